@@ -40,6 +40,8 @@ EXCEPTIONS = {
     "pc/multiplayer/pc_mp_villagers_world.cpp": "a shared town's villagers are the game's records and actors",
     "pc/multiplayer/pc_mp_players_world.cpp": "the multiplayer reads the current player's record and the player "
                                               "actor, and makes the remote players' puppets in the actor list",
+    "pc/multiplayer/pc_mp_fx_world.cpp": "the effect relay catches the effect and bg-item clips' entries, calls "
+                                         "them again and moves the local player around a replay",
     "pc/services/pc_autosave_world.cpp": "the autosave asks the game whether the town can be saved now",
     "pc/services/pc_input_script_world.cpp": "the input-script harness drives and watches the game",
     "pc/services/pc_script_command.cpp": "the input-script harness drives and watches the game",

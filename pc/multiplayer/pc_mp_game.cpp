@@ -2,6 +2,7 @@
 // session, hosting, joining and leaving, the per-frame driver, session events
 // turned into notices and visit steps, and the town handover with the visit
 // that follows it.
+#include "pc_mp_fx.h"
 #include "pc_mp_game.h"
 #include "pc_mp_houses.h"
 #include "pc_mp_internal.h"
@@ -489,6 +490,7 @@ s32 pc_mp_room_open(void) { return in_room() ? 1 : 0; }
 void pc_mp_game_frame(void* game) {
     s_frame++;
     s_play = world_ready() && game != nullptr ? g_pc_mp_world.play_of(game) : nullptr;
+    if (s_play != nullptr) pc_mp_fx_frame(in_room());
     if (s_mp == nullptr) return;
     if (s_mp->mode == PC_MP_HOSTING) pc_mp_set_port_mapping(s_mp, 0, 0);
     if (s_play != nullptr && g_pc_mp_world.has_player()) {

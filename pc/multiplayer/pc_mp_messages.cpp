@@ -1,6 +1,7 @@
 // The game-message dispatcher: every message a peer sends is checked against
 // its kind's rule (who may send it, its length, the town it is about) before
 // anything reads it. The replication of the town stands behind these checks.
+#include "pc_mp_fx.h"
 #include "pc_mp_game.h"
 #include "pc_mp_houses.h"
 #include "pc_mp_internal.h"
@@ -89,6 +90,7 @@ s32 pc_mp_game_message(s32 from, const u8* msg, s32 len) {
             break;
         case 18:
             if (len > 102) return 0;
+            pc_mp_fx_message(from, msg, len);
             break;
         default: break;
     }

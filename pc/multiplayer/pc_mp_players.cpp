@@ -112,7 +112,7 @@ s32 pc_mp_players_my_slot(void) {
     PcMpPlayer list[8];
     const s32 n = pc_mp_players(mp, list, 8);
     for (s32 i = 0; i < n; i++)
-        if (list[i].local) return list[i].slot;
+        if (list[i].used && list[i].local) return list[i].slot;
     return pc_mp_mode(mp) == PC_MP_HOSTING ? 0 : -1;
 }
 
@@ -214,6 +214,8 @@ void pc_mp_game_puppet_gone(s32 slot, void* actor) {
 }
 
 void* pc_mp_game_puppet(s32 slot) { return slot >= 0 && slot < 8 ? s_puppet[slot] : nullptr; }
+
+s32 pc_mp_game_puppet_here(s32 slot) { return pc_mp_game_puppet(slot) != nullptr ? 1 : 0; }
 
 void pc_mp_game_puppet_screen(s32 slot, f32 x, f32 y) {
     if (slot < 0 || slot > 7) return;

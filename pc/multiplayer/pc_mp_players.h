@@ -63,3 +63,5 @@ void pc_mp_game_puppet_gone(s32 slot, void* actor);
 void pc_mp_game_puppet_screen(s32 slot, f32 x, f32 y);
 // The puppet of a slot, or null.
 void* pc_mp_game_puppet(s32 slot);
+// Whether the puppet of a room slot stands in the local scene.
+s32 pc_mp_game_puppet_here(s32 slot);

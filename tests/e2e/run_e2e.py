@@ -7048,6 +7048,70 @@ STAGES = {
         "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK", "[POS]", "[MP] villager", "[MP] clock set", "[MP] the clock is",
                    "[PC] npc", "[PC] weather", "[MP] room villager"],
     },
+    # Chat in the shared town: ANNA rides to BERT's town OAK as in
+    # "mp_trip"; out there she says hello, and BERT, his pause menu closed,
+    # opens the chat box with the Chat key and sees her line in it; his
+    # answer reaches her before she leaves the room.
+    "mp_town_chat": {
+        "instances": {
+            "host": {
+                "script": os.path.join(HERE, "mp_town_chat_host.txt"),
+                "disc": "trip",
+                "card": ["trip_town_b"],
+                "settings_lines": "mp_name = BERT\n",
+                "order": [
+                    exact("[PC] play_init: scene 7"),
+                    ("[MP] hosting", lambda line: re.fullmatch(
+                        r"\[MP\] hosting on port \d+, code [0-9A-Z]{4}-[0-9A-Z]{4}-[0-9A-Z]{5}\n?", line)),
+                    exact("[MP] ANNA is here"),
+                    exact("[MP] gave the town (466944 bytes)"),
+                    exact("[MP] ANNA is out in the town"),
+                    exact("[MP] chat ANNA: hello BERT"),
+                    # The menu layer's lines keep the network's order.
+                    ("[MP] order: [GUI] chat box opened", lambda line: line.rstrip("\n") == "[GUI] chat box opened"),
+                    ending(": saved shots/chat.ppm"),
+                    ("[MP] order: [GUI] chat box closed", lambda line: line.rstrip("\n") == "[GUI] chat box closed"),
+                    exact("[MP] ANNA left"),
+                ],
+                # Her line in the chat box at the top of his window.
+                "shots": {"chat": all_of(gui_text("ANNA: hello BERT", (40, 8, 600, 110)),
+                                         gui_text("Send", (40, 8, 600, 130)))},
+            },
+            "guest": {
+                "script": os.path.join(HERE, "mp_town_chat_guest.txt"),
+                "disc": "trip",
+                "card": ["trip_town"],
+                "settings_lines": "mp_name = ANNA\n",
+                "order": [
+                    exact("[PC] play_init: scene 7"),
+                    ("[MP] join", lambda line: re.fullmatch(r"\[MP\] join 127\.0\.0\.1:\d+: 1\n?", line)),
+                    exact("[MP] joined the room OAK as slot 1"),
+                    exact("[MP] BERT is here"),
+                    ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
+                    exact("[PC] npc D00E: talk 2371"),
+                    exact("[PC] station master: step 22"),
+                    exact("[PC] play_init: scene 49"),
+                    exact("[PC] trip: save result 0"),
+                    exact("[PC] play_init: scene 7"),
+                    exact("[MP] in the host's town"),
+                    exact("[MP] chat BERT: welcome to OAK"),
+                    ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 4020: MPLEAVE"),
+                ],
+                "shots": {},
+            },
+        },
+        "signals": [
+            ("host", lambda line: line.startswith("[MP] hosting on port "), "guest", "hosting"),
+            ("host", lambda line: line.startswith("[MP] ANNA is here"), "host", "guest_in"),
+            ("guest", lambda line: line.startswith("[MP] the host's town is on slot B"), "guest", "town"),
+            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "host", "guest_out"),
+            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "guest", "seen"),
+            ("host", lambda line: line.startswith("[MP] chat ANNA: hello BERT"), "host", "chat_in"),
+            ("guest", lambda line: line.startswith("[MP] chat BERT: welcome to OAK"), "guest", "answered"),
+            ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
+        ],
+        "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK"],
+    },
     # A room with a password and room for two: the wrong password is
     # refused, the right one let in, a third player finds the room full and
     # is refused.
