@@ -4,6 +4,7 @@
 #pragma once
 #include "mp_fixture.h"
 #include "pc_mp_game.h"
+#include "pc_mp_players.h"
 #include "pc_multiplayer.h"
 #include "sdk/card.h"
 
@@ -48,6 +49,14 @@ inline u32 tw_land_file(const char** name, u32* size, u32* main_ofs, u32* backup
 inline void tw_snapshot(u8* image) { memset(image, 0, kImage); }
 inline bool tw_image_ok(const u8*) { return true; }
 inline s32 tw_slot() { return 0; }
+// No player actor behind the test's play: no state of its own to send, no
+// puppets made.
+inline bool tw_look(PcMpLook*) { return false; }
+inline bool tw_state(void*, PcMpState*) { return false; }
+inline bool tw_can_make(void*) { return false; }
+inline void* tw_make(void*, s32, const f32*, s16) { return nullptr; }
+inline bool tw_field(f32*, f32*) { return false; }
+inline void tw_window(s32* w, s32* h) { *w = 640, *h = 480; }
 
 class TownTest : public mp_test::MpTest {
 protected:
@@ -57,6 +66,7 @@ protected:
         g_town = TownWorld{};
         g_pc_mp_world = PcMpWorld{tw_play,  tw_true,      tw_player_name, tw_town,     tw_scene,    tw_outside, tw_foreigner,
                                   tw_false, tw_false,     tw_land_file,   tw_snapshot, tw_image_ok, tw_slot};
+        g_pc_mp_players_world = PcMpPlayersWorld{tw_look, tw_state, tw_can_make, tw_make, tw_field, tw_window};
         char tmpl[] = "/tmp/mp_town_XXXXXX";
         dir = mkdtemp(tmpl);
         old_dir = std::filesystem::current_path();
@@ -66,6 +76,7 @@ protected:
         pc_mp_game_leave();
         pc_mp_game_reset_for_test();
         pc_card_set_slot_b(nullptr);
+        g_pc_mp_players_world = PcMpPlayersWorld{};
         std::filesystem::current_path(old_dir);
         std::filesystem::remove_all(dir);
         MpTest::TearDown();

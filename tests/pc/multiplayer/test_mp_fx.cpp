@@ -4,6 +4,7 @@
 // between the glue as host and two guests of the test's own.
 #include "mp_fixture.h"
 #include "pc_mp_fx.h"
+#include "pc_mp_players.h"
 #include "pc_mp_game.h"
 #include "pc_multiplayer.h"
 
@@ -17,6 +18,14 @@
 #include <vector>
 
 namespace {
+
+// No player actor behind the rig's play: no state to send, no puppets made.
+bool p_look(PcMpLook*) { return false; }
+bool p_state(void*, PcMpState*) { return false; }
+bool p_can_make(void*) { return false; }
+void* p_make(void*, s32, const f32*, s16) { return nullptr; }
+bool p_field(f32*, f32*) { return false; }
+void p_window(s32* w, s32* h) { *w = 640, *h = 480; }
 
 using namespace mp_test;
 
@@ -267,10 +276,12 @@ protected:
         g_pc_mp_fx_world = PcMpFxWorld{r_play,  r_player_get, r_player_set, r_catch, r_call,    r_bg_item,
                                        r_bx,    r_bz,         r_grid,       r_buried, r_unit_at, r_changed,
                                        r_puppet, &rig.moving, &rig.visual};
+        g_pc_mp_players_world = PcMpPlayersWorld{p_look, p_state, p_can_make, p_make, p_field, p_window};
         pc_mp_fx_reset_for_test();
     }
     void TearDown() override {
         g_pc_mp_fx_world = PcMpFxWorld{};
+        g_pc_mp_players_world = PcMpPlayersWorld{};
         pc_mp_fx_reset_for_test();
         g_rig = nullptr;
     }
@@ -468,6 +479,7 @@ protected:
         g_pc_mp_fx_world = PcMpFxWorld{r_play,  r_player_get, r_player_set, r_catch, r_call,    r_bg_item,
                                        r_bx,    r_bz,         r_grid,       r_buried, r_unit_at, r_changed,
                                        r_puppet, &rig.moving, &rig.visual};
+        g_pc_mp_players_world = PcMpPlayersWorld{p_look, p_state, p_can_make, p_make, p_field, p_window};
         pc_mp_fx_reset_for_test();
         PCMpHostOptions o{};
         snprintf(o.room_name, sizeof o.room_name, "Ivra");
@@ -493,6 +505,7 @@ protected:
         pc_mp_game_leave();
         pc_mp_game_reset_for_test();
         g_pc_mp_fx_world = PcMpFxWorld{};
+        g_pc_mp_players_world = PcMpPlayersWorld{};
         pc_mp_fx_reset_for_test();
         g_rig = nullptr;
         MpTest::TearDown();
