@@ -2,6 +2,7 @@
 // the message checks, the status line, and a guest receiving, storing and
 // giving back the host's town.
 #include "mp_fixture.h"
+#include "pc_main.h"
 #include "pc_mp_game.h"
 #include "pc_multiplayer.h"
 #include "pc_port_services.h"
@@ -67,6 +68,10 @@ protected:
         std::filesystem::current_path(dir);
         g_pc_settings.mp_port = 0;
         g_pc_settings.mp_name[0] = 0;
+        // No public name is resolved and no router searched for.
+        setenv("PC_MP_DHT_BOOTSTRAP", "", 1);
+        setenv("PC_MP_STUN", "", 1);
+        setenv("PC_MP_SSDP", "off", 1);
     }
     void TearDown() override {
         pc_mp_game_leave();
@@ -163,7 +168,10 @@ TEST(MpGlue, ChatListKeepsTheNewestEight) {
 }
 
 TEST_F(MpGame, OpensOnTheDefaultPortAndSaysLanOnly) {
+    // Deterministic runs start no look-up thread: the network is the LAN.
+    g_pc_deterministic = 1;
     pc_mp_game_open();
+    g_pc_deterministic = 0;
     ASSERT_NE(pc_mp_game_mp(), nullptr);
     char status[256];
     pc_mp_game_net_status(status, sizeof status);
