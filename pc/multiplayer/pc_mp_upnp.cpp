@@ -19,6 +19,7 @@
 #include <cstring>
 #include <mutex>
 #include <sys/stat.h>
+#include <ctime>
 
 namespace {
 
@@ -39,6 +40,13 @@ u32 s_internal = 0;
 PcNetAddr s_ssdp{0xEFFFFFFAu, 1900};
 u32 s_ssdp_wait = 2200;
 char s_record[256] = "save/mp_upnp_lease.txt";
+
+// The search's own clock: the session's may be a test's, stepped by hand.
+u32 clock_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<u32>(static_cast<u64>(ts.tv_sec) * 1000u + static_cast<u64>(ts.tv_nsec) / 1000000u);
+}
 
 const char* find_ci(const char* text, const char* pattern) {
     const size_t n = strlen(pattern);
@@ -146,8 +154,8 @@ bool search(char* location, size_t size, u32* responder) {
                                "ST: %s\r\n\r\n",
                                target);
         sendto(fd, msg, static_cast<size_t>(n), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-        const u32 start = pc_net_ms();
-        while (!found && pc_net_ms() - start < s_ssdp_wait) {
+        const u32 start = clock_ms();
+        while (!found && clock_ms() - start < s_ssdp_wait) {
             char buf[2048];
             sockaddr_in from{};
             socklen_t flen = sizeof from;
@@ -200,7 +208,8 @@ bool find_service(const char* desc, u32 responder) {
             snprintf(s_control, sizeof s_control, "%s", path);
         } else {
             const size_t lead = url[0] == '/' ? 0 : 1;
-            if (len == 0 || len + lead >= sizeof s_control || !plain(url)) continue;
+            // Another scheme's URL is no path on this router.
+            if (len == 0 || len + lead >= sizeof s_control || !plain(url) || strstr(url, "://") != nullptr) continue;
             s_control[0] = '/';
             memcpy(s_control + lead, url, len + 1);
         }
