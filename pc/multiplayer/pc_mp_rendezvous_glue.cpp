@@ -104,6 +104,8 @@ void resolve_list(const char* env, const Named* defaults, s32 ndefaults, u16 def
 
 void net_thread() {
     pthread_setname_np(pthread_self(), "mpnet");
+    // A mapping a crashed run left open is closed before its lease ends.
+    pc_upnp_clear_stale();
     pc_mp_net_lookups();
 }
 

@@ -40,6 +40,8 @@ u32 s_internal = 0;
 PcNetAddr s_ssdp{0xEFFFFFFAu, 1900};
 u32 s_ssdp_wait = 2200;
 char s_record[256] = "save/mp_upnp_lease.txt";
+// The record is an earlier run's only until this run maps a port itself.
+bool s_record_checked = false;
 
 // The search's own clock: the session's may be a test's, stepped by hand.
 u32 clock_ms() {
@@ -308,6 +310,7 @@ void pc_upnp_reset(void) {
     s_control[0] = 0;
     s_service[0] = 0;
     s_internal = 0;
+    s_record_checked = false;
 }
 
 s32 pc_upnp_map(u16 port, u32* outside) {
@@ -340,6 +343,7 @@ s32 pc_upnp_map(u16 port, u32* outside) {
         return 0;
     }
     if (!add_mapping(port)) return 0;
+    s_record_checked = true;
     write_record(port);
     if (outside != nullptr) *outside = outside_address();
     return 1;
@@ -364,7 +368,8 @@ bool pc_upnp_unmap(u16 port) {
 
 void pc_upnp_clear_stale(void) {
     std::lock_guard<std::mutex> hold(*s_lock);
-    if (s_record[0] == 0) return;
+    if (s_record[0] == 0 || s_record_checked) return;
+    s_record_checked = true;
     FILE* f = fopen(s_record, "r");
     if (f == nullptr) return;
     char router[64] = {}, control[256] = {}, service[96] = {}, port_text[16] = {};

@@ -198,18 +198,29 @@ TEST_F(MpUpnp, AMappingARunLeftBehindIsRemoved) {
     // followed.
     for (const std::string& text : {"8.8.8.8:80\n/ctl\n" + std::string(kIp1) + "\n47071\n",
                                     "127.0.0.1:" + std::to_string(router.tcp_port) + "\n/ctl\nurn:x\n47071\n"}) {
+        pc_upnp_reset();
         std::ofstream(record) << text;
         pc_upnp_clear_stale();
         EXPECT_EQ(router.requests_of("DeletePortMapping").size(), 1u);
         EXPECT_FALSE(std::filesystem::exists(record));
     }
-    // The stale removal leaves the router of this run alone.
+    // Once this run has mapped a port, the record is its own: the stale
+    // check leaves it (and the router) alone.
+    pc_upnp_reset();
     ASSERT_EQ(pc_upnp_map(47070, nullptr), 1);
+    pc_upnp_clear_stale();
+    EXPECT_EQ(router.requests_of("DeletePortMapping").size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(record));
+    // And only the first check of a run reads it.
+    pc_upnp_reset();
     {
         std::ofstream f(record);
         f << "127.0.0.1:" << router.tcp_port << "\n/ctl/Old\n" << kIp1 << "\n47071\n";
     }
     pc_upnp_clear_stale();
+    pc_upnp_clear_stale();
+    EXPECT_EQ(router.requests_of("DeletePortMapping").size(), 2u);
+    ASSERT_EQ(pc_upnp_map(47070, nullptr), 1);
     ASSERT_TRUE(pc_upnp_unmap(47070));
     del = router.requests_of("DeletePortMapping");
     ASSERT_EQ(del.size(), 3u);
