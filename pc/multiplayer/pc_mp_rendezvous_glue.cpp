@@ -119,14 +119,16 @@ void upnp_thread() {
     pthread_setname_np(pthread_self(), "upnp");
     static bool s_exit_hook = false;
     pc_upnp_clear_stale();
+    std::unique_lock<std::mutex> lk(*s_map_lock);
     for (;;) {
         const u16 port = static_cast<u16>(s_upnp_port.load());
+        lk.unlock();
         u32 ext = 0;
         const bool ok = pc_upnp_map(port, &ext) != 0;
         s_upnp_ext.store(ext);
         s_upnp.store(ok ? 2 : 3, std::memory_order_release);
         printf("[MP] UPnP: %s\n", ok ? "port forwarded" : "no router answered");
-        std::unique_lock<std::mutex> lk(*s_map_lock);
+        lk.lock();
         if (!ok) {
             // A room already left may try again when the next one opens.
             if (s_map_stop) s_upnp.store(0, std::memory_order_release);

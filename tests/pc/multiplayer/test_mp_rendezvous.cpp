@@ -3,6 +3,7 @@
 // lookups of hosting, browsing and joining against a scripted node, with
 // the caps on what DHT-found addresses are sent.
 #include "dht_fixture.h"
+#include "pc_mp_rendezvous.h"
 #include "pc_mp_stun.h"
 
 #include <map>
@@ -428,6 +429,30 @@ TEST_F(MpRendezvous, WithoutBootstrapNodesNoDhtWork) {
     run(1000);
     for (const Datagram& d : shim.sent) EXPECT_NE(d.bytes[0], 'd');
     EXPECT_FALSE(pc_mp_internet_ready(h));
+}
+
+// The look-up thread's lists as the environment gives them (dotted
+// addresses only: nothing is asked of a name server).
+TEST_F(MpRendezvous, InjectedAddressesReachTheSession) {
+    pc_mp_net_reset_for_test();
+    setenv("PC_MP_DHT_BOOTSTRAP", "127.0.0.1:6881, 127.0.0.2 ,127.0.0.4:0,127.0.0.5:,127.0.0.6:99999,127.0.0.7:25401", 1);
+    setenv("PC_MP_STUN", "127.0.0.1:19302,127.0.0.1", 1);
+    pc_mp_net_lookups();
+    unsetenv("PC_MP_DHT_BOOTSTRAP");
+    unsetenv("PC_MP_STUN");
+    EXPECT_EQ(pc_mp_net_boot_count(), 3);
+    PcMp* b = session("Bo");
+    pc_mp_net_frame(b);
+    ASSERT_EQ(pc_dht_bootstrap_count(&b->dht), 3);
+    EXPECT_TRUE(pc_net_addr_equal(b->dht.boot[0], (PcNetAddr{kLoopback, 6881})));
+    EXPECT_TRUE(pc_net_addr_equal(b->dht.boot[1], (PcNetAddr{0x7F000002u, 6881})));
+    EXPECT_TRUE(pc_net_addr_equal(b->dht.boot[2], (PcNetAddr{0x7F000007u, 25401})));
+    EXPECT_TRUE(pc_net_addr_equal(b->stun[0].server, (PcNetAddr{kLoopback, 19302})));
+    EXPECT_TRUE(pc_net_addr_equal(b->stun[1].server, (PcNetAddr{kLoopback, 3478})));
+    // Handed over once.
+    pc_mp_net_frame(b);
+    EXPECT_EQ(pc_dht_bootstrap_count(&b->dht), 3);
+    pc_mp_net_reset_for_test();
 }
 
 }  // namespace
