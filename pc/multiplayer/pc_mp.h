@@ -3,6 +3,7 @@
 // game glue reads), driven once per game frame by `pc_mp_tick`. Main thread
 // only.
 #pragma once
+#include "pc_mp_dht.h"
 #include "pc_net.h"
 #include "pc_types.h"
 
@@ -171,6 +172,16 @@ struct PcMpNonce {
     u32 made;
 };
 
+// One STUN server: where it is, the id and time of the last request, and
+// the outside address it reported (zero until it answers).
+struct PcMpStun {
+    PcNetAddr server;
+    u8 tid[12];
+    u32 sent;
+    s32 asked;
+    PcNetAddr report;
+};
+
 constexpr s32 PC_MP_RATES = 64;
 constexpr s32 PC_MP_NONCES = 64;
 
@@ -238,6 +249,19 @@ struct PcMp {
     s32 town_complete;
     u32 town_transfer;
     u8 town_cover[1024];
+    // Internet rendezvous: the DHT node on the game socket, the two STUN
+    // servers, the lookups' last runs (a zero `*_ran` runs it at the next
+    // tick) and what the DHT-found addresses were sent.
+    PcDht dht;
+    PcMpStun stun[2];
+    s32 punch_alt;
+    s32 rooms_ran, seek_ran, punch_ran;
+    u32 rooms_at, seek_at, punch_at;
+    s32 rooms_looking, seek_pending, punch_pending;
+    s32 dht_asked;
+    u32 local_ip;
+    u32 local_checked;
+    PcMpRate dht_sends[PC_MP_RATES];
 };
 
 PcMp* pc_mp_new(u16 port);
@@ -268,6 +292,14 @@ void pc_mp_set_port_mapping(PcMp* mp, u32 ip, u16 port);
 bool pc_mp_port_mapped(const PcMp* mp);
 s32 pc_mp_external_addr(const PcMp* mp, PcNetAddr* out);
 bool pc_mp_ip_is_public(u32 ip);
+bool pc_mp_external_port_known(const PcMp* mp);
+bool pc_mp_internet_ready(const PcMp* mp);
+void pc_mp_add_bootstrap(PcMp* mp, PcNetAddr addr);
+void pc_mp_set_stun(PcMp* mp, PcNetAddr addr);
+void pc_mp_set_stun2(PcMp* mp, PcNetAddr addr);
+// -1 while either STUN server has not answered; 0 when both saw the same
+// outside address and port, 1 when they differ (a symmetric NAT).
+s32 pc_mp_nat_varies(const PcMp* mp);
 
 // Town transfer.
 void pc_mp_request_town(PcMp* mp);

@@ -10,6 +10,7 @@
 #include "pc_mp_regions.h"
 #include "pc_mp_villagers.h"
 #include "pc_mp_players.h"
+#include "pc_mp_rendezvous.h"
 #include "pc_multiplayer.h"
 
 #include "pc_main.h"
@@ -349,7 +350,16 @@ void handle_events() {
                 break;
             case PC_MP_EV_JOIN_FAILED: {
                 const char* reason = pc_gui_korean() ? korean_reason(e.value) : clean;
-                if (e.value == 0) {
+                if (e.value == 0 && pc_mp_nat_varies(s_mp) == 1) {
+                    snprintf(text, sizeof text,
+                             pc_gui_korean() ? "%s. 이 기기의 공유기가 상대마다 다른 바깥 포트를 써서(대칭형 NAT) 길을 뚫기 "
+                                               "어렵습니다. 호스트 공유기에서 UPnP를 켜거나 UDP 47070을 포트포워딩하면 "
+                                               "들어갈 수 있습니다."
+                                             : "%s. This device's router gives each destination another outside port (a "
+                                               "symmetric NAT). With UPnP on, or UDP 47070 forwarded, on the host's "
+                                               "router you can get in.",
+                             reason);
+                } else if (e.value == 0) {
                     snprintf(text, sizeof text,
                              pc_gui_korean() ? "%s. 다른 네트워크라면 호스트 공유기에서 UPnP를 켜거나 UDP 47070을 호스트 기기로 "
                                                "포트포워딩해 주세요(방 화면에 \"공유기 포트 열림\"이 뜨면 됩니다)."
@@ -397,6 +407,7 @@ void pc_mp_game_open(void) {
         return;
     }
     printf("[MP] UDP port %u\n", static_cast<u32>(pc_mp_port(s_mp)));
+    pc_mp_net_start();
 }
 
 PcMp* pc_mp_game_mp(void) { return s_mp; }
@@ -431,6 +442,9 @@ s32 pc_mp_game_host(const PCMpHostOptions* options) {
     }
     pc_mp_villagers_reset();
     pc_mp_regions_reset();
+    pc_mp_upnp_hosting(s_mp);
+    pc_mp_net_frame(s_mp);
+    if (p.listed) pc_mp_publish_notice();
     return 1;
 }
 
@@ -461,6 +475,7 @@ s32 pc_mp_game_join_room(const PcMpRoomInfo* room, const char* password) {
 void pc_mp_game_browse(bool on) {
     pc_mp_game_open();
     if (s_mp != nullptr) pc_mp_browse(s_mp, on);
+    if (s_mp != nullptr && on) pc_mp_publish_notice();
 }
 
 void pc_mp_game_leave(void) {
@@ -468,6 +483,7 @@ void pc_mp_game_leave(void) {
     pc_mp_villagers_talk_reset();
     reset_replication();
     pc_mp_clock_visit_end();
+    pc_mp_upnp_leaving(s_mp->mode == PC_MP_HOSTING);
     pc_mp_leave(s_mp);
     if (!trip_underway()) {
         slot_b_restore();
@@ -492,7 +508,7 @@ void pc_mp_game_frame(void* game) {
     s_play = world_ready() && game != nullptr ? g_pc_mp_world.play_of(game) : nullptr;
     if (s_play != nullptr) pc_mp_fx_frame(in_room());
     if (s_mp == nullptr) return;
-    if (s_mp->mode == PC_MP_HOSTING) pc_mp_set_port_mapping(s_mp, 0, 0);
+    pc_mp_net_frame(s_mp);
     if (s_play != nullptr && g_pc_mp_world.has_player()) {
         s_my_town = loaded_town();
         const s32 scene = g_pc_mp_world.scene();
@@ -580,4 +596,5 @@ void pc_mp_game_reset_for_test(void) {
     pc_mp_villagers_reset_for_test();
     pc_mp_regions_reset_for_test();
     pc_mp_players_reset_for_test();
+    pc_mp_net_reset_for_test();
 }

@@ -138,6 +138,16 @@ void mp_handle_discover(PcMp* mp, PcNetAddr from, const u8* payload, s32 len, s3
 void mp_handle_room_info(PcMp* mp, PcNetAddr from, const u8* payload, s32 len);
 void mp_handle_punch(PcMp* mp, PcNetAddr from, const MpHeader& h);
 void mp_browse_tick(PcMp* mp);
+// The Internet side of the tick: the local address watch, STUN requests and
+// the DHT lookups of the mode.
+void mp_internet_tick(PcMp* mp);
+void mp_handle_stun(PcMp* mp, PcNetAddr from, const u8* data, s32 len);
+// The punch lookup a join starts, so that the host learns where it is.
+void mp_rendezvous_join(PcMp* mp);
+// Clears the lookups' times and flags when a room ends.
+void mp_rendezvous_reset(PcMp* mp);
+// A room info (with the nonce a password join proves over) to one address.
+void mp_send_room_info(PcMp* mp, PcNetAddr to);
 
 // Town transfer (pc_mp_town.cpp).
 void mp_town_request(PcMp* mp, PcMpPeer* peer, const u8* payload, s32 len);

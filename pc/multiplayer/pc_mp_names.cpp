@@ -2,6 +2,7 @@
 // UTF-8, the last eight chat lines and each player's last words, and the
 // line telling how this machine can be reached.
 #include "pc_mp_game.h"
+#include "pc_mp_rendezvous.h"
 #include "pc_multiplayer.h"
 
 #include "pc_ko_charset.h"
@@ -154,16 +155,57 @@ void pc_mp_game_net_status(char* out, size_t size) {
         snprintf(out, size, "-");
         return;
     }
+    const bool ko = pc_gui_korean() != 0;
     PcNetAddr ext{};
     char addr[32];
     if (pc_mp_external_addr(mp, &ext)) {
         pc_net_addr_str(ext, addr, sizeof addr);
-        snprintf(out, size, pc_gui_korean() ? "인터넷 주소 %s%s" : "Internet address %s%s", addr,
-                 pc_gui_korean() ? " (공유기 포트 열림)" : " (router port open)");
+        u32 router_ext = 0;
+        const s32 upnp = pc_mp_upnp_status(&router_ext);
+        const bool mapped = pc_mp_port_mapped(mp);
+        const char* note = "";
+        if (mapped) {
+            note = ko ? " (공유기 포트 열림)" : " (router port open)";
+        } else if (upnp == 2 && router_ext != 0) {
+            note = ko ? " (공유기가 다른 공유기 뒤에 있어 연 포트가 쓰이지 않음)"
+                      : " (the router is behind another router: its open port is not used)";
+        } else if (upnp == 2) {
+            note = ko ? " (공유기 포트 열림, 공유기 주소 모름)" : " (router port open, router address unknown)";
+        }
+        const char* dht = pc_mp_internet_ready(mp) ? (ko ? ", DHT 연결됨" : ", DHT connected") : "";
+        snprintf(out, size, ko ? "인터넷 주소 %s%s%s" : "Internet address %s%s%s", addr, note, dht);
+        if (mapped) return;
+        const s32 nat = pc_mp_nat_varies(mp);
+        const char* hint = nullptr;
+        if (nat == 1) {
+            hint = ko ? "\n이 공유기는 상대마다 다른 바깥 포트를 씁니다(대칭형 NAT). 이대로는 다른 네트워크에서 이 방에 "
+                        "들어오기 어렵습니다. 공유기 설정에서 UPnP를 켜거나, UDP 47070 포트를 이 기기로 포트포워딩해 "
+                        "주세요. 그러면 위에 \"(공유기 포트 열림)\"이 뜹니다."
+                      : "\nThis router gives each destination another outside port (a symmetric NAT): players from "
+                        "other networks will hardly get into this room. Turn UPnP on in the router's settings, or "
+                        "forward UDP port 47070 to this device; \"(router port open)\" then shows above.";
+        } else if (!pc_mp_external_port_known(mp)) {
+            hint = ko ? "\n바깥 포트를 확인하지 못했습니다(STUN 응답 없음). 다른 네트워크에서 안 들어와지면 공유기에서 "
+                        "UPnP를 켜거나 UDP 47070을 포트포워딩해 주세요."
+                      : "\nThe outside port is not known (STUN did not answer). If players from other networks cannot "
+                        "get in, turn UPnP on in the router or forward UDP 47070.";
+        } else if (nat == 0) {
+            hint = ko ? "\n공유기가 포트를 열지 않았습니다(UPnP 없음). 홀펀칭으로 연결하는데, 상대 공유기에 따라 안 될 "
+                        "수 있습니다. 확실하게 하려면 UPnP를 켜거나 UDP 47070을 포트포워딩해 주세요."
+                      : "\nThe router opened no port (no UPnP): players from other networks get in by hole punching, "
+                        "which their router may not allow. For a sure way, turn UPnP on or forward UDP 47070.";
+        }
+        if (hint != nullptr) {
+            const size_t used = strlen(out);
+            if (used + 1 < size) snprintf(out + used, size - used, "%s", hint);
+        }
         return;
     }
-    // Without the Internet look-ups (not built in this program yet) the
-    // session plays on the local network only.
-    pc_net_addr_str(PcNetAddr{pc_net_local_ip(), pc_mp_port(mp)}, addr, sizeof addr);
-    snprintf(out, size, pc_gui_korean() ? "같은 네트워크만 (%s)" : "LAN only (%s)", addr);
+    if (pc_mp_net_boot_count() > 0 || !pc_mp_net_started()) {
+        pc_net_addr_str(PcNetAddr{pc_net_local_ip(), pc_mp_port(mp)}, addr, sizeof addr);
+        snprintf(out, size, ko ? "같은 네트워크만 (%s)" : "LAN only (%s)", addr);
+        return;
+    }
+    snprintf(out, size, "%s",
+             ko ? "인터넷 확인 중... (같은 네트워크는 바로 됩니다)" : "Looking for the internet... (LAN works now)");
 }

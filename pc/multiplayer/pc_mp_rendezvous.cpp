@@ -2,6 +2,7 @@
 // address, LAN broadcast discovery and the browse list, the punch that moves
 // a join to the address a room answers from, and the outside-address tests.
 #include "pc_mp_internal.h"
+#include "pc_mp_stun.h"
 
 #include <cctype>
 #include <cstdio>
@@ -54,18 +55,62 @@ bool pc_mp_ip_is_public(u32 ip) {
 }
 
 void pc_mp_set_port_mapping(PcMp* mp, u32 ip, u16 port) {
+    if (mp->map_ip == ip && mp->map_port == port) return;
     mp->map_ip = ip;
     mp->map_port = port;
+    // A listed room is announced again with the port the router now opens.
+    if (mp->mode == PC_MP_HOSTING && mp->room.listed) mp->rooms_ran = 0;
 }
 
 bool pc_mp_port_mapped(const PcMp* mp) {
-    return mp->map_ip != 0 && mp->map_port != 0 && pc_mp_ip_is_public(mp->map_ip);
+    if (mp->map_ip == 0 || mp->map_port == 0) return false;
+    if (mp->stun[0].report.ip != 0) return mp->map_ip == mp->stun[0].report.ip;
+    const u32 seen = pc_dht_external_ip(&mp->dht);
+    if (seen != 0) return mp->map_ip == seen;
+    return pc_mp_ip_is_public(mp->map_ip);
 }
 
+bool pc_mp_external_port_known(const PcMp* mp) { return mp->stun[0].report.ip != 0 || pc_mp_port_mapped(mp); }
+
 s32 pc_mp_external_addr(const PcMp* mp, PcNetAddr* out) {
-    if (!pc_mp_port_mapped(mp)) return 0;
-    *out = PcNetAddr{mp->map_ip, mp->map_port};
-    return 1;
+    if (pc_mp_port_mapped(mp)) {
+        *out = PcNetAddr{mp->map_ip, mp->map_port};
+        return 1;
+    }
+    if (mp->stun[0].report.ip != 0) {
+        *out = mp->stun[0].report;
+        return 1;
+    }
+    const u32 seen = pc_dht_external_ip(&mp->dht);
+    if (seen != 0) {
+        *out = PcNetAddr{seen, pc_mp_port(mp)};
+        return 1;
+    }
+    return 0;
+}
+
+bool pc_mp_internet_ready(const PcMp* mp) {
+    for (s32 slot = 0; slot < 3; slot++)
+        if (pc_dht_lookup_responses(&mp->dht, slot) > 0) return true;
+    return false;
+}
+
+void pc_mp_add_bootstrap(PcMp* mp, PcNetAddr addr) { pc_dht_add_bootstrap(&mp->dht, addr); }
+
+void pc_mp_set_stun(PcMp* mp, PcNetAddr addr) {
+    mp->stun[0].server = addr;
+    mp->stun[0].asked = 0;
+}
+
+void pc_mp_set_stun2(PcMp* mp, PcNetAddr addr) {
+    mp->stun[1].server = addr;
+    mp->stun[1].asked = 0;
+}
+
+s32 pc_mp_nat_varies(const PcMp* mp) {
+    const PcNetAddr a = mp->stun[0].report, b = mp->stun[1].report;
+    if (a.ip == 0 || b.ip == 0) return -1;
+    return pc_net_addr_equal(a, b) ? 0 : 1;
 }
 
 void pc_mp_room_code(const PcMp* mp, char* out, size_t size) {
@@ -75,7 +120,10 @@ void pc_mp_room_code(const PcMp* mp, char* out, size_t size) {
 }
 
 void pc_mp_browse(PcMp* mp, bool on) {
-    if (on && !mp->browse) mp->lan_discovered = 0;
+    if (on && !mp->browse) {
+        mp->lan_discovered = 0;
+        mp->rooms_ran = 0;
+    }
     mp->browse = on ? 1 : 0;
 }
 
@@ -94,6 +142,10 @@ void mp_handle_discover(PcMp* mp, PcNetAddr from, const u8* p, s32 len, s32 data
     // program's are), so a forged source cannot be sent more than it sent.
     if (!pc_net_ip_private(from.ip) && datagram_len < MP_HEADER + MP_ROOM_INFO_SENT) return;
     if (mp_rate_count(mp->discover_rate, from.ip, mp->now, 1000, true) > kAnswersPerSecond) return;
+    mp_send_room_info(mp, from);
+}
+
+void mp_send_room_info(PcMp* mp, PcNetAddr from) {
     // One nonce per address while it lasts: a join crossing a repeated
     // discover still proves over the nonce it holds.
     PcMpNonce* slot = nullptr;
@@ -186,6 +238,215 @@ void mp_browse_tick(PcMp* mp) {
             mp->rooms[i] = mp->rooms[--mp->nrooms];
         } else {
             i++;
+        }
+    }
+}
+
+namespace {
+
+constexpr s32 kSlotRooms = 0;
+constexpr s32 kSlotSeek = 1;
+constexpr s32 kSlotPunch = 2;
+// Addresses from the DHT are anyone's say: each gets at most this many
+// datagrams in its window, and one round sends at most so many in all.
+constexpr s32 kPerDestination = 4;
+constexpr u32 kDestinationWindow = 30000;
+constexpr s32 kPerRound = 32;
+
+void key_of(const char* text, u8 out[20]) { pc_dht_key(text, out); }
+
+void punch_key(PcNetAddr a, u16 room_low, u8 out[20]) {
+    char text[64];
+    snprintf(text, sizeof text, "ostrel-port/v1/punch/%08x/%u/%04x", a.ip, static_cast<u32>(a.port),
+             static_cast<u32>(room_low));
+    pc_dht_key(text, out);
+}
+
+bool send_allowed(PcMp* mp, PcNetAddr to, s32* budget) {
+    if (*budget <= 0) return false;
+    if (mp_rate_count(mp->dht_sends, to.ip, mp->now, kDestinationWindow, false) >= kPerDestination) return false;
+    mp_rate_count(mp->dht_sends, to.ip, mp->now, kDestinationWindow, true);
+    (*budget)--;
+    return true;
+}
+
+bool used_peer(const PcMp* mp, PcNetAddr a) {
+    for (const PcMpPeer& p : mp->peers)
+        if (p.used && pc_net_addr_equal(p.addr, a)) return true;
+    return false;
+}
+
+void stun_tick(PcMp* mp) {
+    if (mp->mode != PC_MP_HOSTING && mp->mode != PC_MP_JOINING && !mp->browse) return;
+    for (PcMpStun& s : mp->stun) {
+        if (s.server.ip == 0 || s.server.port == 0 || s.report.ip != 0) continue;
+        if (s.asked && mp->now - s.sent <= 5000) continue;
+        u8 msg[20];
+        pc_stun_request(msg, s.tid);
+        pc_net_send(mp->net, s.server, msg, sizeof msg);
+        s.sent = mp->now;
+        s.asked = 1;
+    }
+}
+
+// A new local address (another network, a new lease) makes every outside
+// address learnt so far stale: it is asked for again and rooms announced
+// again.
+void local_watch(PcMp* mp) {
+    if (mp->mode == PC_MP_NONE && !mp->browse) return;
+    if (mp->local_checked != 0 && mp->now - mp->local_checked <= 5000) return;
+    mp->local_checked = mp->now != 0 ? mp->now : 1;
+    const u32 ip = pc_net_local_ip();
+    if (ip == 0) return;
+    if (mp->local_ip != 0 && ip != mp->local_ip) {
+        printf("[MP] the local address changed: asking for the outside address again\n");
+        for (PcMpStun& s : mp->stun) {
+            s.report = PcNetAddr{};
+            s.asked = 0;
+        }
+        pc_dht_forget_external(&mp->dht);
+        mp->rooms_ran = 0;
+        mp->punch_ran = 0;
+    }
+    mp->local_ip = ip;
+}
+
+void host_lookups(PcMp* mp) {
+    PcDht* dht = &mp->dht;
+    const u32 now = mp->now;
+    u8 key[20];
+    PcNetAddr found[64];
+    if (mp->room.listed) {
+        if (!mp->rooms_ran || now - mp->rooms_at > 600000) {
+            key_of("ostrel-port/v1/rooms", key);
+            pc_dht_lookup(dht, kSlotRooms, key, true, now);
+            if (pc_mp_port_mapped(mp)) pc_dht_lookup_port(dht, kSlotRooms, mp->map_port);
+            mp->rooms_ran = 1;
+            mp->rooms_at = now;
+        }
+        if (!mp->seek_ran || now - mp->seek_at > 15000) {
+            key_of("ostrel-port/v1/seek", key);
+            pc_dht_lookup(dht, kSlotSeek, key, false, now);
+            mp->seek_ran = 1;
+            mp->seek_at = now;
+            mp->seek_pending = 1;
+        }
+    }
+    if (mp->seek_pending && !pc_dht_lookup_running(dht, kSlotSeek)) {
+        mp->seek_pending = 0;
+        s32 budget = kPerRound;
+        const s32 n = pc_dht_lookup_peers(dht, kSlotSeek, found, 64);
+        for (s32 i = 0; i < n; i++)
+            if (send_allowed(mp, found[i], &budget)) mp_send_room_info(mp, found[i]);
+    }
+    PcNetAddr ext{};
+    if (pc_mp_external_addr(mp, &ext) && (!mp->punch_ran || now - mp->punch_at > 8000)) {
+        if (mp->punch_alt) {
+            if (mp->stun[0].report.ip != 0) {
+                ext = mp->stun[0].report;
+            } else if (pc_dht_external_ip(dht) != 0) {
+                ext = PcNetAddr{pc_dht_external_ip(dht), pc_mp_port(mp)};
+            }
+        }
+        mp->punch_alt = !mp->punch_alt;
+        punch_key(ext, static_cast<u16>(mp->room.id & 0xFFFF), key);
+        pc_dht_lookup(dht, kSlotPunch, key, false, now);
+        mp->punch_ran = 1;
+        mp->punch_at = now;
+        mp->punch_pending = 1;
+    }
+    if (mp->punch_pending && !pc_dht_lookup_running(dht, kSlotPunch)) {
+        mp->punch_pending = 0;
+        // One punch to the port a joiner announced: the DHT's addresses
+        // carry no proof that they know the room, so no range of ports is
+        // swept toward them.
+        s32 budget = kPerRound;
+        const s32 n = pc_dht_lookup_peers(dht, kSlotPunch, found, 64);
+        for (s32 i = 0; i < n; i++) {
+            if (used_peer(mp, found[i]) || !send_allowed(mp, found[i], &budget)) continue;
+            mp_raw_send(mp, found[i], PKT_PUNCH, false, 0, nullptr, 0, 0);
+        }
+    }
+}
+
+void browse_lookups(PcMp* mp) {
+    PcDht* dht = &mp->dht;
+    const u32 now = mp->now;
+    u8 key[20];
+    if (!mp->rooms_ran || now - mp->rooms_at > 20000) {
+        key_of("ostrel-port/v1/rooms", key);
+        pc_dht_lookup(dht, kSlotRooms, key, false, now);
+        mp->rooms_ran = 1;
+        mp->rooms_at = now;
+        mp->rooms_looking = 1;
+        mp->dht_asked = 0;
+    }
+    if (mp->rooms_looking) {
+        PcNetAddr found[64];
+        const s32 n = pc_dht_lookup_peers(dht, kSlotRooms, found, 64);
+        if (n < mp->dht_asked) mp->dht_asked = 0;
+        s32 budget = kPerRound;
+        for (s32 i = mp->dht_asked; i < n; i++)
+            if (send_allowed(mp, found[i], &budget)) mp_send_discover(mp, found[i], 0);
+        mp->dht_asked = n;
+        if (!pc_dht_lookup_running(dht, kSlotRooms)) {
+            mp->rooms_looking = 0;
+            mp->dht_asked = 0;
+        }
+    }
+    if (!mp->seek_ran || now - mp->seek_at > 300000) {
+        key_of("ostrel-port/v1/seek", key);
+        pc_dht_lookup(dht, kSlotSeek, key, true, now);
+        mp->seek_ran = 1;
+        mp->seek_at = now;
+    }
+}
+
+void start_join_punch(PcMp* mp) {
+    u8 key[20];
+    punch_key(mp->join_target, static_cast<u16>(mp->join_room & 0xFFFF), key);
+    pc_dht_lookup(&mp->dht, kSlotPunch, key, true, mp->now);
+}
+
+}  // namespace
+
+void mp_rendezvous_reset(PcMp* mp) {
+    mp->rooms_ran = mp->seek_ran = mp->punch_ran = 0;
+    mp->rooms_looking = mp->seek_pending = mp->punch_pending = 0;
+    mp->dht_asked = 0;
+    mp->punch_alt = 0;
+}
+
+void mp_rendezvous_join(PcMp* mp) {
+    if (pc_dht_bootstrap_count(&mp->dht) > 0) start_join_punch(mp);
+}
+
+void mp_handle_stun(PcMp* mp, PcNetAddr from, const u8* data, s32 len) {
+    for (PcMpStun& s : mp->stun) {
+        // The id proves the answer follows our request; the address that it
+        // comes from the server asked.
+        if (!s.asked || s.server.ip == 0 || !pc_net_addr_equal(from, s.server)) continue;
+        PcNetAddr seen{};
+        if (pc_stun_parse(data, len, s.tid, &seen) && seen.ip != 0 && seen.port != 0) {
+            s.report = seen;
+            return;
+        }
+    }
+}
+
+void mp_internet_tick(PcMp* mp) {
+    local_watch(mp);
+    stun_tick(mp);
+    if (pc_dht_bootstrap_count(&mp->dht) == 0) return;
+    pc_dht_tick(&mp->dht, mp->now);
+    if (mp->mode == PC_MP_HOSTING) {
+        host_lookups(mp);
+    } else if (mp->mode == PC_MP_NONE && mp->browse) {
+        browse_lookups(mp);
+    } else if (mp->mode == PC_MP_JOINING) {
+        if (!pc_dht_lookup_running(&mp->dht, kSlotPunch) && mp->now - mp->punch_at > 30000) {
+            start_join_punch(mp);
+            mp->punch_at = mp->now;
         }
     }
 }

@@ -117,6 +117,7 @@ s32 pc_mp_join(PcMp* mp, PcNetAddr target, u32 room_id, const char* password) {
             break;
         }
     }
+    mp_rendezvous_join(mp);
     PcMpPeer* host = &mp->peers[0];
     mp_peer_clear(host);
     host->used = 1;

@@ -19,6 +19,7 @@ PcMp* pc_mp_new(u16 port) {
         return nullptr;
     }
     snprintf(mp->name, sizeof mp->name, "Player");
+    pc_dht_init(&mp->dht, mp->net);
     mp->now = pc_net_ms();
     mp->discover_nonce = mp->now * 0x9E3779B1u;
     return mp;
@@ -209,7 +210,10 @@ PcMpPeer* mp_peer_of(PcMp* mp, PcNetAddr from) {
 
 static void handle(PcMp* mp, PcNetAddr from, const u8* data, s32 len, bool lan) {
     MpHeader h{};
-    if (mp_classify(data, len, &h) != MP_CLASS_SESSION) return;
+    const MpClass kind = mp_classify(data, len, &h);
+    if (kind == MP_CLASS_STUN && !lan) mp_handle_stun(mp, from, data, len);
+    if (kind == MP_CLASS_DHT && !lan) pc_dht_handle(&mp->dht, from, data, len);
+    if (kind != MP_CLASS_SESSION) return;
     const u8* payload = data + MP_HEADER;
     const s32 plen = h.len;
     switch (h.type) {
@@ -276,6 +280,7 @@ void mp_reset_room(PcMp* mp) {
     memset(mp->pass_key, 0, sizeof mp->pass_key);
     memset(mp->nonces, 0, sizeof mp->nonces);
     mp_town_reset(mp);
+    mp_rendezvous_reset(mp);
     pc_net_close(mp->lan);
     mp->lan = nullptr;
 }
@@ -307,6 +312,7 @@ void pc_mp_tick(PcMp* mp) {
         handle(mp, from, buf, n, true);
     }
     mp_browse_tick(mp);
+    mp_internet_tick(mp);
     if (mp->mode == PC_MP_JOINING) mp_join_tick(mp);
     for (s32 slot = 0; slot < 8; slot++) {
         PcMpPeer* peer = &mp->peers[slot];

@@ -123,7 +123,10 @@ bool pc_net_resolve(const char* host, u16 port, PcNetAddr* out) {
     return true;
 }
 
+u32 (*g_pc_net_local_ip_hook)(void) = nullptr;
+
 u32 pc_net_local_ip(void) {
+    if (g_pc_net_local_ip_hook != nullptr) return g_pc_net_local_ip_hook();
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0) return 0;
     // Connecting a datagram socket sends nothing; it only picks the route.

@@ -49,3 +49,5 @@ struct PcNetHooks {
     s32 (*broadcast_addrs)(u32* out, s32 capacity);
 };
 extern PcNetHooks g_pc_net_hooks;
+// The local address as a test sets it (null: the system's).
+extern u32 (*g_pc_net_local_ip_hook)(void);

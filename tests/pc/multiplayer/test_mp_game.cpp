@@ -3,6 +3,9 @@
 // giving back the host's town.
 #include "mp_fixture.h"
 #include "mp_players_fake.h"
+#include "pc_mp_rendezvous.h"
+#include "upnp_fixture.h"
+#include "pc_main.h"
 #include "pc_mp_game.h"
 #include "pc_mp_houses.h"
 #include "save/m_save_image_hooks.h"
@@ -71,6 +74,10 @@ protected:
         std::filesystem::current_path(dir);
         g_pc_settings.mp_port = 0;
         g_pc_settings.mp_name[0] = 0;
+        // No public name is resolved and no router searched for.
+        setenv("PC_MP_DHT_BOOTSTRAP", "", 1);
+        setenv("PC_MP_STUN", "", 1);
+        setenv("PC_MP_SSDP", "off", 1);
     }
     void TearDown() override {
         pc_mp_game_leave();
@@ -167,7 +174,10 @@ TEST(MpGlue, ChatListKeepsTheNewestEight) {
 }
 
 TEST_F(MpGame, OpensOnTheDefaultPortAndSaysLanOnly) {
+    // Deterministic runs start no look-up thread: the network is the LAN.
+    g_pc_deterministic = 1;
     pc_mp_game_open();
+    g_pc_deterministic = 0;
     ASSERT_NE(pc_mp_game_mp(), nullptr);
     char status[256];
     pc_mp_game_net_status(status, sizeof status);
@@ -527,6 +537,79 @@ TEST_F(MpGame, DesignsFollowTheRoomsEvents) {
     EXPECT_EQ(pc_mp_game_design(1, 2, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(pc_mp_game_design(0, 2, nullptr, nullptr, nullptr), 1);  // the host's own stay
     g_pc_mp_home_world = real;
+}
+
+// The status line as the outside address becomes known.
+TEST_F(MpGame, StatusLineTellsTheOutsideAddressAndItsHint) {
+    pc_mp_game_open();
+    char status[1024];
+    pc_mp_game_net_status(status, sizeof status);
+    EXPECT_STREQ(status, "Looking for the internet... (LAN works now)");
+    PcMp* mp = pc_mp_game_mp();
+    mp->stun[0].report = PcNetAddr{0xCB007105u, 40000};
+    pc_mp_game_net_status(status, sizeof status);
+    EXPECT_STREQ(status, "Internet address 203.0.113.5:40000");
+    mp->stun[1].report = PcNetAddr{0xCB007105u, 40000};
+    pc_mp_game_net_status(status, sizeof status);
+    EXPECT_EQ(std::string(status).find("Internet address 203.0.113.5:40000\nThe router opened no port (no UPnP)"), 0u)
+        << status;
+    mp->stun[1].report.port = 40001;
+    pc_mp_game_net_status(status, sizeof status);
+    EXPECT_EQ(std::string(status).find("Internet address 203.0.113.5:40000\nThis router gives each destination another "
+                                       "outside port (a symmetric NAT)"),
+              0u)
+        << status;
+    mp->stun[0].report = mp->stun[1].report = PcNetAddr{};
+    mp->dht.external_ip = 0xCB007106u;
+    mp->dht.slots[0].responses = 1;
+    pc_mp_game_net_status(status, sizeof status);
+    const std::string want = "Internet address 203.0.113.6:" + std::to_string(pc_mp_port(mp)) +
+                             ", DHT connected\nThe outside port is not known (STUN did not answer).";
+    EXPECT_EQ(std::string(status).find(want), 0u) << status;
+    // Cut to the buffer.
+    char small[24];
+    pc_mp_game_net_status(small, sizeof small);
+    EXPECT_EQ(std::string(small), want.substr(0, 23));
+}
+
+// Hosting maps the port on the router (a fake one on this machine), the
+// status and the room code then use the router's outside address, and
+// leaving removes the mapping.
+TEST_F(MpGame, HostingMapsThePortAndLeavingRemovesIt) {
+    FakeRouter router;
+    router.desc = description("urn:schemas-upnp-org:service:WANIPConnection:1", "/ctl");
+    setenv("PC_MP_SSDP", ("127.0.0.1:" + std::to_string(router.udp_port)).c_str(), 1);
+    PCMpHostOptions o{};
+    o.max_players = 4;
+    ASSERT_EQ(pc_mp_game_host(&o), 1);
+    for (int i = 0; i < 1000 && pc_mp_upnp_status(nullptr) == 1; i++) usleep(10000);
+    u32 outside = 0;
+    ASSERT_EQ(pc_mp_upnp_status(&outside), 2);
+    EXPECT_EQ(outside, 0xCB007109u);
+    frames(1);
+    const u16 port = pc_mp_port(pc_mp_game_session());
+    char status[1024];
+    pc_mp_game_net_status(status, sizeof status);
+    EXPECT_EQ(std::string(status), "Internet address 203.0.113.9:" + std::to_string(port) + " (router port open)");
+    char code[32];
+    pc_mp_room_code(pc_mp_game_session(), code);
+    PcNetAddr a{};
+    u16 low = 0;
+    ASSERT_EQ(pc_mp_code_parse(code, &a, &low), 1);
+    EXPECT_TRUE(pc_net_addr_equal(a, (PcNetAddr{0xCB007109u, port})));
+    const auto add = router.requests_of("AddPortMapping");
+    ASSERT_EQ(add.size(), 1u);
+    EXPECT_NE(add[0].find("<NewExternalPort>" + std::to_string(port) + "</NewExternalPort>"), std::string::npos);
+    pc_mp_game_leave();
+    for (int i = 0; i < 1000 && pc_mp_upnp_status(nullptr) != 0; i++) usleep(10000);
+    EXPECT_EQ(pc_mp_upnp_status(nullptr), 0);
+    const auto del = router.requests_of("DeletePortMapping");
+    ASSERT_EQ(del.size(), 1u);
+    EXPECT_NE(del[0].find("<NewExternalPort>" + std::to_string(port) + "</NewExternalPort>"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("save/mp_upnp_lease.txt"));
+    frames(1);
+    pc_mp_game_net_status(status, sizeof status);
+    EXPECT_EQ(std::string(status).find("Internet address"), std::string::npos) << status;
 }
 
 }  // namespace
