@@ -2364,7 +2364,72 @@ def museum_rooms_objects(objs):
     for scene, (_, _, _, _, entry, back, controls) in sorted(MUSEUM_ROOMS.items()):
         out += room_scene_objects(MUSEUM_ROOM_NAMES[scene], entry, [HOUSE_NPC_CONTROL_PROFILE] + controls,
                                   [(0, MUSEUM_ENTRANCE_SCENE, 0, back)])
-    return out
+    return out + museum_exhibit_objects()
+
+
+# ---- the insects, stag beetles and the painting: the program's plain shapes ----
+# Each shown insect kind wears a box in a colour of its own over the vertex
+# block beside each of its models (the butterfly's two wing poses, the
+# ladybird's two, the firefly's body); the stag beetles (kinds 21 and 29, a
+# pair on the first trunk; 30 and 31 the other's) each a skeleton of four
+# joints in a chain whose joint 1 wears a box, with an animation of two keys
+# that nods it a little; the first painting a flat gold panel. (model names,
+# box in model units, colour) of each kind; the boxes stand on their origin.
+MUSEUM_INSECT_SHAPES = {
+    0: (["act_m_mu_monshiro1T_model", "act_m_mu_monshiro2T_model"], ((-900, -200, -700), (900, 200, 700)),
+        (255, 0, 255)),
+    25: (["act_m_mu_nanahoshi1T_model", "act_m_mu_nanahoshi2T_model"], ((-700, 0, -700), (700, 700, 700)),
+         (255, 60, 0)),
+    27: (["act_m_mu_genji_modelT"], ((-600, -300, -900), (600, 300, 900)), (0, 220, 255)),
+}
+# The stag beetles: insect kind -> (skeleton row, colour).
+MUSEUM_STAG_ROWS = {21: (0, (255, 255, 0)), 29: (1, (0, 255, 80)), 30: (2, (140, 90, 255)), 31: (3, (255, 150, 150))}
+MUSEUM_STAG_NAMES = ["hirata_b", "nokogiri_b", "miyama_b", "okuwa_b"]
+MUSEUM_STAG_JOINTS, MUSEUM_STAG_KEYS = 4, 12
+MUSEUM_STAG_CHANNELS = 3 + 3 * MUSEUM_STAG_JOINTS
+MUSEUM_STAG_FRAMES = 20
+MUSEUM_STAG_NOD = 80  # tenths of a degree either way
+MUSEUM_STAG_BOX = ((-700, -400, -1200), (700, 400, 1200))
+MUSEUM_ART_SHAPE = ("obj_art01_model", ((-2000, -1500, -100), (2000, 1500, 100)), (255, 200, 0))
+
+
+def museum_insect_colour(kind):
+    """The colour a shown insect kind wears, or None for one without a shape."""
+    if kind in MUSEUM_INSECT_SHAPES:
+        return MUSEUM_INSECT_SHAPES[kind][2]
+    if kind in MUSEUM_STAG_ROWS:
+        return MUSEUM_STAG_ROWS[kind][1]
+    return None
+
+
+def museum_exhibit_objects():
+    out = []
+    for names, box, colour in MUSEUM_INSECT_SHAPES.values():
+        for name in names:
+            out += shape_objects(name, [[(box[0], box[1], colour)]])
+    name, box, colour = MUSEUM_ART_SHAPE
+    out += shape_objects(name, [[(box[0], box[1], colour)]])
+    rows = [(1, (0, 0, 0)), (1, (0, 0, 0)), (1, (0, 0, -600)), (0, (0, 0, -600))]
+    table, fields, flags, keys, counts = b"", [], b"", b"", b""
+    for k, stag in enumerate(MUSEUM_STAG_NAMES):
+        out.append(("cKF_bs_r_act_m_" + stag, struct.pack(">BB14x", MUSEUM_STAG_JOINTS, 1), [(0, 2, RAW)]))
+        out.append(("cKF_ba_r_act_m_" + stag, stand_in_animation(MUSEUM_STAG_FRAMES)[0],
+                    [(ANIMATION_FRAMES_OFFSET, 2, HALF)]))
+        for children, t in rows:
+            fields += [(len(table) + 8, 2, RAW), (len(table) + 10, 6, HALF)]
+            table += bytes(8) + struct.pack(">BB3h", children, 0, *t)
+        # Joint 1's x rotation keyed: two keys, from one side to the other.
+        flags += bytes([0, 0x04]) + bytes(MUSEUM_STAG_JOINTS - 1)
+        key_rows = [(1, -MUSEUM_STAG_NOD, 0), (MUSEUM_STAG_FRAMES, MUSEUM_STAG_NOD, 0)]
+        keys += b"".join(struct.pack(">3h", *r) for r in key_rows) + bytes(2 * (MUSEUM_STAG_KEYS - 6))
+        counts += struct.pack(">h", 2) + bytes(2 * (MUSEUM_STAG_CHANNELS - 1))
+    out.append(("minsect_kuwagata_joints", table, fields))
+    out.append(("minsect_kuwagata_anime_flags", flags, [(0, len(flags), RAW)]))
+    out.append(("minsect_kuwagata_anime_keys", keys, [(0, len(keys), HALF)]))
+    out.append(("minsect_kuwagata_anime_key_counts", counts, [(0, len(counts), HALF)]))
+    shapes = [[(MUSEUM_STAG_BOX[0], MUSEUM_STAG_BOX[1], colour)]
+              for _, colour in sorted(MUSEUM_STAG_ROWS.values())]
+    return out + shape_objects("minsect_kuwagata_model", shapes)
 
 
 def museum_rooms_messages():
