@@ -787,7 +787,7 @@ def present_town_image():
 
 # The catalog town: home_town with ANNA's catalog holding the five furniture
 # rows of the catalog disc (make_e2e_disc.py) and one piece no row names.
-CATALOG_FURNITURE = (214, 215, 218, 25, 12, 999)
+CATALOG_FURNITURE = (214, 195, 218, 25, 12, 999)
 
 
 def catalog_town_image():

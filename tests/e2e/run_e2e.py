@@ -2234,6 +2234,42 @@ def catalog_cursor_on(row, names):
     return check
 
 
+# The catalog's furniture preview of the water bowl, whose skeleton the test
+# disc gives (make_e2e_disc.CATALOG_BOWL): its box in the bowl's colour
+# inside the preview's place below the rows (the 3-D view's square), at
+# least CATALOG_BOWL_LEAST pixels, and hardly any of that colour elsewhere.
+CATALOG_BOWL_PLACE = (160, 250, 420, SCREEN_H)
+CATALOG_BOWL_LEAST = 150
+
+
+def catalog_bowl_shown(pixels):
+    body = pixel_rows(pixels)
+    colour = make_e2e_disc.CATALOG_BOWL_COLOUR
+    inside = outside = 0
+    for y in range(SCREEN_H):
+        row = 3 * SCREEN_W * y
+        for x in range(SCREEN_W):
+            at = row + 3 * x
+            if all(abs(body[at + i] - colour[i]) <= PERSON_COLOUR_SLACK for i in range(3)):
+                x0, y0, x1, y1 = CATALOG_BOWL_PLACE
+                if x0 <= x < x1 and y0 <= y < y1:
+                    inside += 1
+                else:
+                    outside += 1
+    if inside < CATALOG_BOWL_LEAST:
+        return "the preview shows %d pixels of the bowl's %s, not %d" % (inside, colour, CATALOG_BOWL_LEAST)
+    if outside > inside // 10:
+        return "%d pixels of the bowl's colour outside its preview place" % outside
+    return None
+
+
+def check_catalog_bowl_only(folder, name):
+    """The bowl's check fails on the picture of the third row's preview."""
+    pixels = read_ppm(os.path.join(folder, "shots", "catalog.ppm"))[2]
+    if catalog_bowl_shown(pixels) is None:
+        raise Failure("%s: the bowl's check passes on the clock's preview" % name)
+
+
 # The catalog's flat previews at rest, centred at (78, 120 - (96 + y
 # position)) of the text space: a wallpaper or carpet 64 units square (its
 # picture), the stationery sheet 256 x 192 at 0.28 (paper with ruled
@@ -5374,13 +5410,17 @@ STAGES = {
             exact("[PC] play_init: scene 7"),
             exact("[PC] submenu: open kind 20 (0, 0)"),
             exact("[PC] catalog: opened, 5 furniture"),
-            exact("[PC] catalog: page 0 row 1 item 0x135C price 0"),
+            exact("[PC] catalog: page 0 row 1 item 0x130C price 0"),
+            ending(": saved shots/catalog_bowl.ppm"),
             exact("[PC] catalog: page 0 row 2 item 0x1368 price 1218"),
             ending(": saved shots/catalog.ppm"),
             exact("[PC] catalog: closed, order 0x1368 for sale 1"),
             exact("[PC] submenu: end"),
         ],
-        "shots": {"catalog": catalog_cursor_on(2, [b"CHAIR", b"TABLE", b"CLOCK", b"LAMP", b"BED"])},
+        "shots": {"catalog": catalog_cursor_on(2, [b"CHAIR", b"BOWL", b"CLOCK", b"LAMP", b"BED"]),
+                  "catalog_bowl": catalog_bowl_shown},
+        # The bowl's check fails on the third row's preview (the clock has no model).
+        "card_check": check_catalog_bowl_only,
         "args": [],
         "compare": [],
     },
@@ -5436,7 +5476,7 @@ STAGES = {
         ],
         "quit_line": "[PAUSE] Quit confirmed",
         "card_check": check_order_kept,
-        "shots": {"order_catalog": catalog_cursor_on(2, [b"CHAIR", b"TABLE", b"CLOCK", b"LAMP", b"BED"]),
+        "shots": {"order_catalog": catalog_cursor_on(2, [b"CHAIR", b"BOWL", b"CLOCK", b"LAMP", b"BED"]),
                   "order_named": talk_window([b"CLOCK costs 1218 bells. Order it?"], [b"Yes", b"No"])},
         "args": ["--autosave"],
         "compare": [],
