@@ -8,6 +8,9 @@
 // eel on its rails. Beside it the insect room with all 48 insects shown at
 // night, the firefly's six lights out and fifteen ants on their trail: one
 // frame's move and one frame's draw, heap allocations counted the same way.
+// A long run of 100,000 frames by day, the player wandering, keeps the
+// flowers and the dragonflies' perches to one insect each, and their marks
+// equal to what is held.
 #include "actor/museum/ac_museum_fish.h"
 #include "actor/museum/ac_museum_insect.h"
 #include "actors/m_clip.h"
@@ -19,6 +22,7 @@
 #include "frame/m_play.h"
 #include "graphics/sys_matrix.h"
 #include "libcq/qrand.h"
+#include "player/m_player.h"
 
 #include "bench_support.h"
 
@@ -260,23 +264,32 @@ struct InsectRoom {
     std::vector<u8> state_arena = std::vector<u8>(1u << 16);
     Game_play* play = static_cast<Game_play*>(std::calloc(1, sizeof(Game_play)));
     Museum_insect_actor* room = static_cast<Museum_insect_actor*>(std::calloc(1, sizeof(Museum_insect_actor)));
-    Actor player{};
+    // The player's whole record: the dragonflies read her head and feel joints.
+    Player_actor* pl = static_cast<Player_actor*>(std::calloc(1, sizeof(Player_actor)));
+    Actor& player = pl->actor;
     Museum_display saved_display = Save_Get(museum_display);
     u32 saved_time = common_data.time.now_sec;
 
-    InsectRoom() {
+    // At night (the firefly's lights and the ants made), or at `seconds`.
+    explicit InsectRoom(s32 seconds = 22 * 3600) {
         pi_test::open_frame(play, arena, state_arena);
         clip_clear();
         std::memset(Save_Get(museum_display).insect, 0x11, sizeof(Save_Get(museum_display).insect));
-        common_data.time.now_sec = 22 * 3600;
+        common_data.time.now_sec = static_cast<u32>(seconds);
         player.part = ACTOR_PART_PLAYER;
-        player.world.position = {300.0f, 40.0f, 260.0f};
+        place_player(300.0f, 260.0f);
         player.world.angle.y = static_cast<s16>(0x8000);
         play->actor_info.list[ACTOR_PART_PLAYER] = {1, &player};
         sqrand(1);
         Museum_Insect_Actor_ct(&room->actor, play);
+        if (seconds != 22 * 3600) return;
         for (s32 i = 0; i < MINSECT_GENJI_LIGHT_NUM; i++) genji_light_make(&room->genji_light[i], play, i + 1);
         for (Museum_insect& ant : room->ari) ari_alone_ct(&ant);
+    }
+    void place_player(f32 x, f32 z) {
+        player.world.position = {x, 40.0f, z};
+        pl->head_pos = {x, 70.0f, z};
+        pl->feel_pos = {x, 80.0f, z};
     }
     void frame() {
         play->frame_counter++;
@@ -303,6 +316,7 @@ struct InsectRoom {
         Save_Get(museum_display) = saved_display;
         common_data.time.now_sec = saved_time;
         std::free(room);
+        std::free(pl);
         std::free(play);
         brevik_CleanupArena();
     }
@@ -343,6 +357,75 @@ void BM_InsectRoomDraw(benchmark::State& state) {
         frames > 0 ? (double)(l_heap_allocations - news_before) / (double)frames : 0.0;
 }
 BENCHMARK(BM_InsectRoomDraw)->Unit(benchmark::kMicrosecond);
+
+// 100,000 frames at 10:00 with every insect shown, the player moving to a
+// new place every 600 frames and standing still every other time: no two
+// butterflies on or flying in to one flower, every flower in use marked and
+// the three own flowers marked throughout; no two dragonflies on one perch,
+// and the perch marks exactly the perches held; no butterfly or dragonfly
+// leaves the numbers.
+void BM_InsectRoomExclusive100k(benchmark::State& state) {
+    for (auto _ : state) {
+        InsectRoom r(10 * 3600);
+        s64 shared_flowers = 0, unmarked = 0, shared_perches = 0, wrong_marks = 0, not_finite = 0;
+        s64 landings = 0, perchings = 0;
+        bool settled[MINSECT_NUM] = {}, perched[MINSECT_NUM] = {};
+        for (s32 f = 0; f < 100000; f++) {
+            if (f % 600 == 0) {
+                r.place_player(150.0f + static_cast<f32>(f / 600 % 5) * 70.0f,
+                               380.0f + static_cast<f32>(f / 600 % 3) * 60.0f);
+                r.player.speed = (f / 600) % 2 == 0 ? 0.0f : 1.0f;
+            }
+            r.frame();
+            u16 flowers = 0;
+            for (s32 i : {0, 1, 2, 3, 40}) {
+                const Museum_insect* b = &r.room->insect[i];
+                const bool on = minsect_chou_settled(b) || minsect_chou_approaching(b);
+                // The tree butterflies' places are their trunks, not flowers.
+                if (on && b->swork[4] != 1) {
+                    const u16 bit = static_cast<u16>(1 << b->swork[2]);
+                    shared_flowers += (flowers & bit) != 0 ? 1 : 0;
+                    flowers = static_cast<u16>(flowers | bit);
+                }
+                landings += minsect_chou_settled(b) && !settled[i] ? 1 : 0;
+                settled[i] = minsect_chou_settled(b);
+                not_finite += std::isfinite(b->position.x) && std::isfinite(b->position.y) &&
+                                      std::isfinite(b->position.z)
+                                  ? 0
+                                  : 1;
+            }
+            if ((r.room->flower_bits & flowers) != flowers || (r.room->flower_bits & 0x7) != 0x7) unmarked++;
+            u16 perches = 0;
+            for (s32 i = 9; i <= 12; i++) {
+                const Museum_insect* d = &r.room->insect[i];
+                const s32 p = minsect_tonbo_held_perch(d);
+                if (p >= 0) {
+                    shared_perches += (perches & (1 << p)) != 0 ? 1 : 0;
+                    perches = static_cast<u16>(perches | (1 << p));
+                }
+                perchings += minsect_tonbo_perched(d) && !perched[i] ? 1 : 0;
+                perched[i] = minsect_tonbo_perched(d);
+                not_finite += std::isfinite(d->position.x) && std::isfinite(d->position.y) &&
+                                      std::isfinite(d->position.z)
+                                  ? 0
+                                  : 1;
+            }
+            wrong_marks += r.room->rock_bits != perches ? 1 : 0;
+        }
+        state.counters["shared_flowers"] = (double)shared_flowers;
+        state.counters["unmarked_flowers"] = (double)unmarked;
+        state.counters["shared_perches"] = (double)shared_perches;
+        state.counters["wrong_perch_marks"] = (double)wrong_marks;
+        state.counters["landings"] = (double)landings;
+        state.counters["perchings"] = (double)perchings;
+        if (shared_flowers != 0 || unmarked != 0 || shared_perches != 0 || wrong_marks != 0 || not_finite != 0) {
+            state.SkipWithError("a flower or a perch held by two, or its marks wrong");
+        } else if (landings == 0 || perchings == 0) {
+            state.SkipWithError("the run never reached the flowers or the perches");
+        }
+    }
+}
+BENCHMARK(BM_InsectRoomExclusive100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

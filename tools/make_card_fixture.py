@@ -721,11 +721,13 @@ MUSEUM_BAIT, MUSEUM_BAIT_SLOT = 0x2800, 5
 
 
 # The museum's other rooms in the same record: insects 0 and 25 given by
-# ANNA and 27 by a player who has left, fossil 0 by ANNA, painting 0 by a
-# player who has left (the fossils from byte 0, the paintings from 13, the
-# insects from 46; a nibble each as the fish).
+# ANNA and 27 by a player who has left, the stag beetles 21 and 29 (a pair
+# on the first trunk) by ANNA, fossil 0 by ANNA, painting 0 by a player who
+# has left (the fossils from byte 0, the paintings from 13, the insects from
+# 46; a nibble each as the fish).
 MUSEUM_DISPLAY_RECORD = 143280
-MUSEUM_ROOMS_DISPLAY = {"fossil": (0, {0: 1}), "art": (13, {0: 5}), "insect": (46, {0: 1, 25: 1, 27: 5})}
+MUSEUM_ROOMS_DISPLAY = {"fossil": (0, {0: 1}), "art": (13, {0: 5}),
+                        "insect": (46, {0: 1, 25: 1, 27: 5, 21: 1, 29: 1})}
 
 
 def museum_rooms_display(img):
@@ -807,7 +809,7 @@ def present_town_image():
 
 # The catalog town: home_town with ANNA's catalog holding the five furniture
 # rows of the catalog disc (make_e2e_disc.py) and one piece no row names.
-CATALOG_FURNITURE = (214, 215, 218, 25, 12, 999)
+CATALOG_FURNITURE = (214, 195, 218, 25, 12, 999)
 
 
 def catalog_town_image():

@@ -47,7 +47,7 @@ AUDIO_ROM_SIZE = 0x10000
 ANCHOR = "pc_rel_overlay_anchor"
 
 # Conversion kinds of the map.
-RAW, HALF, WORD, VERTEX = 0, 1, 2, 3
+RAW, HALF, WORD, VERTEX, POINTER = 0, 1, 2, 3, 4
 
 # The recorded input's sizes in bytes (two per sample) and its players'
 # facing angles; every demo's player holds the axe but the second's, who
@@ -2364,7 +2364,72 @@ def museum_rooms_objects(objs):
     for scene, (_, _, _, _, entry, back, controls) in sorted(MUSEUM_ROOMS.items()):
         out += room_scene_objects(MUSEUM_ROOM_NAMES[scene], entry, [HOUSE_NPC_CONTROL_PROFILE] + controls,
                                   [(0, MUSEUM_ENTRANCE_SCENE, 0, back)])
-    return out
+    return out + museum_exhibit_objects()
+
+
+# ---- the insects, stag beetles and the painting: the program's plain shapes ----
+# Each shown insect kind wears a box in a colour of its own over the vertex
+# block beside each of its models (the butterfly's two wing poses, the
+# ladybird's two, the firefly's body); the stag beetles (kinds 21 and 29, a
+# pair on the first trunk; 30 and 31 the other's) each a skeleton of four
+# joints in a chain whose joint 1 wears a box, with an animation of two keys
+# that nods it a little; the first painting a flat gold panel. (model names,
+# box in model units, colour) of each kind; the boxes stand on their origin.
+MUSEUM_INSECT_SHAPES = {
+    0: (["act_m_mu_monshiro1T_model", "act_m_mu_monshiro2T_model"], ((-900, -200, -700), (900, 200, 700)),
+        (255, 0, 255)),
+    25: (["act_m_mu_nanahoshi1T_model", "act_m_mu_nanahoshi2T_model"], ((-700, 0, -700), (700, 700, 700)),
+         (255, 60, 0)),
+    27: (["act_m_mu_genji_modelT"], ((-600, -300, -900), (600, 300, 900)), (0, 220, 255)),
+}
+# The stag beetles: insect kind -> (skeleton row, colour).
+MUSEUM_STAG_ROWS = {21: (0, (255, 255, 0)), 29: (1, (0, 255, 80)), 30: (2, (140, 90, 255)), 31: (3, (255, 150, 150))}
+MUSEUM_STAG_NAMES = ["hirata_b", "nokogiri_b", "miyama_b", "okuwa_b"]
+MUSEUM_STAG_JOINTS, MUSEUM_STAG_KEYS = 4, 12
+MUSEUM_STAG_CHANNELS = 3 + 3 * MUSEUM_STAG_JOINTS
+MUSEUM_STAG_FRAMES = 20
+MUSEUM_STAG_NOD = 80  # tenths of a degree either way
+MUSEUM_STAG_BOX = ((-700, -400, -1200), (700, 400, 1200))
+MUSEUM_ART_SHAPE = ("obj_art01_model", ((-2000, -1500, -100), (2000, 1500, 100)), (255, 200, 0))
+
+
+def museum_insect_colour(kind):
+    """The colour a shown insect kind wears, or None for one without a shape."""
+    if kind in MUSEUM_INSECT_SHAPES:
+        return MUSEUM_INSECT_SHAPES[kind][2]
+    if kind in MUSEUM_STAG_ROWS:
+        return MUSEUM_STAG_ROWS[kind][1]
+    return None
+
+
+def museum_exhibit_objects():
+    out = []
+    for names, box, colour in MUSEUM_INSECT_SHAPES.values():
+        for name in names:
+            out += shape_objects(name, [[(box[0], box[1], colour)]])
+    name, box, colour = MUSEUM_ART_SHAPE
+    out += shape_objects(name, [[(box[0], box[1], colour)]])
+    rows = [(1, (0, 0, 0)), (1, (0, 0, 0)), (1, (0, 0, -600)), (0, (0, 0, -600))]
+    table, fields, flags, keys, counts = b"", [], b"", b"", b""
+    for k, stag in enumerate(MUSEUM_STAG_NAMES):
+        out.append(("cKF_bs_r_act_m_" + stag, struct.pack(">BB14x", MUSEUM_STAG_JOINTS, 1), [(0, 2, RAW)]))
+        out.append(("cKF_ba_r_act_m_" + stag, stand_in_animation(MUSEUM_STAG_FRAMES)[0],
+                    [(ANIMATION_FRAMES_OFFSET, 2, HALF)]))
+        for children, t in rows:
+            fields += [(len(table) + 8, 2, RAW), (len(table) + 10, 6, HALF)]
+            table += bytes(8) + struct.pack(">BB3h", children, 0, *t)
+        # Joint 1's x rotation keyed: two keys, from one side to the other.
+        flags += bytes([0, 0x04]) + bytes(MUSEUM_STAG_JOINTS - 1)
+        key_rows = [(1, -MUSEUM_STAG_NOD, 0), (MUSEUM_STAG_FRAMES, MUSEUM_STAG_NOD, 0)]
+        keys += b"".join(struct.pack(">3h", *r) for r in key_rows) + bytes(2 * (MUSEUM_STAG_KEYS - 6))
+        counts += struct.pack(">h", 2) + bytes(2 * (MUSEUM_STAG_CHANNELS - 1))
+    out.append(("minsect_kuwagata_joints", table, fields))
+    out.append(("minsect_kuwagata_anime_flags", flags, [(0, len(flags), RAW)]))
+    out.append(("minsect_kuwagata_anime_keys", keys, [(0, len(keys), HALF)]))
+    out.append(("minsect_kuwagata_anime_key_counts", counts, [(0, len(counts), HALF)]))
+    shapes = [[(MUSEUM_STAG_BOX[0], MUSEUM_STAG_BOX[1], colour)]
+              for _, colour in sorted(MUSEUM_STAG_ROWS.values())]
+    return out + shape_objects("minsect_kuwagata_model", shapes)
 
 
 def museum_rooms_messages():
@@ -3303,7 +3368,7 @@ SCENERY_VARIANTS = ("new_game", "first_day", "errand", "continue", "continue_ear
 # The "continue" disc with the catalog's furniture page of five rows (the
 # rest of the table empty), their names, the page names, their prices and
 # the shop's first furniture list, which puts three of them on sale.
-CATALOG_ROWS = [(214, 0, b"CHAIR"), (215, 0, b"TABLE"), (218, 0, b"CLOCK"), (25, 0, b"LAMP"), (12, 13, b"BED")]
+CATALOG_ROWS = [(214, 0, b"CHAIR"), (195, 0, b"BOWL"), (218, 0, b"CLOCK"), (25, 0, b"LAMP"), (12, 13, b"BED")]
 CATALOG_FOR_SALE = (214, 218, 12)
 CATALOG_PRICE = 1000  # + the furniture index
 CATALOG_PAGES = b"FURN  WALL  FLOOR CLOTH UMBRELPAPER WOBBL FOSSILMUSIC "
@@ -3332,12 +3397,65 @@ def catalog_objects():
     ]
 
 
+# The second row's piece, the water bowl, moves on a skeleton: the disc
+# fills its skeleton and animation and the room the program keeps for their
+# tables and model, and links them with pointer records: two joints, the
+# second wearing a box in the bowl's own colour, its y rotation keyed by two
+# keys that swing it from one side to the other and back.
+CATALOG_BOWL = "dov_mizunomi"
+CATALOG_BOWL_COLOUR = (230, 0, 200)
+CATALOG_BOWL_BOX = ((-600, 0, -300), (600, 1200, 300))
+CATALOG_BOWL_FRAMES = 30
+CATALOG_BOWL_SWING = 450  # tenths of a degree either way
+CATALOG_BOWL_JOINTS, CATALOG_BOWL_JOINT_ROOM = 2, 16
+CATALOG_BOWL_CHANNEL_ROOM, CATALOG_BOWL_KEY_ROOM = 3 + 3 * 16, 768
+
+
+def catalog_bowl_objects():
+    store = "aSKL_%s_" % CATALOG_BOWL
+    skeleton = struct.pack(">BB6x", CATALOG_BOWL_JOINTS, 1) + bytes(8)
+    animation = bytearray(stand_in_animation(CATALOG_BOWL_FRAMES)[0])
+    joints = bytearray(16 * CATALOG_BOWL_JOINT_ROOM)
+    # The first joint wears nothing: its model pointer written as zero, so
+    # that the table's first byte is one the map covers.
+    joint_fields = [(0, 8, RAW)]
+    for j, children in enumerate((1, 0)):
+        struct.pack_into(">BB3h", joints, 16 * j + 8, children, 0, 0, 0, 0)
+        joint_fields += [(16 * j + 8, 2, RAW), (16 * j + 10, 6, HALF)]
+    joint_fields.append((16, 8, POINTER, (store + "model", 0)))
+    flags = bytes([0, 0x02]) + bytes(CATALOG_BOWL_JOINT_ROOM - 2)
+    keys = struct.pack(">6h", 1, -CATALOG_BOWL_SWING, 0, CATALOG_BOWL_FRAMES, CATALOG_BOWL_SWING, 0)
+    keys += bytes(2 * CATALOG_BOWL_KEY_ROOM - len(keys))
+    counts = struct.pack(">h", 2) + bytes(2 * (CATALOG_BOWL_CHANNEL_ROOM - 1))
+    consts = bytes(2 * CATALOG_BOWL_CHANNEL_ROOM)
+    model, model_fields, vertices, vertex_fields = shape_model([(CATALOG_BOWL_BOX[0], CATALOG_BOWL_BOX[1],
+                                                                 CATALOG_BOWL_COLOUR)])
+    model_fields = [f for f in model_fields] + [(8, 8, POINTER, (store + "model_v", 0))]
+    model += bytes(16 * 128 - len(model))
+    vertices += bytes(16 * 64 - len(vertices))
+    return [
+        ("cKF_bs_r_int_" + CATALOG_BOWL, skeleton, [(0, 2, RAW), (8, 8, POINTER, (store + "joints", 0))]),
+        ("cKF_ba_r_int_" + CATALOG_BOWL, bytes(animation),
+         [(0, 8, POINTER, (store + "flags", 0)), (8, 8, POINTER, (store + "keys", 0)),
+          (16, 8, POINTER, (store + "key_counts", 0)), (24, 8, POINTER, (store + "consts", 0)),
+          (ANIMATION_FRAMES_OFFSET, 2, HALF)]),
+        (store + "joints", bytes(joints), joint_fields),
+        (store + "flags", flags, [(0, len(flags), RAW)]),
+        (store + "keys", keys, [(0, len(keys), HALF)]),
+        (store + "key_counts", counts, [(0, len(counts), HALF)]),
+        (store + "consts", consts, [(0, len(consts), HALF)]),
+        (store + "model", model, model_fields),
+        (store + "model_v", vertices, vertex_fields),
+    ]
+
+
 def catalog_disc_objects(objs):
     """The continue disc's objects, its furniture profile rows giving the
-    catalog's five pieces a profile (a piece without one is unnamed)."""
+    catalog's five pieces a profile (a piece without one is unnamed), and
+    the water bowl's skeleton."""
     rows, row_fields = room_profile_rows({index: 0 for index, _, _ in CATALOG_ROWS})
     return ([o for o in VARIANTS["continue"][0](objs) if o[0] != "aMR_profile_rows"] +
-            [("aMR_profile_rows", rows, row_fields)] + catalog_objects())
+            [("aMR_profile_rows", rows, row_fields)] + catalog_objects() + catalog_bowl_objects())
 
 
 VARIANTS["catalog"] = (catalog_disc_objects, lambda: VARIANTS["continue"][1]())
@@ -3835,11 +3953,15 @@ def read_symbols(program, nm="nm"):
 
 
 def layout(objs, symbols):
-    """The data section's bytes and the map's records for the objects."""
+    """The data section's bytes and the map's records for the objects. A
+    field (offset, 8, POINTER, (target, target offset)) is a pointer at the
+    target object's byte: the section holds the address that byte has in
+    the section, and the program turns it into its own."""
     if ANCHOR not in symbols:
         raise FixtureError("%s: no such symbol in the program" % ANCHOR)
     section = bytearray()
     records = []
+    placed, pointers = {}, []
     for name, data, fields in objs:
         if name not in symbols:
             raise FixtureError("%s: no such symbol in the program" % name)
@@ -3848,11 +3970,26 @@ def layout(objs, symbols):
             raise FixtureError("%s: the program's object holds %d bytes, the data %d" % (name, size, len(data)))
         section += bytes(-len(section) % 32)
         source = DATA_BASE + len(section)
+        placed[name] = (source, size)
         section += data
-        for offset, length, kind in fields or [(0, len(data), RAW)]:
+        for offset, length, kind, *target in fields or [(0, len(data), RAW)]:
             if offset < 0 or length <= 0 or offset + length > size:
                 raise FixtureError("%s: a record at +%d of %d bytes leaves the object" % (name, offset, length))
+            if kind == POINTER:
+                if length != 8 or len(target) != 1:
+                    raise FixtureError("%s: a pointer at +%d is not 8 bytes with a target" % (name, offset))
+                pointers.append((name, source - DATA_BASE + offset, target[0]))
             records.append((0, 0, kind, 1, source + offset, length, (dest + offset) & 0xFFFFFFFF))
+    for name, at, (target, target_offset) in pointers:
+        if target not in placed or not 0 <= target_offset < placed[target][1]:
+            raise FixtureError("%s: a pointer at %s+%d, which the disc does not hold" % (name, target, target_offset))
+        # The program finds the place through a record whose source holds it.
+        address = placed[target][0] + target_offset
+        if not any(kind != POINTER and source <= address < source + length
+                   for _, _, kind, _, source, length, _ in records):
+            raise FixtureError("%s: a pointer at %s+%d, which no record of the map covers" %
+                               (name, target, target_offset))
+        struct.pack_into(">II", section, at, placed[target][0] + target_offset, 0)
     return bytes(section), records
 
 

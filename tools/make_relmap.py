@@ -5,6 +5,11 @@ records (little-endian).
     make_relmap.py OUT [--anchor ADDR] [--record MOD,SEC,KIND,FLAGS,SRC,SIZE,DST]...
 
 Numbers may be decimal or 0x-prefixed. With no records the map is empty.
+KIND: 0 bytes, 1 16-bit numbers, 2 32-bit numbers, 3 vertices, 4 one 8-byte
+pointer (main executable only; the disc holds the big-endian 32-bit address
+it points at, then four zero bytes, and the program turns it into the host
+address the same distance into the destination of the map's record whose
+source holds it).
 
     make_relmap.py --batch FILE
 

@@ -4,6 +4,16 @@
 // Every destination is checked against the registry of declared data objects
 // before anything is written: a map made for another build would otherwise
 // write wherever its stale addresses happen to point.
+//
+// Kinds: 0 bytes, 1 16-bit numbers, 2 32-bit numbers, 3 vertices, 4 a
+// pointer. A pointer record (main executable only) covers one 8-byte host
+// pointer: the disc holds the address it points at as a big-endian 32-bit
+// word followed by four zero bytes (zero: no pointer). The address is
+// turned into the host's through the map itself: it must fall inside the
+// source of another main-executable record of the map, and the pointer then
+// lands the same distance into that record's destination, which the
+// registry has already checked. An address inside no record, a destination
+// not aligned for a pointer, or a record of another size writes nothing.
 #include "pc_rel_overlay.h"
 
 #include "pc_data_objects.h"
@@ -35,6 +45,7 @@ const char kMapName[] = "PellavineIvra.relmap";
 
 enum { kHeaderSize = 16, kRecordSize = 16, kMinModuleSize = 64 };
 enum { kFlagAsset = 1 };
+enum { kKindPointer = 4 };
 enum { kRelocEnd = 203, kRelocSection = 202, kRelocNop = 201 };
 
 struct Record {
@@ -143,6 +154,42 @@ bool make_writable(const PCDataObject& obj) {
     const uintptr_t end = (reinterpret_cast<uintptr_t>(obj.addr) + obj.size + mask) & ~mask;
     if (end == start) return true;
     return mprotect(reinterpret_cast<void*>(start), end - start, PROT_READ | PROT_WRITE) == 0;
+}
+
+// Writes `length` bytes at `dst` inside `object`, opening it for writing
+// when it lives in read-only data.
+bool write_bytes(const PCDataObject& object, u8* dst, const void* bytes, u32 length) {
+    if (memcmp(dst, bytes, length) == 0) return true;
+    if (!make_writable(object)) {
+        fprintf(stderr, "[PC] cannot make data object %p writable\n", static_cast<void*>(dst));
+        return false;
+    }
+    memcpy(dst, bytes, length);
+    return true;
+}
+
+// The host address of disc address `address`: the same distance into the
+// destination of the main-executable record whose source holds it, or null.
+u8* translate(const Record* recs, u32 count, u32 address) {
+    for (u32 i = 0; i < count; i++) {
+        const Record& t = recs[i];
+        if (t.module != 0 || t.kind == kKindPointer || !t.target) continue;
+        if (address >= t.source && address - t.source < t.size) return t.target + (address - t.source);
+    }
+    return nullptr;
+}
+
+// Writes one pointer record; false when its field or its address is refused.
+bool apply_pointer(const Record& r, const u8* src, const Record* recs, u32 count) {
+    if (r.size != sizeof(void*) || reinterpret_cast<uintptr_t>(r.target) % alignof(void*) != 0) return false;
+    const u32 address = pc_be32(src);
+    if (pc_be32(src + 4) != 0) return false;  // wider than a disc address
+    u8* host = nullptr;
+    if (address != 0) {
+        host = translate(recs, count, address);
+        if (!host) return false;
+    }
+    return write_bytes(r.object, r.target, &host, sizeof host);
 }
 
 // Writes the elements of one record that differ from the disc. Returns false
@@ -310,14 +357,21 @@ s32 pc_rel_overlay_run(const u8* map, size_t map_size, const PCRelSource* src, s
         PCRelModule mod;
         const s32 ok = module ? load_rel(bytes, size, &mod) : load_main_image(bytes, size, &mod);
         if (!ok) continue;
-        for (u32 i = 0; i < count; i++) {
-            const Record& r = recs[i];
-            if (!takes_part(r, module, ko_mode) || !r.target) continue;
-            const u8* mask = nullptr;
-            const u8* from = locate(mod, module, r, &mask);
-            if (!from || !apply(r, from, mask)) continue;
-            st.applied++;
-            if (r.flags & kFlagAsset) st.assets_applied++;
+        // The numbers first, then the pointers, which may lie inside them.
+        for (int pass = 0; pass < 2; pass++) {
+            for (u32 i = 0; i < count; i++) {
+                const Record& r = recs[i];
+                if (!takes_part(r, module, ko_mode) || !r.target) continue;
+                if ((r.kind == kKindPointer) != (pass == 1)) continue;
+                // A pointer of a relocatable module is the module's own to fix.
+                if (r.kind == kKindPointer && module != 0) continue;
+                const u8* mask = nullptr;
+                const u8* from = locate(mod, module, r, &mask);
+                if (!from) continue;
+                if (r.kind == kKindPointer ? !apply_pointer(r, from, recs, count) : !apply(r, from, mask)) continue;
+                st.applied++;
+                if (r.flags & kFlagAsset) st.assets_applied++;
+            }
         }
         free_rel(&mod);
     }

@@ -12,6 +12,7 @@
 #include "actor/fish/ac_gyoei.h"
 #include "actor/insects/ac_insect.h"
 #include "actor/museum/ac_museum_fish.h"
+#include "actor/museum/ac_museum_insect.h"
 #include "actor/remote_players/ac_pc_mp_player.h"
 #include "actor/structures/ac_mailbox.h"
 #include "camera_events/m_camera2.h"
@@ -98,6 +99,17 @@ void log_aquarium(u32 frame) {
         const xyz_t& p = f.kind == 45 ? takotubo_pos : f.position;
         printf("[POS] frame %u fish %d tank %d x %.1f y %.1f z %.1f\n", frame, static_cast<s32>(f.kind),
                static_cast<s32>(f.tank), p.x, p.y, p.z);
+    }
+}
+
+// The insect room's shown insects: where each one is.
+void log_insect_room(u32 frame) {
+    const Museum_insect_actor* act = MI_Control_Actor;
+    if (act == nullptr) return;
+    for (const Museum_insect& r : act->insect) {
+        if ((r.flags & MINSECT_FLAG_PRESENT) == 0) continue;
+        printf("[POS] frame %u insect %d x %.1f y %.1f z %.1f\n", frame, static_cast<s32>(r.type), r.position.x,
+               r.position.y, r.position.z);
     }
 }
 
@@ -238,6 +250,7 @@ void pc_script_log_positions(u32 frame) {
     }
     log_town(play, frame);
     log_aquarium(frame);
+    log_insect_room(frame);
     log_creatures(frame);
     // The balls that roll about the town (the ball and the snowballs).
     for (Actor* a = play->actor_info.list[ACTOR_PART_BG].head; a != nullptr; a = a->next) {

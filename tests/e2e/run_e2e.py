@@ -2234,6 +2234,42 @@ def catalog_cursor_on(row, names):
     return check
 
 
+# The catalog's furniture preview of the water bowl, whose skeleton the test
+# disc gives (make_e2e_disc.CATALOG_BOWL): its box in the bowl's colour
+# inside the preview's place below the rows (the 3-D view's square), at
+# least CATALOG_BOWL_LEAST pixels, and hardly any of that colour elsewhere.
+CATALOG_BOWL_PLACE = (160, 250, 420, SCREEN_H)
+CATALOG_BOWL_LEAST = 150
+
+
+def catalog_bowl_shown(pixels):
+    body = pixel_rows(pixels)
+    colour = make_e2e_disc.CATALOG_BOWL_COLOUR
+    inside = outside = 0
+    for y in range(SCREEN_H):
+        row = 3 * SCREEN_W * y
+        for x in range(SCREEN_W):
+            at = row + 3 * x
+            if all(abs(body[at + i] - colour[i]) <= PERSON_COLOUR_SLACK for i in range(3)):
+                x0, y0, x1, y1 = CATALOG_BOWL_PLACE
+                if x0 <= x < x1 and y0 <= y < y1:
+                    inside += 1
+                else:
+                    outside += 1
+    if inside < CATALOG_BOWL_LEAST:
+        return "the preview shows %d pixels of the bowl's %s, not %d" % (inside, colour, CATALOG_BOWL_LEAST)
+    if outside > inside // 10:
+        return "%d pixels of the bowl's colour outside its preview place" % outside
+    return None
+
+
+def check_catalog_bowl_only(folder, name):
+    """The bowl's check fails on the picture of the third row's preview."""
+    pixels = read_ppm(os.path.join(folder, "shots", "catalog.ppm"))[2]
+    if catalog_bowl_shown(pixels) is None:
+        raise Failure("%s: the bowl's check passes on the clock's preview" % name)
+
+
 # The catalog's flat previews at rest, centred at (78, 120 - (96 + y
 # position)) of the text space: a wallpaper or carpet 64 units square (its
 # picture), the stationery sheet 256 x 192 at 0.28 (paper with ruled
@@ -3358,6 +3394,124 @@ def check_aquarium_fish(folder, name):
     if problem:
         raise Failure("%s: %s does not show the fish: %s" % (name, shot, problem))
 
+
+# The museum's other rooms on screen: the test disc dresses each shown insect
+# kind (make_e2e_disc.MUSEUM_INSECT_SHAPES, the stag beetles' skeletons) and
+# the first painting in a plain box of a colour of its own. Each exhibit
+# whose middle a shot's [POS] listing puts on the picture (at least
+# MUSEUM_EXHIBIT_MARGIN pixels inside its edges) shows at least
+# MUSEUM_EXHIBIT_LEAST pixels of its colour within its reach round where the
+# listing puts it, with their middle in that reach; a stage names the
+# exhibits that must be among them, so a blank picture, a room drawn
+# without its exhibits, or a listing that puts them off the picture fails.
+MUSEUM_EXHIBIT_LEAST = 8
+MUSEUM_EXHIBIT_MARGIN = 10
+MUSEUM_INSECT_REACH = 14.0  # world units: a stag beetle's box turned up its trunk
+MUSEUM_ART_PLACE = (300.0, 40.0, 60.0)  # painting 0 (its table's cell 7, 1), 40 up
+MUSEUM_ART_REACH = 26.0
+MUSEUM_INSECT_LINE = re.compile(r"\[POS\] frame (\d+) insect (\d+) x (\S+) y (\S+) z (\S+)$")
+# (shot, frame of its listing, what must show): the insects round her at
+# the foot of the first trunk (the ladybird on its flower, the lower stag
+# beetle; the upper one, the flying butterfly and the resting firefly are
+# checked where they lie wholly on the picture), the first painting before
+# her in the gallery.
+MUSEUM_INSECT_SHOT = ("insects", 2860, ("insect 25", "insect 29"))
+MUSEUM_ART_SHOT = ("painting", 6050, ("painting 0",))
+
+
+def museum_insects(lines):
+    """{frame: {kind: (x, y, z)}} from the insect room's POS lines."""
+    out = {}
+    for line in lines:
+        m = MUSEUM_INSECT_LINE.match(line.rstrip("\n"))
+        if m:
+            out.setdefault(int(m.group(1)), {})[int(m.group(2))] = tuple(map(float, m.group(3, 4, 5)))
+    return out
+
+
+def exhibits_shown(pixels, lines, frame, exhibits, wanted):
+    """None when every exhibit {name: (place, colour, reach)} whose middle
+    lies on the picture of `frame` shows its colour round it, not hidden by
+    the player, and the `wanted` ones are among those seen; else what is
+    wrong."""
+    camera = camera_at(lines, frame)
+    if camera is None:
+        return "no camera listed at frame %d" % frame
+    body = pixel_rows(pixels)
+    seen, hidden = [], []
+    for name, (position, colour, reach) in sorted(exhibits.items()):
+        x, y, z = position
+        corners = [to_screen((x + dx, y + dy, z + dz), camera)
+                   for dx in (-reach, reach) for dy in (-reach, reach) for dz in (-reach, reach)]
+        if None in corners:
+            continue
+        centre = to_screen(position, camera)
+        margin = MUSEUM_EXHIBIT_MARGIN
+        if centre is None or not (margin <= centre[0] < SCREEN_W - margin and margin <= centre[1] < SCREEN_H - margin):
+            continue
+        xs, ys = [c[0] for c in corners], [c[1] for c in corners]
+        place = (max(0, int(min(xs))), max(0, int(min(ys))), min(SCREEN_W, int(max(xs)) + 1),
+                 min(SCREEN_H, int(max(ys)) + 1))
+        if hidden_by_player(place, position, lines, frame, camera):
+            hidden.append(name)
+            continue
+        count = sum_x = sum_y = 0
+        for py in range(place[1], place[3]):
+            row = 3 * SCREEN_W * py
+            for px in range(place[0], place[2]):
+                at = row + 3 * px
+                if all(abs(body[at + i] - colour[i]) <= PERSON_COLOUR_SLACK for i in range(3)):
+                    count, sum_x, sum_y = count + 1, sum_x + px, sum_y + py
+        if count < MUSEUM_EXHIBIT_LEAST:
+            return "%s at %.1f,%.1f,%.1f: %d pixels of %s in %s, not %d" % (
+                name, x, y, z, count, colour, place, MUSEUM_EXHIBIT_LEAST)
+        edge = to_screen((x + reach, y, z), camera)
+        if edge is None or math.dist((sum_x / count, sum_y / count), centre) > max(
+                math.dist(edge, centre), 4.0):
+            return "%s at %.1f,%.1f,%.1f shows round pixel %.0f,%.0f, away from its place" % (
+                name, x, y, z, sum_x / count, sum_y / count)
+        seen.append(name)
+    missing = sorted(set(wanted) - set(seen) - set(hidden))
+    if missing:
+        return "%s not on the picture (seen: %s, hidden by her: %s)" % (missing, seen, hidden)
+    if not seen:
+        return "nothing to be seen (hidden by her: %s)" % hidden
+    return None
+
+
+def museum_insect_exhibits(lines, frame):
+    out = {}
+    for kind, place in museum_insects(lines).get(frame, {}).items():
+        colour = make_e2e_disc.museum_insect_colour(kind)
+        if colour is not None:
+            out["insect %d" % kind] = (place, colour, MUSEUM_INSECT_REACH)
+    return out
+
+
+def museum_art_exhibits():
+    return {"painting 0": (MUSEUM_ART_PLACE, make_e2e_disc.MUSEUM_ART_SHAPE[2], MUSEUM_ART_REACH)}
+
+
+def check_museum_exhibits(folder, name):
+    """The "insects" shot shows the shown insects where the run's listing
+    puts them, and the "painting" shot the first painting on its wall; each
+    check fails on the other shot (the insects are not in the gallery, the
+    painting is not in the insect room)."""
+    with open(os.path.join(folder, "out.txt"), errors="replace") as f:
+        lines = f.readlines()
+    shots = {shot: read_ppm(os.path.join(folder, "shots", shot + ".ppm"))[2]
+             for shot in (MUSEUM_INSECT_SHOT[0], MUSEUM_ART_SHOT[0])}
+    insects = museum_insect_exhibits(lines, MUSEUM_INSECT_SHOT[1])
+    art = museum_art_exhibits()
+    for (shot, frame, wanted), exhibits, other in ((MUSEUM_INSECT_SHOT, insects, MUSEUM_ART_SHOT),
+                                                    (MUSEUM_ART_SHOT, art, MUSEUM_INSECT_SHOT)):
+        problem = exhibits_shown(shots[shot], lines, frame, exhibits, wanted)
+        if problem:
+            raise Failure("%s: %s does not show its exhibits: %s" % (name, shot, problem))
+        # The same check on the other room's picture, seen from this one's
+        # camera, must fail: it looks for these exhibits, not for any colour.
+        if exhibits_shown(shots[other[0]], lines, frame, exhibits, wanted) is None:
+            raise Failure("%s: the check of %s passes on %s" % (name, shot, other[0]))
 
 
 # ---- The Korean patch installer (the "ko_patch" stage) ----
@@ -5433,13 +5587,17 @@ STAGES = {
             exact("[PC] play_init: scene 7"),
             exact("[PC] submenu: open kind 20 (0, 0)"),
             exact("[PC] catalog: opened, 5 furniture"),
-            exact("[PC] catalog: page 0 row 1 item 0x135C price 0"),
+            exact("[PC] catalog: page 0 row 1 item 0x130C price 0"),
+            ending(": saved shots/catalog_bowl.ppm"),
             exact("[PC] catalog: page 0 row 2 item 0x1368 price 1218"),
             ending(": saved shots/catalog.ppm"),
             exact("[PC] catalog: closed, order 0x1368 for sale 1"),
             exact("[PC] submenu: end"),
         ],
-        "shots": {"catalog": catalog_cursor_on(2, [b"CHAIR", b"TABLE", b"CLOCK", b"LAMP", b"BED"])},
+        "shots": {"catalog": catalog_cursor_on(2, [b"CHAIR", b"BOWL", b"CLOCK", b"LAMP", b"BED"]),
+                  "catalog_bowl": catalog_bowl_shown},
+        # The bowl's check fails on the third row's preview (the clock has no model).
+        "card_check": check_catalog_bowl_only,
         "args": [],
         "compare": [],
     },
@@ -5495,7 +5653,7 @@ STAGES = {
         ],
         "quit_line": "[PAUSE] Quit confirmed",
         "card_check": check_order_kept,
-        "shots": {"order_catalog": catalog_cursor_on(2, [b"CHAIR", b"TABLE", b"CLOCK", b"LAMP", b"BED"]),
+        "shots": {"order_catalog": catalog_cursor_on(2, [b"CHAIR", b"BOWL", b"CLOCK", b"LAMP", b"BED"]),
                   "order_named": talk_window([b"CLOCK costs 1218 bells. Order it?"], [b"Yes", b"No"])},
         "args": ["--autosave"],
         "compare": [],
@@ -6145,8 +6303,9 @@ STAGES = {
             exact("[PC] play_init: scene 7"),
             exact("[PC] play_init: scene 35"),
             exact("[PC] play_init: scene 38"),
-            # Insects 0 and 25 given by ANNA, 27 by a player who has left.
-            exact("[PC] insect room: 3 insects shown"),
+            # Insects 0 and 25 given by ANNA, 27 by a player who has left,
+            # the stag beetles 21 and 29 by ANNA.
+            exact("[PC] insect room: 5 insects shown"),
             # The third sign's shown insects in its order: 0, 25, 27.
             exact("[PC] insect room: talk 12194"),
             exact("[PC] insect room: talk 12194"),
@@ -6160,6 +6319,7 @@ STAGES = {
             # The first painting, given by a player who has left.
             exact("[PC] gallery: talk 12192"),
         ],
+        "card_check": check_museum_exhibits,
         "shots": {},
         "args": [],
         "compare": [],

@@ -67,6 +67,45 @@ class FixtureRefusals(unittest.TestCase):
             self.assertFalse(os.path.exists(out + ".relmap"))
 
 
+class FixturePointers(unittest.TestCase):
+    """A pointer field holds the section address of its target's byte, and
+    is refused when it names a place the map does not write."""
+
+    OBJS = [("table", bytes(32), [(0, 16, fixture.HALF)]),
+            ("holder", bytes(16), [(0, 8, fixture.WORD), (8, 8, fixture.POINTER, ("table", 6))])]
+
+    def symbols(self, objs):
+        symbols = {fixture.ANCHOR: (0x1000, 4)}
+        for i, (name, data, _) in enumerate(objs):
+            symbols[name] = (0x20000 + 0x1000 * i, len(data))
+        return symbols
+
+    def test_the_section_holds_the_targets_address(self):
+        section, records = fixture.layout(self.OBJS, self.symbols(self.OBJS))
+        pointer = [r for r in records if r[2] == fixture.POINTER]
+        self.assertEqual(len(pointer), 1)
+        _, _, _, _, source, size, dest = pointer[0]
+        self.assertEqual((size, dest), (8, 0x21008))
+        address, high = struct.unpack_from(">II", section, source - fixture.DATA_BASE)
+        self.assertEqual((address, high), (fixture.DATA_BASE + 6, 0))
+        # The program finds it in the table's record.
+        table = [r for r in records if r[6] == 0x20000][0]
+        self.assertTrue(table[4] <= address < table[4] + table[5])
+
+    def test_a_place_no_record_covers_or_no_object_holds_is_refused(self):
+        cases = [("past the table's record", ("table", 16)), ("past the table", ("table", 32)),
+                 ("an object not on the disc", ("nowhere", 0))]
+        for what, target in cases:
+            with self.subTest(what=what):
+                objs = [self.OBJS[0], ("holder", bytes(16), [(8, 8, fixture.POINTER, target)])]
+                with self.assertRaises(fixture.FixtureError) as caught:
+                    fixture.layout(objs, self.symbols(objs))
+                self.assertIn("holder", str(caught.exception))
+        objs = [self.OBJS[0], ("holder", bytes(16), [(8, 4, fixture.POINTER, ("table", 0))])]
+        with self.assertRaises(fixture.FixtureError):
+            fixture.layout(objs, self.symbols(objs))
+
+
 class FixtureMap(unittest.TestCase):
     def symbols(self):
         program = os.environ.get("PI_E2E_PROGRAM")

@@ -9,6 +9,7 @@
 #include "actors/m_clip.h"
 #include "effect/ef_effect_control.h"
 #include "frame/m_common_data.h"
+#include "pc_data_objects.h"
 #include "pc_main.h"
 
 void aMR_BindFurnitureKinds(void) {
@@ -55,10 +56,50 @@ s32 aMR_KindSoundKey(const Ftr_record* piece) { return (s32)(u32)(uintptr_t)piec
 
 void aMR_KindLoopSound(const Ftr_record* piece, u8 num) { aMR_sound_pos(aMR_KindSoundKey(piece), num, &piece->position); }
 
+namespace {
+// Whether `bytes` from `table` stay inside the disc's data object that holds
+// it; a table outside every such object is the program's own.
+bool table_fits(const void* table, u64 bytes) {
+    if (bytes == 0) return true;
+    if (table == nullptr) return false;
+    if (!pc_data_object_find(table, 1, nullptr)) return true;
+    return pc_data_object_find(table, bytes, nullptr) != 0;
+}
+}  // namespace
+
+bool aMR_SkeletonTablesFit(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation, s32 joint_capacity) {
+    if (skeleton == nullptr || animation == nullptr) return false;
+    const s32 joints = skeleton->num_joints;
+    if (joints <= 0 || joints + 1 > joint_capacity) return false;
+    if (!table_fits(skeleton->joint_table, sizeof(cKF_Joint_R) * static_cast<u64>(joints))) return false;
+    // An animation without flags or constants is never played.
+    if (animation->flag_table == nullptr || animation->const_value_table == nullptr) return true;
+    if (!table_fits(animation->flag_table, static_cast<u64>(joints))) return false;
+    // One value a channel: the root's translation, then each joint's rotation.
+    s32 keyed = 0, still = 0;
+    for (s32 c = 0; c < 3 + 3 * joints; c++) {
+        const u8 f = animation->flag_table[c < 3 ? 0 : (c - 3) / 3];
+        const u8 bit = c < 3 ? static_cast<u8>(0x20 >> c) : static_cast<u8>(0x04 >> ((c - 3) % 3));
+        ((f & bit) != 0 ? keyed : still)++;
+    }
+    // Without counts every keyed channel reads no keys.
+    if (animation->key_count_table == nullptr) keyed = 0;
+    if (!table_fits(animation->key_count_table, sizeof(s16) * static_cast<u64>(keyed))) return false;
+    u64 keys = 0;
+    for (s32 i = 0; i < keyed; i++) {
+        const s16 n = animation->key_count_table[i];
+        if (n > 0) keys += static_cast<u64>(n);
+    }
+    return table_fits(animation->key_table, 3 * sizeof(s16) * keys) &&
+           table_fits(animation->const_value_table, sizeof(s16) * static_cast<u64>(still));
+}
+
 bool aMR_KindSkeletonPresent(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation, const char* kind,
                              bool* reported) {
     const bool present = skeleton != nullptr && animation != nullptr && skeleton->num_joints != 0 &&
-                         skeleton->joint_table != nullptr && animation->frames > 0;
+                         skeleton->joint_table != nullptr && animation->frames > 0 &&
+                         aMR_SkeletonTablesFit(skeleton, animation,
+                                               static_cast<s32>(sizeof(Ftr_record::joint) / sizeof(s_xyz)));
     if (!present && reported != nullptr && !*reported) {
         *reported = true;
         pc_log("[PC] room: %s has no skeleton or animation on the disc; drawn without it\n", kind);

@@ -80,6 +80,15 @@ extern void (*aMR_rumble)(s32 strength, s32 attack_pattern, s32 sustain_pattern,
 // Whether a piece is being born or removed: no sound, no effect then.
 inline bool aMR_KindQuiet(const Ftr_record* piece) { return piece->state >= 12 && piece->state <= 15; }
 
+// Whether a skeleton and its animation can be built on `joint_capacity`
+// joint records (the root's translation and each joint's rotation) and
+// played without reading past their tables: each table that lies in one of
+// the disc's data objects must hold what the counts ask of it (the joint
+// table, the flags, the key counts, the keys by their counts and the
+// constants). Tables the program keeps itself are taken as they are; an
+// animation without flags or constants is never played and fits.
+bool aMR_SkeletonTablesFit(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation, s32 joint_capacity);
+
 // Whether a kind's skeleton and animation came with the disc. A missing one
 // is reported once per kind (through *reported); the piece then shows its
 // profile's models only and never plays the empty animation.

@@ -9,12 +9,31 @@
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "services/m_lib.h"
+#include "libvinery/dlemu/dlemu.h"
 
 #include <cmath>
 
-#define aSKL_DATA(data)                                   \
-    aMR_DISC_DATA(cKF_Skeleton_R, cKF_bs_r_int_##data);   \
-    aMR_DISC_DATA(cKF_Animation_R, cKF_ba_r_int_##data);
+// Each kind's skeleton and animation, and the room for what their pointers
+// lead to: the joint table, one model with its vertices, and the animation's
+// flags, key counts, keys and constants. The disc fills them and links them
+// with its pointer records; the room and the catalog play a skeleton only
+// when its counts stay within these tables.
+#define aSKL_JOINT_MAX 16
+#define aSKL_CHANNEL_MAX (3 + 3 * aSKL_JOINT_MAX)
+#define aSKL_KEY_MAX 768
+#define aSKL_OBJECT(type, name, n) \
+    alignas(16) type name[n] = {}; \
+    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0)
+#define aSKL_DATA(data)                                                      \
+    aMR_DISC_DATA(cKF_Skeleton_R, cKF_bs_r_int_##data);                      \
+    aMR_DISC_DATA(cKF_Animation_R, cKF_ba_r_int_##data);                     \
+    aSKL_OBJECT(cKF_Joint_R, aSKL_##data##_joints, aSKL_JOINT_MAX);          \
+    aSKL_OBJECT(Gfx, aSKL_##data##_model, 128);                              \
+    aSKL_OBJECT(Vtx, aSKL_##data##_model_v, 64);                             \
+    aSKL_OBJECT(u8, aSKL_##data##_flags, aSKL_JOINT_MAX);                    \
+    aSKL_OBJECT(s16, aSKL_##data##_key_counts, aSKL_CHANNEL_MAX);            \
+    aSKL_OBJECT(s16, aSKL_##data##_keys, aSKL_KEY_MAX);                      \
+    aSKL_OBJECT(s16, aSKL_##data##_consts, aSKL_CHANNEL_MAX);
 aSKL_DATA(dov_genji)
 aSKL_DATA(dov_kisha)
 aSKL_DATA(dov_mizunomi)

@@ -1,6 +1,7 @@
 // Furniture profiles, the records of the built pieces, the place tables
 // that map units to pieces, the furniture banks and the per-scene limits.
 #include "actor/furniture/ac_my_room.h"
+#include "actor/furniture/ac_ftr_kinds.h"
 #include "actors/m_clip.h"
 #include "collision/m_collision_bg.h"
 #include "field/m_field_conv.h"
@@ -66,7 +67,12 @@ void aMR_RefreshProfiles(s32 index) {
 
 const Ftr_profile* aMR_GetFurnitureProfile(s32 index) {
     if (index < 0 || index >= aMR_FTR_INDEX_NUM) return &iam_dummy;
-    if (!l_profiles_ready) aMR_RefreshProfiles(-1);
+    // Read before any room was built (the catalog opened outdoors): the
+    // profiles carry their kinds' skeletons and functions all the same.
+    if (!l_profiles_ready) {
+        aMR_BindFurnitureKinds();
+        aMR_RefreshProfiles(-1);
+    }
     const Ftr_profile* p = &l_profiles[index];
     // A row whose footprint is none of the three kinds is no furniture.
     if (p->shape != 3 && p->shape != 4 && p->shape != 5) return &iam_dummy;

@@ -12,6 +12,7 @@
 #include "graphics/c_keyframe.h"
 #include "sdk/mtx.h"
 #include "services/m_debug.h"
+#include "libvinery/dlemu/dlemu.h"
 #include "pc_data_objects.h"
 
 #define MUSEUM_INSECT_PROFILE 187
@@ -133,14 +134,37 @@ typedef struct Museum_insect_init {
     s32 active_end;
 } Museum_insect_init;
 
-// A model of the game data: an empty list until the data fills it.
-#define MINSECT_MODEL(name)                                           \
-    alignas(16) Gfx name[32] = {{static_cast<u64>(0xDF000000u), 0}}; \
+// A model of the game data: an empty list until the data fills it. Each has
+// a vertex block beside it, whose address the list's first word keeps, so
+// that data giving a model its own vertices can load them from there.
+#define MINSECT_MODEL_VERTICES 16
+#define MINSECT_MODEL(name)                                                                              \
+    alignas(16) Vtx name##_v[MINSECT_MODEL_VERTICES] = {};                                               \
+    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0);          \
+    alignas(16) Gfx name[32] = {{static_cast<u64>(0xDF000000u), static_cast<u64>(gfx_addr(name##_v))}}; \
     PC_DATA_OBJECT(name)
 // A kind's display-list table, ended by a null entry.
 #define MINSECT_DISP_TBL(name, ...) \
     extern Gfx* const name[];       \
     Gfx* const name[] = {__VA_ARGS__, nullptr}
+
+// The stag beetles' plain shapes (see ac_museum_insect_kuwagata.cpp): per
+// beetle a joint table, one model with its vertices, and the tables of a
+// small animation, all filled by the disc around the program's pointers.
+#define MINSECT_KUWAGATA_COMMANDS 32
+#define MINSECT_KUWAGATA_KEYS 12                                 // (frame, value, tangent) of up to four keys
+#define MINSECT_KUWAGATA_CHANNELS (3 + 3 * MINSECT_STAG_JOINTS)  // the root's translation, each joint's rotation
+extern cKF_Joint_R minsect_kuwagata_joints[MINSECT_STAG_NUM][MINSECT_STAG_JOINTS];
+extern Gfx minsect_kuwagata_model[MINSECT_STAG_NUM][MINSECT_KUWAGATA_COMMANDS];
+extern Vtx minsect_kuwagata_model_v[MINSECT_STAG_NUM][MINSECT_MODEL_VERTICES];
+extern u8 minsect_kuwagata_anime_flags[MINSECT_STAG_NUM][MINSECT_STAG_JOINTS + 1];
+extern s16 minsect_kuwagata_anime_keys[MINSECT_STAG_NUM][MINSECT_KUWAGATA_KEYS];
+extern s16 minsect_kuwagata_anime_key_counts[MINSECT_STAG_NUM][MINSECT_KUWAGATA_CHANNELS];
+extern s16 minsect_kuwagata_anime_consts[MINSECT_STAG_NUM][MINSECT_KUWAGATA_CHANNELS];
+// Whether an animation that plays from a plain shape's tables stays within
+// them for the skeleton (all four tables one beetle's, its keys and
+// channels within their sizes); true for the game's own data.
+bool minsect_kuwagata_anime_fits(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation);
 
 extern Actor_profile actor_profile_187;
 extern Museum_insect_actor* MI_Control_Actor;

@@ -6,26 +6,98 @@
 #include "ac_museum_insect_crawl_util.h"
 
 #include "pc_data_objects.h"
+
+#include <cstdint>
 #include "pc_main.h"
 
 using namespace mi_crawl;
 
-// The skeletons and animations come with the game data; until it gives
-// them a stag beetle keeps still and draws nothing.
-#define MI_KUWAGATA_SKELETON(name)    \
-    cKF_Skeleton_R name = {0, 0, nullptr}; \
+// The plain shapes the stag beetles wear until the game data gives theirs:
+// per beetle a joint table whose joint 1 wears one model (its commands and
+// vertices) and the tables of a small animation. The pointers are the
+// program's; the counts and every other byte come from the disc, so a
+// skeleton the disc leaves empty keeps still and draws nothing, and the
+// game's own data writes its own pointers over these.
+cKF_Joint_R minsect_kuwagata_joints[MINSECT_STAG_NUM][MINSECT_STAG_JOINTS];
+PC_DATA_OBJECT(minsect_kuwagata_joints);
+Gfx minsect_kuwagata_model[MINSECT_STAG_NUM][MINSECT_KUWAGATA_COMMANDS];
+PC_DATA_OBJECT(minsect_kuwagata_model);
+Vtx minsect_kuwagata_model_v[MINSECT_STAG_NUM][MINSECT_MODEL_VERTICES];
+PC_DATA_OBJECT(minsect_kuwagata_model_v);
+u8 minsect_kuwagata_anime_flags[MINSECT_STAG_NUM][MINSECT_STAG_JOINTS + 1];
+PC_DATA_OBJECT(minsect_kuwagata_anime_flags);
+s16 minsect_kuwagata_anime_keys[MINSECT_STAG_NUM][MINSECT_KUWAGATA_KEYS];
+PC_DATA_OBJECT(minsect_kuwagata_anime_keys);
+s16 minsect_kuwagata_anime_key_counts[MINSECT_STAG_NUM][MINSECT_KUWAGATA_CHANNELS];
+PC_DATA_OBJECT(minsect_kuwagata_anime_key_counts);
+s16 minsect_kuwagata_anime_consts[MINSECT_STAG_NUM][MINSECT_KUWAGATA_CHANNELS];
+PC_DATA_OBJECT(minsect_kuwagata_anime_consts);
+
+#define MI_KUWAGATA_SKELETON(name, k)                          \
+    cKF_Skeleton_R name = {0, 0, minsect_kuwagata_joints[k]}; \
     PC_DATA_OBJECT(name)
-#define MI_KUWAGATA_ANIMATION(name)                            \
-    cKF_Animation_R name = {nullptr, nullptr, nullptr, nullptr, 0, 0}; \
+#define MI_KUWAGATA_ANIMATION(name, k)                                                                  \
+    cKF_Animation_R name = {minsect_kuwagata_anime_flags[k], minsect_kuwagata_anime_keys[k],           \
+                            minsect_kuwagata_anime_key_counts[k], minsect_kuwagata_anime_consts[k], 0, 0}; \
     PC_DATA_OBJECT(name)
-MI_KUWAGATA_SKELETON(cKF_bs_r_act_m_hirata_b);
-MI_KUWAGATA_SKELETON(cKF_bs_r_act_m_nokogiri_b);
-MI_KUWAGATA_SKELETON(cKF_bs_r_act_m_miyama_b);
-MI_KUWAGATA_SKELETON(cKF_bs_r_act_m_okuwa_b);
-MI_KUWAGATA_ANIMATION(cKF_ba_r_act_m_hirata_b);
-MI_KUWAGATA_ANIMATION(cKF_ba_r_act_m_nokogiri_b);
-MI_KUWAGATA_ANIMATION(cKF_ba_r_act_m_miyama_b);
-MI_KUWAGATA_ANIMATION(cKF_ba_r_act_m_okuwa_b);
+MI_KUWAGATA_SKELETON(cKF_bs_r_act_m_hirata_b, 0);
+MI_KUWAGATA_SKELETON(cKF_bs_r_act_m_nokogiri_b, 1);
+MI_KUWAGATA_SKELETON(cKF_bs_r_act_m_miyama_b, 2);
+MI_KUWAGATA_SKELETON(cKF_bs_r_act_m_okuwa_b, 3);
+MI_KUWAGATA_ANIMATION(cKF_ba_r_act_m_hirata_b, 0);
+MI_KUWAGATA_ANIMATION(cKF_ba_r_act_m_nokogiri_b, 1);
+MI_KUWAGATA_ANIMATION(cKF_ba_r_act_m_miyama_b, 2);
+MI_KUWAGATA_ANIMATION(cKF_ba_r_act_m_okuwa_b, 3);
+
+namespace {
+// Each model starts with the load of its own vertices and joint 1 wears it;
+// both addresses are set before any game code runs, and the disc's bytes go
+// around them.
+struct ShapeLinks {
+    ShapeLinks() {
+        for (s32 k = 0; k < MINSECT_STAG_NUM; k++) {
+            minsect_kuwagata_model[k][0].w0 = static_cast<u64>(0xDF000000u);
+            minsect_kuwagata_model[k][0].w1 = reinterpret_cast<uintptr_t>(minsect_kuwagata_model_v[k]);
+            minsect_kuwagata_joints[k][1].model = minsect_kuwagata_model[k];
+        }
+    }
+} const shape_links;
+}  // namespace
+
+bool minsect_kuwagata_anime_fits(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation) {
+    if (skeleton == nullptr || animation == nullptr) return false;
+    s32 k = -1;
+    for (s32 i = 0; i < MINSECT_STAG_NUM; i++) {
+        if (animation->flag_table == minsect_kuwagata_anime_flags[i] || animation->key_table == minsect_kuwagata_anime_keys[i] ||
+            animation->key_count_table == minsect_kuwagata_anime_key_counts[i] ||
+            animation->const_value_table == minsect_kuwagata_anime_consts[i]) {
+            k = i;
+        }
+    }
+    if (k < 0) return true;  // the game's own data
+    if (animation->flag_table != minsect_kuwagata_anime_flags[k] || animation->key_table != minsect_kuwagata_anime_keys[k] ||
+        animation->key_count_table != minsect_kuwagata_anime_key_counts[k] ||
+        animation->const_value_table != minsect_kuwagata_anime_consts[k]) {
+        return false;
+    }
+    const s32 joints = skeleton->num_joints;
+    if (joints < 0 || joints > MINSECT_STAG_JOINTS) return false;
+    // A play reads one value a channel: the keyed ones from the keys by
+    // their counts (three numbers a key), the others from the constants.
+    s32 keyed = 0, keys = 0, still = 0;
+    for (s32 c = 0; c < 3 + 3 * joints; c++) {
+        const u8 f = animation->flag_table[c < 3 ? 0 : (c - 3) / 3];
+        const u8 bit = c < 3 ? static_cast<u8>(0x20 >> c) : static_cast<u8>(0x04 >> ((c - 3) % 3));
+        if ((f & bit) == 0) {
+            still++;
+            continue;
+        }
+        if (keyed >= MINSECT_KUWAGATA_CHANNELS) return false;
+        const s16 n = animation->key_count_table[keyed++];
+        if (n > 0) keys += n;
+    }
+    return still <= MINSECT_KUWAGATA_CHANNELS && 3 * keys <= MINSECT_KUWAGATA_KEYS;
+}
 
 const xyz_t kuwagata_base_pos[4] = {{206.0f, 80.5f, 0.5f}, {209.0f, 66.5f, 5.0f}, {358.0f, 80.0f, 1.0f},
                                     {355.0f, 65.0f, 5.5f}};
@@ -239,7 +311,8 @@ void minsect_kuwagata_ct(Museum_insect* insect, Game_play* play) {
         kf->animation = kuwagata_anim_tbl[place];
         const s32 capacity = static_cast<s32>(sizeof(kf->joint) / sizeof(kf->joint[0]));
         const s32 banks = static_cast<s32>(sizeof(kf->mtx[0]) / sizeof(kf->mtx[0][0]));
-        if (kf->model->num_joints + 1 > capacity || kf->model->num_dl_joints > banks) {
+        if (kf->model->num_joints + 1 > capacity || kf->model->num_dl_joints > banks ||
+            !minsect_kuwagata_anime_fits(kf->model, kf->animation)) {
             // Its pose would not fit the block: it keeps still and draws nothing.
             if (((l_inert_logged >> place) & 1) == 0) {
                 l_inert_logged |= 1u << place;

@@ -8,6 +8,7 @@
 #include "frame/m_gfx_buf.h"
 #include "graphics/sys_matrix.h"
 #include "message/m_msg.h"
+#include "libvinery/dlemu/dlemu.h"
 #include "pc_data_objects.h"
 #include "player/m_player.h"
 #include "player_records/m_museum.h"
@@ -17,9 +18,13 @@
 #include "pc_main.h"
 
 // The paintings and their placeholder frames come with the game data; until
-// they are in, their lists only end.
-#define aMP_MODEL(name)                                               \
-    alignas(16) Gfx name[32] = {{static_cast<u64>(0xDF000000u), 0}}; \
+// they are in, their lists only end. Each has a vertex block beside it,
+// whose address the list's first word keeps, for data that gives a model
+// its own vertices.
+#define aMP_MODEL(name)                                                                                  \
+    alignas(16) Vtx name##_v[16] = {};                                                                   \
+    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0);          \
+    alignas(16) Gfx name[32] = {{static_cast<u64>(0xDF000000u), static_cast<u64>(gfx_addr(name##_v))}}; \
     PC_DATA_OBJECT(name)
 aMP_MODEL(obj_art01_model);
 aMP_MODEL(obj_art02_model);

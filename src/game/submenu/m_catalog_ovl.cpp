@@ -6,6 +6,7 @@
 #include "m_submenu_programs.h"
 #include "m_tag_ovl.h"
 
+#include "actor/furniture/ac_ftr_kinds.h"
 #include "frame/brevik.h"
 #include "frame/m_common_data.h"
 #include "graphics/c_keyframe.h"
@@ -62,11 +63,13 @@ void reset_preview(Catalog_preview* p) {
     p->ftr.scale = {1.0f, 1.0f, 1.0f};
 }
 
-// The skeleton of the preview's own joint buffers, when the profile has
-// one that fits them.
-bool skeleton_fits(const cKF_Skeleton_R* skeleton) {
-    return skeleton != nullptr && skeleton->num_joints > 0 &&
-           skeleton->num_joints <= static_cast<s32>(sizeof(Ftr_record::joint) / sizeof(s_xyz));
+// Whether the profile's skeleton fits the preview's own joint buffers (the
+// root's translation and one rotation a joint) and its animation reads
+// within its tables.
+bool skeleton_fits(const Ftr_key_anime* key) {
+    return key != nullptr &&
+           aMR_SkeletonTablesFit(key->skeleton, key->animation,
+                                 static_cast<s32>(sizeof(Ftr_record::joint) / sizeof(s_xyz)));
 }
 
 void furniture_init(Catalog_preview* p, Item_no item) {
@@ -88,7 +91,7 @@ void furniture_init(Catalog_preview* p, Item_no item) {
     p->ftr.angle_y = 0.0f;
     p->counter = 15;
     const Ftr_key_anime* key = profile != nullptr ? profile->key_anime : nullptr;
-    if (key != nullptr && key->animation != nullptr && skeleton_fits(key->skeleton)) {
+    if (skeleton_fits(key)) {
         cKF_SkeletonInfo_R_ct(&p->ftr.keyframe, key->skeleton, key->animation, &p->ftr.joint[0].x,
                               &p->ftr.morph[0].x);
         cKF_SkeletonInfo_R_init_standard_repeat(&p->ftr.keyframe, key->animation, nullptr);

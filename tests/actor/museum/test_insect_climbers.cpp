@@ -315,4 +315,79 @@ TEST_F(InsectClimbers, StagBeetleMovesItsLegsInBurstsAndASkeletonTooBigStaysStil
     cKF_ba_r_act_m_hirata_b = saved_anime;
 }
 
+// The stag beetles' plain shapes: joint 1 of each wears its model, whose
+// first command loads its own vertices; a disc that fills the counts and
+// tables draws the beetle; counts that would read past the tables leave it
+// still and unseen.
+TEST_F(InsectClimbers, StagBeetlePlainShapesAndCountsBeyondTheirTables) {
+    for (s32 k = 0; k < MINSECT_STAG_NUM; k++) {
+        EXPECT_EQ(minsect_kuwagata_joints[k][1].model, minsect_kuwagata_model[k]);
+        EXPECT_EQ(minsect_kuwagata_model[k][0].w1, reinterpret_cast<uintptr_t>(minsect_kuwagata_model_v[k]));
+    }
+    const cKF_Skeleton_R saved_model = cKF_bs_r_act_m_hirata_b;
+    const cKF_Animation_R saved_anime = cKF_ba_r_act_m_hirata_b;
+    u8 saved_flags[MINSECT_STAG_JOINTS + 1];
+    s16 saved_counts[MINSECT_KUWAGATA_CHANNELS];
+    std::memcpy(saved_flags, minsect_kuwagata_anime_flags[0], sizeof(saved_flags));
+    std::memcpy(saved_counts, minsect_kuwagata_anime_key_counts[0], sizeof(saved_counts));
+    const Gfx saved_list = minsect_kuwagata_model[0][1];
+    cKF_Joint_R saved_joints[MINSECT_STAG_JOINTS];
+    std::memcpy(saved_joints, minsect_kuwagata_joints[0], sizeof(saved_joints));
+    for (s32 j = 0; j + 1 < MINSECT_STAG_JOINTS; j++) minsect_kuwagata_joints[0][j].child_count = 1;
+    // What the disc gives: four joints, one drawn, joint 1's x rotation keyed
+    // by two keys, and a model that only ends after its vertex load.
+    cKF_bs_r_act_m_hirata_b.num_joints = 4;
+    cKF_bs_r_act_m_hirata_b.num_dl_joints = 1;
+    cKF_ba_r_act_m_hirata_b.frames = 20;
+    minsect_kuwagata_anime_flags[0][1] = 0x04;
+    minsect_kuwagata_anime_key_counts[0][0] = 2;
+    minsect_kuwagata_model[0][1] = {static_cast<u64>(0xDF000000u), 0};
+    struct Case {
+        const char* what;
+        s16 count;      // keys of the first keyed channel
+        s16 count2;     // and of the second
+        u8 root_flags;  // the root's translation keyed too
+        s32 joints;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"the disc's shape", 2, 0, 0, 4, true},
+        {"four keys fill the key table", 4, 0, 0, 4, true},
+        {"five keys read past it", 5, 0, 0, 4, false},
+        {"the root keyed too, past the key table", 2, 3, 0x20, 4, false},
+        {"joints beyond the block", 2, 0, 0, 5, false},
+    };
+    for (const Case& c : cases) {
+        minsect_kuwagata_anime_key_counts[0][0] = c.count;
+        minsect_kuwagata_anime_key_counts[0][1] = c.count2;
+        minsect_kuwagata_anime_flags[0][0] = c.root_flags;
+        cKF_bs_r_act_m_hirata_b.num_joints = static_cast<u8>(c.joints);
+        EXPECT_EQ(minsect_kuwagata_anime_fits(&cKF_bs_r_act_m_hirata_b, &cKF_ba_r_act_m_hirata_b),
+                  c.drawn && c.joints <= MINSECT_STAG_JOINTS)
+            << c.what;
+        show(21, 1);
+        at_time(22 * 3600);
+        build();
+        frames(30);
+        draw();
+        EXPECT_EQ(calls_of(opaque(), minsect_kuwagata_model[0]), c.drawn ? 1 : 0) << c.what;
+        EXPECT_EQ(room->kuwagata_keyframe[0].model != nullptr, c.drawn) << c.what;
+    }
+    // Tables of two beetles mixed in one animation are refused.
+    cKF_Animation_R mixed = cKF_ba_r_act_m_hirata_b;
+    mixed.key_table = minsect_kuwagata_anime_keys[1];
+    cKF_bs_r_act_m_hirata_b.num_joints = 4;
+    minsect_kuwagata_anime_key_counts[0][0] = 2;
+    minsect_kuwagata_anime_key_counts[0][1] = 0;
+    minsect_kuwagata_anime_flags[0][0] = 0;
+    EXPECT_FALSE(minsect_kuwagata_anime_fits(&cKF_bs_r_act_m_hirata_b, &mixed));
+    EXPECT_TRUE(minsect_kuwagata_anime_fits(&cKF_bs_r_act_m_hirata_b, &cKF_ba_r_act_m_hirata_b));
+    cKF_bs_r_act_m_hirata_b = saved_model;
+    cKF_ba_r_act_m_hirata_b = saved_anime;
+    std::memcpy(minsect_kuwagata_anime_flags[0], saved_flags, sizeof(saved_flags));
+    std::memcpy(minsect_kuwagata_anime_key_counts[0], saved_counts, sizeof(saved_counts));
+    minsect_kuwagata_model[0][1] = saved_list;
+    std::memcpy(minsect_kuwagata_joints[0], saved_joints, sizeof(saved_joints));
+}
+
 }  // namespace

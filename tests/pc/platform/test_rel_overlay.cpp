@@ -398,6 +398,66 @@ TEST_F(RelOverlay, RefusesDestinationsOutsideDataObjects) {
     }
 }
 
+// A pointer record turns the disc address it holds into the host address
+// the same distance into the destination of the main-executable record
+// whose source holds it; any other address, width or field writes nothing.
+TEST_F(RelOverlay, PointersLandInsideTheRecordTheirAddressFallsIn) {
+    alignas(16) static u8 t_ptr[32];
+    static const PCDataObjectRegistration reg(t_ptr, sizeof t_ptr, 0);
+    MemSource src;
+    src.modules[0] = make_main_image({"data0=0x80001000:hex:000102030405060708090a0b0c0d0e0f"
+                                      "8000100400000000"    // +0x10: 4 into the numbers
+                                      "0000000000000000"    // +0x18: no pointer
+                                      "8000101000000000"    // +0x20: just past them
+                                      "8000100400000001"    // +0x28: wider than an address
+                                      "8000100f00000000"    // +0x30: their last byte
+                                      "7fffffff00000000"}); // +0x38: before the image
+    src.modules[2] = make_rel({"--section=hex:8000100400000000"});
+    const Rec numbers = {0, 0, 0, 1, 0x80001000u, 16, t_obj};
+    struct Case {
+        const char* name;
+        Rec pointer;
+        bool numbers_in_map;
+        s64 offset;  // from t_obj where the pointer lands, -1 none written, -2 null written
+    };
+    const Case cases[] = {
+        {"inside", {0, 0, 4, 1, 0x80001010u, 8, t_ptr}, true, 4},
+        {"the last byte", {0, 0, 4, 1, 0x80001030u, 8, t_ptr}, true, 15},
+        {"zero is no pointer", {0, 0, 4, 1, 0x80001018u, 8, t_ptr}, true, -2},
+        {"just past the record", {0, 0, 4, 1, 0x80001020u, 8, t_ptr}, true, -1},
+        {"an address in no record", {0, 0, 4, 1, 0x80001038u, 8, t_ptr}, true, -1},
+        {"wider than an address", {0, 0, 4, 1, 0x80001028u, 8, t_ptr}, true, -1},
+        {"a field of four bytes", {0, 0, 4, 1, 0x80001010u, 4, t_ptr}, true, -1},
+        {"a field not aligned", {0, 0, 4, 1, 0x80001010u, 8, t_ptr + 4}, true, -1},
+        {"the record pointed into is not in the map", {0, 0, 4, 1, 0x80001010u, 8, t_ptr}, false, -1},
+        {"a relocatable module's", {2, 0, 4, 0, 0, 8, t_ptr}, true, -1},
+    };
+    std::vector<std::vector<Rec>> recs;
+    for (const Case& c : cases) {
+        recs.push_back(c.numbers_in_map ? std::vector<Rec>{numbers, c.pointer} : std::vector<Rec>{c.pointer});
+    }
+    const std::vector<Bytes> maps = make_maps(recs);
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        memset(t_ptr, 0xEE, sizeof t_ptr);
+        PCRelStats st;
+        const s32 r = run(maps[i], src, 0, &st);
+        void* landed = nullptr;
+        memcpy(&landed, c.pointer.dest, sizeof landed);
+        if (c.offset == -1) {
+            EXPECT_EQ(hex(t_ptr, 32), std::string(64, 'e'));
+            // A refused pointer record that is an asset leaves an asset missing.
+            EXPECT_EQ(r, c.pointer.flags ? PC_REL_ASSETS_MISSING : PC_REL_OK);
+        } else {
+            EXPECT_EQ(r, PC_REL_OK);
+            EXPECT_EQ(st.applied, 2u);
+            EXPECT_EQ(landed, c.offset == -2 ? nullptr : static_cast<void*>(t_obj + c.offset));
+            EXPECT_EQ(hex(t_ptr + 8, 24), std::string(48, 'e'));
+        }
+    }
+}
+
 TEST_F(RelOverlay, UnchangedObjectKeepsItsPageProtection) {
     MemSource src;
     src.modules[2] = make_rel({"--section=hex:1011121314151617"});
