@@ -4621,6 +4621,23 @@ def check_mp_town_villagers(root, name):
             raise Failure("%s: villager %d stands at %d,%d here, the host has it at %d,%d" % (name, index, x, z, hx, hz))
 
 
+# A guest in ANNA's town joins BERT's room OAK, receives his town and takes
+# the train there (mp_trip's way into the host's town).
+GUEST_TRAIN_TO_OAK = [
+    exact("[PC] play_init: scene 7"),
+    ("[MP] join", lambda line: re.fullmatch(r"\[MP\] join 127\.0\.0\.1:\d+: 1\n?", line)),
+    exact("[MP] joined the room OAK as slot 1"),
+    exact("[MP] BERT is here"),
+    ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
+    exact("[PC] npc D00E: talk 2371"),
+    exact("[PC] station master: step 22"),
+    exact("[PC] play_init: scene 49"),
+    exact("[PC] trip: save result 0"),
+    exact("[PC] play_init: scene 7"),
+    exact("[MP] in the host's town"),
+]
+
+
 STAGES = {
     "title": {
         "script": os.path.join(HERE, "title.txt"),
@@ -6931,17 +6948,7 @@ STAGES = {
                 "card": ["trip_town"],
                 "settings_lines": "mp_name = ANNA\n",
                 "order": [
-                    exact("[PC] play_init: scene 7"),
-                    ("[MP] join", lambda line: re.fullmatch(r"\[MP\] join 127\.0\.0\.1:\d+: 1\n?", line)),
-                    exact("[MP] joined the room OAK as slot 1"),
-                    exact("[MP] BERT is here"),
-                    ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
-                    exact("[PC] npc D00E: talk 2371"),
-                    exact("[PC] station master: step 22"),
-                    exact("[PC] play_init: scene 49"),
-                    exact("[PC] trip: save result 0"),
-                    exact("[PC] play_init: scene 7"),
-                    exact("[MP] in the host's town"),
+                    *GUEST_TRAIN_TO_OAK,
                     exact("[PC] npc D00E: talk 2095"),
                     # The way home: OAK's station master's visitor's
                     # question, the carriage and its save of PINE, home.
@@ -7243,17 +7250,7 @@ STAGES = {
                 "card": ["trip_town"],
                 "settings_lines": "mp_name = ANNA\n",
                 "order": [
-                    exact("[PC] play_init: scene 7"),
-                    ("[MP] join", lambda line: re.fullmatch(r"\[MP\] join 127\.0\.0\.1:\d+: 1\n?", line)),
-                    exact("[MP] joined the room OAK as slot 1"),
-                    exact("[MP] BERT is here"),
-                    ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
-                    exact("[PC] npc D00E: talk 2371"),
-                    exact("[PC] station master: step 22"),
-                    exact("[PC] play_init: scene 49"),
-                    exact("[PC] trip: save result 0"),
-                    exact("[PC] play_init: scene 7"),
-                    exact("[MP] in the host's town"),
+                    *GUEST_TRAIN_TO_OAK,
                     exact("[MP] chat BERT: welcome to OAK"),
                     ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 4020: MPLEAVE"),
                 ],
