@@ -5107,6 +5107,17 @@ STAGES = {
             "check": check_insects_again,
         },
     },
+    "island": {
+        "script": os.path.join(HERE, "island.txt"),
+        "disc": "island",
+        "card": ["island_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+        ],
+        "shots": {},
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+    },
     "errand": {
         "script": os.path.join(HERE, "errand.txt"),
         "disc": "errand",
