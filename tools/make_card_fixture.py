@@ -1093,7 +1093,8 @@ def days_files():
 # there (flag bit 0), its record names house 0, its villager
 # ISLAND_VILLAGER wanders the island (its day record all 0xFF), and its
 # grids hold her cottage, the villager's cottage, the boat that takes her
-# back (on the water unit where the trip ends) and an apple
+# back (on the water unit where the trip ends) and an apple where she steps
+# off the boat
 # (ISLAND_ITEMS, by grid 0 or 1, unit and item).
 DOCK_BLOCK, DOCK_COMBI, SEA_COMBI = (5, 6), 0xC9, 0xCA
 ISLAND_COMBIS = {(4, 8): 0xCB, (5, 8): 0xCC}
@@ -1102,7 +1103,7 @@ ISLAND_RECORD, ISLAND_NAME = 8736, b"PALM  "
 ISLAND_GRIDS, ISLAND_ANIMAL, ISLAND_FLAGS, ISLAND_HOUSE, ISLAND_NPC_DAY = 16, 3872, 5605, 5628, 5632
 ISLAND_SPARE = 5603
 ISLAND_VILLAGER = (0xE001, b"KIKI  ", 1)
-ISLAND_ITEMS = [(1, (11, 5), BOAT), (1, (5, 9), 0x5850), (0, (8, 8), 0x5851), (1, (13, 9), APPLE)]
+ISLAND_ITEMS = [(1, (11, 5), BOAT), (1, (5, 9), 0x5850), (0, (8, 8), 0x5851), (1, (12, 6), APPLE)]
 
 
 def island_town_image():
@@ -1124,6 +1125,9 @@ def island_town_image():
     struct.pack_into("<HH6s", img, at, npc_id, land_id, land_name)
     img[at + L.ANIMAL_LOOKS] = looks
     img[at + 12:at + 18] = name
+    # Its home: the unit in front of its cottage's door, in the island's
+    # first block (a byte, block x, block z, unit x, unit row in front).
+    img[at + L.ANIMAL_HOME:at + L.ANIMAL_HOME + 5] = bytes([0, 4, 8, 8, 10])
     img[island + 5600:island + 5602] = b"\0\0"          # both blocks' ground variant 0
     img[island + ISLAND_SPARE:island + ISLAND_SPARE + 2] = b"\xff\xff"   # no verse sung yet
     img[island + ISLAND_FLAGS] = 0x01

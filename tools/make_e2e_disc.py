@@ -3024,6 +3024,9 @@ STRUCTURE_BOXES = [
     ((-6000, 0, -6000), (6000, 4000, 6000), SHRINE_COLOUR),
 ] + EXTRA_STRUCTURE_BOXES
 WINDMILL_BOX = (3000, 12000, 3000)
+# The boat's reach turned any way (its hull is 80 long), the cottages'.
+BOAT_BOX = (4000, 1600, 4000)
+COTTAGE_MY_BOX, COTTAGE_NPC_BOX = (6000, 6000, 6000), (5000, 5000, 5000)
 # A house stands within its home unit's grid, clear of the door step in
 # front of it.
 BUILDING_SHAPES = [
