@@ -106,6 +106,13 @@ OUT/fishing_town     town_day with the river block east of ANNA's door
                      (RIVER_COMBI) and a rod and a net in her pockets
 OUT/insects_town     town_day with flowers and trees around ANNA's door
                      (INSECT_GRIDS), for a summer day's insects
+OUT/island_town      fishing_town's town with the dock block (DOCK_BLOCK,
+                     the e2e disc's DOCK_COMBI) and its boat, the sea
+                     row and the island's two blocks (ISLAND_COMBIS);
+                     house 0's island PALM is ANNA's, with her cottage,
+                     the island villager's cottage, the island's boat and
+                     an apple on its ground (ISLAND_ITEMS), its villager
+                     ISLAND_VILLAGER wandering
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -1121,6 +1128,60 @@ def days_files():
     return {"days_town": town_file(THIS, image=days_town_image())}
 
 
+# The island town: town_day's town with the boat's pier in the block of the
+# town's south-east corner (DOCK_BLOCK, the e2e disc's DOCK_COMBI, the
+# boat on the pier's water unit), the sea south of it (SEA_COMBI, row 7
+# and the west of row 8) and the island's two blocks in row 8
+# (ISLAND_COMBIS: the combination words the boat trip names for the
+# island's ground variant 0). House 0's island, PALM, is ANNA's: it is
+# there (flag bit 0), its record names house 0, its villager
+# ISLAND_VILLAGER wanders the island (its day record all 0xFF), and its
+# grids hold her cottage, the villager's cottage, the boat that takes her
+# back (on the water unit where the trip ends) and an apple where she steps
+# off the boat
+# (ISLAND_ITEMS, by grid 0 or 1, unit and item).
+DOCK_BLOCK, DOCK_COMBI, SEA_COMBI = (5, 6), 0xC9, 0xCA
+ISLAND_COMBIS = {(4, 8): 0xCB, (5, 8): 0xCC}
+BOAT, DOCK_BOAT_UNIT = 0x584F, (5, 10)
+ISLAND_RECORD, ISLAND_NAME = 8736, b"PALM  "
+ISLAND_GRIDS, ISLAND_ANIMAL, ISLAND_FLAGS, ISLAND_HOUSE, ISLAND_NPC_DAY = 16, 3872, 5605, 5628, 5632
+ISLAND_SPARE = 5603
+ISLAND_VILLAGER = (0xE001, b"KIKI  ", 1)
+ISLAND_ITEMS = [(1, (11, 5), BOAT), (1, (5, 9), 0x5850), (0, (8, 8), 0x5851), (1, (12, 6), APPLE)]
+
+
+def island_town_image():
+    img = town_day_image()
+    for (bx, bz), word in [(DOCK_BLOCK, DOCK_COMBI)] + [((bx, 7), SEA_COMBI) for bx in range(1, 6)] + \
+            [((bx, 8), SEA_COMBI) for bx in range(1, 4)] + list(ISLAND_COMBIS.items()):
+        struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), word)
+    bx, bz = DOCK_BLOCK
+    ux, uz = DOCK_BOAT_UNIT
+    struct.pack_into("<H", img, L.ITEM_GRIDS + ((bz - 1) * 5 + bx - 1) * L.GRID_SIZE + 2 * (uz * 16 + ux), BOAT)
+    island = HOMES + ISLAND_RECORD
+    img[island:island + 6] = ISLAND_NAME
+    img[island + 6:island + 16] = img[L.LAND_NAME:L.LAND_NAME + 10]
+    for grid, (ux, uz), item in ISLAND_ITEMS:
+        struct.pack_into("<H", img, island + ISLAND_GRIDS + 512 * grid + 2 * (uz * 16 + ux), item)
+    npc_id, name, looks = ISLAND_VILLAGER
+    at = island + ISLAND_ANIMAL
+    land_name, land_id, _ = THIS
+    struct.pack_into("<HH6s", img, at, npc_id, land_id, land_name)
+    img[at + L.ANIMAL_LOOKS] = looks
+    img[at + 12:at + 18] = name
+    # Its home: the unit in front of its cottage's door, in the island's
+    # first block (a byte, block x, block z, unit x, unit row in front).
+    img[at + L.ANIMAL_HOME:at + L.ANIMAL_HOME + 5] = bytes([0, 4, 8, 8, 10])
+    img[island + 5600:island + 5602] = b"\0\0"          # both blocks' ground variant 0
+    img[island + ISLAND_SPARE:island + ISLAND_SPARE + 2] = b"\xff\xff"   # no verse sung yet
+    img[island + ISLAND_FLAGS] = 0x01
+    struct.pack_into("<i", img, island + ISLAND_HOUSE, 0)
+    struct.pack_into("<HBB", img, island + ISLAND_NPC_DAY, 0xFFFF, 0xFF, 0xFF)
+    img[LAST_RENEWAL:LAST_RENEWAL + 8] = SAVE_TIME
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -1174,6 +1235,7 @@ def main():
         "shrine_town": town_file(THIS, image=shrine_town_image()),
         "fishing_town": town_file(THIS, image=fishing_town_image()),
         "insects_town": town_file(THIS, image=insects_town_image()),
+        "island_town": town_file(THIS, image=island_town_image()),
     }
     files.update(trip_files())
     files.update(houses_files())

@@ -3089,6 +3089,9 @@ STRUCTURE_BOXES = [
     ((-6000, 0, -6000), (6000, 4000, 6000), SHRINE_COLOUR),
 ] + EXTRA_STRUCTURE_BOXES
 WINDMILL_BOX = (3000, 12000, 3000)
+# The boat's reach turned any way (its hull is 80 long), the cottages'.
+BOAT_BOX = (4000, 1600, 4000)
+COTTAGE_MY_BOX, COTTAGE_NPC_BOX = (6000, 6000, 6000), (5000, 5000, 5000)
 # A house stands within its home unit's grid, clear of the door step in
 # front of it.
 BUILDING_SHAPES = [
@@ -5043,6 +5046,118 @@ def insects_messages():
 VARIANTS["insects"] = (VARIANTS["fishing"][0], insects_messages)
 PEOPLE_VARIANTS += ("fishing", "insects")
 SCENERY_VARIANTS += ("fishing", "insects")
+
+
+
+# ---- the boat to the island (stage "island") -----------------------------------
+# The fishing disc's town (its controllers, creatures and rigged player) with
+# the boat's pier, the sea and the island: make_card_fixture.py's island_town
+# names DOCK_COMBI for the town's south-east block, SEA_COMBI for the sea
+# south of it and ISLAND_COMBIS for the island's two blocks (the island
+# types' combinations of ground variant 0, which the boat trip looks up by
+# ground and type). Each keeps water units (WATER_UNITS) where a boat lies:
+# a boat floats on the water under its unit. The boatman and the island
+# villager wear the people's box; the boatman's talks, calls and songs
+# and the island villager's greetings are the texts below.
+DOCK_COMBI, SEA_COMBI = 0xC9, 0xCA
+DOCK_TYPE, SEA_TYPE = 100, 94
+ISLAND_COMBIS = {0xCB: (0x74, 98), 0xCC: (0x70, 99)}   # combination: (ground, type)
+SEA_WATER = 24             # a sea unit's attribute
+BOATMAN_ID = 0xD072
+ISLAND_VILLAGER_ID, ISLAND_VILLAGER_LOOKS = 0xE001, 1
+# (ground, water units): the pier's boat unit, every unit of the sea, the
+# unit of the island's boat where the trip ends.
+# The boatman's animations (last frame, repeats): rowing as he sings (its
+# strokes as long as the boat's), sitting, and sitting on the island's pier.
+BOATMAN_ANIMES = {126: (81, 1), 127: (40, 1), 128: (40, 1)}
+WATER_UNITS = [(None, [(5, 10)]), ("sea", [(x, z) for z in range(16) for x in range(16)]),
+               (0x70, [(11, 5)])]
+
+
+def island_ground_records():
+    data, fields = river_ground_records()
+    data = bytearray(data)
+    for ground, units in WATER_UNITS:
+        ground = town_ground(DOCK_TYPE) if ground is None else town_ground(SEA_TYPE) if ground == "sea" else ground
+        at = ground * GROUND_RECORD_SIZE
+        cols = at + GROUND_UNIT_COLS
+        for ux, uz in units:
+            struct.pack_into(">I", data, cols + 4 * (uz * 16 + ux), SEA_WATER << 26)
+        tail = cols + 4 * GROUND_UNITS
+        rest = at + GROUND_PTR_END + 4
+        fields = [f for f in fields if f[0] != rest] + [
+            (rest, cols - rest, RAW), (cols, 4 * GROUND_UNITS, WORD), (tail, at + GROUND_RECORD_SIZE - tail, RAW)]
+    return bytes(data), fields
+
+
+def island_town_objects(objs):
+    out = VARIANTS["fishing"][0](objs)
+    table = bytearray(next(data for name, data, _ in out if name == "data_combi_table"))
+    for combi, (ground, block_type) in [(DOCK_COMBI, (town_ground(DOCK_TYPE), DOCK_TYPE)),
+                                        (SEA_COMBI, (town_ground(SEA_TYPE), SEA_TYPE))] + list(ISLAND_COMBIS.items()):
+        struct.pack_into(">HHbx", table, 6 * combi, ground, PLAIN_LAYOUT, block_type)
+    ground, ground_fields = island_ground_records()
+    # The river town's controllers and the structure manager, which makes
+    # the boats and the cottages from their items.
+    used = list(struct.unpack_from(">%dh" % CONTROL_LIST_NAMES, river_town_controls(), 4))
+    used = [n for n in used if n] + [STRUCTURE_PROFILE]
+    controls = struct.pack(">I", len(used)) + struct.pack(">%dh" % CONTROL_LIST_NAMES,
+                                                         *(used + [0] * (CONTROL_LIST_NAMES - len(used))))
+    replaced = {"data_combi_table": (bytes(table), None), "data_bgd": (ground, ground_fields),
+                "test_fd_npc_land_ctrl_actor": (controls, [(0, 4, WORD), (4, 64, HALF)])}
+    rows = [BOATMAN_ANIMES.get(n, NEW_GAME_ANIMES.get(n, (0, 0))) for n in range(NPC_ANIME_NUM)]
+    anime = b"".join(struct.pack(">hH", *r) for r in rows)
+    out = [(name, *replaced[name]) if name in replaced else (name, data, fields) for name, data, fields in out
+           if name != "aNPC_disc_anime_table"]
+    out.append(("aNPC_disc_anime_table", anime, [(0, len(anime), HALF)]))
+    return with_draw_rows(out, [BOATMAN_ID, ISLAND_VILLAGER_ID])
+
+
+def island_messages():
+    """The boatman's lines (a male player's: the female ones are 210 on),
+    his calls and songs going out and coming back, and the island
+    villager's greetings of its looks."""
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    ask = code("CHOICE_ADD", *u16(0)) + code("CHOICE_ADD", *u16(1)) + code("CHOICE", 255, 0) + code("CONTINUE")
+    texts = continue_messages()
+    texts.update({
+        12473: b"Ahoy! I row folk to the island." + code("END"),
+        12409: b"No island for you today." + code("END"),
+        12403: b"Off to your island?" + code("SET_CONTINUE", *u16(12476)) + ask,
+        12405: b"Off to " + code("FREE_STR", 0) + b"?" + code("SET_CONTINUE", *u16(12476)) + ask,
+        12476: b"Hop in, then." + code("END"),
+        12407: b"Hold on tight!" + code("END"),
+        12410: b"Here we are!" + code("END"),
+        12411: b"Enjoy the island." + code("END"),
+        12416: b"Back to town?" + ask,
+        12419: b"Off we go." + code("END"),
+        12417: b"Take your time." + code("END"),
+        12420: b"Homeward bound!" + code("END"),
+        12475: b"Let others visit your island?" + code("SET_CONTINUE", *u16(12477)) + ask,
+        12477: b"Aye, aye." + code("END"),
+        12427: b"Back on land." + code("END"),
+        12428: b"Welcome back." + code("END"),
+    })
+    # The songs' first verses (the demo picks one of five) wait for the
+    # dialogue line the demo sets as their continue, which waits in turn
+    # for the second verse.
+    for base, where in ((12433, b"out"), (12438, b"home")):
+        for v in range(5):
+            texts[base + v] = b"Song " + where + b", verse %d." % v + code("CONTINUE")
+    for base in (12443, 12453):
+        for n in range(10):
+            texts[base + n] = b"Fine day, %d." % n + code("CONTINUE")
+    for n in range(10):
+        texts[12463 + n] = b"Second verse %d." % n + code("END")
+    first = 11422 + 12 * ISLAND_VILLAGER_LOOKS
+    for n in range(12):
+        texts[first + n] = b"Hello from the island!" + code("END")
+    return texts
+
+
+VARIANTS["island"] = (island_town_objects, island_messages)
+PEOPLE_VARIANTS += ("island",)
+SCENERY_VARIANTS += ("island",)
 
 
 # The insects' and fish's models: one box each, in one colour per family,

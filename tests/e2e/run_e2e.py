@@ -916,7 +916,8 @@ def check_people(stage, lines, folder, name):
 # standing at the player's height (the towns' ground is flat); ("house",
 # item), ("my_house", item), ("bridge", item), ("shop", item),
 # ("station", item), ("post_office", item), ("police_box", item) or
-# ("tailor", item) or ("windmill", item) is the structure of that item number
+# ("tailor", item), ("windmill", item), ("boat", item), ("cottage", item)
+# (her island cottage) or ("island_cottage", item) is the structure of that item number
 # where the listing's structure line puts it; ("mailbox", (x, z)) and
 # ("mailbox_flag", (x, z)) a house's mailbox and its flag on the unit of
 # that centre. Each shows its shape's colours
@@ -935,6 +936,9 @@ SCENERY_SIGHTS = {
     "shaken_tree": ((make_e2e_disc.SHAKEN_TREE_CROWN,), make_e2e_disc.SHAKEN_TREE_BOX),
     "windmill": ((make_e2e_disc.WINDMILL_COLOUR,), make_e2e_disc.WINDMILL_BOX),
     "museum": ((make_e2e_disc.MUSEUM_WALL,), make_e2e_disc.MUSEUM_BOX),
+    "boat": ((make_e2e_disc.BOAT_COLOUR,), make_e2e_disc.BOAT_BOX),
+    "cottage": ((make_e2e_disc.COTTAGE_MY_COLOUR,), make_e2e_disc.COTTAGE_MY_BOX),
+    "island_cottage": ((make_e2e_disc.COTTAGE_NPC_COLOUR,), make_e2e_disc.COTTAGE_NPC_BOX),
     # A house's mailbox on the unit of that centre, and its flag: the
     # flag turns with the post, so its box is the flag's reach either way.
     "mailbox": ((make_e2e_disc.MAILBOX_COLOUR,), make_e2e_disc.MAILBOX_BOX),
@@ -2835,6 +2839,60 @@ def check_fishing_again(first, again, folder, name):
         if (pocket, held) != (0x2300, 0x2203):
             raise Failure("%s: her first pocket holds %04X and her hand %04X, not the carp and the rod" %
                           (name, pocket, held))
+
+
+ISLAND_AT = make_card_fixture.HOMES + make_card_fixture.ISLAND_RECORD
+ISLAND_FLAGS_AT = ISLAND_AT + make_card_fixture.ISLAND_FLAGS
+ISLAND_VERSES_AT = ISLAND_AT + make_card_fixture.ISLAND_SPARE
+
+
+def island_grid_item(image, grid, unit):
+    ux, uz = unit
+    return struct.unpack_from("<H", image, ISLAND_AT + make_card_fixture.ISLAND_GRIDS + 512 * grid +
+                              2 * (uz * 16 + ux))[0]
+
+
+def island_verses(lines):
+    """The verses the boat demo sang, going out and coming back."""
+    return [int(line.split()[5].rstrip(",")) for line in lines if line.startswith("[PC] boat demo: song verse")]
+
+
+def check_island(lines, name):
+    """Two trips, each with its song: out to the island and back."""
+    verses = island_verses(lines)
+    if len(verses) != 2:
+        raise Failure("%s: %d songs sung, not one each way: %s" % (name, len(verses), verses))
+
+
+def check_island_again(first, again, folder, name):
+    """The card the island run saved passes the card check (and so does the
+    one the second start saved) and holds what the trip left: the apple in
+    ANNA's third pocket and gone from the island's ground, her island open
+    to visitors (her yes at the pier), the verse sung each way kept for the
+    next trip's choice, the boat back at the town's pier and the island's
+    boat at the island's."""
+    verses = island_verses(first)
+    for image in checked_town_images(folder, name):
+        pocket = struct.unpack_from("<H", image, POCKETS_AT + 4)[0]
+        if pocket != make_card_fixture.APPLE:
+            raise Failure("%s: her third pocket holds %04X, not the island's apple" % (name, pocket))
+        if image[ISLAND_FLAGS_AT] != 0x03:
+            raise Failure("%s: the island's flags are %02X, not there and open to visitors (03)" %
+                          (name, image[ISLAND_FLAGS_AT]))
+        kept = list(image[ISLAND_VERSES_AT:ISLAND_VERSES_AT + 2])
+        if kept != verses:
+            raise Failure("%s: the island keeps the verses %s, not the ones sung %s" % (name, kept, verses))
+        for grid, unit, item in make_card_fixture.ISLAND_ITEMS:
+            want = 0 if item == make_card_fixture.APPLE else item
+            got = island_grid_item(image, grid, unit)
+            if got != want:
+                raise Failure("%s: the island's grid %d unit %s holds %04X, not %04X" % (name, grid, unit, got, want))
+        bx, bz = make_card_fixture.DOCK_BLOCK
+        ux, uz = make_card_fixture.DOCK_BOAT_UNIT
+        at = card_layout.ITEM_GRIDS + ((bz - 1) * 5 + bx - 1) * card_layout.GRID_SIZE + 2 * (uz * 16 + ux)
+        boat = struct.unpack_from("<H", image, at)[0]
+        if boat != make_card_fixture.BOAT:
+            raise Failure("%s: the pier's unit holds %04X, not the boat" % (name, boat))
 
 
 def errand_jobs_at(lines):
@@ -5453,6 +5511,90 @@ STAGES = {
                 exact("[POS] frame 1000 pockets 2D04 2202" + " 0000" * 13),
             ],
             "check": check_insects_again,
+        },
+    },
+    "island": {
+        "script": os.path.join(HERE, "island.txt"),
+        "disc": "island",
+        "card": ["island_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            # At the pier of the town's south-east block: the boat made from
+            # its item, and with it the boat demo, which brings the boatman.
+            exact("[PC] structure: made 0x584F (profile 200)"),
+            exact("[PC] boat demo: state 1"),
+            exact("[POS] frame 1100 structure 584F x 3420 z 4260"),
+            # His first meeting, then the offer of her island: yes.
+            exact("[PC] npc D072: talk 12473"),
+            exact("[PC] npc D072: talk 12405"),
+            exact("[INPUT] frame 1530: choice 0 of 2"),
+            # She walks up, steps in (114) and sits down (115, 116); his
+            # call; the boat casts off and he sings a verse the demo picks,
+            # the words between, and a second verse.
+            exact("[PC] boat demo: state 2"),
+            ending("action 75 -> 114"),
+            ending("action 114 -> 115"),
+            ending("action 115 -> 116"),
+            exact("[PC] boat demo: state 3"),
+            exact("[PC] npc D072: talk 12407"),
+            exact("[PC] boat demo: state 4"),
+            ("the song out", lambda line: re.match(r"\[PC\] boat demo: song verse \d, message 1243[3-7],", line)),
+            ("the boatman sings it", lambda line: re.match(r"\[PC\] npc D072: talk 1243[3-7]$", line.rstrip())),
+            ("the second verse", lambda line: line.startswith("[PC] boat demo: second verse ")),
+            # The island's blocks come into sight: its villager.
+            exact("[PC] npc: E001 appears in block 4,8"),
+            # At the island's pier: his arrival call; she stands up (118),
+            # steps out (119) and the boat lies anchored.
+            exact("[PC] boat demo: state 11"),
+            exact("[PC] npc D072: talk 12410"),
+            ending("action 116 -> 118"),
+            ending("action 118 -> 119"),
+            exact("[PC] boat demo: state 13"),
+            exact("[POS] frame 6500 player 0000 x 3699 z 5379 facing 6000 in front 2800"),
+            # The apple on the island's ground where she stepped off, picked
+            # up (B) into her third pocket.
+            ending("action 7 -> 31"),
+            exact("[POS] frame 6900 pockets 2200 2202 2800" + " 0000" * 12),
+            # The island villager greets her as the island's owner.
+            ("the island villager's greeting", lambda line: re.match(
+                r"\[PC\] island villager E001: talk 114(4[0-5])$", line.rstrip())),
+            # Back at the island's pier the island's own boat lies ready:
+            # the ride home, asked for at the pier.
+            exact("[PC] boat demo: state 1"),
+            exact("[POS] frame 7700 structure 584F x 3660 z 5340"),
+            exact("[PC] npc D072: talk 12416"),
+            exact("[INPUT] frame 8040: choice 0 of 2"),
+            exact("[PC] npc D072: talk 12420"),
+            ("the song home", lambda line: re.match(r"\[PC\] boat demo: song verse \d, message 124(3[89]|4[0-2]),",
+                                                    line)),
+            ("the second verse home", lambda line: line.startswith("[PC] boat demo: second verse ")),
+            # The town's pier: her own island, so he asks whether others
+            # may visit it; yes, and she steps out.
+            exact("[PC] npc D072: talk 12475"),
+            exact("[POS] frame 12700 structure 584F x 3420 z 4260"),
+            exact("[INPUT] frame 12710: choice 0 of 2"),
+            ending("action 118 -> 119"),
+            exact("[PC] boat demo: state 13"),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
+        ],
+        "shots": {},
+        # On the island, beside its villager, with its cottage behind them.
+        "people": [("island", 7600, [0, make_e2e_disc.ISLAND_VILLAGER_ID])],
+        "scenery": [("island", 7600, [("island_cottage", 0x5851)])],
+        "args": ["--autosave"],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "check": check_island,
+        "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
+        "then": {
+            "script": os.path.join(HERE, "island_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                # The apple she took on the island, in her third pocket.
+                exact("[POS] frame 1000 pockets 2200 2202 2800" + " 0000" * 12),
+            ],
+            "check": check_island_again,
         },
     },
     "errand": {

@@ -106,6 +106,7 @@ void finish(Boat_demo_actor* d, Game_play* play) {
 void set_action(Boat_demo_actor* d, Game_play* play, s32 action) {
     d->action = action;
     d->timer = 0;
+    pc_log("[PC] boat demo: state %d\n", (int)action);
     switch (action) {
         case aBTD_ACT_SONG_WAIT:
             set_quiet(d, true);
@@ -114,6 +115,8 @@ void set_action(Boat_demo_actor* d, Game_play* play, s32 action) {
             const s32 pattern = d->return_flag * 2 + player_sex();
             const aBTD_song song = aBTD_decide_song(pattern, last_verse_byte(d->return_flag));
             d->song_msg = song.msg;
+            pc_log("[PC] boat demo: song verse %d, message %d, music %d\n", (int)song.verse, (int)song.msg,
+                   (int)song.bgm);
             start_song(d, song.bgm);
             d->timer = aBTD_SONG_WAIT;
             break;
@@ -127,6 +130,8 @@ void set_action(Boat_demo_actor* d, Game_play* play, s32 action) {
         case aBTD_ACT_SECOND_VERSE: {
             const aBTD_song second = aBTD_decide_second_verse(d->return_flag * 2 + player_sex());
             d->second_msg = second.msg;
+            pc_log("[PC] boat demo: second verse %d, message %d, music %d\n", (int)second.verse, (int)second.msg,
+                   (int)second.bgm);
             start_song(d, second.bgm);
             mMsg_Set_continue_msg_num(mMsg_Get_base_window_p(), d->second_msg);
             break;

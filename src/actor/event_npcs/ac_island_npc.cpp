@@ -33,6 +33,12 @@ s32 looks_of(const Actor* a) { return mNpc_GetNpcLooks(a); }
 
 void set_stage(IslandNpc_actor* v, Game_play* play, s32 stage);
 
+// The line it says, logged as the special characters log theirs.
+void set_msg(const Actor* a, s32 msg) {
+    pc_log("[PC] island villager %04X: talk %d\n", (unsigned)a->fg_name, (int)msg);
+    mDemo_Set_msg_num(msg);
+}
+
 void talk_common() {
     mDemo_Set_talk_turn(1);
     mDemo_Set_camera(3);
@@ -41,7 +47,7 @@ void talk_common() {
 // Lying: the first talk never wakes it; every later one does with p 1/2.
 void set_norm_talk_info(Actor* a) {
     IslandNpc_actor* v = isl(a);
-    mDemo_Set_msg_num(aISN_get_msg_no(looks_of(a), 0, 2));
+    set_msg(a, aISN_get_msg_no(looks_of(a), 0, 2));
     talk_common();
     if (v->talked_once == 1 && fqrand() < 0.5f) {
         v->after_talk_stage = aISN_STAGE_STAND_UP;
@@ -57,18 +63,18 @@ void set_norm_talk_info(Actor* a) {
     v->talked_once = 1;
 }
 void set_force_talk_info(Actor* a) {
-    mDemo_Set_msg_num(aISN_get_msg_no(looks_of(a), 2, 2));
+    set_msg(a, aISN_get_msg_no(looks_of(a), 2, 2));
     talk_common();
 }
 void set_first_day_talk_info(Actor* a) {
     const bool stranger = aISN_get_first_day_msg_type(reinterpret_cast<Npc_actor*>(a)) == 1;
-    mDemo_Set_msg_num(stranger ? aISN_get_msg_no(looks_of(a), 4, 2) : aISN_get_msg_no(looks_of(a), 6, 6));
+    set_msg(a, stranger ? aISN_get_msg_no(looks_of(a), 4, 2) : aISN_get_msg_no(looks_of(a), 6, 6));
     talk_common();
 }
 void set_last_day_talk_info(Actor* a) {
     s32 looks = looks_of(a);
     if (looks < 0 || looks > 5) looks = 0;
-    mDemo_Set_msg_num(kLastDayMsg[looks] + static_cast<s32>(fqrand() * 5.0f));
+    set_msg(a, kLastDayMsg[looks] + static_cast<s32>(fqrand() * 5.0f));
     talk_common();
 }
 

@@ -30,8 +30,6 @@
 
 #include <cstring>
 
-Home_info* aSEN_island_trip_home = nullptr;
-
 namespace {
 
 constexpr aNS_variant kVariant = aNS_FIELD;
@@ -152,7 +150,7 @@ void chk_ride_on_v(Actor* a, Game_play* play) {
     s32 c;
     if (!answered(&c)) return;
     if (c == 0 && sen(a)->island_count > 0) {
-        aSEN_island_trip_home = sen(a)->island_homes[0];
+        common_data.island_home = sen(a)->island_homes[0];
         setup_pl_ride_on(a, play);
     }
     change_talk_proc(a, 0);
@@ -175,7 +173,7 @@ void select_island(Actor* a, Game_play*) {
     }
     s->selected_island = c;
     set_sel_island_str(s);
-    aSEN_island_trip_home = s->island_homes[c];
+    common_data.island_home = s->island_homes[c];
     const bool own = player_record() != nullptr &&
                      mPr_CheckCmpPersonalID(&s->island_homes[c]->personal_id, &player_record()->personal_id);
     aNS_continue_msg(aSEN_get_msg_no(a, own ? MSG_OWN_ISLAND : MSG_OTHER_ISLAND), false);
@@ -218,7 +216,7 @@ void chk_ride_on_i(Actor* a, Game_play* play) {
 void passage_permission(Actor* a, Game_play*) {
     s32 c;
     if (!answered(&c)) return;
-    if (u8* flags = aSEN_island_flags(aSEN_island_trip_home)) {
+    if (u8* flags = aSEN_island_flags(common_data.island_home)) {
         if (c == 0) *flags |= aSEN_ISLAND_OPEN;
         else if (c == 1) *flags &= (u8)~aSEN_ISLAND_OPEN;
     }
@@ -268,12 +266,12 @@ void change_talk_proc(Actor* a, s32 p) {
     switch (p) {
     case 1:
         s->selected_island = 0;
-        aSEN_island_trip_home = nullptr;
+        common_data.island_home = nullptr;
         set_sel_island_str(s);
         break;
     case 2:
         s->selected_island = 0;
-        aSEN_island_trip_home = nullptr;
+        common_data.island_home = nullptr;
         set_island_list_str(a);
         break;
     case 8:
@@ -388,8 +386,8 @@ void wharf_end_wait(Actor* a, Game_play* p) {
     if (demo_state(a) != DEMO_AT_PIER) return;
     s32 step = 16;
     if (going_back(a)) {
-        const bool own = aSEN_island_trip_home != nullptr && player_record() != nullptr &&
-                         mPr_CheckCmpPersonalID(&aSEN_island_trip_home->personal_id, &player_record()->personal_id);
+        const bool own = common_data.island_home != nullptr && player_record() != nullptr &&
+                         mPr_CheckCmpPersonalID(&common_data.island_home->personal_id, &player_record()->personal_id);
         step = own ? 17 : 18;
     }
     mMsg_sound_unset_voice_silent(window(), 1);
@@ -407,7 +405,7 @@ void ride_off_end_wait(Actor* a, Game_play* p) {
         }
         aSEN_setup_think_proc(a, p, 20);
     } else {
-        aSEN_island_trip_home = nullptr;
+        common_data.island_home = nullptr;
         aSEN_setup_think_proc(a, p, 21);
     }
     release_shutter(p);

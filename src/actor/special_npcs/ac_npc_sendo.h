@@ -42,8 +42,9 @@ struct Npc_Sendo {
     MtxF matrix;  // from the boat, kept for the draw
 };
 
-// The house whose island the current trip goes to or comes from; null none.
-extern Home_info* aSEN_island_trip_home;
+// The house whose island the current trip goes to or comes from is the
+// common data's island_home (null none): the field, the island villager and
+// the island's records read the same choice.
 
 // The island flags byte of a house record.
 u8* aSEN_island_flags(Home_info* home);

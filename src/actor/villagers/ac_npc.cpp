@@ -255,8 +255,10 @@ u16 aNPC_substitute_id(u16 id) {
     return id;
 }
 
-// The plain town villager's kind, which every villager id is made as.
+// The plain town villager's kind, which every villager id is made as, and
+// the island villager's, which the island's own slot is made as.
 extern Actor_profile actor_profile_113;
+extern Actor_profile actor_profile_259;
 
 s16 aNPC_profile_of(u16 npc_id) {
     if (is_villager(npc_id)) return actor_profile_113.id;
@@ -276,11 +278,15 @@ s32 aNPC_setupActor(Game_play* play, u16 npc_id, s32 villager_index, s16 arg1, s
                     s32 unit_x, s32 unit_z) {
     if (play == nullptr) return 0;
     const u16 id = aNPC_substitute_id(npc_id);
-    const s16 profile = aNPC_profile_of(id);
+    // A villager in the island's slot is the island villager: its kind
+    // lies on the beach, greets by the island's day type and talks as the
+    // island's own, which the town villager's kind does not.
+    const s16 profile = villager_index == aNPC_ISLAND_INDEX && is_villager(id) ? actor_profile_259.id
+                                                                             : aNPC_profile_of(id);
     if (profile < 0 || profile >= actor_dlftbls_num || actor_dlftbls[profile].profile == nullptr) return 0;
     if (aNPC_find_draw_data(id) == nullptr) return 0;
     // -1 none, a town record, or -15: the island villager's own slot.
-    if ((villager_index < -1 && villager_index != -15) || villager_index > 127) return 0;
+    if ((villager_index < -1 && villager_index != aNPC_ISLAND_INDEX) || villager_index > 127) return 0;
 
     xyz_t pos = {0.0f, 0.0f, 0.0f};
     s8 bx = -1, bz = -1;

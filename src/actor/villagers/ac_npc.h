@@ -13,7 +13,9 @@
 struct Game_play;
 
 // Profile ids of the control actor (rows 32 and 34) and the plain villager.
-enum { aNPC_CTRL_PROFILE = 32, aNPC_CTRL_HOUSE_ROW = 34, aNPC_NORMAL_PROFILE = 113 };
+enum { aNPC_CTRL_PROFILE = 32, aNPC_CTRL_HOUSE_ROW = 34, aNPC_NORMAL_PROFILE = 113, aNPC_ISLAND_PROFILE = 259 };
+// The villager index of the island villager (its record is the island's).
+enum { aNPC_ISLAND_INDEX = -15 };
 // The tools manager's clip slot, through which the accessories are made.
 enum { aNPC_TOOLS_CLIP_SLOT = 37, aNPC_TOOL_MODE_ACCESSORY = 4 };
 

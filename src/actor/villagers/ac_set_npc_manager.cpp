@@ -27,7 +27,7 @@
 namespace {
 
 // The island villager's slot in the actor's villager index.
-constexpr s32 kIslandIndex = -15;
+constexpr s32 kIslandIndex = aNPC_ISLAND_INDEX;
 // How near a walker must come to its gate to pass through it.
 constexpr f32 kGateReach = 40.0f;
 

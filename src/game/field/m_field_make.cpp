@@ -131,9 +131,12 @@ bool is_house_scene(s32 scene) {
 
 }  // namespace
 
-// The house record that holds the island (its island record names its own
-// house), or null while no house has one.
+// The house record whose island the boat goes to: the one the boatman's
+// talk chose for this trip, else the house whose island record names its
+// own house (the island the town's island row shows before any trip), or
+// null while no house has one.
 Home_info* island_host(void) {
+    if (common_data.island_home != nullptr) return common_data.island_home;
     for (s32 i = 0; i < 4; i++) {
         Home_info& h = Save_Get(homes)[i];
         if (h.island.host_house == i) return &h;

@@ -104,7 +104,8 @@ void mFM_SetIslandNpcRoomData(Game* game, s32 from_heap);
 extern Item_no mFM_empty_fg[256];
 
 struct Home_info;
-// The house record whose island the boat goes to, or null while none is set.
+// The house record whose island the boat goes to (the trip's, chosen at the
+// boatman, else the house that holds an island), or null while none is set.
 Home_info* island_host(void);
 
 // The scene start and end of the field, and the boat trip's season switch.

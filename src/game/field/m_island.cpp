@@ -10,6 +10,7 @@
 #include "player_records/m_home.h"
 #include "save/m_land.h"
 #include "villagers/m_npc_friendship.h"
+#include "villagers/m_npc_house.h"
 #include "m_random_field.h"
 #include <cstring>
 
@@ -121,7 +122,15 @@ void mISL_ChangeBG(void) {
     mISL_KeepIslandComb(keep_comb, row8, 2);
     mRF_IslandBgData_To_VillageData();
     mFM_RestoreIslandBG(x, 2);
-    if (Home_info* host = island_host()) mFM_RestoreIslandFG(host->island.fg, host->island.deposit, x, 2);
+    Home_info* host = island_host();
+    if (host == nullptr) return;
+    mFM_RestoreIslandFG(host->island.fg, host->island.deposit, x, 2);
+    // The island villager's placement entry comes with its island: the
+    // villagers' manager places it from there, as it places the town's
+    // villagers from theirs. A villager that does not appear for this
+    // player keeps an empty entry.
+    mNpc_InitNpcList(&common_data.island_npc_list, 1);
+    if (mISL_CheckAppearIslandNpc()) mNpc_SetNpcList(&common_data.island_npc_list, &host->island.animal, 1, 0);
 }
 
 s32 mISL_GetNpcDayType(const mISL_island* island) {

@@ -90,7 +90,7 @@ protected:
             home.island.name[4] = (u8)('0' + h);
         }
         Save_Get(homes)[0].personal_id = p.personal_id;
-        aSEN_island_trip_home = nullptr;
+        common_data.island_home = nullptr;
         SpecialNpcScene::SetUp();
         add_special(aSEN_PROFILE_ID, aSEN_NPC_ID, actor_profile_196);
         std::memset(&demo_, 0, sizeof(demo_));
@@ -103,7 +103,7 @@ protected:
     }
     void TearDown() override {
         CLIP(CLIP_APRILFOOL) = nullptr;
-        aSEN_island_trip_home = nullptr;
+        common_data.island_home = nullptr;
         SpecialNpcScene::TearDown();
     }
     Npc_Sendo* make_boatman(s32 return_flag) {
@@ -247,7 +247,7 @@ TEST_F(Boatman, TripToTheIslandAndBackForBothSexes) {
         ASSERT_TRUE(talk_through());
         ASSERT_TRUE(until([&] { return s->think_step == 8; }, 20));
         EXPECT_EQ(demo_.command, aSEN_CMD_RIDE_ON);
-        EXPECT_EQ(aSEN_island_trip_home, &Save_Get(homes)[house]);
+        EXPECT_EQ(common_data.island_home, &Save_Get(homes)[house]);
         EXPECT_EQ(play()->submenu.shutter_lock_label, (s32)aSEN_NPC_ID) << "no menus on the trip";
         demo_.action = 3;
         frame();
@@ -317,7 +317,7 @@ TEST_F(Boatman, TripToTheIslandAndBackForBothSexes) {
         frame();
         EXPECT_EQ(s->think_step, 21);
         EXPECT_EQ(play()->submenu.shutter_lock_label, 0);
-        EXPECT_EQ(aSEN_island_trip_home, nullptr);
+        EXPECT_EQ(common_data.island_home, nullptr);
         Actor_info_delete(info(), &s->npc.actor, play());
         frame();
     }
@@ -385,7 +385,7 @@ TEST_F(Boatman, TheIslandListItsQuitAndTheWayBackToIt) {
                 ASSERT_TRUE(press_until([&] { return w_->choice.state == 2; }, 200));
                 EXPECT_EQ(mMsg_Get_msg_num(w_), 12408 + f);
                 EXPECT_EQ(w_->choice.count, 4) << "the list again";
-                EXPECT_EQ(aSEN_island_trip_home, nullptr) << "the choice was taken back";
+                EXPECT_EQ(common_data.island_home, nullptr) << "the choice was taken back";
                 ASSERT_TRUE(answer(3));
             }
         }
@@ -394,14 +394,14 @@ TEST_F(Boatman, TheIslandListItsQuitAndTheWayBackToIt) {
         }
         ASSERT_TRUE(talk_through());
         ASSERT_TRUE(until([&] { return s->think_step == c.step; }, 20));
-        EXPECT_EQ(aSEN_island_trip_home, c.home < 0 ? nullptr : &Save_Get(homes)[c.home]);
+        EXPECT_EQ(common_data.island_home, c.home < 0 ? nullptr : &Save_Get(homes)[c.home]);
         EXPECT_EQ(demo_.command, c.home < 0 ? 0 : aSEN_CMD_RIDE_ON);
         EXPECT_EQ(play()->submenu.shutter_lock_label, c.home < 0 ? 0 : (s32)aSEN_NPC_ID) << "held for the trip";
         Actor_info_delete(info(), &s->npc.actor, play());
         frame();
         EXPECT_EQ(play()->submenu.shutter_lock_label, 0) << "let go when he goes";
         demo_.command = 0;
-        aSEN_island_trip_home = nullptr;
+        common_data.island_home = nullptr;
     }
     Save_Get(private_info)[0].sex = 0;
 }
@@ -421,18 +421,18 @@ TEST_F(Boatman, OneIslandAnsweredNoLeavesNoTripBehind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         play()->submenu.shutter_lock_label = c.lock;
-        aSEN_island_trip_home = &Save_Get(homes)[3];  // left over from an earlier trip
+        common_data.island_home = &Save_Get(homes)[3];  // left over from an earlier trip
         Npc_Sendo* s = make_boatman(0);
         ASSERT_NE(s, nullptr);
         ASSERT_EQ(s->think_step, 2) << "one island, not his";
         EXPECT_EQ(talk(s), 12405);
-        EXPECT_EQ(aSEN_island_trip_home, nullptr) << "a new offer forgets the old trip";
+        EXPECT_EQ(common_data.island_home, nullptr) << "a new offer forgets the old trip";
         EXPECT_EQ(std::memcmp(w_->free_str[0].str, "isle1", 5), 0);
         EXPECT_EQ(w_->free_str[1].str[0], 'b') << "the owner's name";
         ASSERT_TRUE(answer(c.answer));
         ASSERT_TRUE(talk_through());
         ASSERT_TRUE(until([&] { return s->think_step == (c.rides ? 8 : 2); }, 20));
-        EXPECT_EQ(aSEN_island_trip_home, c.rides ? &Save_Get(homes)[1] : nullptr);
+        EXPECT_EQ(common_data.island_home, c.rides ? &Save_Get(homes)[1] : nullptr);
         EXPECT_EQ(play()->submenu.shutter_lock_label, c.rides && c.lock == 0 ? (s32)aSEN_NPC_ID : c.lock);
         Actor_info_delete(info(), &s->npc.actor, play());
         frame();
@@ -478,7 +478,7 @@ TEST_F(Boatman, BackFromAnIslandOnlyItsOwnerIsAskedAboutVisitors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         *aSEN_island_flags(&Save_Get(homes)[c.home]) = 1 | (c.home != 0 ? 2 : 0);
-        aSEN_island_trip_home = &Save_Get(homes)[c.home];
+        common_data.island_home = &Save_Get(homes)[c.home];
         Npc_Sendo* s = make_boatman(1);
         ASSERT_NE(s, nullptr);
         aSEN_setup_think_proc(&s->npc.actor, play(), 15);

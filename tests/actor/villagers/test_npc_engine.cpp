@@ -340,6 +340,13 @@ TEST_F(NpcEngine, MakingNpcsByIdAndPlace) {
     EXPECT_EQ(v->world.position.z, 1280.0f + 40 * 5 + 20);
     EXPECT_EQ(v->block_x, 1);
     EXPECT_EQ(v->block_z, 2);
+    // The same villager in the island's slot is made as the island villager.
+    ASSERT_EQ(c->setupActor_proc(play(), 0xE002, aNPC_ISLAND_INDEX, aNPC_ISLAND_INDEX, -1, 1, 2, 4, 5), 1);
+    Actor* island = nullptr;
+    for (Actor* a = info()->list[ACTOR_PART_NPC].head; a != nullptr; a = a->next)
+        if (a->fg_name == 0xE002) island = a;
+    ASSERT_NE(island, nullptr);
+    EXPECT_EQ(island->id, aNPC_ISLAND_PROFILE);
     // The substituted id is the one made.
     common_data.shop_status = 3;
     ASSERT_NE(spawn(0xD008), nullptr);

@@ -1,6 +1,8 @@
 // The island record: set-up, assignment, the villager's day type and the
 // player-action counters on the island and on the mainland.
 #include "frame/m_common_data.h"
+#include "field/m_field_info.h"
+#include "field/m_field_make.h"
 #include "field/m_island.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,9 @@ protected:
     }
     void TearDown() override {
         mISL_ClearNowPlayerAction_land();
+        common_data.island_home = nullptr;
+        std::memset(&common_data.island_npc_list, 0, sizeof(common_data.island_npc_list));
+        std::memset(mFI_town_block_kind, 0, sizeof(mFI_town_block_kind));
         common_data.now_private = nullptr;
         std::memset(common_data.save.image, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
     }
@@ -146,3 +151,57 @@ TEST_F(Island, BlockCrossingKeepsOnlyTheDestiny) {
 }
 
 }  // namespace
+
+// The island the boatman's talk chose for the trip is the host the field, the
+// island villager and the player's actions all read, over the house that
+// merely holds an island; without a trip the holding house is the host.
+TEST_F(Island, TheTripsIslandIsTheHost) {
+    Animal_memory& memory = host_island_remembering_player();  // house 2 holds its island
+    EXPECT_EQ(island_host(), &Save_Get(homes)[2]);
+    Home_info& chosen = Save_Get(homes)[1];
+    chosen.island.animal.memory[0].player = player->personal_id;
+    common_data.island_home = &chosen;
+    EXPECT_EQ(island_host(), &chosen);
+    Save_Get(scene_no) = 47;
+    mISL_SetNowPlayerAction(1u << 2);
+    EXPECT_EQ(chosen.island.animal.memory[0].action_talk, 1u << 2) << "counted by the trip's island villager";
+    EXPECT_EQ(memory.action_talk, 0u);
+    common_data.island_home = nullptr;
+    EXPECT_EQ(island_host(), &Save_Get(homes)[2]);
+}
+
+// The trip lays the island into the town's island row and, with it, the
+// island villager's placement entry (its home on the island), so that the
+// villagers' manager can place it; a villager that does not appear for this
+// player leaves the entry empty.
+TEST_F(Island, TheTripLaysOutTheIslandVillagersEntry) {
+    mFI_town_block_kind[8 * mFI_TOWN_BLOCKS_X + 4] = 0x80200000u;
+    mFI_town_block_kind[8 * mFI_TOWN_BLOCKS_X + 5] = 0x200000u;
+    Home_info& home = Save_Get(homes)[0];
+    home.personal_id = player->personal_id;
+    home.island.host_house = 0;
+    Animal_info& villager = home.island.animal;
+    villager.id.npc_id = 0xE001;
+    villager.id.land_id = 0x3012;
+    villager.home_block_x = 4;
+    villager.home_block_z = 8;
+    villager.home_ut_x = 8;
+    villager.home_ut_z = 10;
+    home.island.npc_day = {0xFFFF, 0xFF, 0xFF};  // wanders: it appears for everyone
+    common_data.island_home = &home;
+    mISL_ChangeBG();
+    const Npc_list& entry = common_data.island_npc_list;
+    EXPECT_EQ(entry.npc_id, 0xE001);
+    EXPECT_EQ(entry.exist, 1);
+    // Its home unit's place, as the town villagers' entries take theirs.
+    EXPECT_EQ(entry.home_pos[0], 640.0f * 4 + 40 * 8);
+    EXPECT_EQ(entry.home_pos[2], 640.0f * 8 + 40 * 10);
+    // Lying on the beach on a day of its own, it appears to the owner only.
+    common_data.island_home = &Save_Get(homes)[3];
+    Save_Get(homes)[3].island = home.island;
+    mISL_ChangeBG();
+    EXPECT_EQ(common_data.island_npc_list.npc_id, 0xE001) << "another's island, the villager wandering";
+    Save_Get(homes)[3].island.npc_day = {2026, 11, 2};
+    mISL_ChangeBG();
+    EXPECT_EQ(common_data.island_npc_list.npc_id, 0) << "another's island, the villager on its beach day";
+}
