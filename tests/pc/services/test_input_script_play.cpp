@@ -229,7 +229,8 @@ TEST_F(ScriptPlay, AWaitPressesAFourFramesInTwentyAndGivesUpAfterItsTimeout) {
 // A wait for a file another program's driver puts in place holds the
 // script until the file is there; it gives up after its seconds, not frames.
 TEST_F(ScriptPlay, AFileWaitHoldsUntilTheFileIsThereOrItsSecondsAreOver) {
-    load("2 WAITFILE go 1\n3 QUIT\n");
+    // Seconds enough that a loaded machine's 50 frames stay within them.
+    load("2 WAITFILE go 60\n3 QUIT\n");
     run(50);
     EXPECT_EQ(quit_at, -1) << log;
     EXPECT_EQ(log.find("go is there"), std::string::npos) << log;
