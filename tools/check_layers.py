@@ -37,6 +37,8 @@ EXCEPTIONS = {
                                              "the players' designs, and ask where the player stands",
     "pc/multiplayer/pc_mp_regions_world.cpp": "a shared town's saved regions, event places, weather and clock are "
                                               "the game's records",
+    "pc/multiplayer/pc_mp_items_world.cpp": "the shared item layer reads the town's item grids, the actors "
+                                            "standing on them and the player's pockets",
     "pc/multiplayer/pc_mp_villagers_world.cpp": "a shared town's villagers are the game's records and actors",
     "pc/multiplayer/pc_mp_players_world.cpp": "the multiplayer reads the current player's record and the player "
                                               "actor, and makes the remote players' puppets in the actor list",

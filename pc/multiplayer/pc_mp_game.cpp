@@ -7,10 +7,10 @@
 #include "pc_mp_houses.h"
 #include "pc_mp_internal.h"
 #include "pc_mp_items.h"
-#include "pc_mp_regions.h"
-#include "pc_mp_villagers.h"
 #include "pc_mp_players.h"
+#include "pc_mp_regions.h"
 #include "pc_mp_rendezvous.h"
+#include "pc_mp_villagers.h"
 #include "pc_multiplayer.h"
 
 #include "pc_main.h"
@@ -298,7 +298,7 @@ const char* name_of_slot(s32 slot) {
     return "?";
 }
 
-// What the houses and designs of a room held goes with the room.
+// What the shared parts held of a room goes with the room.
 void reset_replication() {
     pc_mp_items_reset();
     pc_mp_home_reset();
@@ -432,16 +432,16 @@ s32 pc_mp_game_host(const PCMpHostOptions* options) {
     mp_wstr(p.town, options->town_name, sizeof p.town);
     if (!pc_mp_host(s_mp, &p)) return 0;
     s_visit = PC_MP_VISIT_NONE;
-    pc_mp_home_reset();
-    pc_mp_design_reset();
     pc_mp_items_reset();
+    pc_mp_home_reset();
+    pc_mp_villagers_reset();
+    pc_mp_design_reset();
+    pc_mp_regions_reset();
     if (world_ready()) {
         const char* file = nullptr;
         g_pc_mp_world.land_file(&file, nullptr, nullptr, nullptr);
         pc_mp_items_keep_town(pc_card_dir(g_pc_mp_world.land_slot()), file);
     }
-    pc_mp_villagers_reset();
-    pc_mp_regions_reset();
     pc_mp_upnp_hosting(s_mp);
     pc_mp_net_frame(s_mp);
     if (p.listed) pc_mp_publish_notice();

@@ -4679,6 +4679,17 @@ def check_mp_town_villagers(root, name):
             raise Failure("%s: villager %d stands at %d,%d here, the host has it at %d,%d" % (name, index, x, z, hx, hz))
 
 
+# What two programs in one room log at moments of their own (each runs at its
+# own pace): the shared town's villagers, clock and weather, the puppets, the
+# relayed effects and the accepted changes, the listings and the sound, and
+# the station master's steps (his talk follows the clock the host sets); the
+# checks read the ordered lines, the pockets, the item layer and the cards
+# instead.
+MP_SHARED_TOWN_VARIES = ["[VESMO_OUT] frame=", "[TRG_", "[WALK", "[POS]", "[PC] puppet", "[MP] player ",
+                         "[MP] slot 1 changed block ", "[MP] villager", "[MP] room villager", "[MP] clock set",
+                         "[MP] the clock is", "[PC] npc", "[PC] weather", "[MP] fx ", "[PC] station master: step "]
+
+
 # A guest in ANNA's town joins BERT's room OAK, receives his town and takes
 # the train there (mp_trip's way into the host's town).
 GUEST_TRAIN_TO_OAK = [
@@ -7133,7 +7144,7 @@ STAGES = {
         # The sound's frames go on while a program waits for the other, and
         # the guest's clock with them: her footsteps' sounds (the ground
         # under them as her neighbours stand in her way or not) vary too.
-        "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK", "[PC] puppet", "[MP] player "],
+        "varies": MP_SHARED_TOWN_VARIES,
     },
     # The guest already in the host's town (the way there as in mp_trip):
     # each machine makes a puppet of the other; hers follows her walk on
@@ -7177,8 +7188,9 @@ STAGES = {
             ("host", lambda line: line.startswith("[MP] hosting on port "), "guest", "hosting"),
             ("host", lambda line: line.startswith("[MP] ANNA is here"), "host", "guest_in"),
             ("guest", lambda line: line.startswith("[MP] the host's town is on slot B"), "guest", "town"),
-            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "host", "guest_out"),
-            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "guest", "seen"),
+            # She is out in OAK and her puppet stands there before she walks.
+            ("host", lambda line: line.startswith("[PC] puppet: slot 1 made"), "host", "puppet_made"),
+            ("host", lambda line: line.startswith("[PC] puppet: slot 1 made"), "guest", "seen"),
             ("guest", lambda line: line.startswith("[POS] frame %d player" % PUPPET_GUEST_STILL), "host", "walked"),
             ("host", lambda line: line.startswith("[POS] frame %d puppet" % PUPPET_HOST_LAST), "guest", "followed"),
             ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
@@ -7187,7 +7199,7 @@ STAGES = {
         # Besides mp_trip's: when a puppet is made, where it is drawn and
         # where it and the people stand depend on when the other program's
         # states came.
-        "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK", "[POS] frame", "[PC] puppet", "[MP] player "],
+        "varies": MP_SHARED_TOWN_VARIES,
     },
     # The items of a shared town (mp_trip's way there): the host puts an
     # item down and the guest sees it; she picks it up and it is gone at the
@@ -7253,7 +7265,7 @@ STAGES = {
         # As in mp_trip her town's clock runs on while she waits, and with
         # it her neighbours, the weeds they tread on and what the listings
         # show: the check reads the pockets and the item layer instead.
-        "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK", "[POS] ", "[MP] slot 1 changed block "],
+        "varies": MP_SHARED_TOWN_VARIES,
     },
     # Designs across a room: the host's and the guest's own designs reach
     # the other side as the guest comes in, each kept under its player's
@@ -7304,7 +7316,7 @@ STAGES = {
             ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
         ],
         "check": check_mp_town_houses,
-        "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK"],
+        "varies": MP_SHARED_TOWN_VARIES,
     },
     "mp_town_villagers": {
         "instances": {
@@ -7354,8 +7366,7 @@ STAGES = {
         # Both towns run while the other program waits, the host's villagers
         # walking at its own pace: where they stand and when the guest's
         # villagers appear, leave or follow differs between the runs.
-        "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK", "[POS]", "[MP] villager", "[MP] clock set", "[MP] the clock is",
-                   "[PC] npc", "[PC] weather", "[MP] room villager"],
+        "varies": MP_SHARED_TOWN_VARIES,
     },
     # Chat in the shared town: ANNA rides to BERT's town OAK as in
     # "mp_trip"; out there she says hello, and BERT, his pause menu closed,
@@ -7409,7 +7420,7 @@ STAGES = {
             ("guest", lambda line: line.startswith("[MP] chat BERT: welcome to OAK"), "guest", "answered"),
             ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
         ],
-        "varies": ["[VESMO_OUT] frame=", "[TRG_", "[WALK"],
+        "varies": MP_SHARED_TOWN_VARIES,
     },
     # A room with a password and room for two: the wrong password is
     # refused, the right one let in, a third player finds the room full and
