@@ -864,6 +864,11 @@ void aNPC_actor_draw(Actor* actor, Game_play* play) {
     const s32 count = npc->body_skeleton.skeleton->num_dl_joints;
     TarnMtx* mtx = count > 0 ? static_cast<TarnMtx*>(THA_GA_alloc16(opaque, (u64)count * sizeof(TarnMtx))) : nullptr;
     if (count > 0 && mtx == nullptr) return;
+    // A character that keeps its own matrix (the boatman on his boat) has
+    // put it in place of the one the actor list loads from the position and
+    // angles; that matrix is in world units, so the model's scale still
+    // applies, or the NPC would be drawn a hundred times his size.
+    if (npc->own_matrix) Matrix_scale(actor->scale.x, actor->scale.y, actor->scale.z, 1);
     const xyz_t& at = actor->world.position;
     npc->head_pos = {at.x, at.y + npc->eye_height, at.z};
     cKF_Si3_draw_R_SV(&play->game, &npc->body_skeleton, mtx, nullptr, head_after, npc);

@@ -1138,6 +1138,39 @@ TEST_F(NpcEngine, EmotionCodesNameTheMarksThatAreMarks) {
     for (const Case& c : cases) EXPECT_EQ(aNPC_is_mark_code(c.code), c.mark) << c.code;
 }
 
+TEST_F(NpcEngine, ACharacterWithItsOwnMatrixIsDrawnAtTheModelsScale) {
+    // The boatman puts a matrix of his own (the boat's place and turn, in
+    // world units) before the engine draws him; the actor list's matrix
+    // carries the scale already. Either way his head, where a mark stands,
+    // lies where a person's head would, not a hundred times higher.
+    Effect_clip clip = {};
+    clip.effect_make_proc = MarkLog::make;
+    clip.effect_kill_proc = MarkLog::kill;
+    CLIP(CLIP_EFFECT) = &clip;
+    struct Restore {
+        ~Restore() { CLIP(CLIP_EFFECT) = nullptr; }
+    } restore;
+    for (u8 own : {0, 1}) {
+        MarkLog::makes.clear();
+        Npc_actor* n = spawn(0xE0EE);
+        ASSERT_NE(n, nullptr);
+        n->hide_now = 0;
+        n->own_matrix = own;
+        n->mark_request = 8;
+        ASSERT_EQ(n->actor.scale.y, 0.01f);
+        Matrix_translate(100.0f, 8.0f, 200.0f, 0);
+        if (!own) Matrix_scale(0.01f, 0.01f, 0.01f, 1);
+        aNPC_actor_draw(&n->actor, play());
+        ASSERT_EQ(MarkLog::makes.size(), 1u) << (int)own;
+        EXPECT_NEAR(MarkLog::makes[0].at.x, 100.0f, 1e-3f) << (int)own;
+        EXPECT_NEAR(MarkLog::makes[0].at.y, 60.0f, 1e-3f) << (int)own;
+        EXPECT_NEAR(MarkLog::makes[0].at.z, 206.0f, 1e-3f) << (int)own;
+        aNPC_clear_mark(n);
+        Actor_delete(&n->actor);
+        frame();
+    }
+}
+
 TEST_F(NpcEngine, AMarkIsMadeAtTheHeadWhenDrawnAndKilledByTheNextAndAtTalksEnd) {
     Effect_clip clip = {};
     clip.effect_make_proc = MarkLog::make;
