@@ -5592,8 +5592,14 @@ STAGES = {
         ],
         "shots": {},
         # On the island, beside its villager, with its cottage behind them.
-        "people": [("island", 7600, [0, make_e2e_disc.ISLAND_VILLAGER_ID])],
-        "scenery": [("island", 7600, [("island_cottage", 0x5851)])],
+        # At the pier beside the boatman and his boat; in the boat, rowed
+        # out to sea.
+        "people": [("island", 7600, [0, make_e2e_disc.ISLAND_VILLAGER_ID]),
+                   ("pier", 1100, [0, make_e2e_disc.BOATMAN_ID]),
+                   ("boat", 3000, [0, make_e2e_disc.BOATMAN_ID])],
+        "scenery": [("island", 7600, [("island_cottage", 0x5851)]),
+                    ("pier", 1100, [("boat", 0x584F)]),
+                    ("boat", 3000, [("boat", 0x584F)])],
         "args": ["--autosave"],
         "quit_line": "[PAUSE] Quit confirmed",
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
