@@ -1148,6 +1148,10 @@ ISLAND_GRIDS, ISLAND_ANIMAL, ISLAND_FLAGS, ISLAND_HOUSE, ISLAND_NPC_DAY = 16, 38
 ISLAND_SPARE = 5603
 ISLAND_VILLAGER = (0xE001, b"KIKI  ", 1)
 ISLAND_ITEMS = [(1, (11, 5), BOAT), (1, (5, 9), 0x5850), (0, (8, 8), 0x5851), (1, (12, 6), APPLE)]
+# The floor layer of her cottage's room in the island record (after the
+# cottage's 8-byte head), and the room's return door units.
+ISLAND_COTTAGE_FLOOR = 1048
+COTTAGE_EXIT_UNITS = [(x, 10) for x in (4, 5, 6)]
 
 
 def island_town_image():
@@ -1177,6 +1181,10 @@ def island_town_image():
     img[island + ISLAND_FLAGS] = 0x01
     struct.pack_into("<i", img, island + ISLAND_HOUSE, 0)
     struct.pack_into("<HBB", img, island + ISLAND_NPC_DAY, 0xFFFF, 0xFF, 0xFF)
+    # Her cottage's room (the floor layer of the island's cottage): the
+    # return door on the row south of where she comes in.
+    for ux, uz in COTTAGE_EXIT_UNITS:
+        struct.pack_into("<H", img, island + ISLAND_COTTAGE_FLOOR + 2 * (uz * 16 + ux), 0x4080)
     img[LAST_RENEWAL:LAST_RENEWAL + 8] = SAVE_TIME
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img

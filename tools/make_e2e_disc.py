@@ -5155,7 +5155,58 @@ def island_messages():
     return texts
 
 
-VARIANTS["island"] = (island_town_objects, island_messages)
+# Her island cottage (scene 47): the cottage's door leads in and the room's
+# block takes the house rooms' combination word (COTTAGE_ROOM_COMBI), which
+# here names a ground of its own (a flat square in the cliffs' brown, a
+# wooden floor). The scene makes her (the door record puts her by the door)
+# with the room manager and its floor actor, which build what the island's
+# cottage room on the card holds; its way out is the return door the card
+# lays in the room (make_card_fixture.py's COTTAGE_EXIT_UNITS), which takes
+# her back before the cottage's door.
+COTTAGE_ROOM_COMBI = 0x12
+COTTAGE_ROOM_TYPE = 15
+COTTAGE_ROOM_ENTRY = (200, 0, 380)
+ISLAND_ROOM_COMBI = 0x15
+ISLAND_ROOM_ENTRY = (160, 0, 300)
+
+
+def island_cottage_objects(objs):
+    out = []
+    for name, data, fields in objs:
+        if name == "data_combi_table":
+            data = bytearray(data)
+            struct.pack_into(">HHbx", data, 6 * COTTAGE_ROOM_COMBI, town_ground(COTTAGE_ROOM_TYPE), PLAIN_LAYOUT, 0)
+            struct.pack_into(">HHbx", data, 6 * ISLAND_ROOM_COMBI, town_ground(COTTAGE_ROOM_TYPE), PLAIN_LAYOUT, 0)
+            data = bytes(data)
+        out.append((name, data, fields))
+    room = room_scene_objects("player_room_island", COTTAGE_ROOM_ENTRY, list(ROOM_PROFILES), [(0, 7, 0, (0, 0, 0))])
+    # The villager's cottage (scene 48): the villager rooms' block word, its
+    # ground the same wooden floor; the indoor villager control brings the
+    # island villager in, the quest manager greets her.
+    controls = [HOUSE_NPC_CONTROL_PROFILE, BIRTH_CONTROL_PROFILE, QUEST_MANAGER_PROFILE] + ROOM_PROFILES
+    room += room_scene_objects("npc_room_island", ISLAND_ROOM_ENTRY, controls, [(0, 7, 0, (0, 0, 0))])
+    # Left by their return doors: the program's empty door lists stay.
+    return out + [o for o in room if not o[0].endswith("_door")]
+
+
+def island_objects(objs):
+    return island_cottage_objects(island_town_objects(objs))
+
+
+# The villager's cottage room takes the island villager's room layout from
+# the villager rooms' file: the return door on the row south of the entry.
+ISLAND_ROOM_LAYOUT = 743
+ISLAND_ROOM_EXIT = [(x, 8) for x in (3, 4)]
+
+
+def island_files(res, extra):
+    items = {x + 16 * z: 0x4080 for x, z in ISLAND_ROOM_EXIT}
+    files = {"fgnpcdata.bin": make_field_data.layout_record(ISLAND_ROOM_LAYOUT, items)}
+    return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
+
+
+VARIANTS["island"] = (island_objects, island_messages)
+VARIANT_FILES["island"] = island_files
 PEOPLE_VARIANTS += ("island",)
 SCENERY_VARIANTS += ("island",)
 

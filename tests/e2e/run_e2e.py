@@ -5570,12 +5570,21 @@ STAGES = {
             # The island villager greets her as the island's owner.
             ("the island villager's greeting", lambda line: re.match(
                 r"\[PC\] island villager E001: talk 114(4[0-5])$", line.rstrip())),
+            # Its cottage: the door before her, she knocks and goes in, and
+            # the villager is at home; out by the return door, before it.
+            exact("[POS] frame 7700 player 0000 x 2900 z 5498 facing 8000 in front F137"),
+            exact("[PC] play_init: scene 48"),
+            exact("[POS] frame 7900 scene 48"),
+            exact("[POS] frame 7900 npc E001 x 190 z 300"),
+            exact("[PC] play_init: scene 7"),
+            ("before the cottage's door", lambda line: re.match(
+                r"\[POS\] frame 8200 player 0000 x 2[7-9]\d\d z 5[45]\d\d ", line)),
             # Back at the island's pier the island's own boat lies ready:
             # the ride home, asked for at the pier.
             exact("[PC] boat demo: state 1"),
-            exact("[POS] frame 7700 structure 584F x 3660 z 5340"),
+            exact("[POS] frame 8400 structure 584F x 3660 z 5340"),
             exact("[PC] npc D072: talk 12416"),
-            exact("[INPUT] frame 8040: choice 0 of 2"),
+            exact("[INPUT] frame 8740: choice 0 of 2"),
             exact("[PC] npc D072: talk 12420"),
             ("the song home", lambda line: re.match(r"\[PC\] boat demo: song verse \d, message 124(3[89]|4[0-2]),",
                                                     line)),
@@ -5583,8 +5592,8 @@ STAGES = {
             # The town's pier: her own island, so he asks whether others
             # may visit it; yes, and she steps out.
             exact("[PC] npc D072: talk 12475"),
-            exact("[POS] frame 12700 structure 584F x 3420 z 4260"),
-            exact("[INPUT] frame 12710: choice 0 of 2"),
+            exact("[POS] frame 13400 structure 584F x 3420 z 4260"),
+            exact("[INPUT] frame 13410: choice 0 of 2"),
             ending("action 118 -> 119"),
             exact("[PC] boat demo: state 13"),
             exact("[PAUSE] Quit confirmed"),
@@ -5594,7 +5603,8 @@ STAGES = {
         # On the island, beside its villager, with its cottage behind them.
         # At the pier beside the boatman and his boat; in the boat, rowed
         # out to sea.
-        "people": [("island", 7600, [0, make_e2e_disc.ISLAND_VILLAGER_ID]),
+        "people": [("island", 7600, [0, make_e2e_disc.ISLAND_VILLAGER_ID]), ("cottage", 1290, [0]),
+                   ("island_room", 7900, [0, make_e2e_disc.ISLAND_VILLAGER_ID]),
                    ("pier", 1100, [0, make_e2e_disc.BOATMAN_ID]),
                    ("boat", 3000, [0, make_e2e_disc.BOATMAN_ID])],
         "scenery": [("island", 7600, [("island_cottage", 0x5851)]),
@@ -5611,6 +5621,17 @@ STAGES = {
                 exact("[PC] play_init: scene 7"),
                 # The apple she took on the island, in her third pocket.
                 exact("[POS] frame 1000 pockets 2200 2202 2800" + " 0000" * 12),
+                # On the island before her cottage (made from its item): A
+                # at its door, and she is in her cottage by the door.
+                exact("[POS] frame 1090 structure 5850 x 3440 z 5520"),
+                exact("[PC] play_init: scene 47"),
+                exact("[POS] frame 1290 scene 47"),
+                exact("[POS] frame 1290 player 0000 x 200 z 380 facing 8000 in front 0000"),
+                # Out by the return door: the island again, before the door.
+                exact("[PC] play_init: scene 7"),
+                exact("[POS] frame 1490 scene 7"),
+                ("before her cottage", lambda line: re.match(
+                    r"\[POS\] frame 1490 player 0000 x 34[6-9]\d z 55[3-7]\d ", line)),
             ],
             "check": check_island_again,
         },
