@@ -5274,7 +5274,7 @@ if __name__ == "__main__":
 HOUSE_FLOOR_SCENES = {40: "player_room_ll1", 41: "player_room_ll2", 45: "p_room_bm_ll1"}
 # (collision set, floor block type: its colour, slope units)
 HOUSE_FLOOR_GROUNDS = {40: (288, PLAZA_TYPE, [(1, 8), (8, 8)]),
-                       41: (284, STATION_TYPE, [(1, 6)]),
+                       41: (284, STATION_TYPE, [(0, 6)]),
                        45: (289, RIVER_TYPE, [(8, 8)])}
 HOUSE_ENTRY = (200, 0, 380)            # the game's own door record for a size-3 house
 HOUSE_FROM_UPPER = (100, 0, 300)       # ground floor, east of the west stairs

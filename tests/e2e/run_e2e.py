@@ -7502,6 +7502,65 @@ class Failure(Exception):
     pass
 
 
+# ---- her house's floors (stage "house_floors") ------------------------------
+def floor_of_colour(block_type):
+    """A shot check: the picture's lower part (below where she stands) is
+    the floor of the given block type's colour (each floor of her house has
+    its own), so a blank frame, another floor or the town fails."""
+    colour = make_e2e_disc.ground_colour(block_type)
+
+    def check(pixels):
+        below = [pixels[y * 640 + x] for y in range(320, 480, 8) for x in range(0, 640, 8)]
+        share = sum(1 for p in below if p == colour) / len(below)
+        if share < 0.9:
+            return "the floor %s covers %d%% below row 320: %s" % (colour, 100 * share, summary(pixels))
+        return None
+    return check
+
+
+def house_floor_check(scene):
+    return floor_of_colour(make_e2e_disc.HOUSE_FLOOR_GROUNDS[scene][1])
+
+
+# In by her door, up to the upper floor and down, down to the basement and
+# up, out by the door: each floor's scene, its room manager and a shot of her
+# on its floor.
+STAGES["house_floors"] = {
+    "script": os.path.join(HERE, "house_floors.txt"),
+    "disc": "town",
+    "card": ["town_full_floors"],
+    "order": [
+        exact("[PC] play_init: scene 7"),
+        exact("[INPUT] frame 1010: warp to 2114,1474: 1"),
+        ending("action 7 -> 16"),                    # through the door
+        exact("[PC] play_init: scene 40"),
+        exact("[PC] room: scene 40, limit 64: 0 built, 0 left on the layer"),
+        exact("[POS] frame 1300 scene 40"),
+        # Up the west stairs: the town is saved between the floors.
+        exact("[AUTOSAVE] between scenes (card A)"),
+        exact("[PC] play_init: scene 41"),
+        exact("[PC] room: scene 41, limit 48: 0 built, 0 left on the layer"),
+        exact("[POS] frame 1700 scene 41"),
+        exact("[PC] play_init: scene 40"),
+        exact("[POS] frame 2000 scene 40"),
+        exact("[PC] play_init: scene 45"),
+        exact("[PC] room: scene 45, limit 64: 0 built, 0 left on the layer"),
+        exact("[POS] frame 2400 scene 45"),
+        exact("[PC] play_init: scene 40"),
+        exact("[POS] frame 2800 scene 40"),
+        exact("[PC] play_init: scene 7"),
+        # Out on her door step.
+        exact("[POS] frame 3200 player 0000 x 2128 z 1488 facing 2000 in front 0000"),
+        exact("[PAUSE] Quit confirmed"),
+    ],
+    "quit_line": "[PAUSE] Quit confirmed",
+    "shots": {"ground": house_floor_check(40), "upper": house_floor_check(41), "basement": house_floor_check(45)},
+    "people": [("ground", 1300, [0]), ("upper", 1700, [0]), ("basement", 2400, [0])],
+    "args": ["--autosave"],
+    "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+}
+
+
 def read_ppm(path):
     with open(path, "rb") as f:
         data = f.read()
