@@ -3226,8 +3226,10 @@ def scenery_objects():
     and the other props call theirs without a skeleton), and the item
     layer's tree and thing shapes."""
     out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)])
-           for name in HOUSE_SKELETONS + MY_HOUSE_SKELETONS + BRIDGE_SKELETONS + SHOP_SKELETONS + STATION_SKELETONS +
+           for name in HOUSE_SKELETONS + BRIDGE_SKELETONS + SHOP_SKELETONS + STATION_SKELETONS +
            POST_OFFICE_SKELETONS + TAILOR_SKELETONS + BROKER_SKELETONS + WAGON_SKELETONS + LIGHTHOUSE_SKELETONS]
+    my_house = len(shape_joints(shape_index(MY_HOUSE_WALL)))
+    out += [(name, struct.pack(">BB14x", my_house, 1), [(0, 2, RAW)]) for name in MY_HOUSE_SKELETONS]
     table, fields = b"", []
     for shape in range(len(BUILDING_SHAPES)):
         joints = shape_joints(shape)
@@ -3282,6 +3284,10 @@ def shape_joints(shape):
     """[(children, place)] of the joints a shape's skeleton holds (those
     past them in its table stay bare)."""
     parts = PART_JOINTS.get(BUILDING_SHAPES[shape][0][2], [])
+    if BUILDING_SHAPES[shape][0][2] == MY_HOUSE_WALL:
+        # The player's house wears its body on joint 2 (its joint 1 is the
+        # insect collection's reward, drawn only once that is complete).
+        return [(1, (0, 0, 0)), (1, (0, 0, 0)), (0, (0, 0, 0))]
     return [(1, (0, 0, 0)), (len(parts), (0, 0, 0))] + [(0, place) for place in parts]
 
 

@@ -7556,6 +7556,7 @@ STAGES["house_floors"] = {
     "quit_line": "[PAUSE] Quit confirmed",
     "shots": {"ground": house_floor_check(40), "upper": house_floor_check(41), "basement": house_floor_check(45)},
     "people": [("ground", 1300, [0]), ("upper", 1700, [0]), ("basement", 2400, [0])],
+    "scenery": [("house", 1000, [("my_house", 0x5800)])],
     "args": ["--autosave"],
     "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
 }
