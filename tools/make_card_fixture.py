@@ -542,11 +542,13 @@ def town_full_home_image():
 # basement built (the flag byte's bit 3: the size-3 house then has its upper
 # floor and its basement, each reached by stairs), each floor's layer 0 the
 # walls, opening and stairs a house the game set up holds for its size, and
-# one plain piece of furniture in her first pocket to put down in her room.
+# one plain piece of furniture in her pockets to put down in her room: in
+# the first place of their last row, where the pockets' hand starts.
 HOUSE_FLOORS_HOUSE_UNIT = (3, 3)
 HOME_BASEMENT = 0x08
 HOME_ROOMS, ROOM_SIZE, ROOM_LAYER_SIZE = 48, 2216, 552
 HOUSE_FLOORS_PIECE = 0x1010  # furniture index 4 (the test disc's plain piece), facing south
+HOUSE_FLOORS_POCKET = 10
 # Each floor's walls ("#" 0xFFFE), the two-by-two opening ("D" 0xFE1E), the
 # stairs ("X" 0x4000, "Y" 0x4001) and the way out ("E" 0x4080), rows from the
 # north wall down: the ground floor of sizes 2 and 3, the upper floor, the
@@ -573,7 +575,7 @@ def house_floors_image():
         img[layer:layer + 512] = bytes(512)
         for (ux, uz), item in house_floor_items(rows).items():
             struct.pack_into("<H", img, layer + 2 * (uz * 16 + ux), item)
-    struct.pack_into("<H", img, L.PLAYERS + POCKETS, HOUSE_FLOORS_PIECE)
+    struct.pack_into("<H", img, L.PLAYERS + POCKETS + 2 * HOUSE_FLOORS_POCKET, HOUSE_FLOORS_PIECE)
     grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
     ux, uz = HOUSE_FLOORS_HOUSE_UNIT
     struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), 0x5800)
