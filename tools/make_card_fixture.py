@@ -65,7 +65,10 @@ OUT/town_full      buildings_town grown into a whole town to go about: ANNA's
                      town_full_home the same with ELLA's house in the
                      block of ANNA's door (TOWN_FULL_VILLAGER_HOUSE);
                      town_full_paper the same with a sheet of paper in
-                     her first pocket instead of the written letter
+                     her first pocket instead of the written letter;
+                     town_full_floors the same with her house on the
+                     grid, its basement built, its floors' walls and
+                     stairs, and a piece of furniture in her pockets
 OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
                      block of her door
 OUT/show_town        home_town whose weekly event on the day the clock
@@ -531,6 +534,57 @@ def town_full_home_image():
             struct.pack_into("<H", img, grid + 2 * ((uz + dz) * 16 + ux + dx), item)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
+
+
+# Her house with its floors (stage "house_floors"): town_full with ANNA's
+# house (house 0's item, 0x5800) on the unit of the block of her door whose
+# door step is where she comes out (TOWN_PLAYER_PLACE of the test disc), its
+# basement built (the flag byte's bit 3: the size-3 house then has its upper
+# floor and its basement, each reached by stairs), each floor's layer 0 the
+# walls, opening and stairs a house the game set up holds for its size, and
+# one plain piece of furniture in her pockets to put down in her room: in
+# the first place of their last row, where the pockets' hand starts.
+HOUSE_FLOORS_HOUSE_UNIT = (3, 3)
+HOME_BASEMENT = 0x08
+HOME_ROOMS, ROOM_SIZE, ROOM_LAYER_SIZE = 48, 2216, 552
+HOUSE_FLOORS_PIECE = 0x1010  # furniture index 4 (the test disc's plain piece), facing south
+HOUSE_FLOORS_POCKET = 10
+# Each floor's walls ("#" 0xFFFE), the two-by-two opening ("D" 0xFE1E), the
+# stairs ("X" 0x4000, "Y" 0x4001) and the way out ("E" 0x4080), rows from the
+# north wall down: the ground floor of sizes 2 and 3, the upper floor, the
+# basement.
+HOUSE_FLOOR_ROWS = [
+    ["##########"] + ["#........#"] * 8 + ["#Y##DD##X#", "####DD####", "...#EE#", "...####"],
+    ["########"] + ["#......#"] * 6 + ["X##DD###", "###DD#", "..####"],
+    ["##########"] + ["#........#"] * 8 + ["####DD##X#", "...#DD####", "...####"],
+]
+HOUSE_FLOOR_LEGEND = {"#": 0xFFFE, "D": 0xFE1E, "X": 0x4000, "Y": 0x4001, "E": 0x4080}
+
+
+def house_floor_items(rows):
+    """{(unit x, unit z): item} of a floor's template rows."""
+    return {(x, z): HOUSE_FLOOR_LEGEND[c] for z, row in enumerate(rows) for x, c in enumerate(row)
+            if c in HOUSE_FLOOR_LEGEND}
+
+
+def house_floors_image():
+    img = town_full_image()
+    img[HOMES + HOME_FLAGS] |= HOME_BASEMENT
+    for floor, rows in enumerate(HOUSE_FLOOR_ROWS):
+        layer = HOMES + HOME_ROOMS + floor * ROOM_SIZE
+        img[layer:layer + 512] = bytes(512)
+        for (ux, uz), item in house_floor_items(rows).items():
+            struct.pack_into("<H", img, layer + 2 * (uz * 16 + ux), item)
+    struct.pack_into("<H", img, L.PLAYERS + POCKETS + 2 * HOUSE_FLOORS_POCKET, HOUSE_FLOORS_PIECE)
+    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
+    ux, uz = HOUSE_FLOORS_HOUSE_UNIT
+    struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), 0x5800)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+def house_floors_files():
+    return {"town_full_floors": town_file(THIS, image=house_floors_image())}
 
 
 # The New Year's Eve town: the celebration board and the clock board on
@@ -1249,6 +1303,7 @@ def main():
     files.update(houses_files())
     files.update(days_files())
     files.update(museum_donate_files())
+    files.update(house_floors_files())
     for name, data in files.items():
         write(os.path.join(out, name), data)
     for name in DAMAGED_RECORDS:

@@ -3226,8 +3226,10 @@ def scenery_objects():
     and the other props call theirs without a skeleton), and the item
     layer's tree and thing shapes."""
     out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)])
-           for name in HOUSE_SKELETONS + MY_HOUSE_SKELETONS + BRIDGE_SKELETONS + SHOP_SKELETONS + STATION_SKELETONS +
+           for name in HOUSE_SKELETONS + BRIDGE_SKELETONS + SHOP_SKELETONS + STATION_SKELETONS +
            POST_OFFICE_SKELETONS + TAILOR_SKELETONS + BROKER_SKELETONS + WAGON_SKELETONS + LIGHTHOUSE_SKELETONS]
+    my_house = len(shape_joints(shape_index(MY_HOUSE_WALL)))
+    out += [(name, struct.pack(">BB14x", my_house, 1), [(0, 2, RAW)]) for name in MY_HOUSE_SKELETONS]
     table, fields = b"", []
     for shape in range(len(BUILDING_SHAPES)):
         joints = shape_joints(shape)
@@ -3282,6 +3284,10 @@ def shape_joints(shape):
     """[(children, place)] of the joints a shape's skeleton holds (those
     past them in its table stay bare)."""
     parts = PART_JOINTS.get(BUILDING_SHAPES[shape][0][2], [])
+    if BUILDING_SHAPES[shape][0][2] == MY_HOUSE_WALL:
+        # The player's house wears its body on joint 2 (its joint 1 is the
+        # insect collection's reward, drawn only once that is complete).
+        return [(1, (0, 0, 0)), (1, (0, 0, 0)), (0, (0, 0, 0))]
     return [(1, (0, 0, 0)), (len(parts), (0, 0, 0))] + [(0, place) for place in parts]
 
 
@@ -5305,3 +5311,95 @@ def main(argv):
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))
+
+
+# ---- her house's floors (stage "house_floors") ----------------------------------
+# The town disc grows the rooms of ANNA's house at its size 3 with a
+# basement (make_card_fixture.py's town_full_floors): the ground floor
+# (scene 40), the upper floor (41) and the basement (45). The game lays each
+# floor's walls, opening and stairs from the house record's layer 0 and
+# names each floor's collision set by the house (ground records 288, 284
+# and 289 here); the disc gives each of those a floor in a colour of its own
+# (so a shot shows which floor she stands on) and a slope on the unit before
+# each stair item, where the game lets the stairs take her (not from flat
+# ground). Each floor's door list leads to the floors its stairs name: the
+# ground floor's first stairs (item 0x4000, east) down to the basement, its
+# second (0x4001, west) up to the upper floor; each of the others' back to
+# the ground floor, where she stands a unit away from the stairs she came
+# by. The room manager, the floor and wallpaper actor and the lamp light
+# run each floor.
+HOUSE_FLOOR_SCENES = {40: "player_room_ll1", 41: "player_room_ll2", 45: "p_room_bm_ll1"}
+# (collision set, floor block type: its colour, slope units)
+HOUSE_FLOOR_GROUNDS = {40: (288, PLAZA_TYPE, [(1, 8), (8, 8)]),
+                       41: (284, STATION_TYPE, [(0, 6)]),
+                       45: (289, RIVER_TYPE, [(8, 8)])}
+HOUSE_ENTRY = (200, 0, 380)            # the game's own door record for a size-3 house
+HOUSE_FROM_UPPER = (100, 0, 300)       # ground floor, east of the west stairs
+HOUSE_FROM_BASEMENT = (300, 0, 300)    # ground floor, west of the east stairs
+HOUSE_UPPER_ARRIVAL = (100, 0, 220)    # upper floor, north-east of its stairs
+HOUSE_BASEMENT_ARRIVAL = (300, 0, 300)  # basement, west of its stairs
+HOUSE_FLOOR_DOORS = {
+    40: [(0, 45, 0, HOUSE_BASEMENT_ARRIVAL), (1, 41, 0, HOUSE_UPPER_ARRIVAL)],
+    41: [(0, 40, 0, HOUSE_FROM_UPPER)],
+    45: [(0, 40, 0, HOUSE_FROM_BASEMENT)],
+}
+# A slope: its south corners one step (10 units) above its north ones.
+HOUSE_STAIR_SLOPE = (1 << 16) | (1 << 11)
+# The field of the ground floor of sizes 2 and 3 names this combination: it
+# takes the empty layout (the game replaces the ground by the floor's
+# collision set), so that the field's block is made at all.
+HOUSE_GROUND_FLOOR_COMBI = 0x12
+
+
+def house_floor_ground_records(data, fields):
+    """data_bgd with each floor's collision set: flat units, and the slope
+    before each stair item."""
+    data = bytearray(data)
+    for ground, _, slopes in HOUSE_FLOOR_GROUNDS.values():
+        at = ground * GROUND_RECORD_SIZE
+        cols = at + GROUND_UNIT_COLS
+        for ux, uz in slopes:
+            struct.pack_into(">I", data, cols + 4 * (uz * 16 + ux), HOUSE_STAIR_SLOPE)
+        tail = cols + 4 * GROUND_UNITS
+        rest = at + GROUND_PTR_END + 4
+        fields = [f for f in fields if f[0] != rest] + [
+            (rest, cols - rest, RAW), (cols, 4 * GROUND_UNITS, WORD), (tail, at + GROUND_RECORD_SIZE - tail, RAW)]
+    return bytes(data), fields
+
+
+def house_floor_models(data, fields):
+    """mFM_ground_model with each floor's collision set drawn as a square in
+    its floor's colour."""
+    data = bytearray(data)
+    size = GROUND_MODEL_GFX * 16
+    for ground, block_type, _ in HOUSE_FLOOR_GROUNDS.values():
+        body, model_fields = ground_model(block_type)
+        data[ground * size:(ground + 1) * size] = body
+        fields = [f for f in fields if not ground * size <= f[0] < (ground + 1) * size]
+        fields = fields + [(ground * size + at, length, kind) for at, length, kind in model_fields]
+    return bytes(data), fields
+
+
+def house_floor_objects(objects_of):
+    def transform(objs):
+        out = []
+        for name, data, fields in objects_of(objs):
+            if name == "data_bgd":
+                data, fields = house_floor_ground_records(data, fields)
+            elif name == "data_combi_table":
+                data = bytearray(data)
+                struct.pack_into(">HHbx", data, 6 * HOUSE_GROUND_FLOOR_COMBI, 0, PLAIN_LAYOUT, 0)
+                data = bytes(data)
+            elif name == "mFM_ground_model":
+                data, fields = house_floor_models(data, fields)
+            out.append((name, data, fields))
+        controls = [LAMP_LIGHT_PROFILE] + ROOM_PROFILES
+        rooms = []
+        for scene, name in HOUSE_FLOOR_SCENES.items():
+            rooms += room_scene_objects(name, HOUSE_ENTRY, controls, HOUSE_FLOOR_DOORS[scene])
+        names = {name for name, _, _ in rooms}
+        return [o for o in out if o[0] not in names] + rooms
+    return transform
+
+
+VARIANTS["town"] = (house_floor_objects(VARIANTS["town"][0]),) + VARIANTS["town"][1:]

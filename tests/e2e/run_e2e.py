@@ -7529,6 +7529,157 @@ class Failure(Exception):
     pass
 
 
+# ---- her house's floors (stage "house_floors") ------------------------------
+def floor_of_colour(block_type):
+    """A shot check: the picture's lower part (below where she stands) is
+    the floor of the given block type's colour (each floor of her house has
+    its own), so a blank frame, another floor or the town fails."""
+    colour = make_e2e_disc.ground_colour(block_type)
+
+    def check(pixels):
+        below = [pixels[y * 640 + x] for y in range(320, 480, 8) for x in range(0, 640, 8)]
+        share = sum(1 for p in below if p == colour) / len(below)
+        if share < 0.9:
+            return "the floor %s covers %d%% below row 320: %s" % (colour, 100 * share, summary(pixels))
+        return None
+    return check
+
+
+def house_floor_check(scene):
+    return floor_of_colour(make_e2e_disc.HOUSE_FLOOR_GROUNDS[scene][1])
+
+
+# Where the stage leaves the piece of furniture: put down north-west of
+# her, pushed a unit west, turned a quarter (its item's low bits).
+HOUSE_FLOORS_PIECE_UNIT = (2, 4)
+HOUSE_FLOORS_PIECE_TURNED = make_card_fixture.HOUSE_FLOORS_PIECE + 1
+HOUSE_GROUND_FLOOR_AT = make_card_fixture.HOMES + make_card_fixture.HOME_ROOMS
+
+
+def house_floors_layer(image):
+    return struct.unpack_from("<256H", image, HOUSE_GROUND_FLOOR_AT)
+
+
+def house_floors_wanted():
+    """The ground floor's layer 0 as the stage must leave it: the floor's
+    walls, opening and stairs as the card had them, and the piece at its
+    place and turn; nothing else."""
+    want = [0] * 256
+    for (x, z), item in make_card_fixture.house_floor_items(make_card_fixture.HOUSE_FLOOR_ROWS[0]).items():
+        want[x + 16 * z] = item
+    x, z = HOUSE_FLOORS_PIECE_UNIT
+    want[x + 16 * z] = HOUSE_FLOORS_PIECE_TURNED
+    return tuple(want)
+
+
+def house_floors_layer_problem(image):
+    got, want = house_floors_layer(image), house_floors_wanted()
+    wrong = ["%d,%d: %04X, not %04X" % (u % 16, u // 16, g, w) for u, (g, w) in enumerate(zip(got, want)) if g != w]
+    return ", ".join(wrong) or None
+
+
+def check_house_floors_card(folder, name):
+    """Card A passes tools/check_card.py and its house record keeps the
+    piece in her ground floor where and as she left it; her pockets are
+    empty."""
+    card = os.path.join(folder, CARD_A)
+    done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "check_card.py"), card],
+                          capture_output=True, text=True)
+    if done.returncode != 0:
+        raise Failure("%s: check_card.py: %s" % (name, done.stdout.strip()))
+    img = card_layout.read_town_image(card)
+    if img is None:
+        raise Failure("%s: no town image on card A" % name)
+    problem = house_floors_layer_problem(img)
+    if problem:
+        raise Failure("%s: her ground floor on the card: %s" % (name, problem))
+    pockets = struct.unpack_from("<15H", img, POCKETS_AT)
+    if any(pockets):
+        raise Failure("%s: her pockets on the card: %s" % (name, " ".join("%04X" % v for v in pockets)))
+
+
+def check_house_floors_again(first, again, folder, name):
+    """The second start leaves the saved room as it was."""
+    for image in checked_town_images(folder, name):
+        problem = house_floors_layer_problem(image)
+        if problem:
+            raise Failure("%s: her ground floor on the card: %s" % (name, problem))
+
+
+def house_floors_piece_row(x_first=60):
+    """The FGDUMP row (z 180, units from x 60) with the piece at its place."""
+    units = ["0000"] * 7
+    units[HOUSE_FLOORS_PIECE_UNIT[0] - x_first // 40] = "%04X" % HOUSE_FLOORS_PIECE_TURNED
+    return "[INPUT] fg z  180: %s   (x from %d)" % (" ".join(units), x_first)
+
+
+# In by her door, up to the upper floor and down, down to the basement and
+# up; a piece of furniture from her pockets put down in the ground floor,
+# pushed and turned; out by the door. Each floor's scene, its room manager
+# and a shot of her on its floor; the piece on the card after the quit, and
+# found in its place at the second start.
+STAGES["house_floors"] = {
+    "script": os.path.join(HERE, "house_floors.txt"),
+    "disc": "town",
+    "card": ["town_full_floors"],
+    "order": [
+        exact("[PC] play_init: scene 7"),
+        exact("[INPUT] frame 1010: warp to 2114,1474: 1"),
+        ending("action 7 -> 16"),                    # through the door
+        exact("[PC] play_init: scene 40"),
+        exact("[PC] room: scene 40, limit 64: 0 built, 0 left on the layer"),
+        exact("[POS] frame 1300 scene 40"),
+        # Up the west stairs: the town is saved between the floors.
+        exact("[AUTOSAVE] between scenes (card A)"),
+        exact("[PC] play_init: scene 41"),
+        exact("[PC] room: scene 41, limit 48: 0 built, 0 left on the layer"),
+        exact("[POS] frame 1700 scene 41"),
+        exact("[PC] play_init: scene 40"),
+        exact("[POS] frame 2000 scene 40"),
+        exact("[PC] play_init: scene 45"),
+        exact("[PC] room: scene 45, limit 64: 0 built, 0 left on the layer"),
+        exact("[POS] frame 2400 scene 45"),
+        exact("[PC] play_init: scene 40"),
+        exact("[POS] frame 2800 scene 40"),
+        # The piece from her pockets onto the floor, facing south.
+        exact("[PC] submenu: open kind 1 (0, 0)"),
+        exact("[PC] submenu: end"),
+        exact("[POS] frame 3300 pockets " + " ".join(["0000"] * 15)),
+        exact("[INPUT] fg z  180: 0000 0000 %04X 0000 0000 0000 0000   (x from 60)" %
+              make_card_fixture.HOUSE_FLOORS_PIECE),
+        exact("[POS] frame 3420 player 0000 x 178 z 182 facing B331 in front %04X" %
+              make_card_fixture.HOUSE_FLOORS_PIECE),
+        ending("action 19 -> 21"),                   # the push
+        ending("action 19 -> 23"),                   # the turn
+        exact(house_floors_piece_row()),
+        # Out by the door: the town is saved as the scene changes.
+        exact("[AUTOSAVE] between scenes (card A)"),
+        exact("[PC] play_init: scene 7"),
+        # Out on her door step.
+        exact("[POS] frame 3900 player 0000 x 2128 z 1488 facing 2000 in front 0000"),
+        exact("[PAUSE] Quit confirmed"),
+    ],
+    "quit_line": "[PAUSE] Quit confirmed",
+    "shots": {"ground": house_floor_check(40), "upper": house_floor_check(41), "basement": house_floor_check(45)},
+    "people": [("ground", 1300, [0]), ("upper", 1700, [0]), ("basement", 2400, [0])],
+    "scenery": [("house", 1000, [("my_house", 0x5800)])],
+    "args": ["--autosave"],
+    "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+    "card_check": check_house_floors_card,
+    "then": {
+        "script": os.path.join(HERE, "house_floors_again.txt"),
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] play_init: scene 40"),
+            # The room manager builds the piece from the saved floor.
+            exact("[PC] room: scene 40, limit 64: 1 built, 0 left on the layer"),
+            exact(house_floors_piece_row()),
+        ],
+        "args": ["--autosave"],
+        "check": check_house_floors_again,
+    },
+}
+
 def read_ppm(path):
     with open(path, "rb") as f:
         data = f.read()

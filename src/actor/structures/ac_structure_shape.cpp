@@ -33,6 +33,11 @@ struct ShapeLinks {
         // The mailbox's flag joint wears the flag, which so turns with
         // that joint's pose.
         aSTR_shape_joints[aSTR_SHAPE_MAILBOX][3].model = aSTR_shape_model[aSTR_SHAPE_MAILBOX_FLAG];
+        // The player's house draws its joint 1 only for an owner who has
+        // completed the insect collection (that joint is the reward's), so
+        // its plain figure wears the body on joint 2, which it always draws.
+        aSTR_shape_joints[aSTR_SHAPE_MY_HOUSE][1].model = nullptr;
+        aSTR_shape_joints[aSTR_SHAPE_MY_HOUSE][2].model = aSTR_shape_model[aSTR_SHAPE_MY_HOUSE];
     }
 } const shape_links;
 }  // namespace

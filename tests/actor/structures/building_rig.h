@@ -139,9 +139,11 @@ inline std::vector<s32> shapes_drawn(Structure_actor* s, Game_play* play) { retu
 // and for the buildings whose draws hang a part on a later joint as many
 // bare joints after the body as reach it (the mailbox's flag on joint 3 of
 // 6, the cottages' windows on joint 6 of 7, the moon-viewing bench's seat
-// on joint 7 of 8).
+// on joint 7 of 8); the player's house wears its body on joint 2 of 3.
 inline s32 plain_joint_count(s32 shape) {
     switch (shape) {
+    case aSTR_SHAPE_MY_HOUSE:
+        return 3;
     case aSTR_SHAPE_MAILBOX:
         return 6;
     case aSTR_SHAPE_COTTAGE_MY:

@@ -2,6 +2,7 @@
 // record, the ground by side and size, the door's approach window, the way
 // in by size, the player coming out, the save door to its scene, the
 // intro's house choice, the per-house closed doors and the light switch.
+#include "building_rig.h"
 #include "structure_bench.h"
 
 #include "actor/controls/ac_intro_demo.h"
@@ -489,6 +490,20 @@ TEST_F(MyHouse, InTheIntroTheHouseTellsTheDemoWhetherItIsFree) {
         mDemo_Init(play());
         Actor_info_delete(info(), &s->actor, play());
     }
+}
+
+// Filled as the disc fills it, the plain figure shows whatever the owner
+// has collected: the house draws its first joint only once its owner has
+// the insect collection complete (and the third and fifth for the fish),
+// so the figure's body rides on a joint it always draws.
+TEST_F(MyHouse, ItsPlainFigureShowsWithoutTheCollectionsRewards) {
+    cKF_bs_r_obj_s_myhome1 = {0, 0, aSTR_shape_joints[aSTR_SHAPE_MY_HOUSE]};
+    building_rig::FilledShapes filled({&cKF_bs_r_obj_s_myhome1});
+    Structure_actor* s = house(0);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->actor.gravity, 0.0f);  // no owner, so no insect reward
+    ASSERT_EQ(s->actor.speed, 0.0f);    // nor the fish's
+    EXPECT_EQ(building_rig::shapes_drawn(s, play()), std::vector<s32>{aSTR_SHAPE_MY_HOUSE});
 }
 
 }  // namespace

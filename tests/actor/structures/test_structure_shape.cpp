@@ -105,8 +105,14 @@ TEST(StructureShape, HousesAndHomesWearTheirShapes) {
     for (s32 i = 0; i < aSTR_SHAPE_NUM; i++) {
         // The root wears nothing; the body wears the shape, whose first
         // command loads the shape's vertices (and only ends until filled).
+        // The player's house wears it on joint 2: the house draws its
+        // joint 1 only for an owner with the insect collection complete.
         EXPECT_EQ(aSTR_shape_joints[i][0].model, nullptr) << i;
-        EXPECT_EQ(aSTR_shape_joints[i][1].model, aSTR_shape_model[i]) << i;
+        const s32 body = i == aSTR_SHAPE_MY_HOUSE ? 2 : 1;
+        EXPECT_EQ(aSTR_shape_joints[i][body].model, aSTR_shape_model[i]) << i;
+        if (body == 2) {
+            EXPECT_EQ(aSTR_shape_joints[i][1].model, nullptr) << i;
+        }
         EXPECT_EQ(aSTR_shape_model[i][0].w0, (u64)0xDF000000) << i;
         EXPECT_EQ(aSTR_shape_model[i][0].w1, gfx_addr(aSTR_shape_model_v[i])) << i;
     }
