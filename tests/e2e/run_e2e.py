@@ -4485,7 +4485,7 @@ def run_days(program, name, keep):
 # the town, and after her walk) and the guest standing still.
 PUPPET_HOST_FIRST = 1013
 PUPPET_HOST_LAST = 1080
-PUPPET_GUEST_STILL = 4230
+PUPPET_GUEST_STILL = 4220
 
 
 def puppet_at(lines, frame, slot):
@@ -4617,7 +4617,7 @@ def check_mp_town_items(root, name):
         got = fg_centre(lines, nth, 1220)
         if got != item:
             raise Failure("%s: %s: %s, not %s" % (name, what, got, item))
-    before, after = pockets_of_frame(guest, 4300), pockets_of_frame(guest, 4420)
+    before, after = pockets_of_frame(guest, 4530), pockets_of_frame(guest, 4650)
     if before is None or after is None or "2203" not in before or before != after:
         raise Failure("%s: her pockets after the first pick-up %r and after the refusal %r" % (name, before, after))
     if "2204" in after:
@@ -7267,11 +7267,11 @@ STAGES = {
                     exact("[MP] in the host's town"),
                     exact("[PC] puppet: slot 0 made"),
                     exact("[MP] chat BERT: welcome to OAK"),
-                    exact("[INPUT] frame 4303: MPDELAY 30000"),
+                    exact("[INPUT] frame 4533: MPDELAY 30000"),
                     exact("[MP] 2204 was taken by another player first: out of the pockets"),
-                    exact("[INPUT] frame 4441: MPDELAY 30000"),
+                    exact("[INPUT] frame 4671: MPDELAY 30000"),
                     ("[MP] fx 6 from 0", lambda line: line.startswith("[MP] fx 6 from 0")),
-                    ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 4601: MPLEAVE"),
+                    ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 4831: MPLEAVE"),
                 ],
                 "shots": {},
             },
@@ -7287,16 +7287,16 @@ STAGES = {
             ("host", lambda line: line.startswith("[POS] frame %d puppet" % PUPPET_HOST_LAST), "guest", "followed"),
             ("host", lambda line: line.startswith("[MP] chat ANNA: hello BERT"), "host", "chat_in"),
             ("guest", lambda line: line.startswith("[MP] chat BERT: welcome to OAK"), "guest", "answered"),
-            ("guest", lambda line: line.startswith("[POS] frame 4234 "), "host", "guest_ready"),
+            ("guest", lambda line: line.startswith("[POS] frame 4460 "), "host", "guest_ready"),
             ("host", lambda line: line.startswith("[INPUT] frame 1122: item 2203"), "guest", "host_dropped"),
             ("host", lambda line: line.startswith("[MP] slot 1 changed block"), "host", "guest_took"),
             ("host", lambda line: line.startswith("[INPUT] frame 1130: item 2204"), "guest", "host_dropped2"),
-            ("guest", lambda line: line.startswith("[INPUT] frame 4303: MPDELAY"), "host", "guest_slow"),
+            ("guest", lambda line: line.startswith("[INPUT] frame 4533: MPDELAY"), "host", "guest_slow"),
             ("host", lambda line: line.startswith("[POS] frame 1190 "), "guest", "host_took"),
             ("host", lambda line: line.startswith("[MP] refused kind 15"), "guest", "refused"),
-            ("guest", lambda line: line.startswith("[POS] frame 4420 "), "host", "guest_fixed"),
+            ("guest", lambda line: line.startswith("[POS] frame 4650 "), "host", "guest_fixed"),
             ("host", lambda line: line.startswith("[INPUT] frame 1200: item 080C"), "guest", "tree_put"),
-            ("guest", lambda line: line.startswith("[INPUT] frame 4441: MPDELAY"), "host", "tree_seen"),
+            ("guest", lambda line: line.startswith("[INPUT] frame 4671: MPDELAY"), "host", "tree_seen"),
             ("guest", lambda line: line.startswith("[MP] fx 6 from 0"), "guest", "fruit_fell"),
             ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
         ],
