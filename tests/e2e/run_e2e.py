@@ -4483,9 +4483,9 @@ def run_days(program, name, keep):
 
 # The frames of the stage "mp_town" listing the puppet on the host (out in
 # the town, and after her walk) and the guest standing still.
-PUPPET_HOST_FIRST = 1013
+PUPPET_HOST_FIRST = 1040
 PUPPET_HOST_LAST = 1080
-PUPPET_GUEST_STILL = 4220
+PUPPET_GUEST_STILL = 4230
 
 
 def puppet_at(lines, frame, slot):
@@ -4617,7 +4617,7 @@ def check_mp_town_items(root, name):
         got = fg_centre(lines, nth, 1220)
         if got != item:
             raise Failure("%s: %s: %s, not %s" % (name, what, got, item))
-    before, after = pockets_of_frame(guest, 4530), pockets_of_frame(guest, 4650)
+    before, after = pockets_of_frame(guest, 4300), pockets_of_frame(guest, 4420)
     if before is None or after is None or "2203" not in before or before != after:
         raise Failure("%s: her pockets after the first pick-up %r and after the refusal %r" % (name, before, after))
     if "2204" in after:
@@ -4636,7 +4636,8 @@ def check_mp_town_fruit(root, name):
     """The host's shaken tree: its fruit lies on his ground; on the guest's
     side, with her item news held back, the fall was played (her log names
     the relayed record) and her item layer around the tree is as it was
-    before; once the news comes her ground shows the host's."""
+    before, both as it was played and once the fruit lay at the host; once
+    the news comes her ground shows the host's."""
     logs = {}
     for who in ("guest", "host"):
         with open(os.path.join(root, who, "out.txt"), encoding="utf-8", errors="replace") as f:
@@ -4646,17 +4647,19 @@ def check_mp_town_fruit(root, name):
     at_tree = lambda dump: fg_row(dump, z, x)
     host = [d for d in fg_dumps(logs["host"]) if d[3].split(":", 1)[0].endswith(" %d" % z)]
     guest = fg_dumps(logs["guest"])
-    if len(host) < 3 or len(guest) < 6:
+    if len(host) < 3 or len(guest) < 7:
         raise Failure("%s: %d item dumps at the host, %d at the guest" % (name, len(host), len(guest)))
-    shaken, planted, replayed, arrived = host[-1], guest[3], guest[4], guest[5]
+    shaken, planted, replayed, fallen_here, arrived = host[-1], guest[3], guest[4], guest[5], guest[6]
     if at_tree(planted) != APPLE_TREE_ITEM:
         raise Failure("%s: the guest's unit of the tree holds %s, not the apple tree" % (name, at_tree(planted)))
     fallen = [(r, c) for r, (a, b) in enumerate(zip(around(planted), around(shaken)))
               for c, (u, v) in enumerate(zip(a.split(":", 1)[1].split()[:7], b.split(":", 1)[1].split()[:7])) if u != v]
     if not any(shaken[r].split(":", 1)[1].split()[c].startswith("28") for r, c in fallen):
         raise Failure("%s: no fruit lies around the host's shaken tree:\n  %s" % (name, "\n  ".join(shaken)))
-    if replayed != planted:
-        raise Failure("%s: the replayed fall changed the guest's item layer:\n  %s" % (name, "\n  ".join(replayed)))
+    for dump, when in ((replayed, "as it was played"), (fallen_here, "once the fruit lay at the host")):
+        if dump != planted:
+            raise Failure("%s: the replayed fall changed the guest's item layer %s:\n  %s" % (
+                name, when, "\n  ".join(dump)))
     if arrived != shaken:
         raise Failure("%s: the guest's ground once the news came:\n  %s\nnot the host's:\n  %s" % (
             name, "\n  ".join(arrived), "\n  ".join(shaken)))
@@ -7267,11 +7270,11 @@ STAGES = {
                     exact("[MP] in the host's town"),
                     exact("[PC] puppet: slot 0 made"),
                     exact("[MP] chat BERT: welcome to OAK"),
-                    exact("[INPUT] frame 4533: MPDELAY 30000"),
+                    exact("[INPUT] frame 4303: MPDELAY 30000"),
                     exact("[MP] 2204 was taken by another player first: out of the pockets"),
-                    exact("[INPUT] frame 4671: MPDELAY 30000"),
+                    exact("[INPUT] frame 4441: MPDELAY 30000"),
                     ("[MP] fx 6 from 0", lambda line: line.startswith("[MP] fx 6 from 0")),
-                    ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 4831: MPLEAVE"),
+                    ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 4601: MPLEAVE"),
                 ],
                 "shots": {},
             },
@@ -7283,20 +7286,24 @@ STAGES = {
             # She is out in OAK and her puppet stands there before she walks.
             ("host", lambda line: line.startswith("[PC] puppet: slot 1 made"), "host", "puppet_made"),
             ("host", lambda line: line.startswith("[PC] puppet: slot 1 made"), "guest", "seen"),
+            ("host", lambda line: line.startswith("[POS] frame %d " % PUPPET_HOST_FIRST), "guest", "watching"),
             ("guest", lambda line: line.startswith("[POS] frame %d player" % PUPPET_GUEST_STILL), "host", "walked"),
             ("host", lambda line: line.startswith("[POS] frame %d puppet" % PUPPET_HOST_LAST), "guest", "followed"),
             ("host", lambda line: line.startswith("[MP] chat ANNA: hello BERT"), "host", "chat_in"),
             ("guest", lambda line: line.startswith("[MP] chat BERT: welcome to OAK"), "guest", "answered"),
-            ("guest", lambda line: line.startswith("[POS] frame 4460 "), "host", "guest_ready"),
+            ("guest", lambda line: line.startswith("[POS] frame 4234 "), "host", "guest_ready"),
             ("host", lambda line: line.startswith("[INPUT] frame 1122: item 2203"), "guest", "host_dropped"),
-            ("host", lambda line: line.startswith("[MP] slot 1 changed block"), "host", "guest_took"),
+            # Not a weed she treads on as she walks: the item she takes.
+            ("host", lambda line: line.startswith("[MP] slot 1 changed block 3,1 unit 7,14: 2203 -> 0000"), "host",
+             "guest_took"),
             ("host", lambda line: line.startswith("[INPUT] frame 1130: item 2204"), "guest", "host_dropped2"),
-            ("guest", lambda line: line.startswith("[INPUT] frame 4533: MPDELAY"), "host", "guest_slow"),
+            ("guest", lambda line: line.startswith("[INPUT] frame 4303: MPDELAY"), "host", "guest_slow"),
             ("host", lambda line: line.startswith("[POS] frame 1190 "), "guest", "host_took"),
             ("host", lambda line: line.startswith("[MP] refused kind 15"), "guest", "refused"),
-            ("guest", lambda line: line.startswith("[POS] frame 4650 "), "host", "guest_fixed"),
+            ("guest", lambda line: line.startswith("[POS] frame 4420 "), "host", "guest_fixed"),
             ("host", lambda line: line.startswith("[INPUT] frame 1200: item 080C"), "guest", "tree_put"),
-            ("guest", lambda line: line.startswith("[INPUT] frame 4671: MPDELAY"), "host", "tree_seen"),
+            ("guest", lambda line: line.startswith("[INPUT] frame 4441: MPDELAY"), "host", "tree_seen"),
+            ("host", lambda line: line.startswith("[POS] frame 1371 "), "guest", "host_shaken"),
             ("guest", lambda line: line.startswith("[MP] fx 6 from 0"), "guest", "fruit_fell"),
             ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
         ],

@@ -409,9 +409,15 @@ TEST_F(MpItems, TheHostsOwnTakeIsArbitratedAsAGuestsIs) {
         g.now -= c.later;
         g.shared = g.outside = true;
     }
-    // A unit outside the saved area is nobody's to arbitrate.
+    // A unit outside the saved area is nobody's to arbitrate, nor is a take
+    // an effect's replay makes (its writes are put back).
     g.role = 1;
     EXPECT_EQ(pc_mp_fg_take(0, 0, 1, 1, 0x2100), 1);
+    set_unit(2, 3, 4, 5, 0x2101);
+    g.replaying = true;
+    EXPECT_EQ(pc_mp_fg_take(2, 3, 4, 5, 0x2100), 1);
+    g.replaying = false;
+    EXPECT_EQ(pc_mp_fg_take(2, 3, 4, 5, 0x2100), 0);
 }
 
 // After a refused take of the host the guest's take stands: her pockets keep
