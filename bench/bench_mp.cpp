@@ -6,9 +6,10 @@
 // block comparison is due (seven guests to send to, units changed in a few
 // blocks) beside one when nothing changed, and a whole town (466,944 bytes)
 // moved over a network that
-// loses one datagram in ten beside one that loses none. The network is the
-// process's own (the socket layer's hooks), so the figures are the
-// session's work, not the system's.
+// loses one datagram in ten beside one that loses none; and the bytes a
+// second each peer costs in a minute of steady play beside what the player
+// state alone costs. The network is the process's own (the socket layer's
+// hooks), so the figures are the session's work, not the system's.
 #include "pc_mp.h"
 #include "pc_mp_game.h"
 #include "pc_mp_internal.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -34,6 +36,10 @@ struct Packet {
 };
 
 std::deque<Packet> g_net;
+// Bytes put on the wire (datagram payloads), by sending port and by
+// receiving port, while g_count is set.
+bool g_count = false;
+std::map<u16, u64> g_sent_by, g_sent_to;
 u32 g_now = 100000;
 double g_loss = 0;
 std::mt19937 g_rng(1);
@@ -41,6 +47,10 @@ std::mt19937 g_rng(1);
 bool net_send(PcNet* net, PcNetAddr to, const void* data, size_t len) {
     if (g_loss > 0 && std::uniform_real_distribution<double>(0, 1)(g_rng) < g_loss) return true;
     const u8* p = static_cast<const u8*>(data);
+    if (g_count) {
+        g_sent_by[net->port] += len;
+        g_sent_to[to.port] += len;
+    }
     g_net.push_back(Packet{to.port, PcNetAddr{0x7F000001u, net->port}, std::vector<u8>(p, p + len)});
     return true;
 }
@@ -291,6 +301,99 @@ void BM_TownTransfer(benchmark::State& state) {
     g_loss = 0;
 }
 BENCHMARK(BM_TownTransfer)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// What one peer costs on the wire in steady play: a host and seven guests
+// all walking (each state changes every frame), chatting now and then, the
+// host's item layer changing in a block every two seconds (someone picks
+// something up or puts it down) and its block comparison every 30 frames, a
+// minute at 60 frames a second. The counters are bytes a second (datagram
+// payloads, headers included) the host sends to each guest and each guest to
+// the host, beside what the player state alone costs when it changes every
+// frame: one 16-byte header and 65-byte state about every 66 ms.
+namespace steady {
+PcMp* g_host = nullptr;
+void install() {
+    items::install();
+    g_pc_mp_items_world.send = [](s32 to, bool reliable, const u8* msg, s32 len) {
+        pc_mp_send_game(g_host, to, reliable, msg, len);
+    };
+}
+}  // namespace steady
+
+void BM_SteadyPlayBytesPerPeer(benchmark::State& state) {
+    install();
+    constexpr int kGuests = 7, kFrames = 3600;
+    for (auto _ : state) {
+        std::vector<PcMp*> all{host()};
+        steady::g_host = all[0];
+        steady::install();
+        pc_mp_items_reset_for_test();
+        for (int i = 0; i < kGuests; i++) {
+            PcMp* g = pc_mp_new(0);
+            pc_mp_join(g, PcNetAddr{0x7F000001u, pc_mp_port(all[0])}, 0, "");
+            all.push_back(g);
+        }
+        for (int i = 0; i < 120; i++) tick_all(all, 16);
+        pc_mp_items_host_frame(0);
+        g_sent_by.clear();
+        g_sent_to.clear();
+        g_count = true;
+        const u32 start = g_now;
+        std::vector<PcMpState> walk(all.size());
+        for (int f = 1; f <= kFrames; f++) {
+            for (size_t i = 0; i < all.size(); i++) {
+                walk[i].town = 0x12343001u;
+                walk[i].scene = 7;
+                walk[i].outside = 1;
+                walk[i].move = 1;
+                walk[i].pos[0] = 1000.0f + static_cast<f32>(i) * 40.0f + 0.8f * static_cast<f32>(f % 400);
+                walk[i].pos[2] = 1200.0f;
+                walk[i].anim = 8;
+                walk[i].anim_frame = static_cast<f32>(f % 32);
+                pc_mp_set_state(all[i], &walk[i]);
+            }
+            if (f % 600 == 0) pc_mp_chat(all[1 + (f / 600) % kGuests], "over here, the apples are ripe");
+            if (f % 120 == 0) {
+                const u32 o = PC_MP_FG_GRIDS + 512u * static_cast<u32>((f / 120) % 30) + 2u * 100u;
+                const u16 old = mp_get16(items::image.data() + o), now = old == 0 ? 0x2100 : 0;
+                mp_put16(items::image.data() + o, now);
+                pc_mp_fg_written(1 + (f / 120) % 30 % 5, 1 + (f / 120) % 30 / 5, 4, 6, old, now);
+            }
+            pc_mp_items_host_frame(static_cast<u32>(f));
+            tick_all(all, f % 3 == 0 ? 16 : 17);  // 60 frames a second
+            for (PcMp* mp : all) {
+                PcMpEvent e;
+                while (pc_mp_poll_event(mp, &e)) {
+                }
+                u8 buf[1200];
+                s32 from = 0;
+                while (pc_mp_poll_game(mp, &from, buf, sizeof buf) > 0) {
+                }
+            }
+        }
+        g_count = false;
+        const double seconds = (g_now - start) / 1000.0;
+        const u16 host_port = pc_mp_port(all[0]);
+        double to_guest = 0, from_guest = 0;
+        for (size_t i = 1; i < all.size(); i++) {
+            to_guest += static_cast<double>(g_sent_to[pc_mp_port(all[i])]);
+            from_guest += static_cast<double>(g_sent_by[pc_mp_port(all[i])]);
+        }
+        state.counters["host_to_guest_Bps"] = to_guest / kGuests / seconds;
+        state.counters["guest_to_host_Bps"] = from_guest / kGuests / seconds;
+        state.counters["host_sends_Bps"] = static_cast<double>(g_sent_by[host_port]) / seconds;
+        PcMpPlayer players[8];
+        state.counters["players"] = pc_mp_players(all[0], players, 8);
+        dispose(all);
+        pc_mp_items_reset_for_test();
+    }
+    // The player state alone, changed every frame: sent once more than 65 ms
+    // have passed, every 4th frame at 60 frames a second, each a header and
+    // the packed state.
+    state.counters["state_alone_Bps"] = (MP_HEADER + MP_STATE) * 15.0;
+    pc_mp_items_world_install();
+}
+BENCHMARK(BM_SteadyPlayBytesPerPeer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -532,6 +532,25 @@ s32 pc_mp_fg_written(s32 bx, s32 bz, s32 ux, s32 uz, u16 old_item, u16 new_item)
     return 1;
 }
 
+// A guest's request made between the host's pick-up finding the item and
+// taking it could otherwise be accepted while the host's player still
+// pockets the item: both would hold it. The host's own take is refused as
+// hers would be (the unit changed, or the same take by another player was
+// noted lately); its write then never happens, so nothing is broadcast.
+s32 pc_mp_fg_take(s32 bx, s32 bz, s32 ux, s32 uz, u16 item) {
+    PcMpItemsWorld& w = W();
+    if (role() != 1 || (w.replaying != nullptr && w.replaying()) || w.shared == nullptr || !w.shared() ||
+        w.outside == nullptr || !w.outside() || !pc_mp_unit_saved(bx, bz, ux, uz))
+        return 1;
+    u8* image = w.image != nullptr ? w.image() : nullptr;
+    if (image == nullptr) return 1;
+    u16 answer = 0;
+    if (pc_mp_arbitrate(image, 0, bx, bz, ux, uz, item, 0, &answer) == 0) return 1;
+    printf("[MP] the host's own take of %04X refused: block %d,%d unit %d,%d holds %04X\n", item, bx, bz, ux, uz,
+           answer);
+    return 0;
+}
+
 s32 pc_mp_deposit_written(s32 bx, s32 bz, s32 ux, s32 uz, s32 flag) {
     PcMpItemsWorld& w = W();
     if ((w.replaying != nullptr && w.replaying()) || s_applying || w.shared == nullptr || !w.shared() ||

@@ -62,6 +62,10 @@ void pc_mp_items_world_install(void);
 // and after a buried flag was set or cleared. 1 when a change went out.
 s32 pc_mp_fg_written(s32 bx, s32 bz, s32 ux, s32 uz, u16 old_item, u16 new_item);
 s32 pc_mp_deposit_written(s32 bx, s32 bz, s32 ux, s32 uz, s32 flag);
+// The player's pick-up, before it takes `item` (the value it found) from a
+// unit: as host in the shared town the take is arbitrated as a guest's
+// request of the same change is; 0 when it is refused.
+s32 pc_mp_fg_take(s32 bx, s32 bz, s32 ux, s32 uz, u16 item);
 extern s32 pc_mp_fg_quiet;
 
 // The frame driver and the dispatcher.

@@ -4481,11 +4481,11 @@ def run_days(program, name, keep):
     return stage_ended(name, root, keep)
 
 
-# The frames of the stage "mp_town_players" listing the puppet on the host
-# (out in the town, and after her walk) and the guest standing still.
-PUPPET_HOST_FIRST = 1013
-PUPPET_HOST_LAST = 1080
-PUPPET_GUEST_STILL = 4400
+# The frames of the stage "mp_town" listing the puppet on the host (out in
+# the town, and after her walk) and the guest standing still.
+PUPPET_HOST_FIRST = 1040
+PUPPET_HOST_LAST = 1060
+PUPPET_GUEST_STILL = 4230
 
 
 def puppet_at(lines, frame, slot):
@@ -4596,7 +4596,7 @@ def pockets_of_frame(lines, frame):
     return None if line is None else line[len(prefix):].split()
 
 
-def check_mp_town(root, name):
+def check_mp_town_items(root, name):
     """The items of the shared town: the host's item put down shows in the
     guest's item layer; the one she picks up is gone from the host's; of the
     item both took, one pocket holds it (his) and her pockets are as before,
@@ -4625,6 +4625,73 @@ def check_mp_town(root, name):
     his = pockets_of_frame(host, 1193)
     if his is None or his.count("2204") != 1:
         raise Failure("%s: his pockets at the end: %r" % (name, his))
+
+
+# The apple tree the host of "mp_town" plants and shakes, its unit's centre.
+MP_TREE = (2140, 1220)
+APPLE_TREE_ITEM = "080C"
+
+
+def check_mp_town_fruit(root, name):
+    """The host's shaken tree: its fruit lies on his ground; on the guest's
+    side, with her item news held back, the fall was played (her log names
+    the relayed record) and her item layer around the tree is as it was
+    before, both as it was played and once the fruit lay at the host; once
+    the news comes her ground shows the host's."""
+    logs = {}
+    for who in ("guest", "host"):
+        with open(os.path.join(root, who, "out.txt"), encoding="utf-8", errors="replace") as f:
+            logs[who] = [line.rstrip("\n") for line in f]
+    x, z = MP_TREE
+    around = lambda dump: [r for r in dump if r.startswith("[INPUT] fg z ")]
+    at_tree = lambda dump: fg_row(dump, z, x)
+    host = [d for d in fg_dumps(logs["host"]) if d[3].split(":", 1)[0].endswith(" %d" % z)]
+    guest = fg_dumps(logs["guest"])
+    if len(host) < 3 or len(guest) < 7:
+        raise Failure("%s: %d item dumps at the host, %d at the guest" % (name, len(host), len(guest)))
+    shaken, planted, replayed, fallen_here, arrived = host[-1], guest[3], guest[4], guest[5], guest[6]
+    if at_tree(planted) != APPLE_TREE_ITEM:
+        raise Failure("%s: the guest's unit of the tree holds %s, not the apple tree" % (name, at_tree(planted)))
+    fallen = [(r, c) for r, (a, b) in enumerate(zip(around(planted), around(shaken)))
+              for c, (u, v) in enumerate(zip(a.split(":", 1)[1].split()[:7], b.split(":", 1)[1].split()[:7])) if u != v]
+    if not any(shaken[r].split(":", 1)[1].split()[c].startswith("28") for r, c in fallen):
+        raise Failure("%s: no fruit lies around the host's shaken tree:\n  %s" % (name, "\n  ".join(shaken)))
+    for dump, when in ((replayed, "as it was played"), (fallen_here, "once the fruit lay at the host")):
+        if dump != planted:
+            raise Failure("%s: the replayed fall changed the guest's item layer %s:\n  %s" % (
+                name, when, "\n  ".join(dump)))
+    if arrived != shaken:
+        raise Failure("%s: the guest's ground once the news came:\n  %s\nnot the host's:\n  %s" % (
+            name, "\n  ".join(arrived), "\n  ".join(shaken)))
+
+
+def check_mp_town_bubble(root, name):
+    """Her line as a bubble over her puppet in the host's picture taken as
+    it came: the text within the space above where the puppet stands."""
+    with open(os.path.join(root, "host", "out.txt"), encoding="utf-8", errors="replace") as f:
+        host = f.readlines()
+    puppet, camera = puppet_at(host, 1064, 1), camera_at(host, 1064)
+    if puppet is None or camera is None:
+        raise Failure("%s: the host lists no puppet or camera at frame 1064" % name)
+    foot = to_screen(puppet[:3], camera)
+    if foot is None:
+        raise Failure("%s: her puppet is behind the host's camera" % name)
+    fx, fy = int(foot[0]), int(foot[1])
+    box = (max(0, fx - 150), max(0, fy - 220), min(SCREEN_W, fx + 150), max(1, fy - 10))
+    _, _, pixels = read_ppm(os.path.join(root, "host", "shots", "bubble.ppm"))
+    problem = gui_text("hello BERT", box)(pixels)
+    if problem:
+        raise Failure("%s: no bubble over her puppet: %s" % (name, problem))
+
+
+def check_mp_town(root, name):
+    """All of the shared town's checks: the puppet, the bubble, the items,
+    the fruit's fall and the villagers."""
+    check_mp_town_players(root, name)
+    check_mp_town_bubble(root, name)
+    check_mp_town_items(root, name)
+    check_mp_town_fruit(root, name)
+    check_mp_town_villagers(root, name)
 
 
 # A design's texture as the multiplayer logs it: FNV-1a over its 512 bytes.
@@ -7175,66 +7242,16 @@ STAGES = {
         "varies": MP_SHARED_TOWN_VARIES,
         "compare_logs": False,
     },
-    # The guest already in the host's town (the way there as in mp_trip):
-    # each machine makes a puppet of the other; hers follows her walk on
-    # the host's machine and shows in his picture.
-    "mp_town_players": {
-        "instances": {
-            "host": {
-                "script": os.path.join(HERE, "mp_town_players_host.txt"),
-                "disc": "trip",
-                "card": ["trip_town_b"],
-                "settings_lines": "mp_name = BERT\n",
-                "order": [
-                    exact("[PC] play_init: scene 7"),
-                    exact("[MP] ANNA is here"),
-                    exact("[MP] gave the town (466944 bytes)"),
-                    exact("[MP] ANNA is out in the town"),
-                    exact("[PC] puppet: slot 1 made"),
-                    exact("[MP] ANNA left"),
-                ],
-                "shots": {},
-            },
-            "guest": {
-                "script": os.path.join(HERE, "mp_town_players_guest.txt"),
-                "disc": "trip",
-                "card": ["trip_town"],
-                "settings_lines": "mp_name = ANNA\n",
-                "order": [
-                    exact("[PC] play_init: scene 7"),
-                    exact("[MP] joined the room OAK as slot 1"),
-                    ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
-                    exact("[PC] play_init: scene 49"),
-                    exact("[PC] play_init: scene 7"),
-                    exact("[MP] in the host's town"),
-                    exact("[PC] puppet: slot 0 made"),
-                    ("MPLEAVE", lambda line: line.startswith("[INPUT] frame 4402: MPLEAVE")),
-                ],
-                "shots": {},
-            },
-        },
-        "signals": [
-            ("host", lambda line: line.startswith("[MP] hosting on port "), "guest", "hosting"),
-            ("host", lambda line: line.startswith("[MP] ANNA is here"), "host", "guest_in"),
-            ("guest", lambda line: line.startswith("[MP] the host's town is on slot B"), "guest", "town"),
-            # She is out in OAK and her puppet stands there before she walks.
-            ("host", lambda line: line.startswith("[PC] puppet: slot 1 made"), "host", "puppet_made"),
-            ("host", lambda line: line.startswith("[PC] puppet: slot 1 made"), "guest", "seen"),
-            ("guest", lambda line: line.startswith("[POS] frame %d player" % PUPPET_GUEST_STILL), "host", "walked"),
-            ("host", lambda line: line.startswith("[POS] frame %d puppet" % PUPPET_HOST_LAST), "guest", "followed"),
-            ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
-        ],
-        "check": check_mp_town_players,
-        # Besides mp_trip's: when a puppet is made, where it is drawn and
-        # where it and the people stand depend on when the other program's
-        # states came.
-        "varies": MP_SHARED_TOWN_VARIES,
-        "compare_logs": False,
-    },
-    # The items of a shared town (mp_trip's way there): the host puts an
-    # item down and the guest sees it; she picks it up and it is gone at the
-    # host; both take one item, her news of it slowed (MPDELAY), and the
-    # host refuses her: it ends in his pockets only.
+    # A shared town (mp_trip's way there), all in one run: each machine
+    # makes a puppet of the other, and hers follows her walk on the host's
+    # machine and shows in his picture; her hello shows as a bubble over her
+    # puppet and in his chat box, and his answer reaches her; the host puts
+    # an item down and the guest sees it; she picks it up and it is gone at
+    # the host; both take one item, her news of it slowed (MPDELAY), and the
+    # host refuses her: it ends in his pockets only; he shakes an apple tree
+    # while her item news is slow again, and the fall plays on her side with
+    # her item layer unchanged until the news comes; and her villager
+    # follows the host's.
     "mp_town": {
         "instances": {
             "host": {
@@ -7245,17 +7262,27 @@ STAGES = {
                 "order": [
                     exact("[PC] play_init: scene 7"),
                     exact("[MP] the town as saved before hosting is kept in save/before_hosting"),
-                    ("[MP] hosting", lambda line: line.startswith("[MP] hosting on port ")),
+                    ("[MP] hosting", lambda line: re.fullmatch(
+                        r"\[MP\] hosting on port \d+, code [0-9A-Z]{4}-[0-9A-Z]{4}-[0-9A-Z]{5}\n?", line)),
                     exact("[MP] ANNA is here"),
                     exact("[MP] gave the town (466944 bytes)"),
                     exact("[MP] ANNA is out in the town"),
+                    exact("[PC] puppet: slot 1 made"),
+                    exact("[MP] chat ANNA: hello BERT"),
+                    # The menu layer's lines keep the network's order.
+                    ("[MP] order: [GUI] chat box opened", lambda line: line.rstrip("\n") == "[GUI] chat box opened"),
+                    ending(": saved shots/chat.ppm"),
+                    ("[MP] order: [GUI] chat box closed", lambda line: line.rstrip("\n") == "[GUI] chat box closed"),
                     exact("[INPUT] frame 1122: item 2203 at 2220,1220: 1"),
                     exact("[MP] slot 1 changed block 3,1 unit 7,14: 2203 -> 0000"),
                     exact("[INPUT] frame 1130: item 2204 at 2220,1220: 1"),
                     exact("[MP] refused kind 15 to slot 1: block 3,1 unit 7,14 2204 -> 0000, the unit holds 0000"),
+                    exact("[INPUT] frame 1200: item 080C at 2140,1220: 1"),
                     exact("[MP] ANNA left"),
                 ],
-                "shots": {},
+                # Her line in the chat box at the top of his window.
+                "shots": {"chat": all_of(gui_text("ANNA: hello BERT", (40, 8, 600, 110)),
+                                         gui_text("Send", (40, 8, 600, 130)))},
             },
             "guest": {
                 "script": os.path.join(HERE, "mp_town_guest.txt"),
@@ -7268,9 +7295,13 @@ STAGES = {
                     ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
                     exact("[PC] trip: save result 0"),
                     exact("[MP] in the host's town"),
+                    exact("[PC] puppet: slot 0 made"),
+                    exact("[MP] chat BERT: welcome to OAK"),
                     exact("[INPUT] frame 4303: MPDELAY 30000"),
                     exact("[MP] 2204 was taken by another player first: out of the pockets"),
-                    ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 4430: MPLEAVE"),
+                    exact("[INPUT] frame 4441: MPDELAY 30000"),
+                    ("[MP] fx 6 from 0", lambda line: line.startswith("[MP] fx 6 from 0")),
+                    ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 4601: MPLEAVE"),
                 ],
                 "shots": {},
             },
@@ -7279,22 +7310,37 @@ STAGES = {
             ("host", lambda line: line.startswith("[MP] hosting on port "), "guest", "hosting"),
             ("host", lambda line: line.startswith("[MP] ANNA is here"), "host", "guest_in"),
             ("guest", lambda line: line.startswith("[MP] the host's town is on slot B"), "guest", "town"),
-            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "host", "guest_out"),
-            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "guest", "seen"),
-            ("guest", lambda line: line.startswith("[POS] frame 4230 "), "host", "guest_ready"),
+            # She is out in OAK and her puppet stands there before she walks.
+            ("host", lambda line: line.startswith("[PC] puppet: slot 1 made"), "host", "puppet_made"),
+            ("host", lambda line: line.startswith("[PC] puppet: slot 1 made"), "guest", "seen"),
+            ("host", lambda line: line.startswith("[POS] frame %d " % PUPPET_HOST_FIRST), "guest", "watching"),
+            ("guest", lambda line: line.startswith("[POS] frame %d player" % PUPPET_GUEST_STILL), "host", "walked"),
+            ("host", lambda line: line.startswith("[POS] frame %d puppet" % PUPPET_HOST_LAST), "guest", "followed"),
+            ("host", lambda line: line.startswith("[MP] chat ANNA: hello BERT"), "host", "chat_in"),
+            ("guest", lambda line: line.startswith("[MP] chat BERT: welcome to OAK"), "guest", "answered"),
+            ("guest", lambda line: line.startswith("[POS] frame 4234 "), "host", "guest_ready"),
             ("host", lambda line: line.startswith("[INPUT] frame 1122: item 2203"), "guest", "host_dropped"),
-            ("host", lambda line: line.startswith("[MP] slot 1 changed block"), "host", "guest_took"),
+            # Not a weed she treads on as she walks: the item she takes.
+            ("host", lambda line: line.startswith("[MP] slot 1 changed block 3,1 unit 7,14: 2203 -> 0000"), "host",
+             "guest_took"),
             ("host", lambda line: line.startswith("[INPUT] frame 1130: item 2204"), "guest", "host_dropped2"),
             ("guest", lambda line: line.startswith("[INPUT] frame 4303: MPDELAY"), "host", "guest_slow"),
             ("host", lambda line: line.startswith("[POS] frame 1190 "), "guest", "host_took"),
             ("host", lambda line: line.startswith("[MP] refused kind 15"), "guest", "refused"),
             ("guest", lambda line: line.startswith("[POS] frame 4420 "), "host", "guest_fixed"),
+            ("host", lambda line: line.startswith("[INPUT] frame 1200: item 080C"), "guest", "tree_put"),
+            ("guest", lambda line: line.startswith("[INPUT] frame 4441: MPDELAY"), "host", "tree_seen"),
+            ("host", lambda line: line.startswith("[POS] frame 1371 "), "guest", "host_shaken"),
+            ("guest", lambda line: line.startswith("[MP] fx 6 from 0"), "guest", "fruit_fell"),
             ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
         ],
         "check": check_mp_town,
         # As in mp_trip her town's clock runs on while she waits, and with
         # it her neighbours, the weeds they tread on and what the listings
-        # show: the check reads the pockets and the item layer instead.
+        # show; when a puppet is made, where it is drawn and where it and
+        # the people stand depend on when the other program's states came:
+        # the check reads the pockets, the item layer, the listings and the
+        # pictures instead.
         "varies": MP_SHARED_TOWN_VARIES,
         "compare_logs": False,
     },
@@ -7347,112 +7393,6 @@ STAGES = {
             ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
         ],
         "check": check_mp_town_houses,
-        "varies": MP_SHARED_TOWN_VARIES,
-        "compare_logs": False,
-    },
-    "mp_town_villagers": {
-        "instances": {
-            "host": {
-                "script": os.path.join(HERE, "mp_town_villagers_host.txt"),
-                "disc": "trip",
-                "card": ["trip_town_b"],
-                "settings_lines": "mp_name = BERT\n",
-                "order": [
-                    exact("[PC] play_init: scene 7"),
-                    ("[MP] hosting", lambda line: line.startswith("[MP] hosting on port ")),
-                    exact("[MP] ANNA is here"),
-                    exact("[MP] gave the town (466944 bytes)"),
-                    exact("[MP] ANNA is out in the town"),
-                    exact("[MP] ANNA left"),
-                ],
-                "shots": {},
-            },
-            "guest": {
-                "script": os.path.join(HERE, "mp_town_villagers_guest.txt"),
-                "disc": "trip",
-                "card": ["trip_town"],
-                "settings_lines": "mp_name = ANNA\n",
-                "order": [
-                    exact("[PC] play_init: scene 7"),
-                    exact("[MP] joined the room OAK as slot 1"),
-                    ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
-                    exact("[PC] play_init: scene 49"),
-                    exact("[MP] in the host's town"),
-                    exact("[PC] play_init: scene 7"),
-                    ("[MP] villager beside the host's", lambda line: line.startswith("[MP] villager ") and " here " in line
-                     and "(coarse)" not in line),
-                    ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 5601: MPLEAVE"),
-                ],
-                "shots": {},
-            },
-        },
-        "signals": [
-            ("host", lambda line: line.startswith("[MP] hosting on port "), "guest", "hosting"),
-            ("host", lambda line: line.startswith("[MP] ANNA is here"), "host", "guest_in"),
-            ("guest", lambda line: line.startswith("[MP] the host's town is on slot B"), "guest", "town"),
-            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "host", "guest_out"),
-            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "guest", "seen"),
-            ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
-        ],
-        "check": check_mp_town_villagers,
-        # Both towns run while the other program waits, the host's villagers
-        # walking at its own pace: where they stand and when the guest's
-        # villagers appear, leave or follow differs between the runs.
-        "varies": MP_SHARED_TOWN_VARIES,
-        "compare_logs": False,
-    },
-    # Chat in the shared town: ANNA rides to BERT's town OAK as in
-    # "mp_trip"; out there she says hello, and BERT, his pause menu closed,
-    # opens the chat box with the Chat key and sees her line in it; his
-    # answer reaches her before she leaves the room.
-    "mp_town_chat": {
-        "instances": {
-            "host": {
-                "script": os.path.join(HERE, "mp_town_chat_host.txt"),
-                "disc": "trip",
-                "card": ["trip_town_b"],
-                "settings_lines": "mp_name = BERT\n",
-                "order": [
-                    exact("[PC] play_init: scene 7"),
-                    ("[MP] hosting", lambda line: re.fullmatch(
-                        r"\[MP\] hosting on port \d+, code [0-9A-Z]{4}-[0-9A-Z]{4}-[0-9A-Z]{5}\n?", line)),
-                    exact("[MP] ANNA is here"),
-                    exact("[MP] gave the town (466944 bytes)"),
-                    exact("[MP] ANNA is out in the town"),
-                    exact("[MP] chat ANNA: hello BERT"),
-                    # The menu layer's lines keep the network's order.
-                    ("[MP] order: [GUI] chat box opened", lambda line: line.rstrip("\n") == "[GUI] chat box opened"),
-                    ending(": saved shots/chat.ppm"),
-                    ("[MP] order: [GUI] chat box closed", lambda line: line.rstrip("\n") == "[GUI] chat box closed"),
-                    exact("[MP] ANNA left"),
-                ],
-                # Her line in the chat box at the top of his window.
-                "shots": {"chat": all_of(gui_text("ANNA: hello BERT", (40, 8, 600, 110)),
-                                         gui_text("Send", (40, 8, 600, 130)))},
-            },
-            "guest": {
-                "script": os.path.join(HERE, "mp_town_chat_guest.txt"),
-                "disc": "trip",
-                "card": ["trip_town"],
-                "settings_lines": "mp_name = ANNA\n",
-                "order": [
-                    *GUEST_TRAIN_TO_OAK,
-                    exact("[MP] chat BERT: welcome to OAK"),
-                    ("MPLEAVE", lambda line: line.rstrip() == "[INPUT] frame 4020: MPLEAVE"),
-                ],
-                "shots": {},
-            },
-        },
-        "signals": [
-            ("host", lambda line: line.startswith("[MP] hosting on port "), "guest", "hosting"),
-            ("host", lambda line: line.startswith("[MP] ANNA is here"), "host", "guest_in"),
-            ("guest", lambda line: line.startswith("[MP] the host's town is on slot B"), "guest", "town"),
-            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "host", "guest_out"),
-            ("host", lambda line: line.startswith("[MP] ANNA is out in the town"), "guest", "seen"),
-            ("host", lambda line: line.startswith("[MP] chat ANNA: hello BERT"), "host", "chat_in"),
-            ("guest", lambda line: line.startswith("[MP] chat BERT: welcome to OAK"), "guest", "answered"),
-            ("host", lambda line: line.startswith("[MP] ANNA left"), "host", "guest_left"),
-        ],
         "varies": MP_SHARED_TOWN_VARIES,
         "compare_logs": False,
     },

@@ -139,3 +139,9 @@ void mFI_CheckFgHoldAtFrameEnd(void);
 // ---- multiplayer hooks (the field code ignores their answers) ----
 s32 pc_mp_fg_written(s32 bx, s32 bz, s32 ux, s32 uz, Item_no old_item, Item_no new_item);
 s32 pc_mp_deposit_written(s32 bx, s32 bz, s32 ux, s32 uz, s32 buried);
+// The local player is about to take `item`, the value the pick-up found, from
+// a unit: 0 when a room's host arbitrates the take against the other players'
+// changes and another player's came first (the pick-up then takes nothing).
+s32 pc_mp_fg_take(s32 bx, s32 bz, s32 ux, s32 uz, Item_no item);
+// The same for a world position's unit; 1 where there is no unit.
+s32 mFI_pc_take_allowed(xyz_t pos, Item_no item);

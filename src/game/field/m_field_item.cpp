@@ -94,6 +94,12 @@ s32 mFI_SetFG_common(u16 item, xyz_t pos, s32 set_update) {
     return mFI_UtNumtoFGSet_common(item, ux, uz, set_update);
 }
 
+s32 mFI_pc_take_allowed(xyz_t pos, Item_no item) {
+    s32 ux, uz;
+    if (!mFI_Wpos2UtNum(&ux, &uz, pos)) return 1;
+    return pc_mp_fg_take(ux >> 4, uz >> 4, ux & 15, uz & 15, item);
+}
+
 s32 mFI_BlockUtNumtoFGSet(Item_no item, s32 bx, s32 bz, s32 lx, s32 lz) {
     Item_no* grid = mFI_BkNumtoUtFGTop(bx, bz);
     if (grid == nullptr || lx < 0 || lx > 15 || lz < 0 || lz > 15) return 0;

@@ -185,6 +185,7 @@ struct Player_request_pickup {
     s32 sign_flag;       // the ground sign is pocketed as the sign item
     s32 furniture_flag;  // Pickup_jump reaches for a furniture piece
     s32 table_flag;      // Pickup_jump takes the table top's item
+    u16 unit_item;       // what the unit held when the pick-up was asked for (0: not known)
 };
 // Release_creature: what to let go. For an insect the record holds its
 // position and kind, for a fish its angle and actor argument, for a balloon

@@ -133,6 +133,7 @@ s32 Player_actor_request_main_pickup(Game_play* play, u16 item, const xyz_t* uni
     r.unit_pos = *unit_pos;
     r.display_pos = *display_pos;
     r.sign_flag = sign_flag;
+    r.unit_item = 0;
     return 1;
 }
 
@@ -255,5 +256,7 @@ s32 Player_actor_CheckAndRequest_main_pickup_all(Player_actor* player, Game_play
         Player_actor_Request_main_refuse_pickup_all(play, 0);
         return 0;
     }
-    return Player_actor_request_main_pickup(play, pocketed, &centre, &display, pocket, sign);
+    if (!Player_actor_request_main_pickup(play, pocketed, &centre, &display, pocket, sign)) return 0;
+    player->request.data.pickup.unit_item = item;
+    return 1;
 }

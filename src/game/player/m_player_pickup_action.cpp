@@ -94,15 +94,23 @@ void Player_actor_setup_main_Pickup(Player_actor* player, Game_play* play) {
     s32 part_anime = 0;
     s32 part_table = 0;
     Player_actor_SetupItem_Base1(player, kAnimePickup, &part_anime, &part_table, -6.0f);
-    if (req.sign_flag) {
+    // In a shared town another player may have taken the item since it was
+    // found: then the hand closes on nothing.
+    const bool taken = req.unit_item == 0 || mFI_pc_take_allowed(req.unit_pos, req.unit_item) != 0;
+    if (!taken) {
+        d.shown.item = 0;
+        d.shown.item_scale = 0.0f;
+    }
+    if (taken && req.sign_flag) {
         xyz_t at = req.unit_pos;
         aSIGN_erase_white_sign(play, &at);
     }
-    Player_actor_putin_item(req.pocket, req.item, &req.unit_pos);
-    d.shown.effect_flag = req.pocket < 0 && mEv_CheckTitleDemo() <= 0;
+    if (taken) Player_actor_putin_item(req.pocket, req.item, &req.unit_pos);
+    d.shown.effect_flag = taken && req.pocket < 0 && mEv_CheckTitleDemo() <= 0;
     Player_actor_InitAnimation_Base2(player, play, kAnimePickup, part_anime, 1.0f, 1.0f, 0.5f, -6.0f,
                                      cKF_FRAMECONTROL_STOP, kPickupPartTable);
     Player_actor_setup_main_Base(player, play);
+    if (!taken) return;
     note_island_pickup(req.item);
     mQst_SetLostCondition(req.item, req.pocket);
 }

@@ -174,6 +174,8 @@ TEST_F(PlayerPickup, TheDecision) {
         if (c.index != mPlayer_INDEX_PICKUP) continue;
         EXPECT_EQ(r.pocket, c.pocket) << what;
         EXPECT_EQ(r.sign_flag, c.sign) << what;
+        // What the unit held, which a room's host has weighed before taking it.
+        EXPECT_EQ(r.unit_item, c.item) << what;
     }
     common_data.field_type = 0;
     // No B, or priority 8 does not beat the running request: nothing.

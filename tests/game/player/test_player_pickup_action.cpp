@@ -12,6 +12,8 @@
 #include "field_builder.h"
 #include "frame/m_common_data.h"
 #include "message/m_msg.h"
+#include "pc_mp_items.h"
+#include "pc_mp_internal.h"
 
 #include <string>
 
@@ -185,6 +187,62 @@ TEST_F(PlayerPickupAction, WhereAPickupEnds) {
         player_->main_index = mPlayer_INDEX_WAIT;
         player_->request_pending = 0;
     }
+}
+
+// As a room's host in the shared town, the pick-up asks the item sync before
+// it takes what it found: when a guest's take came first (the unit the room
+// shares holds something else now) the hand closes on nothing, the pockets
+// stay as they were and the ground is not written.
+TEST_F(PlayerPickupAction, AHostsTakeRefusedByTheRoomTakesNothing) {
+    field_.reset();
+    field_ = std::make_unique<FieldBuilder>(2, 2);
+    field = field_.get();
+    static std::vector<u8> image;
+    image.assign(PC_MP_TOWN_IMAGE, 0);
+    PcMpItemsWorld w{};
+    w.image = [] { return image.data(); };
+    w.outside = [] { return true; };
+    w.shared = [] { return true; };
+    w.role = [] { return 1; };
+    w.now = [] { return 1000u; };
+    w.send = [](s32, bool, const u8*, s32) {};
+    g_pc_mp_items_world = w;
+    // Unit 5, 5 of block 1, 1 of the field: the first block of the shared area.
+    const xyz_t unit = {860.0f, 0.0f, 860.0f}, shown = {862.0f, 4.0f, 858.0f};
+    const u32 shared_unit = PC_MP_FG_GRIDS + 2 * (16 * 5 + 5);
+    struct Case {
+        const char* name;
+        u16 shared;       // what the room's copy of the unit holds
+        bool guest_took;  // a guest's take of the item handled after it was found
+        bool taken;
+    } cases[] = {{"nobody else took it", 0x1100, false, true},
+                 {"a guest's take came first", 0x1100, true, false},
+                 {"something else lies there now", 0x2101, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc_mp_items_reset_for_test();
+        player_->request_priority = 0;
+        priv_->pockets[3] = 0;
+        field_->item(21, 21, 0x1100);
+        mp_put16(image.data() + shared_unit, c.shared);
+        ASSERT_TRUE(Player_actor_request_main_pickup(play(), 0x1100, &unit, &shown, 3, 0));
+        player_->request.data.pickup.unit_item = 0x1100;
+        if (c.guest_took) {
+            const u8 take[13] = {1, 0, 0, 0, 0, 1, 1, 5, 5, 0x00, 0x11, 0, 0};  // 0x1100 -> 0
+            pc_mp_items_message(1, take, sizeof take);
+            ASSERT_EQ(mp_get16(image.data() + shared_unit), 0);
+        }
+        step();
+        ASSERT_EQ(player_->main_index, mPlayer_INDEX_PICKUP);
+        EXPECT_EQ(priv_->pockets[3], c.taken ? 0x1100 : 0);
+        EXPECT_EQ(*mFI_GetUnitFG(unit), c.taken ? 0 : 0x1100);
+        EXPECT_EQ(player_->main_data.pickup.shown.item, c.taken ? 0x1100 : 0);
+        ASSERT_GT(until_change(300), 0);
+        EXPECT_EQ(player_->main_index, mPlayer_INDEX_WAIT);
+        player_->request_pending = 0;
+    }
+    pc_mp_items_reset_for_test();
+    pc_mp_items_world_install();
 }
 
 TEST_F(PlayerPickupAction, APickupNeverOverwritesAStrongerPendingRequest) {

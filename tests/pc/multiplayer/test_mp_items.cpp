@@ -359,6 +359,82 @@ TEST_F(MpItems, TwoGrabsOfOneItem) {
     EXPECT_EQ(unit(3, 4, 6, 6), 0);
 }
 
+// The host's player found an item and is about to take it; a guest's take of
+// the same item may have been handled in between. The host's take is judged
+// as the guest's would be: it may go on only while the unit still holds what
+// it found and no other player made that very take lately.
+TEST_F(MpItems, TheHostsOwnTakeIsArbitratedAsAGuestsIs) {
+    struct Case {
+        const char* what;
+        s32 role;
+        bool shared, outside;
+        u16 standing;
+        s32 guest;          // a guest's take of the item handled first (0 none)
+        u32 later;          // ms after the guest's take
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"nobody else took it", 1, true, true, 0x2100, 0, 0, true},
+        {"a guest took it in the same frame", 1, true, true, 0x2100, 1, 0, false},
+        {"a guest took it 2,999 ms ago", 1, true, true, 0x2100, 2, 2999, false},
+        {"a guest's take 3,000 ms ago is old news", 1, true, true, 0x2100, 1, 3000, true},
+        {"the unit holds something else now", 1, true, true, 0x2101, 0, 0, false},
+        {"the unit is busy with another action", 1, true, true, 0xFFFF, 0, 0, false},
+        // Where the host does not arbitrate, the take goes on: a guest's
+        // own take is the host's to judge when its request arrives.
+        {"a guest's own take", 2, true, true, 0x2101, 0, 0, true},
+        {"in no room", 0, true, true, 0x2101, 0, 0, true},
+        {"not in the shared town", 1, false, true, 0x2101, 0, 0, true},
+        {"indoors", 1, true, false, 0x2101, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pc_mp_items_reset_for_test();
+        g.role = 1;
+        g.sent.clear();
+        set_unit(2, 3, 4, 5, c.guest != 0 ? 0x2100 : c.standing);
+        if (c.guest != 0) {
+            deliver(c.guest, request(1, 2, 3, 4, 5, 0x2100, 0));
+            ASSERT_EQ(unit(2, 3, 4, 5), 0);
+        }
+        g.now += c.later;
+        g.role = c.role;
+        g.shared = c.shared;
+        g.outside = c.outside;
+        const size_t sent = g.sent.size();
+        EXPECT_EQ(pc_mp_fg_take(2, 3, 4, 5, 0x2100), c.allowed ? 1 : 0);
+        // Asking sends nothing and leaves the unit as it was.
+        EXPECT_EQ(g.sent.size(), sent);
+        EXPECT_EQ(unit(2, 3, 4, 5), c.guest != 0 ? 0 : c.standing);
+        g.now -= c.later;
+        g.shared = g.outside = true;
+    }
+    // A unit outside the saved area is nobody's to arbitrate, nor is a take
+    // an effect's replay makes (its writes are put back).
+    g.role = 1;
+    EXPECT_EQ(pc_mp_fg_take(0, 0, 1, 1, 0x2100), 1);
+    set_unit(2, 3, 4, 5, 0x2101);
+    g.replaying = true;
+    EXPECT_EQ(pc_mp_fg_take(2, 3, 4, 5, 0x2100), 1);
+    g.replaying = false;
+    EXPECT_EQ(pc_mp_fg_take(2, 3, 4, 5, 0x2100), 0);
+}
+
+// After a refused take of the host the guest's take stands: her pockets keep
+// the item, and a later take of hers is not refused for the host's attempt.
+TEST_F(MpItems, ARefusedTakeOfTheHostLeavesTheGuestsTakeStanding) {
+    g.role = 1;
+    set_unit(2, 3, 4, 5, 0x2100);
+    deliver(1, request(1, 2, 3, 4, 5, 0x2100, 0));
+    ASSERT_EQ(pc_mp_fg_take(2, 3, 4, 5, 0x2100), 0);
+    ASSERT_EQ(g.sent.size(), 1u);
+    EXPECT_EQ(g.sent[0].kind(), 2);
+    set_unit(2, 3, 4, 6, 0x2102);
+    deliver(1, request(1, 2, 3, 4, 6, 0x2102, 0));
+    ASSERT_EQ(g.sent.size(), 2u);
+    EXPECT_EQ(g.sent[1].kind(), 2);
+}
+
 TEST_F(MpItems, TheGuestsPocketsAfterARefusal) {
     struct Case {
         const char* what;
