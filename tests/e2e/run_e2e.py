@@ -2952,6 +2952,22 @@ def check_police_again(first, again, folder, name):
             raise Failure("%s: first pocket %04X, lost and found %s" % (name, pocket, " ".join("%04X" % i for i in kept)))
 
 
+def check_villager_room_again(first, again, folder, name):
+    """Both saves keep ELLA's record as the fixture made it: her id, town
+    and name, and her home (the house the first run knocked at), so the
+    second start read her room from the same record."""
+    home = (3, 2) + tuple(make_card_fixture.TOWN_FULL_VILLAGER_HOUSE)
+    home = home[:3] + (home[3] + 1,)
+    for image in checked_town_images(folder, name):
+        at = card_layout.ANIMALS
+        npc = struct.unpack_from("<H", image, at)[0]
+        kept = tuple(image[at + card_layout.ANIMAL_HOME + 1:at + card_layout.ANIMAL_HOME + 5])
+        if npc != make_card_fixture.HOME_VILLAGER or kept != home or \
+                image[at + 12:at + 18] != make_card_fixture.HOME_VILLAGER_NAME:
+            raise Failure("%s: ELLA's record holds villager %04X, home %s, name %r" %
+                          (name, npc, kept, bytes(image[at + 12:at + 18])))
+
+
 # The curator: ANNA's pockets as the fixture fills them, less the places
 # given away; the display record's fish and insect entries (a nibble each,
 # the even entries in the low nibble; 1 for the town's first player).
@@ -6761,10 +6777,33 @@ STAGES = {
         ],
         "quit_line": "[PAUSE] Quit confirmed",
         # Her greeting for a guest at home, in the message window.
-        "shots": {"talk": talk_window([make_e2e_disc.VILLAGER_ROOM_GREETING])},
+        "shots": {"talk": talk_window([make_e2e_disc.VILLAGER_ROOM_GREETING]),
+                  "talk_again": talk_window([make_e2e_disc.VILLAGER_ROOM_GREETING])},
         "people": [("inside", 1620, [0, 0xE000])],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        # The second start: ELLA's record as the first run saved it names
+        # her room again, and she greets her guest at home again.
+        "then": {
+            "script": os.path.join(HERE, "villager_room_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                ending("action 7 -> 101"),
+                ending("action 101 -> 16"),
+                exact("[AUTOSAVE] between scenes (card A)"),   # the town saved as she goes in
+                exact("[PC] play_init: scene 6"),
+                exact("[PC] field: villager E000's room, layouts %d and %d" % make_e2e_disc.VILLAGER_ROOM_LAYOUTS),
+                exact("[PC] room: scene 6, limit 30: %d built, 0 left on the layer" %
+                      len(make_e2e_disc.VILLAGER_ROOM_PIECES)),
+                exact("[PC] birth: block 0,0: 0 structures waiting, 1 actors made"),
+                ("ELLA in her room", lambda line: line.startswith("[POS] frame 1300 npc E000 ")),
+                exact("[INPUT] frame 1705: talk over"),
+                exact("[PC] play_init: scene 7"),
+                exact("[PAUSE] Quit confirmed"),
+            ],
+            "quit_line": "[PAUSE] Quit confirmed",
+            "check": check_villager_room_again,
+        },
     },
     "room": {
         "script": os.path.join(HERE, "room.txt"),
