@@ -65,7 +65,9 @@ OUT/town_full      buildings_town grown into a whole town to go about: ANNA's
                      town_full_home the same with ELLA's house in the
                      block of ANNA's door (TOWN_FULL_VILLAGER_HOUSE);
                      town_full_paper the same with a sheet of paper in
-                     her first pocket instead of the written letter
+                     her first pocket instead of the written letter;
+                     town_full_store the department store's town with
+                     goods for both its floors (STORE_GOODS)
 OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
                      block of her door
 OUT/show_town        home_town whose weekly event on the day the clock
@@ -1182,6 +1184,25 @@ def island_town_image():
     return img
 
 
+# The department store with goods for both floors: the net first (the
+# ground floor's tools), the plain piece of furniture the upper floor
+# sells, two shirts for the upper floor's mannequins and an umbrella for
+# the ground floor's stand.
+STORE_GOODS = (0x2200, 0x1010, 0x2401, 0x2402, 0x2204)
+
+
+def town_full_store_image():
+    img = town_full_image(3)
+    struct.pack_into("<%dH" % len(STORE_GOODS), img, SHOP_RECORD + SHOP_GOODS, *STORE_GOODS)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+def store_files():
+    """OUT/town_full_store: town_full_shop3 with STORE_GOODS on sale."""
+    return {"town_full_store": town_file(THIS, image=town_full_store_image())}
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -1241,6 +1262,7 @@ def main():
     files.update(houses_files())
     files.update(days_files())
     files.update(museum_donate_files())
+    files.update(store_files())
     for name, data in files.items():
         write(os.path.join(out, name), data)
     for name in DAMAGED_RECORDS:
