@@ -67,7 +67,9 @@ OUT/town_full      buildings_town grown into a whole town to go about: ANNA's
                      town_full_paper the same with a sheet of paper in
                      her first pocket instead of the written letter;
                      town_full_store the department store's town with
-                     goods for both its floors (STORE_GOODS)
+                     goods for both its floors (STORE_GOODS);
+                     town_full_police the same with the block of her
+                     door of the police box's kind (POLICE_COMBI)
 OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
                      block of her door
 OUT/show_town        home_town whose weekly event on the day the clock
@@ -1199,8 +1201,24 @@ def town_full_store_image():
 
 
 def store_files():
-    """OUT/town_full_store: town_full_shop3 with STORE_GOODS on sale."""
-    return {"town_full_store": town_file(THIS, image=town_full_store_image())}
+    """OUT/town_full_store: town_full_shop3 with STORE_GOODS on sale;
+    OUT/town_full_police: town_full whose block of ANNA's door, where the
+    police box stands, is of the police box's kind (the e2e disc's
+    POLICE_COMBI), so that the outdoor officer stands beside it."""
+    return {"town_full_store": town_file(THIS, image=town_full_store_image()),
+            "town_full_police": town_file(THIS, image=town_full_police_image())}
+
+
+# The e2e disc's combination word of the police box's block kind.
+POLICE_COMBI = 0xD8
+
+
+def town_full_police_image():
+    img = town_full_image()
+    bx, bz = (DOOR_GRID % 5) + 1, (DOOR_GRID // 5) + 1
+    struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), POLICE_COMBI)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
 
 
 def write(path, data):

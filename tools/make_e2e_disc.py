@@ -4497,6 +4497,40 @@ def store_upper_messages(texts):
     return texts
 
 
+# The outdoor police officer: the town's actor table names him by the
+# police box's block kind, so he stands two units east of the police box on
+# the first block of that kind. A card's block takes that kind from the
+# combination word POLICE_COMBI (the plain ground and layout of the town's
+# other blocks, the police box's block type). He calls a player just out of
+# the police box with his one line.
+POLICE_OFFICER_ID = 0xD00D
+POLICE_COMBI, POLICE_BOX_BLOCK_TYPE, POLICE_BOX_KIND = 0xD8, 68, 0x8
+POLICE_CALL = 1905
+POLICE_CALL_TEXT = b"Off you go. Take care!"
+
+
+def police_outside_actable():
+    officer = struct.pack(">H2xiiBBBxh2xI", POLICE_OFFICER_ID, 0, 0, 0, 0, OTHER_ACTOR_KIND, 0, POLICE_BOX_KIND)
+    end = struct.pack(">H22x", 0xFFFF)
+    return officer + end + bytes(24 * (ACTABLE_ENTRIES - 2))
+
+
+def police_outside_objects(objs):
+    out = []
+    for name, data, fields in objs:
+        if name == "data_combi_table":
+            data = bytearray(data)
+            struct.pack_into(">HHbx", data, 6 * POLICE_COMBI, town_ground(0), PLAIN_LAYOUT, POLICE_BOX_BLOCK_TYPE)
+            data = bytes(data)
+        out.append((name, data, fields))
+    return with_draw_rows(out, [POLICE_OFFICER_ID]) + [("fd_npc_land_actable", police_outside_actable(), None)]
+
+
+def police_outside_messages(texts):
+    texts[POLICE_CALL] = POLICE_CALL_TEXT + make_msg_archive.code("END")
+    return texts
+
+
 # The plain piece the upper floor sells, and its price.
 STORE_UP_PIECE_PRICE = 1200
 
@@ -4665,8 +4699,9 @@ def town_files(res, extra):
     return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
 
 
-VARIANTS["town"] = (with_npc_models(lambda objs: store_upper_objects(villager_room_objects(town_objects(objs)))),
-                    lambda: villager_room_messages(store_upper_messages(town_messages())),
+VARIANTS["town"] = (with_npc_models(lambda objs: store_upper_objects(police_outside_objects(
+                        villager_room_objects(town_objects(objs))))),
+                    lambda: villager_room_messages(police_outside_messages(store_upper_messages(town_messages()))),
                     town_layout_file)
 VARIANT_CHOICES["town"] = town_choices
 VARIANT_FILES["town"] = town_files
@@ -4840,6 +4875,13 @@ def tailor_choices():
             **TAILOR_FILE_CHOICES}
 
 
+# The tailor's room shows the town's designs on four mannequins and four
+# umbrella stands at fixed places (TAILOR_MANNEQUINS, TAILOR_STANDS: x, z).
+TAILOR_ROOM_PROFILES = [190]
+TAILOR_MANNEQUINS = [(x, 100) for x in (180, 220, 260, 300)]
+TAILOR_STANDS = [(x, 180) for x in (180, 220, 260, 300)]
+
+
 def tailor_objects(objs):
     out = []
     for name, data, fields in town_objects(objs):
@@ -4848,8 +4890,8 @@ def tailor_objects(objs):
             struct.pack_into(">HHbx", data, 6 * TAILOR_COMBI, TAILOR_GROUND, TAILOR_LAYOUT, 0)
             data = bytes(data)
         out.append((name, data, fields))
-    room = room_scene_objects("NEEDLEWORK", TAILOR_ENTRY, [HOUSE_NPC_CONTROL_PROFILE, HAND_OVER_PROFILE],
-                              [(0, 7, 0, (0, 0, 0))])
+    room = room_scene_objects("NEEDLEWORK", TAILOR_ENTRY, [HOUSE_NPC_CONTROL_PROFILE, HAND_OVER_PROFILE] +
+                              TAILOR_ROOM_PROFILES, [(0, 7, 0, (0, 0, 0))])
     actors = struct.pack(">I", 1) + actor_record(TAILOR_PROFILE, TAILOR_SISTER_PLACE) + bytes(16 * (ACTOR_LIST_RECORDS - 1))
     # Left by the sister's exit only: the program's empty door list stays.
     out += [(n, actors, f) if n == "NEEDLEWORK_actor" else (n, d, f) for n, d, f in room if n != "NEEDLEWORK_door"]

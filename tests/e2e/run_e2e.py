@@ -2971,6 +2971,20 @@ def check_villager_room_again(first, again, folder, name):
                           (name, npc, kept, bytes(image[at + 12:at + 18])))
 
 
+# The outdoor officer's post: two units east of the police box's unit
+# (make_card_fixture.py's BUILDINGS) in the block of ANNA's door, a unit's
+# centre.
+POLICE_OFFICER_PLACE = (640 * (make_card_fixture.DOOR_GRID % 5 + 1) + 40 * (2 + 2) + 20,
+                        640 * (make_card_fixture.DOOR_GRID // 5 + 1) + 40 * 9 + 20)
+
+
+def police_called_once(lines, name):
+    """The officer outside calls her once, not again after the call."""
+    calls = [line for line in lines if line.rstrip() == "[PC] npc D00D: talk %d" % make_e2e_disc.POLICE_CALL]
+    if len(calls) != 1:
+        raise Failure("%s: the officer outside called %d times" % (name, len(calls)))
+
+
 # The curator: ANNA's pockets as the fixture fills them, less the places
 # given away; the display record's fish and insect entries (a nibble each,
 # the even entries in the low nibble; 1 for the town's first player).
@@ -6686,7 +6700,7 @@ STAGES = {
     "police": {
         "script": os.path.join(HERE, "police.txt"),
         "disc": "town",
-        "card": ["town_full"],
+        "card": ["town_full_police"],
         "order": [
             exact("[PC] play_init: scene 7"),
             exact("[INPUT] frame 1010: warp to 2044,1700: 1"),
@@ -6699,10 +6713,16 @@ STAGES = {
             # Out by the door: the town is saved as the scene changes.
             exact("[AUTOSAVE] between scenes (card A)"),
             exact("[PC] play_init: scene 7"),
-            exact("[POS] frame 1730 scene 7"),
+            # The officer outside, at his post two units east of the police
+            # box, calls her as she comes out, once.
+            exact("[PC] npc D00D: talk %d" % make_e2e_disc.POLICE_CALL),
+            exact("[POS] frame 1740 scene 7"),
+            exact("[POS] frame 1740 npc D00D x %d z %d" % POLICE_OFFICER_PLACE),
+            exact("[POS] frame 1770 scene 7"),
             exact("[PAUSE] Quit confirmed"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
+        "check": police_called_once,
         "shots": {"item": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POLICE_ITEM]],
                                       [make_e2e_disc.POLICE_CHOICES[n] for n in sorted(make_e2e_disc.POLICE_CHOICES)])},
         "args": ["--autosave"],
@@ -6797,6 +6817,9 @@ STAGES = {
                   "card_folders": card_folders(make_card_fixture.DESIGN_FOLDER_NAMES, card_folder_lit),
                   "card_folders_again": card_folders(make_card_fixture.DESIGN_FOLDER_NAMES, card_folder_lit)},
         "people": [("inside", 1200, [0, make_e2e_disc.TAILOR_NPC])],
+        # The town's designs on the room's four mannequins and four stands.
+        "scenery": [("inside", 1200, [("mannequin", at) for at in make_e2e_disc.TAILOR_MANNEQUINS] +
+                     [("umbrella_stand", at) for at in make_e2e_disc.TAILOR_STANDS])],
         "args": [],
         "compare": [],
         "card_check": check_tailor_card,
