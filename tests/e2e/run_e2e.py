@@ -6817,9 +6817,6 @@ STAGES = {
                   "card_folders": card_folders(make_card_fixture.DESIGN_FOLDER_NAMES, card_folder_lit),
                   "card_folders_again": card_folders(make_card_fixture.DESIGN_FOLDER_NAMES, card_folder_lit)},
         "people": [("inside", 1200, [0, make_e2e_disc.TAILOR_NPC])],
-        # The town's designs on the room's four mannequins and four stands.
-        "scenery": [("inside", 1200, [("mannequin", at) for at in make_e2e_disc.TAILOR_MANNEQUINS] +
-                     [("umbrella_stand", at) for at in make_e2e_disc.TAILOR_STANDS])],
         "args": [],
         "compare": [],
         "card_check": check_tailor_card,
