@@ -69,6 +69,10 @@ OUT/town_full      buildings_town grown into a whole town to go about: ANNA's
                      town_full_floors the same with her house on the
                      grid, its basement built, its floors' walls and
                      stairs, and a piece of furniture in her pockets
+                     town_full_store the department store's town with
+                     goods for both its floors (STORE_GOODS);
+                     town_full_police the same with the block of her
+                     door of the police box's kind (POLICE_COMBI)
 OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
                      block of her door
 OUT/show_town        home_town whose weekly event on the day the clock
@@ -1244,6 +1248,41 @@ def island_town_image():
     return img
 
 
+# The department store with goods for both floors: the net first (the
+# ground floor's tools), the plain piece of furniture the upper floor
+# sells, two shirts for the upper floor's mannequins and an umbrella for
+# the ground floor's stand.
+STORE_GOODS = (0x2200, 0x1010, 0x2401, 0x2402, 0x2204)
+
+
+def town_full_store_image():
+    img = town_full_image(3)
+    struct.pack_into("<%dH" % len(STORE_GOODS), img, SHOP_RECORD + SHOP_GOODS, *STORE_GOODS)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+def store_files():
+    """OUT/town_full_store: town_full_shop3 with STORE_GOODS on sale;
+    OUT/town_full_police: town_full whose block of ANNA's door, where the
+    police box stands, is of the police box's kind (the e2e disc's
+    POLICE_COMBI), so that the outdoor officer stands beside it."""
+    return {"town_full_store": town_file(THIS, image=town_full_store_image()),
+            "town_full_police": town_file(THIS, image=town_full_police_image())}
+
+
+# The e2e disc's combination word of the police box's block kind.
+POLICE_COMBI = 0xD8
+
+
+def town_full_police_image():
+    img = town_full_image()
+    bx, bz = (DOOR_GRID % 5) + 1, (DOOR_GRID // 5) + 1
+    struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), POLICE_COMBI)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -1304,6 +1343,7 @@ def main():
     files.update(days_files())
     files.update(museum_donate_files())
     files.update(house_floors_files())
+    files.update(store_files())
     for name, data in files.items():
         write(os.path.join(out, name), data)
     for name in DAMAGED_RECORDS:

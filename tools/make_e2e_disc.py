@@ -3129,6 +3129,13 @@ BUILDING_SHAPES = [
     [((-4000, 0, -4000), (4000, 1600, 4000), LIGHTHOUSE_BASE),
      ((-2000, 1600, -2000), (2000, 12000, 2000), LIGHTHOUSE_TOWER)],
 ] + [[box] for box in STRUCTURE_BOXES] + [PART_BOXES[0:2], PART_BOXES[2:4], PART_BOXES[4:5]]
+# The shops' mannequin and umbrella stand, drawn at a hundredth: a figure
+# half a unit wide and a stand a third of one, in colours of their own.
+MANNEQUIN_COLOUR, UMBRELLA_STAND_COLOUR = (230, 90, 200), (40, 90, 230)
+MANNEQUIN_BOX, UMBRELLA_STAND_BOX = (1000, 6000, 1000), (700, 4000, 700)
+BUILDING_SHAPES += [[((-x, 0, -z), (x, y, z), colour)]
+                    for (x, y, z), colour in ((MANNEQUIN_BOX, MANNEQUIN_COLOUR),
+                                              (UMBRELLA_STAND_BOX, UMBRELLA_STAND_COLOUR))]
 TREE_TRUNK, TREE_CROWN = (140, 70, 10), (16, 136, 80)
 PLANT_COLOUR, THING_COLOUR = (200, 230, 30), (60, 230, 250)
 ITEM_SHAPES = [
@@ -4463,6 +4470,83 @@ def town_messages():
     return texts
 
 
+# The shops' mannequins and umbrella stand: their managers among each shop
+# floor's controllers (after the floor design, which lays the goods out).
+SHOP_FIXTURE_PROFILES = [50, 128]
+# The store's upper floor: its clerks number their lines from 5907 (clerk
+# line n is 5907 + n, the four shops' numbers moved): the offer (8: its
+# name and price as the four shops' offer), the stand-in's deciding line,
+# the thanks with the lottery ticket a piece of furniture brings (29) and
+# the closing lines (31 to 33), one of which the clerk draws.
+STORE_UP_BASE = 5907
+STORE_UP_OFFER, STORE_UP_DECIDE = STORE_UP_BASE + 8, STORE_UP_BASE + 90
+STORE_UP_TICKET, STORE_UP_CLOSING = STORE_UP_BASE + 29, [STORE_UP_BASE + 31 + k for k in range(3)]
+STORE_UP_TEXTS = {
+    STORE_UP_OFFER: b"Yours for PRICE bells.",
+    STORE_UP_DECIDE: b"Let me see.",
+    STORE_UP_TICKET: b"Here is a ticket too!",
+}
+STORE_UP_THANKS = b"Come back soon!"
+
+
+def store_upper_messages(texts):
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    before, after = STORE_UP_TEXTS[STORE_UP_OFFER].split(b"PRICE")
+    texts[STORE_UP_OFFER] = (before + code("FREE_STR", 4) + after + code("ORDER", 4, 9, *u16(1)) +
+                             b"".join(code("CHOICE_ADD", *u16(n)) for n in sorted(SHOP_CHOICES)) +
+                             code("SET_CONTINUE", *u16(STORE_UP_DECIDE)) + code("CHOICE", 255, 0) +
+                             code("CONTINUE"))
+    for line in (STORE_UP_DECIDE, STORE_UP_TICKET):
+        texts[line] = STORE_UP_TEXTS[line] + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+    for line in STORE_UP_CLOSING:
+        texts[line] = STORE_UP_THANKS + code("END")
+    return texts
+
+
+# The outdoor police officer: the town's actor table names him by the
+# police box's block kind, so he stands two units east of the police box on
+# the first block of that kind. A card's block takes that kind from the
+# combination word POLICE_COMBI (the plain ground and layout of the town's
+# other blocks, the police box's block type). He calls a player just out of
+# the police box with his one line.
+POLICE_OFFICER_ID = 0xD00D
+POLICE_COMBI, POLICE_BOX_BLOCK_TYPE, POLICE_BOX_KIND = 0xD8, 68, 0x8
+POLICE_CALL = 1905
+POLICE_CALL_TEXT = b"Off you go. Take care!"
+
+
+def police_outside_actable():
+    officer = struct.pack(">H2xiiBBBxh2xI", POLICE_OFFICER_ID, 0, 0, 0, 0, OTHER_ACTOR_KIND, 0, POLICE_BOX_KIND)
+    end = struct.pack(">H22x", 0xFFFF)
+    return officer + end + bytes(24 * (ACTABLE_ENTRIES - 2))
+
+
+def police_outside_objects(objs):
+    out = []
+    for name, data, fields in objs:
+        if name == "data_combi_table":
+            data = bytearray(data)
+            struct.pack_into(">HHbx", data, 6 * POLICE_COMBI, town_ground(0), PLAIN_LAYOUT, POLICE_BOX_BLOCK_TYPE)
+            data = bytes(data)
+        out.append((name, data, fields))
+    return with_draw_rows(out, [POLICE_OFFICER_ID]) + [("fd_npc_land_actable", police_outside_actable(), None)]
+
+
+def police_outside_messages(texts):
+    texts[POLICE_CALL] = POLICE_CALL_TEXT + make_msg_archive.code("END")
+    return texts
+
+
+# The plain piece the upper floor sells, and its price.
+STORE_UP_PIECE_PRICE = 1200
+
+
+def store_upper_objects(objs):
+    prices = [0] * FTR_INDEX_NUM
+    prices[ROOM_PIECE] = STORE_UP_PIECE_PRICE
+    return objs + [("ftr_price_table", struct.pack(">%dH" % FTR_INDEX_NUM, *prices), [(0, 2 * FTR_INDEX_NUM, HALF)])]
+
+
 def town_choices():
     return {**POST_CHOICES, **POST_MORE_CHOICES, **SHOP_CHOICES, **POLICE_CHOICES}
 
@@ -4482,6 +4566,7 @@ def town_room_objects():
         controls = [HOUSE_NPC_CONTROL_PROFILE, HAND_OVER_PROFILE]
         if name.startswith("shop"):
             controls.append(SHOP_DESIGN_PROFILE)
+            controls += SHOP_FIXTURE_PROFILES
         doors = town_room_doors(scene)
         objs = room_scene_objects(name, entry, controls, doors or [(0, 7, 0, (0, 0, 0))])
         # A room left by its return door only keeps the program's empty list.
@@ -4620,8 +4705,9 @@ def town_files(res, extra):
     return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
 
 
-VARIANTS["town"] = (with_npc_models(lambda objs: villager_room_objects(town_objects(objs))),
-                    lambda: villager_room_messages(town_messages()),
+VARIANTS["town"] = (with_npc_models(lambda objs: store_upper_objects(police_outside_objects(
+                        villager_room_objects(town_objects(objs))))),
+                    lambda: villager_room_messages(police_outside_messages(store_upper_messages(town_messages()))),
                     town_layout_file)
 VARIANT_CHOICES["town"] = town_choices
 VARIANT_FILES["town"] = town_files
@@ -4795,6 +4881,13 @@ def tailor_choices():
             **TAILOR_FILE_CHOICES}
 
 
+# The tailor's room shows the town's designs on four mannequins and four
+# umbrella stands at fixed places (TAILOR_MANNEQUINS, TAILOR_STANDS: x, z).
+TAILOR_ROOM_PROFILES = [190]
+TAILOR_MANNEQUINS = [(x, 100) for x in (180, 220, 260, 300)]
+TAILOR_STANDS = [(x, 180) for x in (180, 220, 260, 300)]
+
+
 def tailor_objects(objs):
     out = []
     for name, data, fields in town_objects(objs):
@@ -4803,8 +4896,8 @@ def tailor_objects(objs):
             struct.pack_into(">HHbx", data, 6 * TAILOR_COMBI, TAILOR_GROUND, TAILOR_LAYOUT, 0)
             data = bytes(data)
         out.append((name, data, fields))
-    room = room_scene_objects("NEEDLEWORK", TAILOR_ENTRY, [HOUSE_NPC_CONTROL_PROFILE, HAND_OVER_PROFILE],
-                              [(0, 7, 0, (0, 0, 0))])
+    room = room_scene_objects("NEEDLEWORK", TAILOR_ENTRY, [HOUSE_NPC_CONTROL_PROFILE, HAND_OVER_PROFILE] +
+                              TAILOR_ROOM_PROFILES, [(0, 7, 0, (0, 0, 0))])
     actors = struct.pack(">I", 1) + actor_record(TAILOR_PROFILE, TAILOR_SISTER_PLACE) + bytes(16 * (ACTOR_LIST_RECORDS - 1))
     # Left by the sister's exit only: the program's empty door list stays.
     out += [(n, actors, f) if n == "NEEDLEWORK_actor" else (n, d, f) for n, d, f in room if n != "NEEDLEWORK_door"]

@@ -939,6 +939,9 @@ SCENERY_SIGHTS = {
     "boat": ((make_e2e_disc.BOAT_COLOUR,), make_e2e_disc.BOAT_BOX),
     "cottage": ((make_e2e_disc.COTTAGE_MY_COLOUR,), make_e2e_disc.COTTAGE_MY_BOX),
     "island_cottage": ((make_e2e_disc.COTTAGE_NPC_COLOUR,), make_e2e_disc.COTTAGE_NPC_BOX),
+    # The shops' mannequins and umbrella stands on the units of those centres.
+    "mannequin": ((make_e2e_disc.MANNEQUIN_COLOUR,), make_e2e_disc.MANNEQUIN_BOX),
+    "umbrella_stand": ((make_e2e_disc.UMBRELLA_STAND_COLOUR,), make_e2e_disc.UMBRELLA_STAND_BOX),
     # A house's mailbox on the unit of that centre, and its flag: the
     # flag turns with the post, so its box is the flag's reach either way.
     "mailbox": ((make_e2e_disc.MAILBOX_COLOUR,), make_e2e_disc.MAILBOX_BOX),
@@ -950,7 +953,7 @@ def sight_place(kind, where, frame, lines):
     """(x, y, z) a sight stands at, or None when the listing lacks it."""
     player = people_at(lines, frame).get(0)
     y = player[1] if player is not None and player[1] is not None else 0.0
-    if kind in ("tree", "shaken_tree", "mailbox", "mailbox_flag"):
+    if kind in ("tree", "shaken_tree", "mailbox", "mailbox_flag", "mannequin", "umbrella_stand"):
         return (where[0], y, where[1])
     place = structure_positions(lines).get(frame, {}).get(where)
     return None if place is None else (place[0], y, place[1])
@@ -2952,6 +2955,36 @@ def check_police_again(first, again, folder, name):
             raise Failure("%s: first pocket %04X, lost and found %s" % (name, pocket, " ".join("%04X" % i for i in kept)))
 
 
+def check_villager_room_again(first, again, folder, name):
+    """Both saves keep ELLA's record as the fixture made it: her id, town
+    and name, and her home (the house the first run knocked at), so the
+    second start read her room from the same record."""
+    home = (3, 2) + tuple(make_card_fixture.TOWN_FULL_VILLAGER_HOUSE)
+    home = home[:3] + (home[3] + 1,)
+    for image in checked_town_images(folder, name):
+        at = card_layout.ANIMALS
+        npc = struct.unpack_from("<H", image, at)[0]
+        kept = tuple(image[at + card_layout.ANIMAL_HOME + 1:at + card_layout.ANIMAL_HOME + 5])
+        if npc != make_card_fixture.HOME_VILLAGER or kept != home or \
+                image[at + 12:at + 18] != make_card_fixture.HOME_VILLAGER_NAME:
+            raise Failure("%s: ELLA's record holds villager %04X, home %s, name %r" %
+                          (name, npc, kept, bytes(image[at + 12:at + 18])))
+
+
+# The outdoor officer's post: two units east of the police box's unit
+# (make_card_fixture.py's BUILDINGS) in the block of ANNA's door, a unit's
+# centre.
+POLICE_OFFICER_PLACE = (640 * (make_card_fixture.DOOR_GRID % 5 + 1) + 40 * (2 + 2) + 20,
+                        640 * (make_card_fixture.DOOR_GRID // 5 + 1) + 40 * 9 + 20)
+
+
+def police_called_once(lines, name):
+    """The officer outside calls her once, not again after the call."""
+    calls = [line for line in lines if line.rstrip() == "[PC] npc D00D: talk %d" % make_e2e_disc.POLICE_CALL]
+    if len(calls) != 1:
+        raise Failure("%s: the officer outside called %d times" % (name, len(calls)))
+
+
 # The curator: ANNA's pockets as the fixture fills them, less the places
 # given away; the display record's fish and insect entries (a nibble each,
 # the even entries in the low nibble; 1 for the town's first player).
@@ -3031,6 +3064,48 @@ def shop_offer_shown(pixels):
     return talk_window([offer], [make_e2e_disc.SHOP_CHOICES[n] for n in sorted(make_e2e_disc.SHOP_CHOICES)])(pixels)
 
 
+# The store's upper floor: the plain piece of furniture on its first
+# furniture point (unit 3 of row 4), bought for its price with the lottery
+# ticket of the month (November in the deterministic runs) into the next
+# pocket; the furniture sold-out sign in its place. The shirts stand on the
+# first two clothing points (row 10), the umbrella on the ground floor's
+# umbrella point (unit 5 of row 11).
+STORE_PIECE, STORE_PIECE_AT, STORE_SOLD_PIECE = 0x1010, (140, 180), 0xFE11
+STORE_TICKET = 0x2C00 + 8 * (11 - 1)
+STORE_MANNEQUIN_UNITS = [(100, 420), (140, 420)]
+STORE_STAND_UNIT = (220, 460)
+
+
+def store_upper_offer_shown(pixels):
+    """The upper floor clerk's offer of the piece with its price, and the
+    two answers."""
+    offer = make_e2e_disc.STORE_UP_TEXTS[make_e2e_disc.STORE_UP_OFFER].replace(
+        b"PRICE", b"%d" % make_e2e_disc.STORE_UP_PIECE_PRICE)
+    return talk_window([offer], [make_e2e_disc.SHOP_CHOICES[n] for n in sorted(make_e2e_disc.SHOP_CHOICES)])(pixels)
+
+
+def store_upper_pockets():
+    return " ".join(["2200", "%04X" % STORE_PIECE, "%04X" % STORE_TICKET] + ["0000"] * 12)
+
+
+def store_upper_order():
+    """The upper floor's clerk sells the piece: asked for, "Buy it", sold
+    with the ticket; the wallet, the pockets and the sold-out sign."""
+    x, z = STORE_PIECE_AT
+    wallet = 5000 - SHOP_NET_PRICE - make_e2e_disc.STORE_UP_PIECE_PRICE
+    return [
+        ("the piece asked for", lambda line: line.startswith("[PC] clerk D026: action ") and
+         line.rstrip().endswith(" -> 38")),
+        exact("[PC] clerk D026: action 39 -> 40"),          # "Buy it"
+        exact("[PC] clerk D026: action 40 -> 43"),          # sold, with a ticket
+        exact("[POS] frame 2310 pockets " + store_upper_pockets()),
+        exact("[POS] frame 2310 wallet %d" % wallet),
+        ("the sold-out sign at %d,%d" % STORE_PIECE_AT,
+         lambda line: line.startswith("[INPUT] fg z %4d: " % z) and
+         line.split(": ", 1)[1].split()[3] == "%04X" % STORE_SOLD_PIECE),
+    ]
+
+
 def shop_purchase_order(scene, clerk, after, shelf):
     """In by the shop's door to the room of `scene`, the clerk's hello, the
     net asked for and bought: 4500 bells left at frame `after`, the net's
@@ -3094,9 +3169,21 @@ def check_shop_sizes(root, name):
 
 def check_shop_store_again(first, again, folder, name):
     """The card as the store run saved it (and as the second start, which
-    saves nothing, left it) keeps the purchase."""
+    saves nothing, left it) keeps both purchases: the wallet less both
+    prices, the net, the piece and the ticket in her pockets, the stock
+    with the two sold-out signs and the rest as it was, the sales of both."""
+    piece_price = make_e2e_disc.STORE_UP_PIECE_PRICE
+    want_goods = (SHOP_SOLD_TOOL, STORE_SOLD_PIECE) + make_card_fixture.STORE_GOODS[2:]
     for image in checked_town_images(folder, name):
-        shop_purchase_kept(image, name)
+        wallet = struct.unpack_from("<I", image, WALLET)[0]
+        pockets = struct.unpack_from("<3H", image, POCKETS_AT)
+        goods = struct.unpack_from("<%dH" % len(want_goods), image, SHOP_GOODS_AT)
+        sales = struct.unpack_from("<I", image, SHOP_SALES_AT)[0]
+        got = (wallet, pockets, goods, sales)
+        want = (5000 - SHOP_NET_PRICE - piece_price, (SHOP_NET, STORE_PIECE, STORE_TICKET), want_goods,
+                SHOP_NET_PRICE + piece_price)
+        if got != want:
+            raise Failure("%s: the card holds wallet, pockets, stock and sales %s, not %s" % (name, got, want))
 
 
 # The furniture job (2 in the listing), the letter job after it (3), the
@@ -6667,28 +6754,33 @@ STAGES = {
     "shop_store": {
         "script": os.path.join(HERE, "shop_store.txt"),
         "disc": "town",
-        "card": ["town_full_shop3"],
+        "card": ["town_full_store"],
         "order": shop_purchase_order(25, 0xD00B, 1480, (100, 140)) + [
             exact("[PC] play_init: scene 29"),
             exact("[PC] clerk D026: action 1 -> 2"),   # upstairs: the other clerk's hello
             exact("[POS] frame 1910 scene 29"),
+        ] + store_upper_order() + [
             exact("[PC] play_init: scene 25"),
             exact("[PC] play_init: scene 7"),
-            exact("[POS] frame 2320 scene 7"),
+            exact("[POS] frame 3680 scene 7"),
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
-        "shots": {"offer": shop_offer_shown},
+        "shots": {"offer": shop_offer_shown, "offer_upper": store_upper_offer_shown},
         "people": [("upper", 1910, [0])],
+        # The two shirts on their mannequins by the upper floor's south wall,
+        # the umbrella in its stand by the ground floor's.
+        "scenery": [("mannequins", 2630, [("mannequin", unit) for unit in STORE_MANNEQUIN_UNITS]),
+                    ("stand", 3360, [("umbrella_stand", STORE_STAND_UNIT)])],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "then": {
             "script": os.path.join(HERE, "shop_store_again.txt"),
             "order": [
                 exact("[PC] play_init: scene 7"),
-                exact("[POS] frame 1000 pockets " + " ".join(["2200"] + ["0000"] * 14)),
-                exact("[POS] frame 1000 wallet 4500"),
+                exact("[POS] frame 1000 pockets " + store_upper_pockets()),
+                exact("[POS] frame 1000 wallet %d" % (5000 - SHOP_NET_PRICE - make_e2e_disc.STORE_UP_PIECE_PRICE)),
                 exact("[PC] play_init: scene 25"),
                 # The net's place on the shelf is still the sold-out sign.
                 exact("[INPUT] fg z  140: DEAD 0000 0000 FE15 FFFF FFFF FFFF   (x from -20)"),
@@ -6702,7 +6794,7 @@ STAGES = {
     "police": {
         "script": os.path.join(HERE, "police.txt"),
         "disc": "town",
-        "card": ["town_full"],
+        "card": ["town_full_police"],
         "order": [
             exact("[PC] play_init: scene 7"),
             exact("[INPUT] frame 1010: warp to 2044,1700: 1"),
@@ -6715,10 +6807,16 @@ STAGES = {
             # Out by the door: the town is saved as the scene changes.
             exact("[AUTOSAVE] between scenes (card A)"),
             exact("[PC] play_init: scene 7"),
-            exact("[POS] frame 1730 scene 7"),
+            # The officer outside, at his post two units east of the police
+            # box, calls her as she comes out, once.
+            exact("[PC] npc D00D: talk %d" % make_e2e_disc.POLICE_CALL),
+            exact("[POS] frame 1740 scene 7"),
+            exact("[POS] frame 1740 npc D00D x %d z %d" % POLICE_OFFICER_PLACE),
+            exact("[POS] frame 1770 scene 7"),
             exact("[PAUSE] Quit confirmed"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
+        "check": police_called_once,
         "shots": {"item": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POLICE_ITEM]],
                                       [make_e2e_disc.POLICE_CHOICES[n] for n in sorted(make_e2e_disc.POLICE_CHOICES)])},
         "args": ["--autosave"],
@@ -6855,10 +6953,33 @@ STAGES = {
         ],
         "quit_line": "[PAUSE] Quit confirmed",
         # Her greeting for a guest at home, in the message window.
-        "shots": {"talk": talk_window([make_e2e_disc.VILLAGER_ROOM_GREETING])},
+        "shots": {"talk": talk_window([make_e2e_disc.VILLAGER_ROOM_GREETING]),
+                  "talk_again": talk_window([make_e2e_disc.VILLAGER_ROOM_GREETING])},
         "people": [("inside", 1620, [0, 0xE000])],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        # The second start: ELLA's record as the first run saved it names
+        # her room again, and she greets her guest at home again.
+        "then": {
+            "script": os.path.join(HERE, "villager_room_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                ending("action 7 -> 101"),
+                ending("action 101 -> 16"),
+                exact("[AUTOSAVE] between scenes (card A)"),   # the town saved as she goes in
+                exact("[PC] play_init: scene 6"),
+                exact("[PC] field: villager E000's room, layouts %d and %d" % make_e2e_disc.VILLAGER_ROOM_LAYOUTS),
+                exact("[PC] room: scene 6, limit 30: %d built, 0 left on the layer" %
+                      len(make_e2e_disc.VILLAGER_ROOM_PIECES)),
+                exact("[PC] birth: block 0,0: 0 structures waiting, 1 actors made"),
+                ("ELLA in her room", lambda line: line.startswith("[POS] frame 1300 npc E000 ")),
+                exact("[INPUT] frame 1705: talk over"),
+                exact("[PC] play_init: scene 7"),
+                exact("[PAUSE] Quit confirmed"),
+            ],
+            "quit_line": "[PAUSE] Quit confirmed",
+            "check": check_villager_room_again,
+        },
     },
     "room": {
         "script": os.path.join(HERE, "room.txt"),

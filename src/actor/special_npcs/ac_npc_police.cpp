@@ -12,6 +12,7 @@
 #include "actors/m_clip.h"
 #include "camera_events/m_demo.h"
 #include "camera_events/m_event.h"
+#include "field/m_field_start_block.h"
 #include "field/m_field_conv.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
@@ -34,8 +35,6 @@
 // Of the player records: adds this town to a map list (the oldest entry
 // makes room in a full one).
 void mPr_SetNewMap(Private_map_info* map, s32 count);
-
-u8 aPOL_start_block_flag = 0;
 
 namespace {
 
@@ -217,7 +216,7 @@ void set_norm_talk_info(Actor* a) {
 }
 
 bool call_out_due(const Npc_Police* o) {
-    return o->called_out == 0 && common_data.last_field_id == aPOL_BOX_FIELD_ID && aPOL_start_block_flag == 1;
+    return o->called_out == 0 && common_data.last_field_id == aPOL_BOX_FIELD_ID && mFI_InStartBlock();
 }
 
 void go(Actor* a, Game_play* p, s32 state) { pol(a)->setup_action(a, p, state); }
@@ -398,7 +397,7 @@ void aPOL_talk_request(Actor* actor, Game_play*) {
 s32 aPOL_talk_init(Actor* actor, Game_play* play) {
     Npc_Police* o = pol(actor);
     s32 state;
-    if (o->called_out == 0 && common_data.last_scene_no == aPOL_BOX_SCENE && aPOL_start_block_flag == 1) {
+    if (o->called_out == 0 && common_data.last_scene_no == aPOL_BOX_SCENE && mFI_InStartBlock()) {
         o->called_out = 1;
         state = STATE_NONE;
     } else if (present_due(o)) {

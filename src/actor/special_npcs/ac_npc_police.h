@@ -32,10 +32,6 @@ struct Npc_Police {
     u8 talk_state;       // the talk state his talk runs in
 };
 
-// 1 from the building of a field scene until the player first crosses into
-// another block. The field scene keeps it; the officer only reads it.
-extern u8 aPOL_start_block_flag;
-
 void aPOL_actor_ct(Actor* actor, Game_play* play);
 void aPOL_actor_dt(Actor* actor, Game_play* play);
 void aPOL_actor_init(Actor* actor, Game_play* play);

@@ -3,6 +3,7 @@
 // designs as records 4-7.
 #include "actor/structures/ac_needlework_indoor.h"
 
+#include "actor/structures/ac_structure.h"
 #include "actors/m_clip.h"
 #include "frame/brevik.h"
 #include "frame/m_common_data.h"
@@ -27,8 +28,9 @@ Actor_profile actor_profile_190 = {aNI_PROFILE_ID,
                                    nullptr};
 extern Actor_profile Needlework_Indoor_Profile __attribute__((alias("actor_profile_190")));
 
-Gfx* aNI_manekin_model = nullptr;
-Gfx* aNI_umbrella_model = nullptr;
+// The plain shapes until the game data gives the room's own models.
+Gfx* aNI_manekin_model = aSTR_shape_model[aSTR_SHAPE_MANNEQUIN];
+Gfx* aNI_umbrella_model = aSTR_shape_model[aSTR_SHAPE_UMBRELLA_STAND];
 
 namespace {
 

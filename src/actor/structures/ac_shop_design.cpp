@@ -319,16 +319,18 @@ s32 aSD_ReportGoodsSales(s32 ux, s32 uz) {
     if (in(item, 0x2902, 0x290A)) marker = (status() == 2 || status() == 5) ? 0xFE14 : 0xFE16;
     if (item == 0x2806) marker = 0xFE16;
     if (is_furniture(item)) {
-        My_Room_clip* rc = room_clip();
-        if (rc != nullptr) {
+        // The room manager, when the room has one, takes the sold piece off
+        // the floor; the sold-out sign goes down either way, or the piece
+        // would stay in the stock to be bought again.
+        if (My_Room_clip* rc = room_clip()) {
             u16 ftr = 0xFFFF;
             s32 id = 0;
             if (rc->unitnum2ftritemno_ftrid != nullptr) rc->unitnum2ftritemno_ftrid(&ftr, &id, ux, uz, 0);
             if (rc->ftrid2extinguish_furniture != nullptr) rc->ftrid2extinguish_furniture(id);
-            marker = 0xFE11;
-            if (is_seasonal_furniture(item)) marker = 0xFE14;
-            if (item == Save_Get(shop).rare_goods && status() != 1) marker = aSD_RARE_SOLDOUT;
         }
+        marker = 0xFE11;
+        if (is_seasonal_furniture(item)) marker = 0xFE14;
+        if (item == Save_Get(shop).rare_goods && status() != 1) marker = aSD_RARE_SOLDOUT;
     }
     if (in(item, 0x2600, 0x2645)) marker = 0xFE12;
     if (in(item, 0x2700, 0x2745)) marker = 0xFE13;

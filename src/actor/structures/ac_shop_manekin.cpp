@@ -4,6 +4,7 @@
 #include "ac_shop_manekin.h"
 
 #include "actors/m_clip.h"
+#include "actor/structures/ac_structure.h"
 #include "collision/collision_neighbours.h"
 #include "field/m_field_info.h"
 #include "frame/brevik.h"
@@ -14,7 +15,8 @@
 #include "graphics/sys_matrix.h"
 #include "player/m_player_lib.h"
 
-Gfx* aSM_manekin_model = nullptr;
+// The plain shape until the game data gives the mannequin's own model.
+Gfx* aSM_manekin_model = aSTR_shape_model[aSTR_SHAPE_MANNEQUIN];
 
 namespace {
 

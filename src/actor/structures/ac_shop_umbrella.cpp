@@ -4,6 +4,7 @@
 #include "ac_shop_umbrella.h"
 
 #include "actors/m_clip.h"
+#include "actor/structures/ac_structure.h"
 #include "collision/collision_neighbours.h"
 #include "field/m_field_info.h"
 #include "frame/brevik.h"
@@ -14,6 +15,18 @@
 #include "graphics/sys_matrix.h"
 
 Gfx* aShopUmbrella_model[aShopUmbrella_MODEL_NUM][2] = {};
+
+namespace {
+// Every stand wears the plain shape (opaque, no translucent part) until the
+// game data gives the umbrellas' own models.
+struct StandShapes {
+    StandShapes() {
+        for (auto& m : aShopUmbrella_model) {
+            if (m[0] == nullptr && m[1] == nullptr) m[0] = aSTR_shape_model[aSTR_SHAPE_UMBRELLA_STAND];
+        }
+    }
+} const stand_shapes;
+}  // namespace
 
 namespace {
 

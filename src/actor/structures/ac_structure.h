@@ -228,6 +228,8 @@ enum {
     aSTR_SHAPE_MAILBOX_FLAG,
     aSTR_SHAPE_COTTAGE_WINDOW,
     aSTR_SHAPE_MOON_SEAT,
+    aSTR_SHAPE_MANNEQUIN,
+    aSTR_SHAPE_UMBRELLA_STAND,
     aSTR_SHAPE_NUM
 };
 // Room for eight joints a shape: most fill two (the root and the body), the

@@ -2,6 +2,7 @@
 // the border grass, let the day's renewal run, clear the player's start
 // unit, pick the scene's music mode; at the end free what make allocated.
 #include "m_field_make.h"
+#include "field/m_field_start_block.h"
 #include "m_all_grow.h"
 #include "frame/m_common_data.h"
 #include "collision/m_collision_bg.h"
@@ -142,6 +143,7 @@ void mFM_FieldInit(Game_play* play) {
     common_data.floor_se_idx = (u8)mRmTp_GetCarpetSEIdx();
     common_data.field_ctor_flag = 0;
     common_data.room_built = 0;
+    mFI_StartBlockEnter();
     set_music_mode(play);
 }
 

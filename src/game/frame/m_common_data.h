@@ -541,6 +541,7 @@ struct Common_data {
     u8 floor_se_idx;      // the floor's step-sound index of the room played
     u8 field_ctor_flag;   // set by the villager and room constructors, cleared at field start
     u8 room_built;        // 1 once the room manager built the room's furniture; cleared at field start
+    u8 start_block_flag;  // 1 until the player leaves the block the field started in (m_field_start_block)
     // The villagers' schedule records (working state, not saved).
     Npc_schedule npc_schedule[mNPS_RECORD_NUM];
     // The villagers walking between blocks, and a bit per villager record

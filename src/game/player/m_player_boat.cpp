@@ -8,6 +8,7 @@
 #include "actors/m_clip.h"
 #include "camera_events/m_camera2.h"
 #include "camera_events/m_demo.h"
+#include "field/m_field_start_block.h"
 #include "field/m_field_info.h"
 #include "field/m_field_move.h"
 #include "frame/m_common_data.h"
@@ -265,6 +266,7 @@ void Player_actor_setup_main_Demo_geton_boat_wade(Player_actor* player, Game_pla
     Camera2_request_main_wade(play, &aim, 9, kCrossingFrames);
     // The player is carried into the block it lands in.
     mFI_SetBearActor(play, 1, w.end_pos.x, w.end_pos.z);
+    mFI_StartBlockLeave();
 }
 
 void Player_actor_main_Demo_geton_boat_wade(Player_actor* player, Game_play* play) {

@@ -7,6 +7,7 @@
 
 #include "camera_events/m_camera2.h"
 #include "camera_events/m_demo.h"
+#include "field/m_field_start_block.h"
 #include "field/m_field_move.h"
 #include "frame/m_play.h"
 #include "services/m_lib.h"
@@ -186,6 +187,7 @@ void Player_actor_setup_main_Demo_wade(Player_actor* player, Game_play* play) {
     aim.y += player->actor.eye.position.y - player->actor.world.position.y;
     Camera2_request_main_wade(play, &aim, 9, 36);
     mFI_SetBearActor(play, 1, w.end_pos.x, w.end_pos.z);
+    mFI_StartBlockLeave();
 }
 
 void Player_actor_main_Demo_wade(Player_actor* player, Game_play* play) {

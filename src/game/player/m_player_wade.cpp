@@ -11,6 +11,7 @@
 #include "camera_events/m_demo.h"
 #include "collision/collision_neighbours.h"
 #include "collision/m_collision_bg.h"
+#include "field/m_field_start_block.h"
 #include "field/m_field_info.h"
 #include "field/m_field_move.h"
 #include "frame/m_common_data.h"
@@ -195,6 +196,7 @@ void Player_actor_SeamlessBlockChange(Player_actor* player, Game_play* play) {
     if (!mFI_Wpos2BlockNum(&bx, &bz, p)) return;
     if (bx == play->block_table.block_x && bz == play->block_table.block_z) return;
     mFI_SetBearActor(play, 1, p.x, p.z);
+    mFI_StartBlockLeave();
     mPlib_Set_seamless_wade_frame(0);
 }
 
@@ -265,6 +267,7 @@ void Player_actor_begin_wade_glide(Player_actor* player, Game_play* play, s32 di
     Camera2_request_main_wade(play, &target, 9, 36);
     // The player is carried into the block it lands in.
     mFI_SetBearActor(play, 1, w.end_pos.x, w.end_pos.z);
+    mFI_StartBlockLeave();
 }
 
 void Player_actor_wade_glide_step(Player_actor* player, Game_play* play) {

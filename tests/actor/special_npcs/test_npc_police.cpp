@@ -10,6 +10,7 @@
 #include "actor/special_npcs/ac_npc_police.h"
 #include "actor/special_npcs/ac_npc_police2.h"
 #include "actor/special_npcs/ac_npc_special.h"
+#include "field/m_field_start_block.h"
 #include "camera_events/m_event.h"
 #include "player/m_player.h"
 #include "player_records/m_pockets.h"
@@ -50,7 +51,7 @@ protected:
         common_data.last_field_id = 0;
         common_data.last_scene_no = -1;
         common_data.door_data.door_actor = 0xFFFF;
-        aPOL_start_block_flag = 0;
+        mFI_StartBlockLeave();
         Private_info& p = Save_Get(private_info)[0];
         std::memset(p.pockets, 0, sizeof(p.pockets));
         p.music_live_version = 0;
@@ -195,7 +196,7 @@ TEST_F(Police, OfficerGreetsByTheHourAndTheVisitorsMap) {
 TEST_F(Police, CallsOutOnceAfterThePoliceBox) {
     common_data.last_field_id = aPOL_BOX_FIELD_ID;
     common_data.last_scene_no = aPOL_BOX_SCENE;
-    aPOL_start_block_flag = 1;
+    mFI_StartBlockEnter();
     common_data.time.now_sec = 12 * 3600;
     Npc_Police* o = make_officer(0.0f, 30.0f);
     ASSERT_NE(o, nullptr);
@@ -205,7 +206,23 @@ TEST_F(Police, CallsOutOnceAfterThePoliceBox) {
     frame();
     EXPECT_EQ(talk_msg(&o->npc), 1907) << "only once";
     ASSERT_TRUE(talk_through());
-    aPOL_start_block_flag = 0;
+    mFI_StartBlockLeave();
+}
+
+// Out of the police box but already over into another block: he greets as
+// on any talk and does not call.
+TEST_F(Police, NoCallOnceSheLeftTheFirstBlock) {
+    common_data.last_field_id = aPOL_BOX_FIELD_ID;
+    common_data.last_scene_no = aPOL_BOX_SCENE;
+    mFI_StartBlockEnter();
+    mFI_StartBlockLeave();
+    common_data.time.now_sec = 12 * 3600;
+    Npc_Police* o = make_officer(0.0f, 30.0f);
+    ASSERT_NE(o, nullptr);
+    frame();
+    EXPECT_EQ(talk_msg(&o->npc), 1907);
+    EXPECT_EQ(o->called_out, 0);
+    ASSERT_TRUE(talk_through());
 }
 
 TEST_F(Police, TakesTheItemOnHisPostUnlessTheBoxRefusesIt) {

@@ -582,4 +582,38 @@ TEST_F(ShopSaleTest, WithoutMannequinsOrStandASaleStillLeavesItsMarker) {
     EXPECT_TRUE(CallLog::umbrella.empty());
 }
 
+// A floor without a room manager (nothing to take the piece away) still
+// marks a sold piece sold out on its unit and in the stock, so it cannot be
+// bought twice.
+TEST_F(ShopSaleTest, WithoutTheRoomManagerSoldFurnitureIsMarkedSoldOut) {
+    CLIP(aMR_CLIP_SLOT) = nullptr;
+    struct Case {
+        const char* name;
+        u16 item, rare, marker;
+    } const cases[] = {
+        {"furniture", 0x1000, 0, 0xFE11},
+        {"seasonal furniture", 0x3030, 0, 0xFE14},
+        {"rare furniture", 0x1004, 0x1004, 0xFE17},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Shop_info& shop = Save_Get(shop);
+        common_data.shop_status = 0;
+        for (int i = 0; i < 256; i++) grid()[i] = 0;
+        set_goods({0x2B00, k.item, 0x2201}, shop.goods);
+        shop.rare_goods = k.rare;
+        Shop_Design_actor* sd = make_design();
+        ASSERT_NE(nullptr, sd);
+        grid()[2 * 16 + 3] = k.item;
+        shop.sales_sum = 0;
+        EXPECT_EQ(0, clip()->report_goods_sales_proc(3, 2));
+        EXPECT_EQ(mSP_ItemNo2ItemPrice_Vora(k.item), shop.sales_sum);
+        EXPECT_EQ(k.marker, at(2, 3));
+        EXPECT_EQ(k.marker, shop.goods[1]);
+        EXPECT_TRUE(RoomFake::removed.empty());
+        Actor_delete(&sd->actor);
+        frames(1);
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "frame/m_common_data.h"
 #include "camera_events/m_event.h"
 #include "field/m_field_make.h"
+#include "field/m_field_start_block.h"
 #include "player_records/m_home.h"
 #include "frame/m_play.h"
 
@@ -174,9 +175,11 @@ TEST_F(FieldStart, TownStartRunsItsStepsInOrder) {
     carpet_se = 9;
     common_data.field_ctor_flag = 1;
     common_data.field_type = 7;
+    mFI_StartBlockLeave();  // left over from the scene before
     Save_Set(scene_no, 7);
     calls.clear();
     mFM_FieldInit(play.get());
+    EXPECT_EQ(mFI_InStartBlock(), 1) << "a field starts with the player in its first block";
 
     const std::vector<std::string> want = {
         "ClearColKeep", "ChangeCedar2Tree", "RenewalFgItem", "KillTree", "RepairErrorDeposit", "SetXmasTree",

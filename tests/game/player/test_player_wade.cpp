@@ -7,6 +7,7 @@
 #include "camera_events/m_demo.h"
 #include "collision/m_collision_bg.h"
 #include "field/m_field_move.h"
+#include "field/m_field_start_block.h"
 #include "field_builder.h"
 #include "frame/game.h"
 #include "frame/m_common_data.h"
@@ -168,6 +169,7 @@ TEST_F(PlayerCrossing, SeamlessCrossingWalksOverAndCountsItsFrames) {
     Player_actor* p = standing({960.0f, 0.0f, 960.0f});
     ASSERT_NE(p, nullptr);
     mFI_SetBearActor(play(), 0, 960.0f, 960.0f);
+    mFI_StartBlockEnter();
     stick(1.0f, 0.0f);
     p->actor.world.position = {1250.0f, 0.0f, 960.0f};
     p->actor.world.angle.y = p->actor.shape_info.rot.y = 0x4000;
@@ -180,6 +182,7 @@ TEST_F(PlayerCrossing, SeamlessCrossingWalksOverAndCountsItsFrames) {
     }
     EXPECT_GT(p->actor.world.position.x, 1280.0f) << "walked over the border";
     EXPECT_EQ(play()->block_table.block_x, 2);
+    EXPECT_EQ(mFI_InStartBlock(), 0) << "she has left the block the field started in";
     // After the block change the frame runs 0..37, then rests at -1.
     const auto first = std::find(seen.begin(), seen.end(), 1);
     ASSERT_NE(first, seen.end());
@@ -229,6 +232,7 @@ TEST_F(PlayerCrossing, WadeGlidesToTheEndAndHandsBackToWalk) {
     stick(1.0f, 0.0f);
     p->actor.world.position = {1263.0f, 0.0f, 1000.0f};
     p->actor.world.angle.y = p->actor.shape_info.rot.y = 0x4000;
+    mFI_StartBlockEnter();
     // Walk the last steps to the border; the demo starts Wade.
     s32 frames = 0;
     while (p->main_index != mPlayer_INDEX_WADE && frames < 30) {
@@ -237,6 +241,7 @@ TEST_F(PlayerCrossing, WadeGlidesToTheEndAndHandsBackToWalk) {
         frames++;
     }
     ASSERT_EQ(p->main_index, mPlayer_INDEX_WADE);
+    EXPECT_EQ(mFI_InStartBlock(), 0) << "wading over leaves the block the field started in";
     EXPECT_EQ(p->request_priority, 20);
     EXPECT_TRUE(mDemo_Check(mDemo_TYPE_SCROLL, &p->actor));
     const xyz_t start = p->main_data.wade.start_pos;
