@@ -191,6 +191,37 @@ function(pi_test_compile_options target)
   endif()
 endfunction()
 
+# Every test source includes GoogleTest, which with the parts of the standard
+# library it brings is most of what a batch parses. The test programs compile
+# alike, so one precompiled header of those serves them all: pi_test_pch owns
+# it (its flags are a test program's) and each program reuses it. It holds
+# GoogleTest alone, which every test source includes anyway: no test sees a
+# name it did not include itself, and a change to the project's own headers
+# never rebuilds it. Under the compiler cache its users compile with the
+# sloppiness it needs (PI_CCACHE_PCH, CMakeLists.txt).
+set(PI_TEST_PCH ON CACHE BOOL "Compile the test programs with a shared precompiled header")
+function(pi_test_precompiled_header target)
+  if(NOT PI_TEST_PCH)
+    return()
+  endif()
+  if(NOT TARGET pi_test_pch)
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pi_test_pch.cpp
+         CONTENT "// The owner of the test programs' precompiled header.\n" @ONLY)
+    add_library(pi_test_pch OBJECT ${CMAKE_BINARY_DIR}/pi_test_pch.cpp)
+    target_link_libraries(pi_test_pch PRIVATE GTest::gtest)
+    target_compile_options(pi_test_pch PRIVATE -g1 -Og)
+    pi_test_compile_options(pi_test_pch)
+    target_precompile_headers(pi_test_pch PRIVATE <gtest/gtest.h>)
+    if(PI_CCACHE_PCH)
+      set_target_properties(pi_test_pch PROPERTIES CXX_COMPILER_LAUNCHER "${PI_CCACHE_PCH}")
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM pi_test_pch)
+  if(PI_CCACHE_PCH)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${PI_CCACHE_PCH}")
+  endif()
+endfunction()
+
 # pi_test_program(NAME LIB lib DIRS dir... [ONLY regex] [EXCLUDE regex]
 #                 [GROUPS name filter...] [PARTS name dir shards...] [SHARDS n] [WINDOW])
 # One test program for a whole area: every test_*.cpp under the folders (those
@@ -246,6 +277,7 @@ function(pi_test_program name)
   # as a global of its own, which made most of the test programs' data.
   target_compile_options(${target} PRIVATE -Og)
   pi_test_compile_options(${target})
+  pi_test_precompiled_header(${target})
   # pi_testlib brings the programs' main (tests/support/pi_test_main.cpp).
   if(PI_SHARED_TEST_LIBS)
     pi_link_shared(${target})

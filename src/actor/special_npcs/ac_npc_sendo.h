@@ -7,7 +7,7 @@
 // per player.
 #pragma once
 #include "pc_types.h"
-#include "frame/m_common_data.h"
+struct Home_info;
 #include "graphics/sys_matrix.h"
 #include "villagers/m_npc.h"
 

@@ -6,7 +6,9 @@
 // villager receives no visitors.
 #pragma once
 #include "ac_structure.h"
-#include "frame/m_common_data.h"
+#include "frame/m_door_data_types.h"
+
+struct Animal_info;
 
 #define aCOT_MY_PROFILE 202
 #define aCOT_NPC_PROFILE 203

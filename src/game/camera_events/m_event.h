@@ -3,7 +3,8 @@
 // the special events, and calendar queries.
 #pragma once
 #include "pc_types.h"
-#include "frame/m_common_data.h"
+#include "camera_events/m_event_runtime_types.h"
+#include "camera_events/m_event_records_types.h"
 
 struct Game_play_event;
 struct Actor;

@@ -3,7 +3,7 @@
 #pragma once
 #include "pc_types.h"
 #include "sdk/os.h"
-#include "m_common_data.h"
+#include "m_door_data_types.h"
 
 struct Game_play;
 

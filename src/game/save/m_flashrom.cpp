@@ -1,6 +1,7 @@
 // The town save image's header and checksums.
 #include "m_flashrom.h"
 #include "m_land_repair.h"
+#include "frame/m_common_data.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // record of the card layer shares (16-bit words summing to 0).
 #pragma once
 #include "pc_types.h"
-#include "frame/m_common_data.h"
+#include "save/m_flashrom_types.h"
 
 // 'VPLJ' with the first letter in the top byte: the file holds "JLPV".
 constexpr u32 mFRm_GAME_CODE = 0x56504C4Au;

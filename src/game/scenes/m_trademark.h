@@ -2,7 +2,7 @@
 #pragma once
 #include "pc_types.h"
 #include "frame/game.h"
-#include "frame/m_common_data.h"
+#include "frame/m_door_data_types.h"
 #include "services/m_view.h"
 
 struct Game_play;
