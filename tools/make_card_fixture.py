@@ -68,7 +68,7 @@ OUT/town_full      buildings_town grown into a whole town to go about: ANNA's
                      her first pocket instead of the written letter;
                      town_full_floors the same with her house on the
                      grid, its basement built, its floors' walls and
-                     stairs, and a piece of furniture in her pockets
+                     stairs, and a piece of furniture in her pockets;
                      town_full_store the department store's town with
                      goods for both its floors (STORE_GOODS);
                      town_full_police the same with the block of her
