@@ -77,6 +77,12 @@ TEST_F(RoomDiscModels, LinkedListsThatFitReachTheProfilesOthersAreLeftOut) {
     EXPECT_EQ(two.model_opa2, ends_last);
     EXPECT_EQ(two.model_xlu, nullptr);
     EXPECT_EQ(aMR_profile_part_table[BIG].model_xlu, ends_last);
+    // The first and the last index are linked as any other.
+    for (s32 i : {0, aMR_FTR_INDEX_NUM - 1}) {
+        aMR_ftr_model_table[i].opa = ends_last;
+        aMR_BindDiscModels();
+        EXPECT_EQ(aMR_profile_part_table[i].model_opa, ends_last) << i;
+    }
     // The profile the manager and the catalog read carries them.
     aMR_RefreshProfiles(-1);
     EXPECT_EQ(aMR_GetFurnitureProfile(ONE)->model_opa, ends_at_once);
