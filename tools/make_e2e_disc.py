@@ -2317,7 +2317,8 @@ VARIANT_CHOICES["aquarium"] = aquarium_choices
 # left by the row of exit units along its south edge (the room's one door
 # record, back to the hall before that room's door). The gallery and the
 # fossil room are their actors alone (the fossils' stands and the fossils
-# the display record shows are put on the layer as the room is entered);
+# the display record shows are put on the layer as the room is entered;
+# the fossil room's room manager, which builds them, is added further on);
 # the insect room has the insects' actor and the front walls' actor. Back
 # in the hall she faces south, away from the doors.
 MUSEUM_PICTURE_SCENE, MUSEUM_FOSSIL_SCENE, MUSEUM_INSECT_SCENE = 36, 37, 38
@@ -2447,6 +2448,73 @@ def museum_rooms_layout_file():
 
 
 VARIANTS["aquarium"] = (museum_rooms_objects, museum_rooms_messages, museum_rooms_layout_file)
+
+
+# ---- the fossil room's fossils: furniture drawn by the room manager ----------
+# The fossil room also makes the room manager, which builds the pieces the
+# display record put on the layer (a fossil where one is shown, else its
+# stand) and draws each from its profile's models. Every fossil (furniture
+# MUSEUM_FOSSIL_FIRST_INDEX + i) has a profile row of one unit marked as a
+# fossil; the stands have none and stay on the layer unbuilt (the room's
+# walks cross their units). Each fossil's first opaque list is one box the
+# colour of bone, in the room the program keeps for the disc's furniture
+# models, linked by pointer records: the model table's entry to the list,
+# the list's vertex load to its vertices.
+MUSEUM_FOSSIL_FIRST_INDEX, MUSEUM_FOSSIL_COUNT = 971, 25
+MUSEUM_FOSSIL_FLAG = 0x400
+MUSEUM_FOSSIL_COLOUR = (235, 225, 195)
+MUSEUM_FOSSIL_BOX = ((-1400, 0, -1000), (1400, 2600, 1000))
+MUSEUM_FOSSIL_SCALE = 0.01
+# Where fossil 0 stands: unit 37 of the room's block (its place in the
+# display record's fossil layout), on the floor.
+MUSEUM_FOSSIL_UNIT = 37
+FTR_MODELS_ENTRY = 32  # four list pointers
+FTR_MODEL_STORE, FTR_MODEL_STORE_V = 1024, 512
+
+
+def museum_fossil_place(unit=MUSEUM_FOSSIL_UNIT):
+    """The middle of a fossil's box in the world, standing at `unit`."""
+    height = (MUSEUM_FOSSIL_BOX[1][1] - MUSEUM_FOSSIL_BOX[0][1]) * MUSEUM_FOSSIL_SCALE
+    return (40.0 * (unit % 16) + 20.0, height / 2, 40.0 * (unit // 16) + 20.0)
+
+
+def museum_fossil_rows():
+    """The furniture profile rows with the fossils' beside the room pieces'."""
+    rows, fields = room_profile_rows({MUSEUM_FOSSIL_FIRST_INDEX + i: MUSEUM_FOSSIL_FLAG
+                                      for i in range(MUSEUM_FOSSIL_COUNT)})
+    return rows, fields
+
+
+def museum_fossil_model_objects():
+    store = "aMR_ftr_model_store"
+    model, model_fields, vertices, vertex_fields = shape_model([(MUSEUM_FOSSIL_BOX[0], MUSEUM_FOSSIL_BOX[1],
+                                                                 MUSEUM_FOSSIL_COLOUR)])
+    model_fields = list(model_fields) + [(8, 8, POINTER, (store + "_v", 0))]
+    model += bytes(16 * FTR_MODEL_STORE - len(model))
+    vertices += bytes(16 * FTR_MODEL_STORE_V - len(vertices))
+    table = bytes(FTR_MODELS_ENTRY * FTR_INDEX_NUM)
+    table_fields = [(FTR_MODELS_ENTRY * (MUSEUM_FOSSIL_FIRST_INDEX + i), 8, POINTER, (store, 0))
+                    for i in range(MUSEUM_FOSSIL_COUNT)]
+    return [("aMR_ftr_model_table", table, table_fields),
+            (store, model, model_fields),
+            (store + "_v", vertices, vertex_fields)]
+
+
+def museum_fossil_objects(objs):
+    out = []
+    for name, data, fields in museum_rooms_objects(objs):
+        if name == "aMR_profile_rows":
+            data, fields = museum_fossil_rows()
+        elif name == MUSEUM_ROOM_NAMES[MUSEUM_FOSSIL_SCENE] + "_ctrl_actor":
+            count = struct.unpack_from(">I", data)[0]
+            names = list(struct.unpack_from(">32h", data, 4))
+            names[count] = ROOM_PROFILES[0]
+            data = struct.pack(">I32h", count + 1, *names)
+        out.append((name, data, fields))
+    return out + museum_fossil_model_objects()
+
+
+VARIANTS["aquarium"] = (museum_fossil_objects, museum_rooms_messages, museum_rooms_layout_file)
 
 
 

@@ -3637,26 +3637,42 @@ def museum_art_exhibits():
     return {"painting 0": (MUSEUM_ART_PLACE, make_e2e_disc.MUSEUM_ART_SHAPE[2], MUSEUM_ART_REACH)}
 
 
+# The first fossil stands beyond her as she reads its plate: the room
+# manager builds it from the layer and draws its profile's box where the
+# fossil layout puts it (a fixed place, as the painting's).
+MUSEUM_FOSSIL_SHOT = ("fossil", 4390, ("fossil 0",))
+MUSEUM_FOSSIL_REACH = 16.0  # world units: the box's half width, a little more
+
+
+def museum_fossil_exhibits():
+    return {"fossil 0": (make_e2e_disc.museum_fossil_place(), make_e2e_disc.MUSEUM_FOSSIL_COLOUR,
+                         MUSEUM_FOSSIL_REACH)}
+
+
 def check_museum_exhibits(folder, name):
     """The "insects" shot shows the shown insects where the run's listing
-    puts them, and the "painting" shot the first painting on its wall; each
-    check fails on the other shot (the insects are not in the gallery, the
-    painting is not in the insect room)."""
+    puts them, the "fossil" shot the first fossil on its stand's unit and
+    the "painting" shot the first painting on its wall; each check fails
+    on a blank picture and on the other rooms' shots (the insects are not
+    in the gallery, the painting is not in the insect room)."""
     with open(os.path.join(folder, "out.txt"), errors="replace") as f:
         lines = f.readlines()
-    shots = {shot: read_ppm(os.path.join(folder, "shots", shot + ".ppm"))[2]
-             for shot in (MUSEUM_INSECT_SHOT[0], MUSEUM_ART_SHOT[0])}
-    insects = museum_insect_exhibits(lines, MUSEUM_INSECT_SHOT[1])
-    art = museum_art_exhibits()
-    for (shot, frame, wanted), exhibits, other in ((MUSEUM_INSECT_SHOT, insects, MUSEUM_ART_SHOT),
-                                                    (MUSEUM_ART_SHOT, art, MUSEUM_INSECT_SHOT)):
+    checks = [(MUSEUM_INSECT_SHOT, museum_insect_exhibits(lines, MUSEUM_INSECT_SHOT[1])),
+              (MUSEUM_FOSSIL_SHOT, museum_fossil_exhibits()),
+              (MUSEUM_ART_SHOT, museum_art_exhibits())]
+    shots = {shot: read_ppm(os.path.join(folder, "shots", shot + ".ppm"))[2] for (shot, _, _), _ in checks}
+    blank = Pixels(bytes(3 * SCREEN_W * SCREEN_H))
+    for (shot, frame, wanted), exhibits in checks:
         problem = exhibits_shown(shots[shot], lines, frame, exhibits, wanted)
         if problem:
             raise Failure("%s: %s does not show its exhibits: %s" % (name, shot, problem))
-        # The same check on the other room's picture, seen from this one's
-        # camera, must fail: it looks for these exhibits, not for any colour.
-        if exhibits_shown(shots[other[0]], lines, frame, exhibits, wanted) is None:
-            raise Failure("%s: the check of %s passes on %s" % (name, shot, other[0]))
+        # The same check on a blank picture and on the other rooms'
+        # pictures, seen from this one's camera, must fail: it looks for
+        # these exhibits, not for any colour.
+        others = [(other, shots[other]) for other in shots if other != shot] + [("a blank picture", blank)]
+        for other, pixels in others:
+            if exhibits_shown(pixels, lines, frame, exhibits, wanted) is None:
+                raise Failure("%s: the check of %s passes on %s" % (name, shot, other))
 
 
 # ---- The Korean patch installer (the "ko_patch" stage) ----
@@ -6664,6 +6680,9 @@ STAGES = {
             exact("[PC] insect room: talk 12192"),
             exact("[PC] play_init: scene 35"),
             exact("[PC] play_init: scene 37"),
+            # The room manager builds the one fossil shown (ANNA's first);
+            # the stands have no furniture rows on the test disc.
+            exact("[PC] room: scene 37, limit 25: 1 built, 24 left on the layer"),
             # The first fossil, ANNA's.
             exact("[PC] fossil room: talk 12191"),
             exact("[PC] play_init: scene 35"),

@@ -31,6 +31,7 @@ void aMR_BindFurnitureKinds(void) {
     aMR_BindMiniatureKinds();
     aMR_BindAnimatedKinds();
     aMR_BindSkeletalKinds();
+    aMR_BindDiscModels();
 }
 
 u32 aMR_KindCounter(const Ftr_record* piece, const Game_play* play) {

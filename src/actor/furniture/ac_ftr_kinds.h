@@ -32,6 +32,27 @@ void aMR_BindMiniatureKinds(void);
 void aMR_BindAnimatedKinds(void);
 void aMR_BindSkeletalKinds(void);
 
+// The display lists of pieces drawn from their models alone, as the disc
+// links them (each index's two opaque and two translucent lists), and the
+// room the disc fills them into.
+struct aMR_ftr_models {
+    Gfx* opa;
+    Gfx* opa2;
+    Gfx* xlu;
+    Gfx* xlu2;
+};
+enum { aMR_FTR_MODEL_STORE = 1024, aMR_FTR_MODEL_STORE_V = 512 };
+extern aMR_ftr_models aMR_ftr_model_table[aMR_FTR_INDEX_NUM];
+extern Gfx aMR_ftr_model_store[aMR_FTR_MODEL_STORE];
+extern Vtx aMR_ftr_model_store_v[aMR_FTR_MODEL_STORE_V];
+// Whether a linked list can be drawn: it starts aligned in one of the
+// program's data objects and ends there.
+bool aMR_DiscModelFits(const Gfx* model);
+// Puts each linked list that fits into its index's profile parts (a list
+// that does not is logged once and left out; an index the disc links
+// nothing for keeps the models it has).
+void aMR_BindDiscModels(void);
+
 // The counter a kind's animations run on: a piece built in a room follows
 // the play scene's, which stands still while a submenu is open; any other
 // piece (a catalog preview) the game's. Unsigned, so frame math wraps
