@@ -292,7 +292,9 @@ DrawCounts draw_counts() {
 // the scene met its configurations in an earlier run, so its start builds
 // them. Each iteration is a fresh start: OpenGL's program table anew, the
 // Vulkan window reopened (its pipeline table lives with the device). Two
-// starts each: an uber-only start is seconds on a software renderer.
+// starts each: an uber-only start is seconds on a software renderer. Also
+// the first ten frames' time against ten steady frames of the same start
+// (untimed), drawn once every program of the scene is built.
 void BM_SceneFirstFrames(benchmark::State& state) {
     const s32 api = (s32)state.range(0);
     const int mode = (int)state.range(1);
@@ -311,7 +313,7 @@ void BM_SceneFirstFrames(benchmark::State& state) {
             }
         }
     }
-    double worst = 0.0, first = 0.0;
+    double worst = 0.0, first = 0.0, first_ten = 0.0, steady = 0.0;
     u64 spec_draws = 0, variant_draws = 0, uber_draws = 0, all_spec = 0, all_draws = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -337,6 +339,7 @@ void BM_SceneFirstFrames(benchmark::State& state) {
             scene_frame(f);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             if (ms > worst) worst = ms;
+            first_ten += ms;
             if (f == 0) {
                 first += ms;
                 const DrawCounts d = draw_counts();
@@ -348,6 +351,17 @@ void BM_SceneFirstFrames(benchmark::State& state) {
         const DrawCounts d = draw_counts();
         all_spec += d.spec;
         all_draws += d.spec + d.variant + d.uber;
+        // The steady frames of the same start: once every program the scene
+        // uses is built (with specialised programs), as many frames again.
+        state.PauseTiming();
+        bool built = true;
+        for (int m = 0; mode != 0 && m < kMaterials; m++) built = built && wait_ready(m);
+        for (int f = 0; built && f < kFirstFrames; f++) {
+            const auto t0 = std::chrono::steady_clock::now();
+            scene_frame(kFirstFrames + f);
+            steady += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        }
+        state.ResumeTiming();
     }
     state.counters["worst_frame_ms"] = worst;
     state.counters["first_frame_ms"] = first / (double)state.iterations();
@@ -360,6 +374,8 @@ void BM_SceneFirstFrames(benchmark::State& state) {
     }
     // And of all the first frames' draws, the share drawn specialised.
     if (all_draws) state.counters["specialised"] = (double)all_spec / (double)all_draws;
+    // The first frames' time against as many steady frames after them.
+    if (steady > 0) state.counters["first_ten_vs_steady"] = first_ten / steady;
     close_all();
 }
 BENCHMARK(BM_SceneFirstFrames)
