@@ -225,8 +225,16 @@ bool wait_ready(int m, bool variant = false) {
     return true;
 }
 
+// Processor time of the whole process (every thread, the renderer's too).
+double cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
 // Per-pixel cost of one three-stage material; arguments: the renderer, then
-// 0 uber, 1 specialised, 2 the uber variant for three stages.
+// 0 uber, 1 specialised, 2 the uber variant for three stages. Reports wall
+// time and processor time (all threads) a pixel.
 void BM_FillPerPixel(benchmark::State& state) {
     const int mode = (int)state.range(1);
     g_pc_settings.specialized_shaders = mode != 0 ? 1 : 0;
@@ -242,9 +250,11 @@ void BM_FillPerPixel(benchmark::State& state) {
     // The uber pipeline exists before timing starts.
     ready(m);
     u8 shade = 0;
-    double seconds = 0.0;
+    double seconds = 0.0, cpu = 0.0;
     for (auto _ : state) {
-        // Wall time: the renderer's own threads do the work.
+        // Wall time: the renderer's own threads do the work. Their
+        // processor time too, which a loaded machine disturbs far less.
+        const double c0 = cpu_seconds();
         const auto t0 = std::chrono::steady_clock::now();
         base_state();
         material(m);
@@ -253,9 +263,11 @@ void BM_FillPerPixel(benchmark::State& state) {
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(s);
         seconds += s;
+        cpu += cpu_seconds() - c0;
     }
     const double pixels = 4.0 * kWidth * kHeight * (double)state.iterations();
     state.counters["ns/pixel"] = seconds * 1e9 / pixels;
+    state.counters["cpu_ns/pixel"] = cpu * 1e9 / pixels;
     close_all();
 }
 BENCHMARK(BM_FillPerPixel)
@@ -390,11 +402,6 @@ BENCHMARK(BM_SceneFirstFrames)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
-double cpu_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
-}
 
 // Processor time a frame (every thread of the process, the renderer's too)
 // of `frames` frames of `body`, the last one waited for.
