@@ -225,8 +225,16 @@ bool wait_ready(int m, bool variant = false) {
     return true;
 }
 
+// Processor time of the whole process (every thread, the renderer's too).
+double cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
 // Per-pixel cost of one three-stage material; arguments: the renderer, then
-// 0 uber, 1 specialised, 2 the uber variant for three stages.
+// 0 uber, 1 specialised, 2 the uber variant for three stages. Reports wall
+// time and processor time (all threads) a pixel.
 void BM_FillPerPixel(benchmark::State& state) {
     const int mode = (int)state.range(1);
     g_pc_settings.specialized_shaders = mode != 0 ? 1 : 0;
@@ -242,9 +250,11 @@ void BM_FillPerPixel(benchmark::State& state) {
     // The uber pipeline exists before timing starts.
     ready(m);
     u8 shade = 0;
-    double seconds = 0.0;
+    double seconds = 0.0, cpu = 0.0;
     for (auto _ : state) {
-        // Wall time: the renderer's own threads do the work.
+        // Wall time: the renderer's own threads do the work. Their
+        // processor time too, which a loaded machine disturbs far less.
+        const double c0 = cpu_seconds();
         const auto t0 = std::chrono::steady_clock::now();
         base_state();
         material(m);
@@ -253,9 +263,11 @@ void BM_FillPerPixel(benchmark::State& state) {
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(s);
         seconds += s;
+        cpu += cpu_seconds() - c0;
     }
     const double pixels = 4.0 * kWidth * kHeight * (double)state.iterations();
     state.counters["ns/pixel"] = seconds * 1e9 / pixels;
+    state.counters["cpu_ns/pixel"] = cpu * 1e9 / pixels;
     close_all();
 }
 BENCHMARK(BM_FillPerPixel)
@@ -292,7 +304,9 @@ DrawCounts draw_counts() {
 // the scene met its configurations in an earlier run, so its start builds
 // them. Each iteration is a fresh start: OpenGL's program table anew, the
 // Vulkan window reopened (its pipeline table lives with the device). Two
-// starts each: an uber-only start is seconds on a software renderer.
+// starts each: an uber-only start is seconds on a software renderer. Also
+// the first ten frames' time against ten steady frames of the same start
+// (untimed), drawn once every program of the scene is built.
 void BM_SceneFirstFrames(benchmark::State& state) {
     const s32 api = (s32)state.range(0);
     const int mode = (int)state.range(1);
@@ -311,7 +325,7 @@ void BM_SceneFirstFrames(benchmark::State& state) {
             }
         }
     }
-    double worst = 0.0, first = 0.0;
+    double worst = 0.0, first = 0.0, first_ten = 0.0, steady = 0.0;
     u64 spec_draws = 0, variant_draws = 0, uber_draws = 0, all_spec = 0, all_draws = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -337,6 +351,7 @@ void BM_SceneFirstFrames(benchmark::State& state) {
             scene_frame(f);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             if (ms > worst) worst = ms;
+            first_ten += ms;
             if (f == 0) {
                 first += ms;
                 const DrawCounts d = draw_counts();
@@ -348,6 +363,17 @@ void BM_SceneFirstFrames(benchmark::State& state) {
         const DrawCounts d = draw_counts();
         all_spec += d.spec;
         all_draws += d.spec + d.variant + d.uber;
+        // The steady frames of the same start: once every program the scene
+        // uses is built (with specialised programs), as many frames again.
+        state.PauseTiming();
+        bool built = true;
+        for (int m = 0; mode != 0 && m < kMaterials; m++) built = built && wait_ready(m);
+        for (int f = 0; built && f < kFirstFrames; f++) {
+            const auto t0 = std::chrono::steady_clock::now();
+            scene_frame(kFirstFrames + f);
+            steady += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        }
+        state.ResumeTiming();
     }
     state.counters["worst_frame_ms"] = worst;
     state.counters["first_frame_ms"] = first / (double)state.iterations();
@@ -360,6 +386,8 @@ void BM_SceneFirstFrames(benchmark::State& state) {
     }
     // And of all the first frames' draws, the share drawn specialised.
     if (all_draws) state.counters["specialised"] = (double)all_spec / (double)all_draws;
+    // The first frames' time against as many steady frames after them.
+    if (steady > 0) state.counters["first_ten_vs_steady"] = first_ten / steady;
     close_all();
 }
 BENCHMARK(BM_SceneFirstFrames)
@@ -374,11 +402,6 @@ BENCHMARK(BM_SceneFirstFrames)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
-double cpu_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
-}
 
 // Processor time a frame (every thread of the process, the renderer's too)
 // of `frames` frames of `body`, the last one waited for.
