@@ -1027,6 +1027,37 @@ def check_creatures(stage, lines, folder, name):
             raise Failure("%s: %s does not show the insect of slot %d: %s" % (name, shot, slot, problem))
 
 
+# ---- fish shadows on screen -----------------------------------------------------
+# A stage's "fish_shadows": (shot, frame of its [POS] listing, kind, slot):
+# the fish of that slot, listed as of that kind, shows the test disc's
+# shadow slab (make_e2e_disc's FISH_SHADOW_COLOUR) about the place the
+# listing gives in the water, whichever way it heads.
+FISH_SHADOW_REACH = (2000, 500, 2000)  # model units about the listed place
+
+
+def fish_at(lines, frame):
+    """{slot: (kind, (x, y, z))} of the [POS] river fish lines of a frame."""
+    out = {}
+    head = "[POS] frame %d fish " % frame
+    for line in lines:
+        p = line.split()
+        if line.startswith(head) and len(p) == 13 and p[5] == "slot":
+            out[int(p[6])] = (int(p[4]), (float(p[8]), float(p[10]), float(p[12])))
+    return out
+
+
+def check_fish_shadows(stage, lines, folder, name):
+    for shot, frame, kind, slot in stage.get("fish_shadows", []):
+        camera = camera_at(lines, frame)
+        listed = fish_at(lines, frame).get(slot)
+        if camera is None or listed is None or listed[0] != kind:
+            raise Failure("%s: no camera or fish %d in slot %d listed at frame %d" % (name, kind, slot, frame))
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        problem = sight_shown(pixels, (make_e2e_disc.FISH_SHADOW_COLOUR,), listed[1], camera, FISH_SHADOW_REACH)
+        if problem:
+            raise Failure("%s: %s does not show the shadow of the fish in slot %d: %s" % (name, shot, slot, problem))
+
+
 # ---- the mailboxes' flags -------------------------------------------------------
 # A stage's "mailbox_flags": (shot, frame of its [POS] listing, mailbox item,
 # up). The listing's mailbox line gives the flag's animation and the flag
@@ -5426,11 +5457,13 @@ STAGES = {
             exact("[PC] fish: kind 0 bites"),
             # A at the bite: the line tightens (55), the fish flies out (56),
             # she holds it up (57): the carp, its size class, into her first
-            # pocket; she puts the rod away (58) and stands again.
+            # pocket, and her line for it (4903); she puts the rod away (58)
+            # and stands again.
             ending("action 53 -> 55"),
             ending("action 55 -> 56"),
             exact("[PC] player: caught fish kind 0 (item 2300, size class 1, scale 0.010), pocket 0"),
             ending("action 56 -> 57"),
+            exact("[PC] player: the rod's catch, kind 0, message 4903"),
             ending("action 57 -> 58"),
             ending("action 58 -> 7"),
             exact("[POS] frame 2700 pockets 2300 2200" + " 0000" * 13),
@@ -5451,7 +5484,11 @@ STAGES = {
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
-        "shots": {},
+        # Her line for the carp in the catch's green window.
+        "shots": {"catch": talk_window([make_e2e_disc.FISH_CATCH_LINES[4903]], panel=catch_panel)},
+        # The carp's shadow in the river ahead of her, where the listing
+        # puts it.
+        "fish_shadows": [("shadow", 2020, 0, 0)],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "quit_line": "[PAUSE] Quit confirmed",
@@ -8348,6 +8385,7 @@ def run_stage(program, name, keep):
             check_sunshine(stage, out_lines, folder, run_name)
             check_fireworks(stage, out_lines, folder, run_name)
             check_summoning(stage, out_lines, folder, run_name)
+            check_fish_shadows(stage, out_lines, folder, run_name)
             for a, b in stage.get("same_shots", []):
                 if shots[a] != shots[b]:
                     raise Failure("%s drew %s and %s differently" % (run_name, a, b))
