@@ -4325,6 +4325,12 @@ def run_trip_kill(program, name, keep):
 
 DAYS = (1, 2, 3)
 DAYS_AGAIN = 4
+# The start on which a new villager moves in: its villager id, record and
+# looks (the looks none of the town's six have, drawn among the tied ones).
+# Its house goes up on the town's one free plot; it does not know her yet,
+# so no other villager follows it the next day.
+DAYS_MOVE_IN = 3
+DAYS_NEWCOMER = (0xE0D8, 6, 5)
 # The weeds the daily renewal sows over the town (none grow in a night: the
 # fixture town has none to start with).
 WEEDS_A_NIGHT = 5
@@ -4360,6 +4366,20 @@ def days_order(days, first):
     if first:
         # Six villagers: one is picked to move away, once.
         order.insert(1, ("a villager picked to move out", lambda line: line.startswith("[PC] villagers: villager ")))
+    if days == DAYS_MOVE_IN:
+        # The day's start lets a new villager move in (each villager knows
+        # her, a day has passed since the last growth check, the draw by the
+        # town's rank passed); its house goes up on the free plot.
+        npc, record, looks = DAYS_NEWCOMER
+        # After the day's stock and weather (and the move-out pick), before
+        # the town scene starts.
+        at = 3 if first else 2
+        order[at:at] = [
+            exact("[PC] villagers: villager %04X moves in (record %d, looks %d); %d live here" % (
+                npc, record, looks, len(make_card_fixture.DAYS_VILLAGERS) + 1)),
+            exact("[PC] villagers: villager %04X's house built in block 3,2 unit %d,%d" % (
+                (npc,) + make_card_fixture.DAYS_RESERVE_PLOT)),
+        ]
     return order
 
 
@@ -4440,8 +4460,80 @@ def check_days_card(folder, days, weeds, lines, name):
     if last_renewal_date(image) != days_date(days):
         raise Failure("%s: the saved town was last renewed on %s, not %s" % (name, last_renewal_date(image),
                                                                            days_date(days)))
+    check_days_villagers(image, days, lines, name)
     with open(os.path.join(card, TOWN_CARD_NAME), "rb") as f:
         return f.read()
+
+
+# The weather the calendar gives the first half of November: mostly fine,
+# now and then light rain or light snow; never heavy rain or snow, never
+# blossom.
+DAYS_CALENDAR_WEATHER = ("kind 0 level 1", "kind 1 level 1", "kind 2 level 1")
+
+
+def check_days_calendar(lines, name):
+    """Every weather the start or midnight draws is one the calendar gives
+    for the date."""
+    for line in lines:
+        m = re.match(r"\[PC\] weather: (?:a|the) new day's, (kind \d+ level \d+)", line)
+        if m and m.group(1) not in DAYS_CALENDAR_WEATHER:
+            raise Failure("%s: a November day drew %s, which its calendar never gives" % (name, m.group(1)))
+
+
+# The villagers' records in the town image: the living count, the one picked
+# to move out (record index, 255 none) and the date of the last move in or
+# out (u16 year, u8 month, u8 day).
+DAYS_LIVING, DAYS_LEAVER = card_layout.NOW_NPC_MAX, make_card_fixture.DAYS_MOVING_OUT
+DAYS_MOVE_DATE = 143276
+DAYS_ARRIVAL = 1503  # in a villager's record: 1 while it is new in town
+
+
+def days_villager_ids(image):
+    """{record: villager id} of the records in use."""
+    out = {}
+    for i in range(card_layout.ANIMAL_NUM):
+        npc, = struct.unpack_from("<H", image, card_layout.ANIMALS + i * card_layout.ANIMAL_SIZE)
+        if 0xE000 <= npc <= 0xE0FF:
+            out[i] = npc
+    return out
+
+
+def check_days_villagers(image, days, lines, name):
+    """One villager moves in, on the move-in day's start alone; the saved
+    town holds it from then on (its record, its house on the free plot, the
+    living count and the move's date), and keeps the villager picked to
+    move out on the first day (record 0)."""
+    moves = [line.rstrip() for line in lines if " moves in (" in line]
+    if len(moves) != (days == DAYS_MOVE_IN):
+        raise Failure("%s: %d villagers moved in: %s" % (name, len(moves), moves))
+    ids = days_villager_ids(image)
+    npc, record, _ = DAYS_NEWCOMER
+    want = {i: v for i, (v, _) in enumerate(make_card_fixture.DAYS_VILLAGERS)}
+    if days >= DAYS_MOVE_IN:
+        want[record] = npc
+    if ids != want or image[DAYS_LIVING] != len(want):
+        raise Failure("%s: the saved town's villagers are %s (%d living), not %s" % (
+            name, {i: "%04X" % v for i, v in ids.items()}, image[DAYS_LIVING],
+            {i: "%04X" % v for i, v in want.items()}))
+    if image[DAYS_LEAVER] != 0:
+        raise Failure("%s: the villager to move out is record %d, not 0" % (name, image[DAYS_LEAVER]))
+    if days < DAYS_MOVE_IN:
+        return
+    at = card_layout.ANIMALS + record * card_layout.ANIMAL_SIZE
+    ux, uz = make_card_fixture.DAYS_RESERVE_PLOT
+    home = tuple(image[at + card_layout.ANIMAL_HOME + 1:at + card_layout.ANIMAL_HOME + 5])
+    if home != (3, 2, ux, uz + 1):
+        raise Failure("%s: the newcomer's home is %s, not block 3,2 below unit %d,%d" % (name, home, ux, uz))
+    grid = card_layout.ITEM_GRIDS + make_card_fixture.DOOR_GRID * card_layout.GRID_SIZE
+    house, = struct.unpack_from("<H", image, grid + 2 * (uz * 16 + ux))
+    if house != (npc + 0x7000) & 0xFFFF:
+        raise Failure("%s: the free plot holds %04X, not the newcomer's house" % (name, house))
+    year, = struct.unpack_from("<H", image, DAYS_MOVE_DATE)
+    moved = "%04d-%02d-%02d" % (year, image[DAYS_MOVE_DATE + 2], image[DAYS_MOVE_DATE + 3])
+    if moved != days_date(DAYS_MOVE_IN):
+        raise Failure("%s: the last move is dated %s, not %s" % (name, moved, days_date(DAYS_MOVE_IN)))
+    if days == DAYS_MOVE_IN and image[at + DAYS_ARRIVAL] != 1:
+        raise Failure("%s: the newcomer is not marked new in town" % name)
 
 
 def run_days(program, name, keep):
@@ -4492,6 +4584,7 @@ def run_days(program, name, keep):
                 if days != DAYS[0] and kept != night_weather:
                     raise Failure("%s: the start kept %s, not the night's %s" % (run_name, kept, night_weather))
                 night_weather = drawn
+                check_days_calendar(out_lines, run_name)
                 log += ["--- %s\n" % days] + [line for line in out_lines + ["--- standard error\n"] + err_lines
                                                if not differs_between_runs(line)]
             results.append(("%s %s run" % (name, label), log, cards))
