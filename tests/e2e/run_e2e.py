@@ -4365,7 +4365,8 @@ def days_order(days, first):
     ]
     if first:
         # Six villagers: one is picked to move away, once.
-        order.insert(1, ("a villager picked to move out", lambda line: line.startswith("[PC] villagers: villager ")))
+        order.insert(1, ("a villager picked to move out", lambda line: line.startswith("[PC] villagers: villager ")
+                         and line.rstrip().endswith(" is to move out")))
     if days == DAYS_MOVE_IN:
         # The day's start lets a new villager move in (each villager knows
         # her, a day has passed since the last growth check, the draw by the
