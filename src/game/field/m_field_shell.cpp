@@ -174,9 +174,6 @@ s32 mFI_CheckBlockSetTreasure(const s32* table, s32 bx, s32 bz) {
 
 s32 mFI_SetTreasure(s32* bx, s32* bz, Item_no item) {
     if (Save_Get(scene_no) != 7) return 0;
-    // An empty pick (a goods list without goods) buries nothing: a buried
-    // mark on an empty unit would promise a treasure that is not there.
-    if (item == 0) return 0;
     // The station, its plaza, the shrine and the pond never hold treasure.
     s32 table[2 * kTreasureExclusions] = {3, 1, 3, 2, 0, 0, 0, 0};
     mFI_BlockKind2BkNum(&table[4], &table[5], 0x4);
