@@ -1152,6 +1152,10 @@ BARE_APPLE_TREE = 0x0809
 # The villager picked to move out: none yet (the next start picks one).
 DAYS_MOVING_OUT = 45
 DAYS_GOODS = 0x2200
+# Every villager has met ANNA (its first memory is hers), so that a new
+# villager may move in; the free house plot it gets, a reserve mark in the
+# block of her door (its house goes on the unit below).
+DAYS_RESERVE_PLOT, DAYS_RESERVE_MARK = (9, 9), 0x5810
 
 
 def days_town_image():
@@ -1165,12 +1169,19 @@ def days_town_image():
         img[at + L.ANIMAL_LOOKS] = 0
         img[at + 12:at + 18] = name
         img[at + L.ANIMAL_HOME + 1:at + L.ANIMAL_HOME + 5] = bytes((3, 2, ux, uz + 1))
+        img[at + ANIMAL_MEMORIES:at + ANIMAL_MEMORIES + 16] = L.personal_id(THIS[2], land_name, 0xF000, land_id)
         for dz in (-1, 0, 1):
             for dx in (-1, 0, 1):
                 item = HOUSE_FRONT if (dx, dz) == (-1, 1) else HOUSE_RING
                 if dx == dz == 0:
                     item = (npc_id + 0x7000) & 0xFFFF
                 struct.pack_into("<H", img, grid + 2 * ((uz + dz) * 16 + ux + dx), item)
+    ux, uz = DAYS_RESERVE_PLOT
+    struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), DAYS_RESERVE_MARK)
+    # The other records are free as the game leaves a cleared one: no home.
+    for i in range(len(DAYS_VILLAGERS), L.ANIMAL_NUM):
+        at = L.ANIMALS + i * L.ANIMAL_SIZE + L.ANIMAL_HOME
+        img[at + 1:at + 5] = b"\xff" * 4
     img[L.NOW_NPC_MAX] = len(DAYS_VILLAGERS)
     ux, uz = TREE_UNIT
     struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), BARE_APPLE_TREE)

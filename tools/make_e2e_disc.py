@@ -5214,6 +5214,19 @@ VARIANTS["insects"] = (VARIANTS["fishing"][0], insects_messages)
 PEOPLE_VARIANTS += ("fishing", "insects")
 SCENERY_VARIANTS += ("fishing", "insects")
 
+# The rod's catch of a crucian carp (kind 0) has its line as well.
+FISH_CATCH_LINES = {4903: b"I caught a crucian carp!"}
+
+
+def fishing_messages():
+    texts = continue_messages()
+    for n, text in FISH_CATCH_LINES.items():
+        texts[n] = text + make_msg_archive.code("END")
+    return texts
+
+
+VARIANTS["fishing"] = (VARIANTS["fishing"][0], fishing_messages)
+
 
 
 # ---- the boat to the island (stage "island") -----------------------------------

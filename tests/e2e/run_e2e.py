@@ -1030,6 +1030,37 @@ def check_creatures(stage, lines, folder, name):
             raise Failure("%s: %s does not show the insect of slot %d: %s" % (name, shot, slot, problem))
 
 
+# ---- fish shadows on screen -----------------------------------------------------
+# A stage's "fish_shadows": (shot, frame of its [POS] listing, kind, slot):
+# the fish of that slot, listed as of that kind, shows the test disc's
+# shadow slab (make_e2e_disc's FISH_SHADOW_COLOUR) about the place the
+# listing gives in the water, whichever way it heads.
+FISH_SHADOW_REACH = (2000, 500, 2000)  # model units about the listed place
+
+
+def fish_at(lines, frame):
+    """{slot: (kind, (x, y, z))} of the [POS] river fish lines of a frame."""
+    out = {}
+    head = "[POS] frame %d fish " % frame
+    for line in lines:
+        p = line.split()
+        if line.startswith(head) and len(p) == 13 and p[5] == "slot":
+            out[int(p[6])] = (int(p[4]), (float(p[8]), float(p[10]), float(p[12])))
+    return out
+
+
+def check_fish_shadows(stage, lines, folder, name):
+    for shot, frame, kind, slot in stage.get("fish_shadows", []):
+        camera = camera_at(lines, frame)
+        listed = fish_at(lines, frame).get(slot)
+        if camera is None or listed is None or listed[0] != kind:
+            raise Failure("%s: no camera or fish %d in slot %d listed at frame %d" % (name, kind, slot, frame))
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        problem = sight_shown(pixels, (make_e2e_disc.FISH_SHADOW_COLOUR,), listed[1], camera, FISH_SHADOW_REACH)
+        if problem:
+            raise Failure("%s: %s does not show the shadow of the fish in slot %d: %s" % (name, shot, slot, problem))
+
+
 # ---- the mailboxes' flags -------------------------------------------------------
 # A stage's "mailbox_flags": (shot, frame of its [POS] listing, mailbox item,
 # up). The listing's mailbox line gives the flag's animation and the flag
@@ -4397,6 +4428,12 @@ def run_trip_kill(program, name, keep):
 
 DAYS = (1, 2, 3)
 DAYS_AGAIN = 4
+# The start on which a new villager moves in: its villager id, record and
+# looks (the looks none of the town's six have, drawn among the tied ones).
+# Its house goes up on the town's one free plot; it does not know her yet,
+# so no other villager follows it the next day.
+DAYS_MOVE_IN = 3
+DAYS_NEWCOMER = (0xE0D8, 6, 5)
 # The weeds the daily renewal sows over the town (none grow in a night: the
 # fixture town has none to start with).
 WEEDS_A_NIGHT = 5
@@ -4431,7 +4468,22 @@ def days_order(days, first):
     ]
     if first:
         # Six villagers: one is picked to move away, once.
-        order.insert(1, ("a villager picked to move out", lambda line: line.startswith("[PC] villagers: villager ")))
+        order.insert(1, ("a villager picked to move out", lambda line: line.startswith("[PC] villagers: villager ")
+                         and line.rstrip().endswith(" is to move out")))
+    if days == DAYS_MOVE_IN:
+        # The day's start lets a new villager move in (each villager knows
+        # her, a day has passed since the last growth check, the draw by the
+        # town's rank passed); its house goes up on the free plot.
+        npc, record, looks = DAYS_NEWCOMER
+        # After the day's stock and weather (and the move-out pick), before
+        # the town scene starts.
+        at = 3 if first else 2
+        order[at:at] = [
+            exact("[PC] villagers: villager %04X moves in (record %d, looks %d); %d live here" % (
+                npc, record, looks, len(make_card_fixture.DAYS_VILLAGERS) + 1)),
+            exact("[PC] villagers: villager %04X's house built in block 3,2 unit %d,%d" % (
+                (npc,) + make_card_fixture.DAYS_RESERVE_PLOT)),
+        ]
     return order
 
 
@@ -4512,8 +4564,80 @@ def check_days_card(folder, days, weeds, lines, name):
     if last_renewal_date(image) != days_date(days):
         raise Failure("%s: the saved town was last renewed on %s, not %s" % (name, last_renewal_date(image),
                                                                            days_date(days)))
+    check_days_villagers(image, days, lines, name)
     with open(os.path.join(card, TOWN_CARD_NAME), "rb") as f:
         return f.read()
+
+
+# The weather the calendar gives the first half of November: mostly fine,
+# now and then light rain or light snow; never heavy rain or snow, never
+# blossom.
+DAYS_CALENDAR_WEATHER = ("kind 0 level 1", "kind 1 level 1", "kind 2 level 1")
+
+
+def check_days_calendar(lines, name):
+    """Every weather the start or midnight draws is one the calendar gives
+    for the date."""
+    for line in lines:
+        m = re.match(r"\[PC\] weather: (?:a|the) new day's, (kind \d+ level \d+)", line)
+        if m and m.group(1) not in DAYS_CALENDAR_WEATHER:
+            raise Failure("%s: a November day drew %s, which its calendar never gives" % (name, m.group(1)))
+
+
+# The villagers' records in the town image: the living count, the one picked
+# to move out (record index, 255 none) and the date of the last move in or
+# out (u16 year, u8 month, u8 day).
+DAYS_LIVING, DAYS_LEAVER = card_layout.NOW_NPC_MAX, make_card_fixture.DAYS_MOVING_OUT
+DAYS_MOVE_DATE = 143276
+DAYS_ARRIVAL = 1503  # in a villager's record: 1 while it is new in town
+
+
+def days_villager_ids(image):
+    """{record: villager id} of the records in use."""
+    out = {}
+    for i in range(card_layout.ANIMAL_NUM):
+        npc, = struct.unpack_from("<H", image, card_layout.ANIMALS + i * card_layout.ANIMAL_SIZE)
+        if 0xE000 <= npc <= 0xE0FF:
+            out[i] = npc
+    return out
+
+
+def check_days_villagers(image, days, lines, name):
+    """One villager moves in, on the move-in day's start alone; the saved
+    town holds it from then on (its record, its house on the free plot, the
+    living count and the move's date), and keeps the villager picked to
+    move out on the first day (record 0)."""
+    moves = [line.rstrip() for line in lines if " moves in (" in line]
+    if len(moves) != (days == DAYS_MOVE_IN):
+        raise Failure("%s: %d villagers moved in: %s" % (name, len(moves), moves))
+    ids = days_villager_ids(image)
+    npc, record, _ = DAYS_NEWCOMER
+    want = {i: v for i, (v, _) in enumerate(make_card_fixture.DAYS_VILLAGERS)}
+    if days >= DAYS_MOVE_IN:
+        want[record] = npc
+    if ids != want or image[DAYS_LIVING] != len(want):
+        raise Failure("%s: the saved town's villagers are %s (%d living), not %s" % (
+            name, {i: "%04X" % v for i, v in ids.items()}, image[DAYS_LIVING],
+            {i: "%04X" % v for i, v in want.items()}))
+    if image[DAYS_LEAVER] != 0:
+        raise Failure("%s: the villager to move out is record %d, not 0" % (name, image[DAYS_LEAVER]))
+    if days < DAYS_MOVE_IN:
+        return
+    at = card_layout.ANIMALS + record * card_layout.ANIMAL_SIZE
+    ux, uz = make_card_fixture.DAYS_RESERVE_PLOT
+    home = tuple(image[at + card_layout.ANIMAL_HOME + 1:at + card_layout.ANIMAL_HOME + 5])
+    if home != (3, 2, ux, uz + 1):
+        raise Failure("%s: the newcomer's home is %s, not block 3,2 below unit %d,%d" % (name, home, ux, uz))
+    grid = card_layout.ITEM_GRIDS + make_card_fixture.DOOR_GRID * card_layout.GRID_SIZE
+    house, = struct.unpack_from("<H", image, grid + 2 * (uz * 16 + ux))
+    if house != (npc + 0x7000) & 0xFFFF:
+        raise Failure("%s: the free plot holds %04X, not the newcomer's house" % (name, house))
+    year, = struct.unpack_from("<H", image, DAYS_MOVE_DATE)
+    moved = "%04d-%02d-%02d" % (year, image[DAYS_MOVE_DATE + 2], image[DAYS_MOVE_DATE + 3])
+    if moved != days_date(DAYS_MOVE_IN):
+        raise Failure("%s: the last move is dated %s, not %s" % (name, moved, days_date(DAYS_MOVE_IN)))
+    if days == DAYS_MOVE_IN and image[at + DAYS_ARRIVAL] != 1:
+        raise Failure("%s: the newcomer is not marked new in town" % name)
 
 
 def run_days(program, name, keep):
@@ -4564,6 +4688,7 @@ def run_days(program, name, keep):
                 if days != DAYS[0] and kept != night_weather:
                     raise Failure("%s: the start kept %s, not the night's %s" % (run_name, kept, night_weather))
                 night_weather = drawn
+                check_days_calendar(out_lines, run_name)
                 log += ["--- %s\n" % days] + [line for line in out_lines + ["--- standard error\n"] + err_lines
                                                if not differs_between_runs(line)]
             results.append(("%s %s run" % (name, label), log, cards))
@@ -5596,11 +5721,13 @@ STAGES = {
             exact("[PC] fish: kind 0 bites"),
             # A at the bite: the line tightens (55), the fish flies out (56),
             # she holds it up (57): the carp, its size class, into her first
-            # pocket; she puts the rod away (58) and stands again.
+            # pocket, and her line for it (4903); she puts the rod away (58)
+            # and stands again.
             ending("action 53 -> 55"),
             ending("action 55 -> 56"),
             exact("[PC] player: caught fish kind 0 (item 2300, size class 1, scale 0.010), pocket 0"),
             ending("action 56 -> 57"),
+            exact("[PC] player: the rod's catch, kind 0, message 4903"),
             ending("action 57 -> 58"),
             ending("action 58 -> 7"),
             exact("[POS] frame 2700 pockets 2300 2200" + " 0000" * 13),
@@ -5621,7 +5748,11 @@ STAGES = {
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
-        "shots": {},
+        # Her line for the carp in the catch's green window.
+        "shots": {"catch": talk_window([make_e2e_disc.FISH_CATCH_LINES[4903]], panel=catch_panel)},
+        # The carp's shadow in the river ahead of her, where the listing
+        # puts it.
+        "fish_shadows": [("shadow", 2020, 0, 0)],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "quit_line": "[PAUSE] Quit confirmed",
@@ -8606,6 +8737,7 @@ def run_stage(program, name, keep):
             check_sunshine(stage, out_lines, folder, run_name)
             check_fireworks(stage, out_lines, folder, run_name)
             check_summoning(stage, out_lines, folder, run_name)
+            check_fish_shadows(stage, out_lines, folder, run_name)
             for a, b in stage.get("same_shots", []):
                 if shots[a] != shots[b]:
                     raise Failure("%s drew %s and %s differently" % (run_name, a, b))

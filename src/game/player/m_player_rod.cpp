@@ -375,6 +375,7 @@ void Player_actor_Notice_rod_demo_ct(Actor* actor) {
     } else if (kind >= 0) {
         msg = Player_actor_Get_sakana_msg_num(kind);
     }
+    pc_log("[PC] player: the rod's catch, kind %d, message %d\n", kind, msg);
     mDemo_Set_msg_num(msg);
     mDemo_Set_talk_display_name(0);
     mDemo_Set_camera(5);

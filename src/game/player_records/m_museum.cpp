@@ -441,7 +441,9 @@ void mMsm_DepositItemBlock(u16* grid, u16 item, s32 bx, s32 bz, u16* buried_rows
             // A pitfall seed becomes an armed pitfall of the hole's shape.
             const s32 hole = mCoBG_BnumUnum2HoleNumber(bx, bz, ux, uz);
             if (hole != -1) grid[u] = static_cast<u16>(hole + 42);
-        } else {
+        } else if (item != 0) {
+            // An empty pick (a goods list without goods) leaves the unit as
+            // it was: a buried mark there would stand for nothing.
             grid[u] = item;
             buried_rows[uz] |= static_cast<u16>(1u << ux);
         }

@@ -11,6 +11,7 @@
 #include "field/m_field_assessment.h"
 #include "save/m_land.h"
 #include "libcq/qrand.h"
+#include "pc_main.h"
 
 #include <cstring>
 
@@ -163,6 +164,9 @@ void mNpc_Grow(void) {
     mNpc_SetNpcNameID(&Save_Get(animals)[i], 1);
     mNpc_AddNowNpcMax(&Save_Get(now_npc_max));
     mNpc_RenewRemoveHistory();
+    pc_log("[PC] villagers: villager %04X moves in (record %d, looks %d); %d live here\n",
+           static_cast<unsigned>(Save_Get(animals)[i].id.npc_id), static_cast<int>(i), static_cast<int>(looks),
+           static_cast<int>(Save_Get(now_npc_max)));
 }
 
 s32 mNpc_DecideMaskNpc_summercamp(u16* out) {

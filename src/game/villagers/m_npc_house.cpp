@@ -21,6 +21,7 @@
 #include "actor/controls/ac_event_manager.h"
 #include "services/m_time.h"
 #include "libcq/qrand.h"
+#include "pc_main.h"
 
 #include <cstring>
 
@@ -199,6 +200,8 @@ void mNpc_SetNpcHome(Animal_info* a, const mNpc_house_place* list, u8 count) {
         v->home_ut_x = place.ut_x;
         v->home_ut_z = static_cast<u8>(place.ut_z + 1);
         mNpc_BuildHouseBeforeFieldct(v->id.npc_id, place.block_x - 1, place.block_z - 1, place.ut_x, place.ut_z);
+        pc_log("[PC] villagers: villager %04X's house built in block %d,%d unit %d,%d\n",
+               static_cast<unsigned>(v->id.npc_id), place.block_x, place.block_z, place.ut_x, place.ut_z);
         i++;
     }
 }

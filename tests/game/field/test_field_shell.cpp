@@ -171,4 +171,24 @@ TEST_F(Shells, TreasureSkipsExcludedBlocks) {
     EXPECT_EQ(saved(1, 1)[0x37], 0);
 }
 
+// An empty pick marks no unit buried (the draws are made as for an item).
+TEST_F(Shells, TreasureOfNothingIsNotBuried) {
+    for (s32 i = 0; i < mFI_SAVED_BLOCKS; i++)
+        for (s32 u = 0; u < 256; u++) Save_Get(fg)[i][u] = 0x0804;
+    Save_Get(fg)[0][0x37] = 0;
+    field->set(1 * 16 + 7, 1 * 16 + 3, flat(0, 0));
+    s32 bx = -1, bz = -1;
+    {
+        scripted_rand::Script s({0.0f, 0.0f});
+        mFI_SetTreasure(&bx, &bz, 0);
+        EXPECT_EQ(s.draws(), 2);
+    }
+    EXPECT_EQ(Save_Get(fg)[0][0x37], 0);
+    for (s32 row = 0; row < 16; row++) EXPECT_EQ(Save_Get(deposit)[0][row], 0) << "no buried bit, row " << row;
+    scripted_rand::Script s({0.0f, 0.0f});
+    EXPECT_EQ(mFI_SetTreasure(&bx, &bz, 0x2511), 1) << "the same unit takes a real treasure";
+    EXPECT_EQ(Save_Get(fg)[0][0x37], 0x2511);
+    EXPECT_EQ(Save_Get(deposit)[0][3], 1 << 7);
+}
+
 }  // namespace
