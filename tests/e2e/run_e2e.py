@@ -7596,7 +7596,7 @@ STAGES = {
              "guest_took"),
             ("host", lambda line: line.startswith("[INPUT] frame 1130: item 2204"), "guest", "host_dropped2"),
             ("guest", lambda line: line.startswith("[INPUT] frame 4303: MPDELAY"), "host", "guest_slow"),
-            ("host", lambda line: line.startswith("[POS] frame 1190 "), "guest", "host_took"),
+            ("host", lambda line: line.startswith("[POS] frame 1140 "), "guest", "host_took"),
             ("host", lambda line: line.startswith("[MP] refused kind 15"), "guest", "refused"),
             ("guest", lambda line: line.startswith("[POS] frame 4420 "), "host", "guest_fixed"),
             ("host", lambda line: line.startswith("[INPUT] frame 1200: item 080C"), "guest", "tree_put"),
