@@ -716,7 +716,10 @@ class BuildingAndItemShapes(unittest.TestCase):
         self.assertEqual(fixture.POST_OFFICE_SKELETONS,
                          ["cKF_bs_r_obj_s_post_office", "cKF_bs_r_obj_w_post_office"])
         self.assertEqual(fixture.TAILOR_SKELETONS, ["cKF_bs_r_obj_s_needlework", "cKF_bs_r_obj_w_needlework"])
-        for name in (fixture.HOUSE_SKELETONS + fixture.MY_HOUSE_SKELETONS + fixture.BRIDGE_SKELETONS +
+        # The player's house wears its body on joint 2 of 3 (its joint 1 is a reward's).
+        for name in fixture.MY_HOUSE_SKELETONS:
+            self.assertEqual(self.objs[name], (struct.pack(">BB14x", 3, 1), [(0, 2, fixture.RAW)]))
+        for name in (fixture.HOUSE_SKELETONS + fixture.BRIDGE_SKELETONS +
                      fixture.SHOP_SKELETONS + fixture.STATION_SKELETONS + fixture.POST_OFFICE_SKELETONS +
                      fixture.TAILOR_SKELETONS + fixture.BROKER_SKELETONS + fixture.WAGON_SKELETONS +
                      fixture.LIGHTHOUSE_SKELETONS):
@@ -735,7 +738,7 @@ class BuildingAndItemShapes(unittest.TestCase):
         # bare joints up to it, the body's children. The rows past a
         # shape's joints are bare.
         counts = {fixture.MAILBOX_COLOUR: 6, fixture.COTTAGE_MY_COLOUR: 7, fixture.COTTAGE_NPC_COLOUR: 7,
-                  fixture.MOON_STAND_COLOUR: 8}
+                  fixture.MOON_STAND_COLOUR: 8, fixture.MY_HOUSE_WALL: 3}
         for shape, boxes in enumerate(fixture.BUILDING_SHAPES):
             with self.subTest(shape=shape):
                 count = counts.get(boxes[0][2], 2)
