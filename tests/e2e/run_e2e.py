@@ -4712,7 +4712,7 @@ def run_days(program, name, keep):
 # The frames of the stage "mp_town" listing the puppet on the host (out in
 # the town, and after her walk) and the guest standing still.
 PUPPET_HOST_FIRST = 1040
-PUPPET_HOST_LAST = 1060
+PUPPET_HOST_LAST = 1068
 PUPPET_GUEST_STILL = 4230
 
 
@@ -4898,9 +4898,9 @@ def check_mp_town_bubble(root, name):
     it came: the text within the space above where the puppet stands."""
     with open(os.path.join(root, "host", "out.txt"), encoding="utf-8", errors="replace") as f:
         host = f.readlines()
-    puppet, camera = puppet_at(host, 1064, 1), camera_at(host, 1064)
+    puppet, camera = puppet_at(host, 1072, 1), camera_at(host, 1072)
     if puppet is None or camera is None:
-        raise Failure("%s: the host lists no puppet or camera at frame 1064" % name)
+        raise Failure("%s: the host lists no puppet or camera at frame 1072" % name)
     foot = to_screen(puppet[:3], camera)
     if foot is None:
         raise Failure("%s: her puppet is behind the host's camera" % name)
