@@ -50,27 +50,11 @@ bool look(PcMpLook* out) {
 // The item in the hands during a pick-up or the shovel's dig, as the player
 // draws it: item, scale and where it is.
 void carried(const Player_actor* player, PcMpState* s) {
-    const Player_main_pass& d = player->main_data.pass;
-    u16 item = 0;
-    f32 scale = 0.0f;
-    const xyz_t* pos = nullptr;
-    switch (player->main_index) {
-    case mPlayer_INDEX_PICKUP:
-    case mPlayer_INDEX_PICKUP_JUMP:
-        if (d.done_flag) return;
-        item = d.item, scale = d.item_scale, pos = d.item_pos_set ? &d.item_pos : nullptr;
-        break;
-    case mPlayer_INDEX_GET_SCOOP:
-        item = player->main_data.scoop.req.item_no, scale = player->main_data.scoop.dug_item_scale;
-        pos = player->body_skeleton.frame_ctrl.current <= 42.0f ? &player->scoop_head_pos : &player->left_hand_pos;
-        break;
-    case mPlayer_INDEX_PUTAWAY_SCOOP:
-        item = player->main_data.scoop.req.item_no, scale = player->main_data.scoop.dug_item_scale;
-        pos = &player->left_hand_pos;
-        break;
-    default: return;
-    }
-    if (item == 0 || !(scale > 0.0f) || pos == nullptr) return;
+    Player_carried_item c;
+    if (!Player_actor_carried_item(player, &c)) return;
+    const u16 item = c.item;
+    const f32 scale = c.scale;
+    const xyz_t* pos = c.pos;
     s->carried = item;
     s->carried_scale = percent(scale);
     const xyz_t& at = player->actor.world.position;

@@ -1649,6 +1649,17 @@ s32 Player_actor_Check_ItemParent(Actor* actor);
 
 // ---- drawing -----------------------------------------------------------------------
 extern const s32 Player_color_data[12];
+// The item in the player's hands during a pick-up or the shovel's dig, as
+// the player draws it: item, scale, where it is, and (a pick-up's jump) the
+// item layer and whether a unit's turn applies. 0 when nothing is shown.
+struct Player_carried_item {
+    u16 item;
+    f32 scale;
+    const xyz_t* pos;
+    s32 layer;
+    bool unit;
+};
+s32 Player_actor_carried_item(const Player_actor* player, Player_carried_item* out);
 void Player_actor_draw_Normal(Player_actor* player, Game_play* play);
 void Player_actor_Culc_flash_fog(Player_actor* player, Game_play* play, u8 rgb[3], s32* near, s32* far);
 int Player_actor_draw_Before(Game* game, cKF_SkeletonInfo_R* info, int joint, Gfx** model, u8* flags, void* arg,

@@ -127,36 +127,44 @@ void Player_actor_draw_After(Game* game, cKF_SkeletonInfo_R*, int joint, Gfx**, 
     }
 }
 
+s32 Player_actor_carried_item(const Player_actor* player, Player_carried_item* out) {
+    const Player_main_pass& d = player->main_data.pass;
+    Player_carried_item c{};
+    switch (player->main_index) {
+    case mPlayer_INDEX_PICKUP:
+    case mPlayer_INDEX_PICKUP_JUMP:
+        if (d.done_flag) return 0;
+        c.item = d.item, c.scale = d.item_scale, c.pos = d.item_pos_set ? &d.item_pos : nullptr;
+        if (player->main_index == mPlayer_INDEX_PICKUP_JUMP) {
+            c.layer = 1;
+            c.unit = d.unit_set != 0;
+        }
+        break;
+    case mPlayer_INDEX_GET_SCOOP:
+        c.item = player->main_data.scoop.req.item_no, c.scale = player->main_data.scoop.dug_item_scale;
+        c.pos = player->body_skeleton.frame_ctrl.current <= 42.0f ? &player->scoop_head_pos : &player->left_hand_pos;
+        break;
+    case mPlayer_INDEX_PUTAWAY_SCOOP:
+        c.item = player->main_data.scoop.req.item_no, c.scale = player->main_data.scoop.dug_item_scale;
+        c.pos = &player->left_hand_pos;
+        break;
+    default: return 0;
+    }
+    if (!(c.scale > 0.0f) || c.item == 0 || c.pos == nullptr) return 0;
+    *out = c;
+    return 1;
+}
+
 namespace {
 void draw_carried_item(Player_actor* player, Game_play* play) {
     const Player_main_pass& d = player->main_data.pass;
-    u16 item = 0;
-    f32 scale = 0.0f;
-    const xyz_t* pos = nullptr;
-    s32 layer = 0;
-    bool unit = false;
-    switch (player->main_index) {
-    case mPlayer_INDEX_PICKUP:
-        if (d.done_flag) return;
-        item = d.item, scale = d.item_scale, pos = d.item_pos_set ? &d.item_pos : nullptr;
-        break;
-    case mPlayer_INDEX_PICKUP_JUMP:
-        if (d.done_flag) return;
-        item = d.item, scale = d.item_scale, pos = d.item_pos_set ? &d.item_pos : nullptr;
-        layer = 1;
-        unit = d.unit_set != 0;
-        break;
-    case mPlayer_INDEX_GET_SCOOP:
-        item = player->main_data.scoop.req.item_no, scale = player->main_data.scoop.dug_item_scale;
-        pos = player->body_skeleton.frame_ctrl.current <= 42.0f ? &player->scoop_head_pos : &player->left_hand_pos;
-        break;
-    case mPlayer_INDEX_PUTAWAY_SCOOP:
-        item = player->main_data.scoop.req.item_no, scale = player->main_data.scoop.dug_item_scale;
-        pos = &player->left_hand_pos;
-        break;
-    default: return;
-    }
-    if (!(scale > 0.0f) || item == 0 || pos == nullptr) return;
+    Player_carried_item c;
+    if (!Player_actor_carried_item(player, &c)) return;
+    const u16 item = c.item;
+    const f32 scale = c.scale;
+    const xyz_t* pos = c.pos;
+    const s32 layer = c.layer;
+    const bool unit = c.unit;
     if ((mFI_GetFieldId() & 0xF000) == 0) {
         auto* clip = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
         if (clip != nullptr && clip->single_draw != nullptr) clip->single_draw(play, item, pos, nullptr, nullptr, nullptr, scale);
