@@ -1294,6 +1294,30 @@ def town_full_police_image():
     return img
 
 
+# The tailor's elder sister's story record of ANNA (in her player record:
+# the date she last talked to her, u16 year, month, day, then the count of
+# days she did): four days, the last of them the day before the saved date,
+# so today's first talk opens the second chapter.
+SISTER_DAYS = 9016
+TAILOR_SISTER_DATE = (2026, 10, 31)
+TAILOR_SISTER_COUNT = 4
+
+
+def town_full_tailor_image():
+    img = town_full_image()
+    struct.pack_into("<HBBB", img, L.PLAYERS + SISTER_DAYS, *TAILOR_SISTER_DATE, TAILOR_SISTER_COUNT)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+def tailor_files():
+    """OUT/town_full_tailor: town_full whose ANNA has talked to the
+    tailor's elder sister on four days, the last the day before the saved
+    date (TAILOR_SISTER_DATE, TAILOR_SISTER_COUNT at SISTER_DAYS of her
+    player record)."""
+    return {"town_full_tailor": town_file(THIS, image=town_full_tailor_image())}
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -1355,6 +1379,7 @@ def main():
     files.update(museum_donate_files())
     files.update(house_floors_files())
     files.update(store_files())
+    files.update(tailor_files())
     for name, data in files.items():
         write(os.path.join(out, name), data)
     for name in DAMAGED_RECORDS:

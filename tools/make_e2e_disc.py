@@ -4983,6 +4983,78 @@ PEOPLE_VARIANTS += ("tailor",)
 SCENERY_VARIANTS += ("tailor",)
 
 
+# The elder sister sits at her sewing machine at the back of the shop: the
+# room's roaming-actor table names her (the birth control among the room's
+# controllers makes her there); her think start seats her at x 87, 13 south
+# of her unit's centre (TAILOR_ELDER_PLACE: x, z). Her story
+# lines are message 12306 + the story table's entry: the town's card
+# (make_card_fixture's town_full_tailor) has her talked to on four days
+# before today, so today's first talk opens the second chapter's story 9 in
+# three lines (hers, the counter sister's, hers), and a later talk the same
+# day one of its one-line follow-ups 10-12. A line followed by another is
+# read to a button press; the empty page after it gives the signal (order
+# (4, 9)) and the continue that hand the talk over; her last line of story
+# 9 turns her to the player at its signal.
+TAILOR_ELDER = 0xD071
+TAILOR_ELDER_UNIT = (2, 2)
+TAILOR_ELDER_PLACE = (87, 40 * TAILOR_ELDER_UNIT[1] + 20 + 13)
+TAILOR_STORY_LINES = [12306 + 9, 12306 + 37, 12306 + 38]
+TAILOR_STORY_SPEAKERS = [TAILOR_ELDER, TAILOR_NPC, TAILOR_ELDER]
+TAILOR_STORY_AGAIN = [12306 + 10, 12306 + 11, 12306 + 12]
+TAILOR_STORY_TEXTS = {
+    12315: b"I sewed for a queen once.",
+    12343: b"Sis, not that old tale!",
+    12344: b"Hush. It is true, dear.",
+    12316: b"The needle knows the way.",
+    12317: b"Threads and more threads.",
+    12318: b"My eyes are not so good.",
+}
+
+
+def tailor_story_messages(texts):
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    for n, text in TAILOR_STORY_TEXTS.items():
+        if n in TAILOR_STORY_LINES[:2]:
+            # Read to a button press; the empty page after it hands over.
+            texts[n] = text + code("PAGE") + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+        elif n == TAILOR_STORY_LINES[2]:
+            texts[n] = text + code("ORDER", 4, 9, *u16(1)) + code("END")
+        else:
+            texts[n] = text + code("END")
+    return texts
+
+
+def tailor_actable():
+    """needlework_actable: the elder sister on her unit of the room's one
+    block, then the end mark."""
+    elder = struct.pack(">H2xiiBBBxh2xI", TAILOR_ELDER, 0, 0, *TAILOR_ELDER_UNIT, OTHER_ACTOR_KIND, 0, 0)
+    end = struct.pack(">H22x", 0xFFFF)
+    return elder + end + bytes(24 * (ACTABLE_ENTRIES - 2))
+
+
+def tailor_story_objects(objs):
+    """The tailor's disc with the elder sister in the room: the room's
+    roaming-actor table, the birth control that reads it, her draw row."""
+    out = []
+    for name, data, fields in tailor_objects(objs):
+        if name == "NEEDLEWORK_ctrl_actor":
+            controls = [HOUSE_NPC_CONTROL_PROFILE, HAND_OVER_PROFILE, BIRTH_CONTROL_PROFILE] + TAILOR_ROOM_PROFILES
+            data = struct.pack(">I32h", len(controls), *(controls + [0] * (32 - len(controls))))
+        out.append((name, data, fields))
+    out.append(("needlework_actable", tailor_actable(), None))
+    return with_draw_rows(out, [TAILOR_ELDER])
+
+
+def tailor_story_texts():
+    return tailor_story_messages(tailor_messages())
+
+
+VARIANTS["tailor_story"] = (with_npc_models(tailor_story_objects), tailor_story_texts, tailor_layout_file)
+VARIANT_CHOICES["tailor_story"] = tailor_choices
+PEOPLE_VARIANTS += ("tailor_story",)
+SCENERY_VARIANTS += ("tailor_story",)
+
+
 # ---- the train trip (stages "trip" and "mp_trip") ---------------------------
 # The errand disc's town (station, plaza and shop blocks) with the station
 # master's travel talk, the trip's carriage (scene 49) and its passenger.

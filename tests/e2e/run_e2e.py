@@ -3080,6 +3080,41 @@ def check_tailor_card(folder, name):
         raise Failure("%s: the design file's folders are %s" % (name, names))
 
 
+# ---- the tailor's elder sister (stage "tailor_story") ----
+# Her story record of the player (date of the last day she talked to her,
+# then the count of such days) in the player record on the card.
+TAILOR_SISTER_AT = card_layout.PLAYERS + make_card_fixture.SISTER_DAYS
+TAILOR_TODAY = (2026, 11, 1)
+def tailor_sister_record(image):
+    return struct.unpack_from("<HBBB", image, TAILOR_SISTER_AT)
+
+
+def check_tailor_story_again(first, again, folder, name):
+    """Both saves pass the card check and hold her record of ANNA as the
+    first talk left it: today's date and one day more; the second talk the
+    same day leaves it."""
+    want = TAILOR_TODAY + (make_card_fixture.TAILOR_SISTER_COUNT + 1,)
+    for label, image in zip(("first", "second"), checked_town_images(folder, name)):
+        got = tailor_sister_record(image)
+        if got != want:
+            raise Failure("%s: the %s save's story record is %s, not %s" % (name, label, got, want))
+
+
+def tailor_story_line(n):
+    return make_e2e_disc.TAILOR_STORY_TEXTS[n]
+
+
+def tailor_story_again_shown(pixels):
+    """A check: her window reads one of the chapter's one-line stories."""
+    problems = [talk_window([tailor_story_line(n)])(pixels) for n in make_e2e_disc.TAILOR_STORY_AGAIN]
+    return None if None in problems else problems[0]
+
+
+def tailor_story_again_line():
+    texts = ["[PC] npc D071: talk %d" % n for n in make_e2e_disc.TAILOR_STORY_AGAIN]
+    return (" or ".join(texts), lambda line: line.rstrip("\n") in texts)
+
+
 # The shops: the net (0x2200) the town's shop lays out, its price, and the
 # shop record's goods list and sales on the card; a sold tool's place
 # shows the sold-out sign 0xFE15.
@@ -7730,6 +7765,45 @@ STAGES = {
             ("host", lambda line: line.startswith("[MP] DORA left"), "host", "guest_left"),
         ],
         "varies": ["[VESMO_OUT] frame="],
+    },
+    # The tailor's elder sister: her story of the day in three lines, the
+    # counter sister's from the counter between hers; her record of the
+    # player on the card.
+    "tailor_story": {
+        "script": os.path.join(HERE, "tailor_story.txt"),
+        "disc": "tailor_story",
+        "card": ["town_full_tailor"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] play_init: scene 46"),
+            exact("[PC] npc D070: talk %d" % make_e2e_disc.TAILOR_GREETING),
+            exact("[POS] frame 1450 npc D071 x %d z %d" % make_e2e_disc.TAILOR_ELDER_PLACE),
+        ] + [exact("[PC] npc %04X: talk %d" % (who, n))
+             for who, n in zip(make_e2e_disc.TAILOR_STORY_SPEAKERS, make_e2e_disc.TAILOR_STORY_LINES)] + [
+            exact("[PC] npc D070: talk %d" % make_e2e_disc.TAILOR_BYE),
+            exact("[AUTOSAVE] between scenes (card A)"),   # out of the tailor's
+            exact("[PC] play_init: scene 7"),
+            exact("[PAUSE] Quit confirmed"),
+        ],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "shots": {"story": talk_window([tailor_story_line(make_e2e_disc.TAILOR_STORY_LINES[0])]),
+                  "story_chime": talk_window([tailor_story_line(make_e2e_disc.TAILOR_STORY_LINES[1])]),
+                  "story_end": talk_window([tailor_story_line(make_e2e_disc.TAILOR_STORY_LINES[2])]),
+                  "story_again": tailor_story_again_shown},
+        "people": [("story", 1530, [0, make_e2e_disc.TAILOR_ELDER])],
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "then": {
+            "script": os.path.join(HERE, "tailor_story_again.txt"),
+            "quit_line": "[PAUSE] Quit confirmed",
+            "order": [
+                exact("[PC] play_init: scene 46"),
+                tailor_story_again_line(),
+                exact("[PAUSE] Quit confirmed"),
+                exact("[AUTOSAVE] on quitting (card A)"),
+            ],
+            "check": check_tailor_story_again,
+        },
     },
 }
 
