@@ -4994,12 +4994,14 @@ SCENERY_VARIANTS += ("tailor",)
 # day one of its one-line follow-ups 10-12. A line followed by another is
 # read to a button press; the empty page after it gives the signal (order
 # (4, 9)) and the continue that hand the talk over; her last line of story
-# 9 turns her to the player at its signal.
+# 9 turns her to the player at its signal. The room's mannequins and
+# umbrella stands stand TAILOR_DISPLAY_Y above its floor.
 TAILOR_ELDER = 0xD071
 TAILOR_ELDER_UNIT = (2, 2)
 TAILOR_ELDER_PLACE = (87, 40 * TAILOR_ELDER_UNIT[1] + 20 + 13)
 TAILOR_STORY_LINES = [12306 + 9, 12306 + 37, 12306 + 38]
 TAILOR_STORY_SPEAKERS = [TAILOR_ELDER, TAILOR_NPC, TAILOR_ELDER]
+TAILOR_DISPLAY_Y = 40
 TAILOR_STORY_AGAIN = [12306 + 10, 12306 + 11, 12306 + 12]
 TAILOR_STORY_TEXTS = {
     12315: b"I sewed for a queen once.",

@@ -3100,6 +3100,80 @@ def check_tailor_story_again(first, again, folder, name):
             raise Failure("%s: the %s save's story record is %s, not %s" % (name, label, got, want))
 
 
+# The room's displays in the "displays" shot (its name, the frame of its
+# listing). Each shows its shape's colour in its projected box (as the
+# shops' scenery does) and about the point a quarter up its box, in a
+# square of TAILOR_DISPLAY_SQUARE pixels a side of which at least
+# TAILOR_DISPLAY_LEAST are its colour: so a display moved half a unit
+# sideways (into the gap beside it) or two units back or forth is missed.
+TAILOR_DISPLAYS_SHOT = ("displays", 2000)
+TAILOR_DISPLAY_SQUARE, TAILOR_DISPLAY_LEAST = 9, 40
+TAILOR_DISPLAY_MOVES = [(20, 0), (-20, 0), (0, 80), (0, -80)]
+
+
+def tailor_displays():
+    """[(kind, (x, y, z))]: the four mannequins and the four stands."""
+    y = make_e2e_disc.TAILOR_DISPLAY_Y
+    return ([("mannequin", (x, y, z)) for x, z in make_e2e_disc.TAILOR_MANNEQUINS] +
+            [("umbrella_stand", (x, y, z)) for x, z in make_e2e_disc.TAILOR_STANDS])
+
+
+def display_body_problem(pixels, colour, place, camera, box):
+    """None when the square about the point a quarter up the box is
+    mostly the colour, else what is wrong."""
+    x, y, z = place
+    point = to_screen((x, y + box[1] / 400.0, z), camera)
+    if point is None:
+        return "behind the camera"
+    body = pixel_rows(pixels)
+    half = TAILOR_DISPLAY_SQUARE // 2
+    cx, cy = int(point[0]), int(point[1])
+    count = 0
+    for py in range(max(0, cy - half), min(SCREEN_H, cy + half + 1)):
+        for px in range(max(0, cx - half), min(SCREEN_W, cx + half + 1)):
+            at = 3 * (SCREEN_W * py + px)
+            count += all(abs(body[at + i] - colour[i]) <= PERSON_COLOUR_SLACK for i in range(3))
+    if count < TAILOR_DISPLAY_LEAST:
+        return "%d pixels of %s about (%d, %d), not %d" % (count, colour, cx, cy, TAILOR_DISPLAY_LEAST)
+    return None
+
+
+def tailor_displays_problem(pixels, camera, displays):
+    for kind, place in displays:
+        colours, box = SCENERY_SIGHTS[kind]
+        problem = (sight_shown(pixels, colours, place, camera, box) or
+                   display_body_problem(pixels, colours[0], place, camera, box))
+        if problem:
+            return "the %s at %s: %s" % (kind, place, problem)
+    return None
+
+
+def check_tailor_displays(folder, name):
+    """The "displays" shot shows each of the room's mannequins and stands
+    where the room places it; the same check fails on a blank picture and
+    with any one display moved (TAILOR_DISPLAY_MOVES)."""
+    with open(os.path.join(folder, "out.txt"), errors="replace") as f:
+        lines = f.readlines()
+    shot, frame = TAILOR_DISPLAYS_SHOT
+    camera = camera_at(lines, frame)
+    if camera is None:
+        raise Failure("%s: no camera listed at frame %d" % (name, frame))
+    pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))[2]
+    displays = tailor_displays()
+    problem = tailor_displays_problem(pixels, camera, displays)
+    if problem:
+        raise Failure("%s: %s does not show %s" % (name, shot, problem))
+    blank = Pixels(bytes(3 * SCREEN_W * SCREEN_H))
+    if tailor_displays_problem(blank, camera, displays) is None:
+        raise Failure("%s: the displays' check passes on a blank picture" % name)
+    for k, (kind, (x, y, z)) in enumerate(displays):
+        for dx, dz in TAILOR_DISPLAY_MOVES:
+            moved = displays[:k] + [(kind, (x + dx, y, z + dz))] + displays[k + 1:]
+            if tailor_displays_problem(pixels, camera, moved) is None:
+                raise Failure("%s: the displays' check passes with the %s at %s moved by %s" %
+                              (name, kind, (x, z), (dx, dz)))
+
+
 def tailor_story_line(n):
     return make_e2e_disc.TAILOR_STORY_TEXTS[n]
 
@@ -7768,7 +7842,7 @@ STAGES = {
     },
     # The tailor's elder sister: her story of the day in three lines, the
     # counter sister's from the counter between hers; her record of the
-    # player on the card.
+    # player on the card; the room's mannequins and stands in a picture.
     "tailor_story": {
         "script": os.path.join(HERE, "tailor_story.txt"),
         "disc": "tailor_story",
@@ -7791,6 +7865,7 @@ STAGES = {
                   "story_end": talk_window([tailor_story_line(make_e2e_disc.TAILOR_STORY_LINES[2])]),
                   "story_again": tailor_story_again_shown},
         "people": [("story", 1530, [0, make_e2e_disc.TAILOR_ELDER])],
+        "card_check": check_tailor_displays,
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "then": {
