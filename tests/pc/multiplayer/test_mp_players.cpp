@@ -431,6 +431,17 @@ TEST_F(MpPlayers, AStillGuestsLastPlaceComesThroughALostOrLateState) {
     const auto told = stands_lines(testing::internal::GetCapturedStdout());
     EXPECT_FALSE(told.empty());
     for (const std::string& line : told) EXPECT_EQ(line, "[MP] player 1 stands at 1000,1100");
+    // What was heard before the puppets were given up counts for nothing:
+    // her state as it stands is a first one, the next at her place a second.
+    pc_mp_players_leave();
+    testing::internal::CaptureStdout();
+    frames(1);
+    EXPECT_TRUE(stands_lines(testing::internal::GetCapturedStdout()).empty());
+    testing::internal::CaptureStdout();
+    const u32 heard = glue()->players[1].state_ms;
+    for (int i = 0; i < 100 && glue()->players[1].state_ms == heard; i++) frames(1);
+    EXPECT_EQ(stands_lines(testing::internal::GetCapturedStdout()),
+              (std::vector<std::string>{"[MP] player 1 stands at 1000,1100"}));
     g_pc_verbose = verbose;
     shim.cut = nullptr;
 }
