@@ -70,16 +70,13 @@ build-test: deps
 	  -DPI_SHARED_TEST_LIBS=$(SHARED_TEST_LIBS)
 	cmake --build $(TBUILD) -j $(JOBS)
 
-# A test that fails runs once more: the two-program network stages follow
-# the other program's wall-clock timing, which a loaded machine can upset.
-# A failure in both runs fails the suite; ctest prints every failed run.
 test: build-test
 	cd $(TBUILD) && \
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
-	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS) --timeout 600 --repeat until-pass:2
+	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS) --timeout 600
 
 fuzz: deps
 	@command -v clang++ >/dev/null || { [ "$$(id -u)" = 0 ] && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang >/dev/null; }

@@ -30,6 +30,13 @@ f32 s_tag_y[8];
 u32 s_tag_frame[8];
 bool s_tag_drawn[8];
 PcMpState s_me;
+// Each remote player's last state heard (its arrival time and place) and
+// whether its standing still there was told: two states in a row at one
+// place mean the place is the player's last, whatever the datagrams lost
+// between.
+u32 s_heard_ms[8];
+f32 s_heard_pos[8][3];
+bool s_still_told[8];
 
 // A remote player whose state is older than this is not shown.
 constexpr u32 kSilentMs = 4999;
@@ -57,6 +64,26 @@ f32 clampf(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // A frame count from a peer: finite and within what any animation runs.
 f32 frame_ok(f32 v) { return std::isfinite(v) ? clampf(v, 0.0f, 10000.0f) : 0.0f; }
+
+// A new state of a remote player wanted here: when it stands where the one
+// before it stood, the place is told once (verbose), until it moves again.
+void note_standing(const PcMpPlayer& p) {
+    const s32 slot = p.slot;
+    if (p.state_ms == s_heard_ms[slot]) return;
+    PcMpState s = p.state;
+    if (!pc_mp_players_sanitize(&s, nullptr)) return;
+    const bool same = s_heard_ms[slot] != 0 && memcmp(s.pos, s_heard_pos[slot], sizeof s.pos) == 0;
+    s_heard_ms[slot] = p.state_ms != 0 ? p.state_ms : 1;
+    memcpy(s_heard_pos[slot], s.pos, sizeof s.pos);
+    if (!same) {
+        s_still_told[slot] = false;
+        return;
+    }
+    if (s_still_told[slot]) return;
+    s_still_told[slot] = true;
+    if (g_pc_verbose)
+        printf("[MP] player %d stands at %.0f,%.0f\n", slot, static_cast<double>(s.pos[0]), static_cast<double>(s.pos[2]));
+}
 
 }  // namespace
 
@@ -173,7 +200,9 @@ void pc_mp_players_manage(void* play) {
     const s32 n = pc_mp_players(mp, list, 8);
     for (s32 i = 0; i < n; i++) {
         const PcMpPlayer& p = list[i];
-        if (p.slot < 0 || p.slot > 7 || s_puppet[p.slot] != nullptr || !pc_mp_players_wanted_here(&p)) continue;
+        if (p.slot < 0 || p.slot > 7 || !pc_mp_players_wanted_here(&p)) continue;
+        note_standing(p);
+        if (s_puppet[p.slot] != nullptr) continue;
         PcMpState s = p.state;
         if (!pc_mp_players_sanitize(&s, nullptr)) continue;
         void* actor = g_pc_mp_players_world.make(play, p.slot, s.pos, s.angle);
@@ -192,6 +221,8 @@ void pc_mp_players_leave(void) {
     for (s32 i = 0; i < 8; i++) {
         s_puppet[i] = nullptr;
         s_tag_drawn[i] = false;
+        s_heard_ms[i] = 0;
+        s_still_told[i] = false;
     }
 }
 

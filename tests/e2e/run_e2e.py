@@ -4841,6 +4841,30 @@ def puppet_at(lines, frame, slot):
 PUPPET_SETTLED = 2.0
 
 
+class PuppetStandsWhereSheStands:
+    """The host's "walked": her own program lists her standing still (at
+    PUPPET_GUEST_STILL) and the host has told that her states stand where
+    she does ("[MP] player 1 stands at X,Z", two of her states in a row
+    there), in either order. The host's listing of her puppet then waits on
+    her last place having come, not on a number of frames: her program
+    sends a changed state at most every 66 ms and an unchanged one every
+    half second, and a lost one is made good only by the next."""
+
+    STANDS = re.compile(r"\[MP\] player 1 stands at (-?\d+),(-?\d+)$")
+
+    def read(self, who, line, seen):
+        state = seen.setdefault("puppet stands", {"her": None, "told": []})
+        p = line.split()
+        if who == "guest" and line.startswith("[POS] frame %d player" % PUPPET_GUEST_STILL) and len(p) >= 9:
+            state["her"] = (float(p[6]), float(p[8]))
+        m = self.STANDS.match(line.rstrip("\n")) if who == "host" else None
+        if m:
+            state["told"].append((float(m.group(1)), float(m.group(2))))
+        her = state["her"]
+        return her is not None and any(math.hypot(x - her[0], z - her[1]) <= PUPPET_SETTLED
+                                       for x, z in state["told"])
+
+
 def check_mp_town_players(root, name):
     """On BERT's machine ANNA's puppet followed her: listed first where she
     came out of the station, then where her own machine lists her standing
@@ -4962,6 +4986,11 @@ def check_mp_town_items(root, name):
     his = pockets_of_frame(host, 1193)
     if his is None or his.count("2204") != 1:
         raise Failure("%s: his pockets at the end: %r" % (name, his))
+    # Both took it: she first, he before her take was let through to him.
+    hers, his_take = pockets_of_frame(guest, 4340), pockets_of_frame(host, 1140)
+    if hers is None or "2204" not in hers or his_take is None or "2204" not in his_take:
+        raise Failure("%s: 2204 in her pockets %r as her take waited, in his %r before it came" % (
+            name, hers, his_take))
 
 
 # The apple tree the host of "mp_town" plants and shakes, its unit's centre.
@@ -7694,7 +7723,8 @@ STAGES = {
             ("host", lambda line: line.startswith("[PC] puppet: slot 1 made"), "host", "puppet_made"),
             ("host", lambda line: line.startswith("[PC] puppet: slot 1 made"), "guest", "seen"),
             ("host", lambda line: line.startswith("[POS] frame %d " % PUPPET_HOST_FIRST), "guest", "watching"),
-            ("guest", lambda line: line.startswith("[POS] frame %d player" % PUPPET_GUEST_STILL), "host", "walked"),
+            ("guest", PuppetStandsWhereSheStands(), "host", "walked"),
+            ("host", PuppetStandsWhereSheStands(), "host", "walked"),
             ("host", lambda line: line.startswith("[POS] frame %d puppet" % PUPPET_HOST_LAST), "guest", "followed"),
             ("host", lambda line: line.startswith("[MP] chat ANNA: hello BERT"), "host", "chat_in"),
             ("guest", lambda line: line.startswith("[MP] chat BERT: welcome to OAK"), "guest", "answered"),
@@ -7705,7 +7735,8 @@ STAGES = {
              "guest_took"),
             ("host", lambda line: line.startswith("[INPUT] frame 1130: item 2204"), "guest", "host_dropped2"),
             ("guest", lambda line: line.startswith("[INPUT] frame 4303: MPDELAY"), "host", "guest_slow"),
-            ("host", lambda line: line.startswith("[POS] frame 1140 "), "guest", "host_took"),
+            ("host", lambda line: line.startswith("[INPUT] frame 1132: MPDELAY"), "guest", "host_slow"),
+            ("guest", lambda line: line.startswith("[POS] frame 4340 "), "host", "guest_took2"),
             ("host", lambda line: line.startswith("[MP] refused kind 15"), "guest", "refused"),
             ("guest", lambda line: line.startswith("[POS] frame 4420 "), "host", "guest_fixed"),
             ("host", lambda line: line.startswith("[INPUT] frame 1200: item 080C"), "guest", "tree_put"),
@@ -8765,8 +8796,11 @@ def run_instances_once(program, stage, root, fast):
 
 def signal_line(signal, line, seen):
     """Whether the line sets the signal off; seen counts, per signal,
-    the lines of an NthLine test so far."""
+    the lines of an NthLine test so far (and keeps what a test reading
+    several programs' lines has read in this run)."""
     test = signal[1]
+    if hasattr(test, "read"):
+        return test.read(signal[0], line, seen)
     if not isinstance(test, NthLine):
         return test(line)
     if not test.test(line):

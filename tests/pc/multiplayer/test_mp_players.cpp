@@ -4,6 +4,7 @@
 // handed to the session, and the name tags with their 6-second bubble.
 #include "mp_fixture.h"
 #include "mp_players_fake.h"
+#include "pc_main.h"
 #include "pc_mp_game.h"
 #include "pc_mp_players.h"
 #include "pc_multiplayer.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -351,6 +353,97 @@ TEST_F(MpPlayers, AGuestsStateMakesItsPuppet) {
     }
     EXPECT_EQ(pc_mp_game_puppet_target(1, &got, &look), 0);
     free_session(g);
+}
+
+// A guest walks and stops. Of her states the one with her last place is
+// lost, or one from her walk comes after it: the host's puppet still ends up
+// following her to where she stands, and the host tells that place, and no
+// other, once two states in a row put her there (what a test waits for).
+TEST_F(MpPlayers, AStillGuestsLastPlaceComesThroughALostOrLateState) {
+    host();
+    PcMp* g = session("Anna");
+    pc_mp_join(g, PcNetAddr{kLoopback, pc_mp_port(glue())}, 0, "");
+    frames(40);
+    ASSERT_EQ(pc_mp_mode(g), PC_MP_GUEST);
+    PcMpState s = standing_here();
+    pc_mp_set_state(g, &s);
+    frames(40);
+    ASSERT_EQ(g_game.made, (std::vector<s32>{1}));
+    const s32 verbose = g_pc_verbose;
+    g_pc_verbose = 1;
+    const u16 her_port = pc_mp_port(g);
+    auto is_hers = [&](const Datagram& d) {
+        return d.from.port == her_port && d.bytes.size() > 16 && d.bytes[4] == PKT_STATE;
+    };
+    auto target_z = [&]() {
+        PcMpState got;
+        PcMpLook look;
+        return pc_mp_game_puppet_target(1, &got, &look) == 1 ? got.pos[2] : -1.0f;
+    };
+    auto stands_lines = [](const std::string& out) {
+        std::vector<std::string> lines;
+        for (size_t at = out.find("[MP] player 1 stands at "); at != std::string::npos;
+             at = out.find("[MP] player 1 stands at ", at + 1))
+            lines.push_back(out.substr(at, out.find('\n', at) - at));
+        return lines;
+    };
+    bool drop_next = false, hold_next = false;
+    std::vector<u8> held;
+    shim.cut = [&](const Datagram& d) {
+        if (!is_hers(d)) return false;
+        if (hold_next) {
+            held = d.bytes;
+            hold_next = false;
+            return true;
+        }
+        const bool drop = drop_next;
+        drop_next = false;
+        return drop;
+    };
+    // Ten steps north; the state with her last place is lost.
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 10; i++) {
+        s.pos[2] -= 5.0f;
+        pc_mp_set_state(g, &s);
+        drop_next = i == 9;
+        frames(1);
+    }
+    frames(10);
+    EXPECT_FALSE(drop_next);
+    EXPECT_GT(target_z(), 1150.0f);  // the loss is felt
+    frames(90);
+    EXPECT_EQ(target_z(), 1150.0f);
+    EXPECT_EQ(stands_lines(testing::internal::GetCapturedStdout()),
+              (std::vector<std::string>{"[MP] player 1 stands at 1000,1150"}));
+    // Ten more; a state from the walk's start comes after her last ones.
+    testing::internal::CaptureStdout();
+    hold_next = true;
+    for (int i = 0; i < 10; i++) {
+        s.pos[2] -= 5.0f;
+        pc_mp_set_state(g, &s);
+        frames(1);
+    }
+    frames(40);
+    ASSERT_FALSE(held.empty());
+    shim.inject(PcNetAddr{kLoopback, her_port}, pc_mp_port(glue()), held);
+    frames(100);
+    EXPECT_EQ(target_z(), 1100.0f);
+    const auto told = stands_lines(testing::internal::GetCapturedStdout());
+    EXPECT_FALSE(told.empty());
+    for (const std::string& line : told) EXPECT_EQ(line, "[MP] player 1 stands at 1000,1100");
+    // What was heard before the puppets were given up counts for nothing:
+    // her state as it stands is a first one, the next at her place a second.
+    pc_mp_players_leave();
+    testing::internal::CaptureStdout();
+    frames(1);
+    EXPECT_TRUE(stands_lines(testing::internal::GetCapturedStdout()).empty());
+    testing::internal::CaptureStdout();
+    const u32 heard = glue()->players[1].state_ms;
+    for (int i = 0; i < 100 && glue()->players[1].state_ms == heard; i++) frames(1);
+    EXPECT_EQ(stands_lines(testing::internal::GetCapturedStdout()),
+              (std::vector<std::string>{"[MP] player 1 stands at 1000,1100"}));
+    g_pc_verbose = verbose;
+    shim.cut = nullptr;
 }
 
 TEST_F(MpPlayers, TagsFollowTheDrawAndCarryTheLastSixSeconds) {
