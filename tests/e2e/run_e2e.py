@@ -7917,16 +7917,14 @@ def colour_pixels(pixels, colour):
     return out
 
 
-def room_piece_problem(found, lines, frame, unit, shift=(0, 0)):
-    """None when the pixels of the piece's colour (`found`) fill the screen
-    rectangle of its box standing on the room's unit (moved by `shift`
-    units) and lie there, else what is wrong."""
+def box_problem(found, lines, frame, x, z, box, scale):
+    """None when the pixels of a box's colour (`found`) fill the screen
+    rectangle of the box (a model's corners at `scale`) standing on the
+    floor at world x, z and lie there, else what is wrong."""
     camera = camera_at(lines, frame)
     if camera is None:
         return "no camera listed at frame %d" % frame
-    x, _, z = make_e2e_disc.room_piece_place(unit[0] + shift[0], unit[1] + shift[1])
-    lo, hi = make_e2e_disc.ROOM_PIECE_BOX
-    scale = make_e2e_disc.ROOM_PIECE_SCALE
+    lo, hi = box
     corners = [to_screen((x + dx * scale, dy * scale, z + dz * scale), camera)
                for dx in (lo[0], hi[0]) for dy in (lo[1], hi[1]) for dz in (lo[2], hi[2])]
     if None in corners:
@@ -7939,6 +7937,13 @@ def room_piece_problem(found, lines, frame, unit, shift=(0, 0)):
         return "%d of its %d pixels in %.0f,%.0f-%.0f,%.0f (%.0f pixels)" % (inside, len(found), x0, y0, x1, y1,
                                                                           area)
     return None
+
+
+def room_piece_problem(found, lines, frame, unit, shift=(0, 0)):
+    """box_problem for the piece of furniture on the room's unit (moved by
+    `shift` units)."""
+    x, _, z = make_e2e_disc.room_piece_place(unit[0] + shift[0], unit[1] + shift[1])
+    return box_problem(found, lines, frame, x, z, make_e2e_disc.ROOM_PIECE_BOX, make_e2e_disc.ROOM_PIECE_SCALE)
 
 
 def check_room_piece_shots(folder, lines, shots, name):
@@ -8008,11 +8013,36 @@ def shop_dump_first_x(line):
     return int(line.rsplit("(x from ", 1)[1].split(")")[0])
 
 
-def check_shop_size_again(size):
+SHOP_SIZES_SHELF_SHOT = 1480
+
+
+def check_shop_size_again(size, shelf):
     def check(first, again, folder, name):
-        """Both cards keep the purchase and the shop's size."""
+        """The "shelf" picture shows the sold-out sign (its box, a colour of
+        its own) where the net lay, a check that fails on a blank picture
+        and with the sign a unit away; both cards keep the purchase and the
+        shop's size."""
+        found = colour_pixels(read_ppm(os.path.join(folder, "shots", "shelf.ppm"))[2],
+                              make_e2e_disc.SOLD_OUT_COLOUR)
+
+        def problem(pixels_found, dx=0, dz=0):
+            return box_problem(pixels_found, again, SHOP_SIZES_SHELF_SHOT, shelf[0] + 40 * dx, shelf[1] + 40 * dz,
+                               make_e2e_disc.SOLD_OUT_BOX, make_e2e_disc.SOLD_OUT_SCALE)
+        wrong = problem(found)
+        if wrong:
+            raise Failure("%s: the shelf picture shows no sold-out sign at %d,%d: %s" % (name, shelf[0], shelf[1],
+                                                                                         wrong))
+        if problem([]) is None:
+            raise Failure("%s: the check of the shelf picture passes on a blank picture" % name)
+        for dx, dz in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            if problem(found, dx, dz) is None:
+                raise Failure("%s: the check of the shelf picture passes with the sign moved by %d,%d" % (name, dx,
+                                                                                                       dz))
         for image in checked_town_images(folder, name):
             shop_purchase_kept(image, name)
+            goods = struct.unpack_from("<39H", image, SHOP_GOODS_AT)
+            if goods != (SHOP_SOLD_TOOL,) + (0,) * 38:
+                raise Failure("%s: the card holds the stock %s" % (name, " ".join("%04X" % g for g in goods)))
             level = struct.unpack_from("<H", image, SHOP_FLAGS_AT)[0] & 3
             if level != size:
                 raise Failure("%s: the card holds the shop's size %d, not %d" % (name, level, size))
@@ -8024,7 +8054,7 @@ for _who, (_script, _scene, _clerk, _shelf, _size) in SHOP_SIZES_AGAIN.items():
         "script": os.path.join(HERE, _script),
         "order": shop_sizes_again_order(_scene, _clerk, _shelf),
         "shots": {"shelf": None},
-        "check": check_shop_size_again(_size),
+        "check": check_shop_size_again(_size, _shelf),
     }
 
 def read_ppm(path):
