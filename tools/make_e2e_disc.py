@@ -5651,3 +5651,97 @@ def house_floor_objects(objects_of):
 
 
 VARIANTS["town"] = (house_floor_objects(VARIANTS["town"][0]),) + VARIANTS["town"][1:]
+
+
+# ---- the plain piece of furniture drawn (stage "house_floors") ---------------
+# The plain piece (furniture ROOM_PIECE, item 0x1010) that "house_floors" puts
+# down in her room, and that stands in a villager's room and on the store's
+# upper floor, gets a model of its own: one box in a colour of its own, linked
+# into the furniture model table as the fossils' boxes are, so the room
+# manager draws it with its profile's scale where the item layer puts it.
+ROOM_PIECE_COLOUR = (150, 50, 200)
+ROOM_PIECE_BOX = ((-1500, 0, -1500), (1500, 2400, 1500))
+ROOM_PIECE_SCALE = 0.01
+
+
+def room_piece_place(unit_x, unit_z):
+    """The middle of the piece's box in the world, standing on the unit of
+    a room's block."""
+    height = (ROOM_PIECE_BOX[1][1] - ROOM_PIECE_BOX[0][1]) * ROOM_PIECE_SCALE
+    return (40.0 * unit_x + 20.0, height / 2, 40.0 * unit_z + 20.0)
+
+
+def room_piece_model_objects():
+    store = "aMR_ftr_model_store"
+    model, model_fields, vertices, vertex_fields = shape_model([(ROOM_PIECE_BOX[0], ROOM_PIECE_BOX[1],
+                                                                 ROOM_PIECE_COLOUR)])
+    model_fields = list(model_fields) + [(8, 8, POINTER, (store + "_v", 0))]
+    model += bytes(16 * FTR_MODEL_STORE - len(model))
+    vertices += bytes(16 * FTR_MODEL_STORE_V - len(vertices))
+    table = bytes(FTR_MODELS_ENTRY * FTR_INDEX_NUM)
+    table_fields = [(FTR_MODELS_ENTRY * ROOM_PIECE, 8, POINTER, (store, 0))]
+    return [("aMR_ftr_model_table", table, table_fields),
+            (store, model, model_fields),
+            (store + "_v", vertices, vertex_fields)]
+
+
+def with_room_piece_model(objects_of):
+    def transform(objs):
+        made = {name for name, _, _ in room_piece_model_objects()}
+        return [o for o in objects_of(objs) if o[0] not in made] + room_piece_model_objects()
+    return transform
+
+
+
+
+# The shops' sold-out signs drawn ("shop_sizes"): each shop floor also makes
+# the goods display, which draws the items of the room's grid that have a
+# goods model; the sold-out sign's model (number SOLD_OUT_MODEL) is one box
+# in a colour of its own, linked into the goods model table by pointer
+# records as the furniture's are. The goods on sale have no model on the test
+# disc, so a sign shows only where something was bought.
+GOODS_PROFILE = 53
+SOLD_OUT_MODEL = 1
+GOODS_MODEL_NUM, GOODS_MODEL_ENTRY = 88, 32   # four list pointers each
+GOODS_MODEL_STORE, GOODS_MODEL_STORE_V = 256, 64
+SOLD_OUT_COLOUR = (20, 150, 90)
+SOLD_OUT_BOX = ((-1200, 0, -1200), (1200, 2000, 1200))
+SOLD_OUT_SCALE = 0.01
+
+
+def sold_out_place(x, z, y=0.0):
+    """The middle of a sold-out sign's box standing at world x, z."""
+    return (float(x), y + (SOLD_OUT_BOX[1][1] - SOLD_OUT_BOX[0][1]) * SOLD_OUT_SCALE / 2, float(z))
+
+
+def sold_out_model_objects():
+    store = "aSG_model_store"
+    model, model_fields, vertices, vertex_fields = shape_model([(SOLD_OUT_BOX[0], SOLD_OUT_BOX[1],
+                                                                 SOLD_OUT_COLOUR)])
+    model_fields = list(model_fields) + [(8, 8, POINTER, (store + "_v", 0))]
+    model += bytes(16 * GOODS_MODEL_STORE - len(model))
+    vertices += bytes(16 * GOODS_MODEL_STORE_V - len(vertices))
+    table = bytes(GOODS_MODEL_ENTRY * GOODS_MODEL_NUM)
+    table_fields = [(GOODS_MODEL_ENTRY * SOLD_OUT_MODEL, 8, POINTER, (store, 0))]
+    return [("aSG_model_table", table, table_fields),
+            (store, model, model_fields),
+            (store + "_v", vertices, vertex_fields)]
+
+
+def with_sold_out_signs(objects_of):
+    def transform(objs):
+        shops = {name + "_ctrl_actor" for _, name, *_ in TOWN_ROOMS if name.startswith("shop")}
+        out = []
+        for name, data, fields in objects_of(objs):
+            if name in shops:
+                count = struct.unpack_from(">I", data)[0]
+                names = list(struct.unpack_from(">32h", data, 4))
+                names[count] = GOODS_PROFILE
+                data = struct.pack(">I32h", count + 1, *names)
+            out.append((name, data, fields))
+        made = {name for name, _, _ in sold_out_model_objects()}
+        return [o for o in out if o[0] not in made] + sold_out_model_objects()
+    return transform
+
+
+VARIANTS["town"] = (with_sold_out_signs(with_room_piece_model(VARIANTS["town"][0])),) + VARIANTS["town"][1:]

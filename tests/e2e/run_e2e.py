@@ -8071,6 +8071,172 @@ STAGES["house_floors"] = {
     },
 }
 
+
+# The piece of furniture in pictures: the room manager draws its box (the
+# test disc's model of the plain piece, a colour of its own) on the unit
+# the item layer gives. Put down on the unit north-west of her ("put"),
+# pushed a unit west ("pushed"), turned there ("turned"), and at the second
+# start where she left it ("room_again"). Each check must fail on a blank
+# picture and with the piece a unit away in any direction.
+HOUSE_FLOORS_PUT_UNIT = (HOUSE_FLOORS_PIECE_UNIT[0] + 1, HOUSE_FLOORS_PIECE_UNIT[1])
+HOUSE_FLOORS_PIECE_SHOTS = [("put", 3300, HOUSE_FLOORS_PUT_UNIT), ("pushed", 3480, HOUSE_FLOORS_PIECE_UNIT),
+                            ("turned", 3580, HOUSE_FLOORS_PIECE_UNIT)]
+HOUSE_FLOORS_AGAIN_SHOT = ("room_again", 1480, HOUSE_FLOORS_PIECE_UNIT)
+# Of the piece's own colour, at least this share of the screen rectangle its
+# box fills must show it, and this share of all its pixels must lie there.
+ROOM_PIECE_FILLED, ROOM_PIECE_INSIDE = 0.6, 0.9
+
+
+def colour_pixels(pixels, colour):
+    """The (x, y) of every pixel of the colour (within the people's slack)."""
+    body = pixel_rows(pixels)
+    out = []
+    for i in range(0, 3 * SCREEN_W * SCREEN_H, 3):
+        if all(abs(body[i + k] - colour[k]) <= PERSON_COLOUR_SLACK for k in range(3)):
+            out.append(((i // 3) % SCREEN_W, (i // 3) // SCREEN_W))
+    return out
+
+
+def box_problem(found, lines, frame, x, z, box, scale):
+    """None when the pixels of a box's colour (`found`) fill the screen
+    rectangle of the box (a model's corners at `scale`) standing on the
+    floor at world x, z and lie there, else what is wrong."""
+    camera = camera_at(lines, frame)
+    if camera is None:
+        return "no camera listed at frame %d" % frame
+    lo, hi = box
+    corners = [to_screen((x + dx * scale, dy * scale, z + dz * scale), camera)
+               for dx in (lo[0], hi[0]) for dy in (lo[1], hi[1]) for dz in (lo[2], hi[2])]
+    if None in corners:
+        return "its place is behind the camera"
+    x0, y0 = min(c[0] for c in corners), min(c[1] for c in corners)
+    x1, y1 = max(c[0] for c in corners), max(c[1] for c in corners)
+    inside = sum(1 for px, py in found if x0 <= px <= x1 and y0 <= py <= y1)
+    area = (x1 - x0) * (y1 - y0)
+    if inside < ROOM_PIECE_FILLED * area or inside < ROOM_PIECE_INSIDE * len(found):
+        return "%d of its %d pixels in %.0f,%.0f-%.0f,%.0f (%.0f pixels)" % (inside, len(found), x0, y0, x1, y1,
+                                                                          area)
+    return None
+
+
+def room_piece_problem(found, lines, frame, unit, shift=(0, 0)):
+    """box_problem for the piece of furniture on the room's unit (moved by
+    `shift` units)."""
+    x, _, z = make_e2e_disc.room_piece_place(unit[0] + shift[0], unit[1] + shift[1])
+    return box_problem(found, lines, frame, x, z, make_e2e_disc.ROOM_PIECE_BOX, make_e2e_disc.ROOM_PIECE_SCALE)
+
+
+def check_room_piece_shots(folder, lines, shots, name):
+    """Each shot finds the piece on its unit; the same check fails on a
+    blank picture and with the unit moved one west, east, north or south."""
+    colour = make_e2e_disc.ROOM_PIECE_COLOUR
+    for shot, frame, unit in shots:
+        found = colour_pixels(read_ppm(os.path.join(folder, "shots", shot + ".ppm"))[2], colour)
+        problem = room_piece_problem(found, lines, frame, unit)
+        if problem:
+            raise Failure("%s: %s does not show the piece on unit %d,%d: %s" % (name, shot, unit[0], unit[1],
+                                                                                problem))
+        if room_piece_problem([], lines, frame, unit) is None:
+            raise Failure("%s: the check of %s passes on a blank picture" % (name, shot))
+        for shift in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            if room_piece_problem(found, lines, frame, unit, shift) is None:
+                raise Failure("%s: the check of %s passes with the piece moved by %s" % (name, shot, shift))
+
+
+def check_house_floors_card_and_pieces(folder, name):
+    check_house_floors_card(folder, name)
+    with open(os.path.join(folder, "out.txt"), errors="replace") as f:
+        lines = f.readlines()
+    check_room_piece_shots(folder, lines, HOUSE_FLOORS_PIECE_SHOTS, name)
+
+
+def check_house_floors_again_and_piece(first, again, folder, name):
+    check_house_floors_again(first, again, folder, name)
+    check_room_piece_shots(folder, again, [HOUSE_FLOORS_AGAIN_SHOT], name)
+
+
+STAGES["house_floors"]["card_check"] = check_house_floors_card_and_pieces
+STAGES["house_floors"]["then"]["check"] = check_house_floors_again_and_piece
+STAGES["house_floors"]["shots"].update({shot: None for shot, _, _ in HOUSE_FLOORS_PIECE_SHOTS +
+                                        [HOUSE_FLOORS_AGAIN_SHOT]})
+
+
+# ---- the shops' second start (stage "shop_sizes", each size's "then") --------
+# Each size's program starts again on the folder its purchase left: she comes
+# out with the net and 4500 bells, the clerk greets her in the shop of the
+# same size, the net's place on the shelf is still the sold-out sign (the
+# item layer's dump and the "shelf" picture), and both cards (as the
+# purchase saved it and as the second start left it) keep the wallet, the
+# pockets, the stock, the sales and the shop's size.
+SHOP_FLAGS_AT = SHOP_RECORD_AT + 188
+SHOP_SIZES_AGAIN = {"small": ("shop_small_again.txt", 9, 0xD008, (220, 60), 0),
+                    "convenience": ("shop_convenience_again.txt", 23, 0xD009, (100, 220), 1),
+                    "supermarket": ("shop_supermarket_again.txt", 24, 0xD00A, (140, 260), 2)}
+
+
+def shop_sizes_again_order(scene, clerk, shelf):
+    x, z = shelf
+    return [
+        exact("[PC] play_init: scene 7"),
+        exact("[POS] frame 1000 pockets " + " ".join(["%04X" % SHOP_NET] + ["0000"] * 14)),
+        exact("[POS] frame 1000 wallet %d" % (5000 - SHOP_NET_PRICE)),
+        exact("[PC] play_init: scene %d" % scene),
+        exact("[PC] clerk %04X: action 1 -> 2" % clerk),            # the hello
+        ("the sold-out sign still at %d,%d" % shelf,
+         lambda line, x=x, z=z: line.startswith("[INPUT] fg z %4d: " % z) and
+         line.split(": ", 1)[1].split()[(x - shop_dump_first_x(line)) // 40] == "%04X" % SHOP_SOLD_TOOL),
+    ]
+
+
+def shop_dump_first_x(line):
+    """The world x of an FGDUMP row's first unit ("(x from N)")."""
+    return int(line.rsplit("(x from ", 1)[1].split(")")[0])
+
+
+SHOP_SIZES_SHELF_SHOT = 1480
+
+
+def check_shop_size_again(size, shelf):
+    def check(first, again, folder, name):
+        """The "shelf" picture shows the sold-out sign (its box, a colour of
+        its own) where the net lay, a check that fails on a blank picture
+        and with the sign a unit away; both cards keep the purchase and the
+        shop's size."""
+        found = colour_pixels(read_ppm(os.path.join(folder, "shots", "shelf.ppm"))[2],
+                              make_e2e_disc.SOLD_OUT_COLOUR)
+
+        def problem(pixels_found, dx=0, dz=0):
+            return box_problem(pixels_found, again, SHOP_SIZES_SHELF_SHOT, shelf[0] + 40 * dx, shelf[1] + 40 * dz,
+                               make_e2e_disc.SOLD_OUT_BOX, make_e2e_disc.SOLD_OUT_SCALE)
+        wrong = problem(found)
+        if wrong:
+            raise Failure("%s: the shelf picture shows no sold-out sign at %d,%d: %s" % (name, shelf[0], shelf[1],
+                                                                                         wrong))
+        if problem([]) is None:
+            raise Failure("%s: the check of the shelf picture passes on a blank picture" % name)
+        for dx, dz in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            if problem(found, dx, dz) is None:
+                raise Failure("%s: the check of the shelf picture passes with the sign moved by %d,%d" % (name, dx,
+                                                                                                       dz))
+        for image in checked_town_images(folder, name):
+            shop_purchase_kept(image, name)
+            goods = struct.unpack_from("<39H", image, SHOP_GOODS_AT)
+            if goods != (SHOP_SOLD_TOOL,) + (0,) * 38:
+                raise Failure("%s: the card holds the stock %s" % (name, " ".join("%04X" % g for g in goods)))
+            level = struct.unpack_from("<H", image, SHOP_FLAGS_AT)[0] & 3
+            if level != size:
+                raise Failure("%s: the card holds the shop's size %d, not %d" % (name, level, size))
+    return check
+
+
+for _who, (_script, _scene, _clerk, _shelf, _size) in SHOP_SIZES_AGAIN.items():
+    STAGES["shop_sizes"]["instances"][_who]["then"] = {
+        "script": os.path.join(HERE, _script),
+        "order": shop_sizes_again_order(_scene, _clerk, _shelf),
+        "shots": {"shelf": None},
+        "check": check_shop_size_again(_size, _shelf),
+    }
+
 def read_ppm(path):
     with open(path, "rb") as f:
         data = f.read()
@@ -8853,6 +9019,14 @@ def run_instances_stage(program, name, keep):
                 for path in instance.get("gone", []):
                     if os.path.exists(os.path.join(folder, path)):
                         raise Failure("%s left %s" % (run_name, path))
+                if "then" in instance:
+                    # The second start of each program, one after the
+                    # other, on the folder its first run left.
+                    then_out, then_err = run_then(program, instance, folder, fast, run_name)
+                    instance["then"]["check"](out_lines, then_out, folder, run_name)
+                    check_shots(instance["then"], folder, run_name + ", its follow-up")
+                    out_lines = out_lines + ["--- the follow-up run\n"] + then_out
+                    err_lines = err_lines + ["--- the follow-up run\n"] + then_err
                 # The network's lines come as the other program's packets
                 # arrive, between this one's lines at frames of their own:
                 # they agree in their own order, the rest in theirs.

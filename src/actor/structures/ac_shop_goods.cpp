@@ -4,6 +4,7 @@
 // room's furniture stays locked while any thrown item is in the air.
 #include "ac_shop_goods.h"
 
+#include "actor/furniture/ac_ftr_kinds.h"
 #include "actor/furniture/ac_my_room.h"
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
@@ -15,6 +16,7 @@
 #include "frame/m_play.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
+#include "pc_main.h"
 #include "services/m_lib.h"
 #include "sound/s_audio.h"
 
@@ -47,6 +49,35 @@ constexpr aSG_goods_row one(u16 it, s16 m, u8 f = 0) { return row(it, it, m, f);
 }  // namespace
 
 aSG_model aSG_models[M_COUNT] = {};
+static_assert(static_cast<s32>(aSG_MODEL_NUM) == static_cast<s32>(M_COUNT), "the disc's table has a row per model");
+
+aSG_model aSG_model_table[aSG_MODEL_NUM];
+PC_DATA_OBJECT(aSG_model_table);
+alignas(16) Gfx aSG_model_store[aSG_MODEL_STORE] = {{(u64)0xDF000000, 0}};
+PC_DATA_OBJECT(aSG_model_store);
+alignas(16) Vtx aSG_model_store_v[aSG_MODEL_STORE_V];
+PC_DATA_OBJECT(aSG_model_store_v);
+
+void aSG_BindDiscModels(void) {
+    static bool refusal_logged[aSG_MODEL_NUM];
+    for (s32 i = 0; i < aSG_MODEL_NUM; i++) {
+        aSG_model& to = aSG_models[i];
+        const aSG_model& from = aSG_model_table[i];
+        Gfx* const* const lists[4] = {&from.opa[0], &from.opa[1], &from.xlu[0], &from.xlu[1]};
+        Gfx** const places[4] = {&to.opa[0], &to.opa[1], &to.xlu[0], &to.xlu[1]};
+        for (s32 k = 0; k < 4; k++) {
+            if (*lists[k] == nullptr) continue;
+            if (aMR_DiscModelFits(*lists[k])) {
+                *places[k] = *lists[k];
+            } else if (!refusal_logged[i]) {
+                // A list outside the program's data, or one that never ends
+                // there, would be read past its room: not drawn.
+                refusal_logged[i] = true;
+                pc_log("[PC] goods: model %d's list is refused\n", (int)i);
+            }
+        }
+    }
+}
 void (*aSG_sound_trg)(u16 num, const xyz_t* pos) = sAdo_OngenTrgStart;
 
 #define ROWS8(base, m, f)                                                                                     \
@@ -322,6 +353,7 @@ void Shop_Goods_Actor_drop_destruct(Shop_Goods_actor* sg) {
 
 void Shop_Goods_Actor_ct(Actor* actor, Game_play*) {
     auto* sg = reinterpret_cast<Shop_Goods_actor*>(actor);
+    aSG_BindDiscModels();
     sg->row_count = aSG_CountPictureKind();
     s32 bx = 0, bz = 0;
     mFI_Wpos2BlockNum(&bx, &bz, actor->world.position);

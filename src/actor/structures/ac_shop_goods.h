@@ -42,6 +42,15 @@ struct aSG_goods_row {
 };
 extern const aSG_goods_row aSG_goods_table[];
 extern aSG_model aSG_models[];
+// The goods models a disc gives: it links a model number's lists into the
+// table and puts the lists (and their vertices) in the store; the display,
+// when it is made, takes each linked list that starts and ends inside the
+// program's data, and leaves the others (logged once) undrawn.
+enum { aSG_MODEL_NUM = 88, aSG_MODEL_STORE = 256, aSG_MODEL_STORE_V = 64 };
+extern aSG_model aSG_model_table[aSG_MODEL_NUM];
+extern Gfx aSG_model_store[aSG_MODEL_STORE];
+extern Vtx aSG_model_store_v[aSG_MODEL_STORE_V];
+void aSG_BindDiscModels(void);
 s32 aSG_CountPictureKind(void);  // the rows before the closing row
 const aSG_goods_row* aSG_FindRow(u16 item);
 

@@ -376,3 +376,57 @@ TEST_F(ShopGoodsTest, ItemsOnFurnitureTurnOnlyForTurningRows) {
 }
 
 }  // namespace
+
+// The models a disc links: the display takes, when it is made, each list
+// that starts and ends inside the program's data (the store), and draws the
+// sold-out sign with it; a list outside the data or one that never ends is
+// left undrawn, and a model the disc does not link keeps its lists.
+TEST_F(ShopGoodsTest, TheDisplayTakesTheDiscsListsThatFitAndDrawsTheSoldOutSignWithThem) {
+    alignas(16) static Gfx outside[1] = {{0xDF000000u, 0}};
+    alignas(8) static Gfx kept[1][1];
+    const s16 sign = aSG_FindRow(0xFE15)->model[0];
+    const s16 first = aSG_FindRow(0x2000)->model[0];
+    const s16 last = aSG_FindRow(0x2B0F)->model[0];
+    const s16 unended = aSG_FindRow(0x2B00)->model[0];
+    const s16 foreign = aSG_FindRow(0x2239)->model[0];
+    const s16 unlinked = aSG_FindRow(0x251B)->model[0];
+    ASSERT_EQ(0, first);
+    ASSERT_EQ(aSG_MODEL_NUM - 1, last);
+    std::memset(aSG_model_store, 0, sizeof(aSG_model_store));
+    aSG_model_store[0] = {0xE7000000u, 0};
+    aSG_model_store[1] = {0xDF000000u, 0};
+    aSG_model_store[4] = {0xDF000000u, 0};
+    Gfx* const store = aSG_model_store;
+    // Each of the four lists in its own place.
+    aSG_model_table[sign] = {{store, store + 1}, {nullptr, store + 4}};
+    aSG_model_table[first] = {{nullptr, nullptr}, {store + 1, nullptr}};
+    aSG_model_table[last] = {{store + 4, nullptr}, {nullptr, nullptr}};
+    aSG_model_table[unended] = {{store + 5, nullptr}, {nullptr, nullptr}};
+    aSG_model_table[foreign] = {{outside, nullptr}, {nullptr, nullptr}};
+    aSG_models[unlinked] = {{kept[0], nullptr}, {nullptr, nullptr}};
+    for (s32 i = 0; i < 256; i++) mFI_BkNumtoUtFGTop(0, 0)[i] = 0xFFFF;
+    mFI_BkNumtoUtFGTop(0, 0)[3 * 16 + 5] = 0xFE15;
+    Shop_Goods_actor* sg = make_goods(0);
+    ASSERT_NE(nullptr, sg);
+    auto lists = [](const aSG_model& m) { return std::vector<Gfx*>{m.opa[0], m.opa[1], m.xlu[0], m.xlu[1]}; };
+    EXPECT_EQ((std::vector<Gfx*>{store, store + 1, nullptr, store + 4}), lists(aSG_models[sign]));
+    EXPECT_EQ((std::vector<Gfx*>{nullptr, nullptr, store + 1, nullptr}), lists(aSG_models[first]));
+    EXPECT_EQ((std::vector<Gfx*>{store + 4, nullptr, nullptr, nullptr}), lists(aSG_models[last]));
+    EXPECT_EQ(nullptr, aSG_models[unended].opa[0]);
+    EXPECT_EQ(nullptr, aSG_models[foreign].opa[0]);
+    EXPECT_EQ(kept[0], aSG_models[unlinked].opa[0]);
+    // The sign on its unit calls the disc's list once.
+    THA_GA* opa = gfx_buf_opaque(play()->game.graph);
+    Gfx* from = THA_GA_getHeadPtr(opa);
+    actor_profile_53.draw(&sg->actor, play());
+    s32 calls = 0;
+    for (Gfx* g = from; g < THA_GA_getHeadPtr(opa); g++)
+        calls += (g->w0 >> 24) == 0xDE && g->w1 == gfx_addr(aSG_model_store) ? 1 : 0;
+    EXPECT_EQ(1, calls);
+    Actor_delete(&sg->actor);
+    frame();
+    std::memset(aSG_model_table, 0, sizeof(aSG_model_table));
+    std::memset(aSG_model_store, 0, sizeof(aSG_model_store));
+    aSG_model_store[0] = {0xDF000000u, 0};
+    aSG_models[sign] = aSG_models[first] = aSG_models[last] = aSG_models[unended] = aSG_models[foreign] = {};
+}
