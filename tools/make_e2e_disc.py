@@ -5290,6 +5290,9 @@ SCENERY_VARIANTS += ("fishing", "insects")
 
 # The rod's catch of a crucian carp (kind 0) has its line as well.
 FISH_CATCH_LINES = {4903: b"I caught a crucian carp!"}
+# And the dace's (kind 5), a kind the disc gives no model of its own: it is
+# drawn as the crucian carp.
+FISH_CATCH_LINES[4908] = b"I caught a dace!"
 
 
 def fishing_messages():

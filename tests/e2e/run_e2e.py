@@ -2864,15 +2864,43 @@ def check_insects_again(first, again, folder, name):
                           (name, pocket, held))
 
 
+# The second start's catch, a dace (kind 5): the disc has no model of its
+# own for it, so it must show as the crucian carp's shape (FISH_COLOUR) where
+# the listing puts it, as it flies out of the water and as she holds it up.
+DACE_SHOTS = (("dace_out", 1920), ("dace_catch", 2200))
+DACE_REACH = (1500, 2000, 2000)   # model units about the listed place, from 10 units below it
+DACE_ITEM = 0x2305
+
+
 def check_fishing_again(first, again, folder, name):
     """The card the fishing run saved on quitting passes the card check and
     holds the crucian carp in ANNA's first pocket and the rod in her hand;
-    the second start leaves it so."""
-    for image in checked_town_images(folder, name):
+    the second start leaves them so and adds the dace it caught in her third
+    pocket, drawn as the carp while it flies out and while she holds it."""
+    for shot, frame in DACE_SHOTS:
+        camera, listed = camera_at(again, frame), fish_at(again, frame).get(0)
+        if camera is None or listed is None or listed[0] != 5:
+            raise Failure("%s: no camera or dace in slot 0 listed at frame %d" % (name, frame))
+        (x, y, z) = listed[1]
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        problem = sight_shown(pixels, (make_e2e_disc.FISH_COLOUR,), (x, y - 10, z), camera, DACE_REACH)
+        if problem:
+            raise Failure("%s: %s does not show the dace as the carp: %s" % (name, shot, problem))
+    # Her line names the dace, not the carp (the line check alone takes a
+    # longer line that starts alike).
+    _, _, pixels = read_ppm(os.path.join(folder, "shots", "dace_catch.ppm"))
+    if not line_problem(pixels, make_e2e_disc.FISH_CATCH_LINES[4903], MSG_TEXT_AT[0], MSG_TEXT_AT[1], dark_text,
+                        "the line"):
+        raise Failure("%s: dace_catch shows the carp's line" % name)
+    images = checked_town_images(folder, name)
+    for image, third in zip(images, (0, DACE_ITEM)):
         pocket, held = struct.unpack_from("<H", image, POCKETS_AT)[0], struct.unpack_from("<H", image, HELD)[0]
         if (pocket, held) != (0x2300, 0x2203):
             raise Failure("%s: her first pocket holds %04X and her hand %04X, not the carp and the rod" %
                           (name, pocket, held))
+        if struct.unpack_from("<H", image, POCKETS_AT + 4)[0] != third:
+            raise Failure("%s: her third pocket holds %04X, not %04X" %
+                          (name, struct.unpack_from("<H", image, POCKETS_AT + 4)[0], third))
 
 
 ISLAND_AT = make_card_fixture.HOMES + make_card_fixture.ISLAND_RECORD
@@ -5887,7 +5915,9 @@ STAGES = {
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
         # Her line for the carp in the catch's green window.
-        "shots": {"catch": talk_window([make_e2e_disc.FISH_CATCH_LINES[4903]], panel=catch_panel)},
+        "shots": {"catch": talk_window([make_e2e_disc.FISH_CATCH_LINES[4903]], panel=catch_panel),
+                  # The second start's: her line for the dace.
+                  "dace_catch": talk_window([make_e2e_disc.FISH_CATCH_LINES[4908]], panel=catch_panel)},
         # The carp's shadow in the river ahead of her, where the listing
         # puts it.
         "fish_shadows": [("shadow", 2020, 0, 0)],
@@ -5900,8 +5930,29 @@ STAGES = {
             "script": os.path.join(HERE, "fishing_again.txt"),
             "order": [
                 exact("[PC] play_init: scene 7"),
+                # A dace (kind 5) in the river this time, near its west bank.
+                exact("[PC] fish: kind 5 block 4,2 unit 7,13 slot 0"),
                 # The carp the first start saved, in her first pocket.
                 exact("[POS] frame 1000 pockets 2300 2200" + " 0000" * 13),
+                # On the west bank's edge facing east, the dace ahead.
+                exact("[POS] frame 1400 player 0000 x 2717 z 1785 facing 40A3 in front 0000"),
+                ending("action 7 -> 50"),
+                ending("action 50 -> 51"),
+                ending("action 51 -> 53"),
+                exact("[PC] fish: kind 5 nibbles at the float"),
+                exact("[PC] fish: kind 5 bites"),
+                ending("action 53 -> 55"),
+                ending("action 55 -> 56"),
+                # Out of the water it is drawn as the carp, and the log says
+                # so once.
+                exact("[PC] fish: kind 5 has no model of its own; drawn as the crucian carp"),
+                exact("[PC] player: caught fish kind 5 (item 2305, size class 1, scale 0.010), pocket 2"),
+                ending("action 56 -> 57"),
+                exact("[PC] player: the rod's catch, kind 5, message 4908"),
+                ending("action 57 -> 58"),
+                ending("action 58 -> 7"),
+                exact("[POS] frame 2340 pockets 2300 2200 2305" + " 0000" * 12),
+                exact("[AUTOSAVE] on quitting (card A)"),
             ],
             "check": check_fishing_again,
         },

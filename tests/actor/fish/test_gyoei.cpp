@@ -10,6 +10,10 @@
 
 using namespace fish_rig;
 
+extern Gfx act_f01_funa_aT_model[32];
+extern Gfx act_f01_funa_bT_model[32];
+extern Gfx act_f01_funa_cT_model[32];
+
 namespace {
 
 xyz_t water(s32 ux, s32 uz) { return {ux * 40.0f + 20.0f, 0.0f, uz * 40.0f + 20.0f}; }
@@ -373,6 +377,17 @@ TEST(FishTables, KindsWithoutAModelDrawTheCarp) {
     }
     EXPECT_EQ(aGYO_model(aGYO_KIND_NUM, 0), nullptr);
     EXPECT_EQ(aGYO_model(0, 3), nullptr);
+}
+
+TEST(FishTables, TheCarpsFramesInTheirOrder) {
+    // The swim animation picks frame 0, 1 or 2: each its own carp model, for
+    // the carp and for a kind drawn as the carp alike (the dace, kind 5).
+    const Gfx* const models[3] = {act_f01_funa_aT_model, act_f01_funa_bT_model, act_f01_funa_cT_model};
+    for (s32 kind : {0, 5}) {
+        for (s32 frame = 0; frame < 3; frame++) {
+            EXPECT_EQ(aGYO_model(kind, frame), models[frame]) << "kind " << kind << " frame " << frame;
+        }
+    }
 }
 
 }  // namespace
