@@ -150,6 +150,28 @@ TEST_F(BirthControlTest, RoamingEntriesAreMadeOncePerEntryAndAgainAfterReturn) {
     EXPECT_EQ(0x10, b.move_actor_bit);
 }
 
+// The engine's maker is given the record slot the list's kind byte names:
+// a town slot, the island villager's -15 for 0xF1, else none.
+TEST_F(BirthControlTest, TheEnginesMakerIsGivenTheSlotTheKindNames) {
+    const struct {
+        u8 kind;
+        s32 villager;
+    } cases[] = {{0, 0}, {14, 14}, {15, -1}, {0xF0, -1}, {0xF1, aNPC_ISLAND_INDEX}, {0xF2, -1}, {255, -1}};
+    terrain_test::FieldBuilder f(1, 1);
+    mFM_block_info& b = f.block_info(0, 0);
+    for (s32 i = 0; i < (s32)std::size(cases); i++) {
+        b.move_actor[i] = {(s16)(0xE010 + i), (u8)i, 3, cases[i].kind, 0};
+        b.move_actor_bit |= 1 << i;
+    }
+    enter(f, 0, 0);
+    aBC_setupActor(&control_, play());
+    ASSERT_EQ(std::size(cases), NpcLog::calls.size());
+    for (s32 i = 0; i < (s32)std::size(cases); i++) {
+        EXPECT_EQ(0xE010 + i, NpcLog::calls[i].id);
+        EXPECT_EQ(cases[i].villager, NpcLog::calls[i].villager) << "kind " << (int)cases[i].kind;
+    }
+}
+
 TEST_F(BirthControlTest, RoamingWithoutTheVillagerEngineKeepsTheBits) {
     terrain_test::FieldBuilder f(2, 2);
     mFM_block_info& b = f.block_info(0, 0);
