@@ -3151,7 +3151,9 @@ STRUCTURE_BOXES = [
     ((-400, 0, -400), (400, 10000, 400), FLAG_COLOUR),
     ((-3000, 0, -3000), (3000, 6000, 3000), MONUMENT_COLOUR),
     ((-4000, 0, -1600), (4000, 1600, 1600), BOAT_COLOUR),
-    ((-6000, 0, -6000), (6000, 6000, 6000), COTTAGE_MY_COLOUR),
+    # Her cottage stands north of its door step (where she stands to open
+    # it, south-east of its middle), its south wall through its middle.
+    ((-6000, 0, -6000), (6000, 6000, 0), COTTAGE_MY_COLOUR),
     ((-5000, 0, -5000), (5000, 5000, 5000), COTTAGE_NPC_COLOUR),
     ((-600, 0, -600), (600, 2400, 600), MAILBOX_COLOUR),
     ((-6000, 0, -6000), (6000, 4000, 6000), SHRINE_COLOUR),
@@ -3344,7 +3346,7 @@ BRANCH_SHAPE_MODELS = ([("obj_train1_2_model", 64), ("rom_train_out_bgsky_model"
 SHAPE_JOINTS = 8
 PART_JOINTS = {
     MAILBOX_COLOUR: [(0, 2400, 0), (660, 1000, 0), (660, 2800, 0), (0, 0, 0)],
-    COTTAGE_MY_COLOUR: [(0, 0, 0), (0, 0, 0), (0, 0, 0), (0, 5000, 6000), (0, 0, 6000)],
+    COTTAGE_MY_COLOUR: [(0, 0, 0), (0, 0, 0), (0, 0, 0), (0, 5000, 0), (0, 0, 0)],
     COTTAGE_NPC_COLOUR: [(0, 0, 0), (0, 0, 0), (0, 0, 0), (0, 4000, 5000), (0, 0, 5000)],
     MOON_STAND_COLOUR: [(0, 0, 0)] * 5 + [(0, 0, 1600)],
 }
@@ -5447,7 +5449,19 @@ def island_cottage_objects(objs):
 
 
 def island_objects(objs):
-    return island_cottage_objects(island_town_objects(objs))
+    return island_villager_objects(island_cottage_objects(island_town_objects(objs)))
+
+
+# The villagers' growth table marks the island's own villagers (2): the
+# island villager of the card (ISLAND_VILLAGER_ID) is one, so the quest
+# manager greets and talks to it as the island's.
+NPC_GROW_ENTRIES, ISLAND_GROWTH = 257, 2
+
+
+def island_villager_objects(objs):
+    grow = bytearray(NPC_GROW_ENTRIES)
+    grow[ISLAND_VILLAGER_ID & 0xFFF] = ISLAND_GROWTH
+    return [o for o in objs if o[0] != "npc_grow_list"] + [("npc_grow_list", bytes(grow), [(0, len(grow), RAW)])]
 
 
 # The villager's cottage room takes the island villager's room layout from
@@ -5462,7 +5476,31 @@ def island_files(res, extra):
     return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
 
 
-VARIANTS["island"] = (island_objects, island_messages)
+# The island villager at home in its cottage greets her from the island's
+# greeting rows (by how long since they last talked: each row's lines for
+# its looks, four hour kinds of n lines; after a talk on the same day, a
+# bee sting, its moods, a player about to leave for good): every one of
+# them is its one line, so whatever the hour and the draw the window shows it.
+ISLAND_ROOM_GREETING = b"Welcome to my cottage!"
+ISLAND_HELLO_ROWS = ((13400, 1), (13575, 3), (13551, 1), (13647, 1))
+ISLAND_MOOD_BASES = ((13430, 13433, 13436, 13439, 13442, 13445), (13448, 13451, 13454, 13457, 13460, 13463),
+                     (13466, 13469, 13472, 13475, 13478, 13481))
+
+
+def island_room_messages():
+    texts = island_messages()
+    looks, line = ISLAND_VILLAGER_LOOKS, ISLAND_ROOM_GREETING + make_msg_archive.code("END")
+    numbers = [base + looks * 4 * n + i for base, n in ISLAND_HELLO_ROWS for i in range(4 * n)]
+    numbers += [13424 + looks] + [bases[looks] + i for bases in ISLAND_MOOD_BASES for i in range(3)]
+    numbers += [base + 3 * looks + i for base in (13382, 13520) for i in range(3)]
+    for n in numbers:
+        if n in texts:
+            raise FixtureError("the island villager's greeting %d is taken" % n)
+        texts[n] = line
+    return texts
+
+
+VARIANTS["island"] = (island_objects, island_room_messages)
 VARIANT_FILES["island"] = island_files
 PEOPLE_VARIANTS += ("island",)
 SCENERY_VARIANTS += ("island",)

@@ -6066,15 +6066,18 @@ STAGES = {
             exact("[PC] play_init: scene 48"),
             exact("[POS] frame 7900 scene 48"),
             exact("[POS] frame 7900 npc E001 x 190 z 300"),
+            # Up to it, A: it greets her at home (its line in the window).
+            ending("action 7 -> 66"),
+            exact("[INPUT] frame 8205: talk over"),
             exact("[PC] play_init: scene 7"),
             ("before the cottage's door", lambda line: re.match(
-                r"\[POS\] frame 8200 player 0000 x 2[7-9]\d\d z 5[45]\d\d ", line)),
+                r"\[POS\] frame 8600 player 0000 x 2[7-9]\d\d z 5[45]\d\d ", line)),
             # Back at the island's pier the island's own boat lies ready:
             # the ride home, asked for at the pier.
             exact("[PC] boat demo: state 1"),
-            exact("[POS] frame 8400 structure 584F x 3660 z 5340"),
+            exact("[POS] frame 8800 structure 584F x 3660 z 5340"),
             exact("[PC] npc D072: talk 12416"),
-            exact("[INPUT] frame 8740: choice 0 of 2"),
+            exact("[INPUT] frame 9140: choice 0 of 2"),
             exact("[PC] npc D072: talk 12420"),
             ("the song home", lambda line: re.match(r"\[PC\] boat demo: song verse \d, message 124(3[89]|4[0-2]),",
                                                     line)),
@@ -6082,24 +6085,29 @@ STAGES = {
             # The town's pier: her own island, so he asks whether others
             # may visit it; yes, and she steps out.
             exact("[PC] npc D072: talk 12475"),
-            exact("[POS] frame 13400 structure 584F x 3420 z 4260"),
-            exact("[INPUT] frame 13410: choice 0 of 2"),
+            exact("[POS] frame 13800 structure 584F x 3420 z 4260"),
+            exact("[INPUT] frame 13810: choice 0 of 2"),
             ending("action 118 -> 119"),
             exact("[PC] boat demo: state 13"),
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
-        "shots": {},
+        # The island villager's greeting at home, in the message window.
+        "shots": {"island_talk": talk_window([make_e2e_disc.ISLAND_ROOM_GREETING])},
         # On the island, beside its villager, with its cottage behind them.
         # At the pier beside the boatman and his boat; in the boat, rowed
         # out to sea.
+        # Outside her cottage in "_again": she on its door step, the cottage
+        # behind her.
         "people": [("island", 7600, [0, make_e2e_disc.ISLAND_VILLAGER_ID]), ("cottage", 1290, [0]),
+                   ("cottage_outside", 1090, [0]),
                    ("island_room", 7900, [0, make_e2e_disc.ISLAND_VILLAGER_ID]),
                    ("pier", 1100, [0, make_e2e_disc.BOATMAN_ID]),
                    ("boat", 3000, [0, make_e2e_disc.BOATMAN_ID])],
         "scenery": [("island", 7600, [("island_cottage", 0x5851)]),
                     ("pier", 1100, [("boat", 0x584F)]),
-                    ("boat", 3000, [("boat", 0x584F)])],
+                    ("boat", 3000, [("boat", 0x584F)]),
+                    ("cottage_outside", 1090, [("cottage", 0x5850)])],
         "args": ["--autosave"],
         "quit_line": "[PAUSE] Quit confirmed",
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],

@@ -146,10 +146,12 @@ bool make_roaming(Game_play* play, const mFI_move_actor& entry, s32 index, s32 b
     if (name >= 0xD000 && name <= 0xEFFF) {
         Npc_clip* clip = static_cast<Npc_clip*>(CLIP(CLIP_NPC));
         if (clip == nullptr) return false;
-        // Only a villager record index means anything to the engine; the
-        // list's kind byte marks villagers (241) and others (255) with
-        // values outside that range.
-        const s32 villager = entry.kind < 15 ? entry.kind : -1;
+        // The list's kind byte is the villager's record slot: 0-14 a town
+        // villager, 0xF1 the island villager (the engine's slot -15, whose
+        // record is the island's), anything else no record.
+        const s32 villager = entry.kind < ANIMAL_NUM_MAX ? entry.kind
+                             : entry.kind == 0xF1       ? aNPC_ISLAND_INDEX
+                                                        : -1;
         if (clip->setupActor_proc != nullptr) {
             return clip->setupActor_proc(play, name, villager, static_cast<s16>(index), entry.arg, bx, bz, entry.ut_x,
                                          entry.ut_z) != 0;

@@ -10,9 +10,11 @@
 #include "actors/m_clip.h"
 #include "field/m_field_actor_bg.h"
 #include "field/m_field_info.h"
+#include "frame/m_common_data.h"
 #include "villagers/m_npc.h"
 #include "pc_settings.h"
 
+#include <iterator>
 #include <vector>
 
 using namespace actor_test;
@@ -102,7 +104,7 @@ TEST_F(BirthControlTest, RoamingEntriesAreMadeOncePerEntryAndAgainAfterReturn) {
     mFM_block_info& b = f.block_info(1, 1);
     b.move_actor[0] = {(s16)0xD000, 3, 4, 255, 7};   // the first NPC id
     b.move_actor[1] = {(s16)0xE002, 5, 6, 2, 0};     // a villager with its record index
-    b.move_actor[2] = {(s16)0xEFFF, 1, 1, 241, 0};   // the last; the list's villager mark is no index
+    b.move_actor[2] = {(s16)0xEFFF, 1, 1, 0xF1, 0};  // the last; 0xF1 is the island villager's slot
     b.move_actor[3] = {(s16)0x8001, 8, 9, 255, 5};   // the ball
     b.move_actor[4] = {(s16)0x8002, 2, 2, 255, 0};   // no such actor: keeps its bit
     b.move_actor_bit = 0x1F;
@@ -123,7 +125,7 @@ TEST_F(BirthControlTest, RoamingEntriesAreMadeOncePerEntryAndAgainAfterReturn) {
     EXPECT_EQ(2, NpcLog::calls[1].villager);
     EXPECT_EQ(1, NpcLog::calls[1].list_idx);
     EXPECT_EQ(0xEFFF, NpcLog::calls[2].id);
-    EXPECT_EQ(-1, NpcLog::calls[2].villager);
+    EXPECT_EQ(aNPC_ISLAND_INDEX, NpcLog::calls[2].villager);
     std::vector<Actor*> balls = actors_named(0x8001);
     ASSERT_EQ(1u, balls.size());
     EXPECT_EQ(9, balls[0]->id);
@@ -146,6 +148,28 @@ TEST_F(BirthControlTest, RoamingEntriesAreMadeOncePerEntryAndAgainAfterReturn) {
     EXPECT_EQ(1u, actors_named(0x8001).size());
     EXPECT_EQ(3u, NpcLog::calls.size());
     EXPECT_EQ(0x10, b.move_actor_bit);
+}
+
+// The engine's maker is given the record slot the list's kind byte names:
+// a town slot, the island villager's -15 for 0xF1, else none.
+TEST_F(BirthControlTest, TheEnginesMakerIsGivenTheSlotTheKindNames) {
+    const struct {
+        u8 kind;
+        s32 villager;
+    } cases[] = {{0, 0}, {14, 14}, {15, -1}, {0xF0, -1}, {0xF1, aNPC_ISLAND_INDEX}, {0xF2, -1}, {255, -1}};
+    terrain_test::FieldBuilder f(1, 1);
+    mFM_block_info& b = f.block_info(0, 0);
+    for (s32 i = 0; i < (s32)std::size(cases); i++) {
+        b.move_actor[i] = {(s16)(0xE010 + i), (u8)i, 3, cases[i].kind, 0};
+        b.move_actor_bit |= 1 << i;
+    }
+    enter(f, 0, 0);
+    aBC_setupActor(&control_, play());
+    ASSERT_EQ(std::size(cases), NpcLog::calls.size());
+    for (s32 i = 0; i < (s32)std::size(cases); i++) {
+        EXPECT_EQ(0xE010 + i, NpcLog::calls[i].id);
+        EXPECT_EQ(cases[i].villager, NpcLog::calls[i].villager) << "kind " << (int)cases[i].kind;
+    }
 }
 
 TEST_F(BirthControlTest, RoamingWithoutTheVillagerEngineKeepsTheBits) {
@@ -181,6 +205,46 @@ TEST_F(BirthControlTest, AVillagerAtHomeIsMadeWithoutTheEnginesMaker) {
     EXPECT_FLOAT_EQ(20.0f + 40.0f * 7, owner[0]->home.position.z);
     EXPECT_EQ(0, b.move_actor_bit);
     EXPECT_TRUE(NpcLog::calls.empty());
+}
+
+// The list's kind byte links the villager made indoors to its record: a
+// town slot to the town's record, 0xF1 to the island villager's (the one
+// at home in its island cottage talks as the island's own), the other
+// kinds to none.
+TEST_F(BirthControlTest, AVillagerAtHomeIsLinkedToTheRecordItsKindNames) {
+    Home_info island{};
+    Home_info* kept = common_data.island_home;
+    common_data.island_home = &island;
+    struct Case {
+        u16 id;
+        u8 kind;
+        const Animal_info* record;
+    };
+    const Case cases[] = {
+        {0xE002, 2, &Save_Get(animals)[2]},
+        {0xE00E, 14, &Save_Get(animals)[14]},
+        {0xE001, 0xF1, &island.island.animal},
+        {0xE003, 15, nullptr},    // past the town's slots
+        {0xE004, 0xF0, nullptr},  // beside the island's
+        {0xE005, 255, nullptr},
+    };
+    terrain_test::FieldBuilder f(1, 1);
+    mFM_block_info& b = f.block_info(0, 0);
+    for (s32 i = 0; i < (s32)std::size(cases); i++) {
+        b.move_actor[i] = {(s16)cases[i].id, (u8)i, 7, cases[i].kind, -1};
+        b.move_actor_bit |= 1 << i;
+    }
+    add_profile(aNPC_profile_of(0xE002), ACTOR_PART_NPC, 0, sizeof(Npc_actor));
+    npc_clip_.setupActor_proc = nullptr;
+    enter(f, 0, 0);
+    aBC_setupActor(&control_, play());
+    for (const Case& c : cases) {
+        std::vector<Actor*> made = actors_named(c.id);
+        ASSERT_EQ(1u, made.size()) << std::hex << c.id;
+        EXPECT_EQ(c.record, mNpc_NpcAnimalInfo(made[0])) << "kind " << (int)c.kind;
+    }
+    EXPECT_EQ(&common_data.island_npc_list, mNpc_NpcActor(actors_named(0xE001)[0])->npc_list);
+    common_data.island_home = kept;
 }
 
 TEST_F(BirthControlTest, KindAItemsMakeTheirTableActorOncePerUnit) {
