@@ -304,7 +304,8 @@ DrawCounts draw_counts() {
 // the scene met its configurations in an earlier run, so its start builds
 // them. Each iteration is a fresh start: OpenGL's program table anew, the
 // Vulkan window reopened (its pipeline table lives with the device). Two
-// starts each: an uber-only start is seconds on a software renderer. Also
+// starts each with specialised programs; one uber-only start, which is
+// seconds on a software renderer and draws the same way every time. Also
 // the first ten frames' time against ten steady frames of the same start
 // (untimed), drawn once every program of the scene is built.
 void BM_SceneFirstFrames(benchmark::State& state) {
@@ -390,12 +391,28 @@ void BM_SceneFirstFrames(benchmark::State& state) {
     if (steady > 0) state.counters["first_ten_vs_steady"] = first_ten / steady;
     close_all();
 }
+// Each renderer's cases in the order uber only, cold, warmed.
 BENCHMARK(BM_SceneFirstFrames)
     ->ArgNames({"vulkan", "mode"})
     ->Args({PC_GFX_API_OPENGL, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_SceneFirstFrames)
+    ->ArgNames({"vulkan", "mode"})
     ->Args({PC_GFX_API_OPENGL, 1})
     ->Args({PC_GFX_API_OPENGL, 2})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_SceneFirstFrames)
+    ->ArgNames({"vulkan", "mode"})
     ->Args({PC_GFX_API_VULKAN, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_SceneFirstFrames)
+    ->ArgNames({"vulkan", "mode"})
     ->Args({PC_GFX_API_VULKAN, 1})
     ->Args({PC_GFX_API_VULKAN, 2})
     ->UseRealTime()
