@@ -578,11 +578,19 @@ def text_mask(body, box, is_text):
     pixel is_text."""
     x0, y0, x1, y1 = (max(0, box[0]), max(0, box[1]), min(SCREEN_W, box[2]), min(SCREEN_H, box[3]))
     out = set()
+    # A picture holds far fewer colours than pixels: each colour is judged
+    # once (the tests of colour are plain functions of it), the pixels then
+    # looked up; calling the test for every pixel of a whole screen took
+    # most of a second a check.
+    judged = {}
+    xs = range(x0, x1)
     for y in range(y0, y1):
-        row = 3 * SCREEN_W * y
-        for x in range(x0, x1):
-            at = row + 3 * x
-            if is_text((body[at], body[at + 1], body[at + 2])):
+        row = body[3 * (SCREEN_W * y + x0):3 * (SCREEN_W * y + x1)]
+        for x, colour in zip(xs, zip(row[0::3], row[1::3], row[2::3])):
+            hit = judged.get(colour)
+            if hit is None:
+                hit = judged[colour] = bool(is_text(colour))
+            if hit:
                 out.add((x, y))
     return out
 
@@ -965,13 +973,8 @@ def sight_shown(pixels, colours, position, camera, box):
     place = person_place(position, camera, box)
     if place is None:
         return "off the screen at %s" % (position,)
-    body = pixel_rows(pixels)
-    count = 0
-    for y in range(place[1], place[3]):
-        row = 3 * SCREEN_W * y
-        for x in range(place[0], place[2]):
-            at = row + 3 * x
-            count += any(all(abs(body[at + i] - c[i]) <= PERSON_COLOUR_SLACK for i in range(3)) for c in colours)
+    count = len(text_mask(pixel_rows(pixels), place,
+                          lambda p: any(all(abs(p[i] - c[i]) <= PERSON_COLOUR_SLACK for i in range(3)) for c in colours)))
     if count >= PERSON_LEAST:
         return None
     return "%d pixels of %s in %s, not %d" % (count, colours, place, PERSON_LEAST)
