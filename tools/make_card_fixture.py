@@ -65,7 +65,8 @@ OUT/town_full      buildings_town grown into a whole town to go about: ANNA's
                      town_full_home the same with ELLA's house in the
                      block of ANNA's door (TOWN_FULL_VILLAGER_HOUSE);
                      town_full_paper the same with a sheet of paper in
-                     her first pocket instead of the written letter;
+                     her first pocket instead of the written letter and
+                     a letter from ELLA in her second letter place;
                      town_full_floors the same with her house on the
                      grid, its basement built, its floors' walls and
                      stairs, and a piece of furniture in her pockets;
@@ -499,9 +500,30 @@ def town_full_image(shop_size=0):
     return img
 
 
+# A letter ELLA sent ANNA, read and kept in her second letter place (a
+# received letter: type 0), for the post office's letter folders on the
+# card to take.
+TOWN_FULL_PAPER_LETTER_SLOT = 1
+TOWN_FULL_PAPER_LETTER_BODY = b"Come and see my garden!"
+LETTER_RECEIVED = 0
+
+
+def letter_from_villager():
+    land_name, land_id, player = THIS
+    to = L.personal_id(player, land_name, 0xF000, land_id) + bytes([0, 0])
+    sender = L.personal_id(HOME_VILLAGER_NAME, land_name, (HOME_VILLAGER & 0xFF) << 8, land_id) + bytes([1, 0])
+    # The header's greeting names her at its name place.
+    head = struct.pack("<HBBBB", 0, LETTER_RECEIVED, len(b"Dear "), 0, 0)
+    body = TOWN_FULL_PAPER_LETTER_BODY.ljust(110, b" ")
+    mail = to + sender + head + b"Dear ,".ljust(14, b" ") + body + b"ELLA".ljust(20, b" ")
+    assert len(mail) == MAIL_SIZE
+    return mail
+
+
 # The whole town with a sheet of paper in ANNA's first pocket and no letter
-# written yet: she writes hers on it. ELLA has met her (her first memory is
-# ANNA's), so the address book lists her.
+# written yet: she writes hers on it (in her first letter place, the first
+# free one); ELLA's letter to her is in the second. ELLA has met her (her
+# first memory is ANNA's), so the address book lists her.
 TOWN_FULL_PAPER = 0x2000  # one sheet of the first paper
 ANIMAL_MEMORIES = 24       # after the villager's identity
 
@@ -509,6 +531,8 @@ ANIMAL_MEMORIES = 24       # after the villager's identity
 def town_full_paper_image():
     img = town_full_image()
     free_letters(img, L.PLAYERS + PLAYER_LETTERS, PLAYER_LETTER_NUM)
+    at = L.PLAYERS + PLAYER_LETTERS + TOWN_FULL_PAPER_LETTER_SLOT * MAIL_SIZE
+    img[at:at + MAIL_SIZE] = letter_from_villager()
     struct.pack_into("<H", img, L.PLAYERS + POCKETS, TOWN_FULL_PAPER)
     land_name, land_id, player = THIS
     at = L.ANIMALS + ANIMAL_MEMORIES

@@ -4490,6 +4490,28 @@ POST_MORE_CHOICES = {206: b"More letters", 207: b"That is all"}
 POLICE_GREET, POLICE_ITEM, POLICE_TALK = 1925, 1918, 1917
 POLICE_CHOICES = {208: b"I lost it", 209: b"Not mine"}
 POST_DEPOSIT, POST_BALANCE = 11744, 11746
+# The clerk's card letters (the menu's third answer): she looks at the
+# cards (the check runs while her line waits at its continue), asks which
+# card when both could keep letters, lists the chosen card's files (free
+# string 2 names the card) with a new file and Quit, says so as the letter
+# folders open and again as they close (the save starts at its signal),
+# names the card the letters went to (free string 4) and offers the menu
+# again; a quit or changes thrown away get her line POST_CARD_QUIT. The
+# cards' names are strings 1741 and 1742.
+POST_CARD_START, POST_CARD_SLOTS, POST_CARD_FILES = 7143, 7129, 7131
+POST_CARD_FOLDERS, POST_CARD_SAVED, POST_CARD_QUIT = 7133, 7135, 2281
+POST_SLOT_CHOICES = {215: b"Card A", 216: b"Card B"}
+POST_FILE_CHOICES = {625: b"File 1", 626: b"File 2", 627: b"File 3", 628: b"File 4", 629: b"File 5",
+                     630: b"New file"}
+POST_SLOT_NAMES = {1741: b"card A", 1742: b"card B"}
+POST_CARD_TEXTS = {
+    POST_CARD_START: b"Let me look at the cards.",
+    POST_CARD_SLOTS: b"Which card?",
+    POST_CARD_FILES: b"Which file on CARD?",
+    POST_CARD_FOLDERS: b"Here are your letters.",
+    POST_CARD_SAVED: b"Your letters are on CARD.",
+    POST_CARD_QUIT: b"As you wish.",
+}
 POST_TEXTS = {
     POST_GREETING: b"Welcome! What can I do?",
     POST_DEPOSIT: b"How much to put in?",
@@ -4530,6 +4552,18 @@ def town_messages():
     texts[POST_MORE] = (POST_TEXTS[POST_MORE] + code("SET_CONTINUE", *u16(POST_BYE)) +
                         b"".join(code("CHOICE_ADD", *u16(n)) for n in sorted(POST_MORE_CHOICES)) +
                         code("CHOICE", 4, 9) + code("CONTINUE"))
+    signal = code("ORDER", 4, 9, *u16(1))
+    texts[POST_CARD_START] = POST_CARD_TEXTS[POST_CARD_START] + signal + code("CONTINUE")
+    texts[POST_CARD_SLOTS] = (POST_CARD_TEXTS[POST_CARD_SLOTS] + signal +
+                              b"".join(code("CHOICE_ADD", *u16(n)) for n in sorted(POST_SLOT_CHOICES)) +
+                              code("CHOICE", 255, 0) + code("CONTINUE"))
+    for n, free in ((POST_CARD_FILES, 2), (POST_CARD_SAVED, 4)):
+        before, after = POST_CARD_TEXTS[n].split(b"CARD")
+        texts[n] = before + code("FREE_STR", free) + after
+    texts[POST_CARD_FILES] += signal + code("CHOICE", 255, 0) + code("CONTINUE")
+    texts[POST_CARD_SAVED] += code("CONTINUE")
+    texts[POST_CARD_FOLDERS] = POST_CARD_TEXTS[POST_CARD_FOLDERS] + signal + code("CONTINUE")
+    texts[POST_CARD_QUIT] = POST_CARD_TEXTS[POST_CARD_QUIT] + code("CONTINUE")
     before, after = SHOP_TEXTS[SHOP_OFFER].split(b"PRICE")
     texts[SHOP_OFFER] = (before + code("FREE_STR", 4) + after + code("ORDER", 4, 9, *u16(1)) +
                          b"".join(code("CHOICE_ADD", *u16(n)) for n in sorted(SHOP_CHOICES)) +
@@ -4618,7 +4652,12 @@ def store_upper_objects(objs):
 
 
 def town_choices():
-    return {**POST_CHOICES, **POST_MORE_CHOICES, **SHOP_CHOICES, **POLICE_CHOICES}
+    return {**POST_CHOICES, **POST_MORE_CHOICES, **SHOP_CHOICES, **POLICE_CHOICES, **POST_SLOT_CHOICES,
+            **POST_FILE_CHOICES}
+
+
+def town_strings():
+    return dict(POST_SLOT_NAMES)
 
 
 def town_room_doors(scene):
@@ -4780,6 +4819,7 @@ VARIANTS["town"] = (with_npc_models(lambda objs: store_upper_objects(police_outs
                     lambda: villager_room_messages(police_outside_messages(store_upper_messages(town_messages()))),
                     town_layout_file)
 VARIANT_CHOICES["town"] = town_choices
+VARIANT_STRINGS["town"] = town_strings
 VARIANT_FILES["town"] = town_files
 PEOPLE_VARIANTS += ("town",)
 SCENERY_VARIANTS += ("town",)

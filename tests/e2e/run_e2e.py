@@ -2989,6 +2989,7 @@ def check_post_office_again(first, again, folder, name):
     in ANNA's wallet and 2000 in her savings, and the letter she wrote: gone
     from her first letter place, kept by ELLA (the first villager) with the
     text she typed."""
+    check_post_office_letters(again, folder, name)
     body = written_letter(first, name)
     for image in checked_town_images(folder, name):
         wallet, savings = struct.unpack_from("<I", image, WALLET)[0], struct.unpack_from("<I", image, SAVINGS)[0]
@@ -2999,6 +3000,76 @@ def check_post_office_again(first, again, folder, name):
             raise Failure("%s: ANNA still carries her letter (type %d)" % (name, image[LETTER_TYPE_AT]))
         if body not in image[card_layout.ANIMALS:card_layout.ANIMALS + card_layout.ANIMAL_SIZE]:
             raise Failure("%s: ELLA's record does not keep the letter %r" % (name, body))
+
+
+# The post office's letter folders on card A: the letters file the clerk
+# wrote (its record after the file's comments and pictures), ELLA's letter
+# to ANNA moved there from her second letter place.
+POST_LETTERS_FILE = "PellavineIvra_LT0"
+POST_LETTERS_SIZE, POST_LETTERS_RECORD_AT, POST_LETTERS_RECORD = 0xA000, 0x1460, 29856
+POST_FOLDERS_AT, POST_FOLDERS, POST_FOLDER_LETTERS, POST_NAMES_AT = 84, 8, 20, 4
+LETTER_SIZE = make_card_fixture.MAIL_SIZE
+FIXTURE_LETTER_AT = card_layout.PLAYERS + make_card_fixture.PLAYER_LETTERS + \
+    make_card_fixture.TOWN_FULL_PAPER_LETTER_SLOT * LETTER_SIZE
+# The tag over a letter in the folders screen: to whom (its first row) and
+# from whom (its second), at 0.75, dark on its yellow face (the glyphs'
+# edges blend with it); the pockets' letter tag stands left of the
+# folder's.
+POST_TAG_ROWS = {"pockets": (128, 64, 128, 88), "folder": (188, 64, 188, 88)}
+POST_TAG_SCALE = 0.75
+
+
+def tag_text(c):
+    return max(c) <= 160
+
+
+def post_office_card_shots():
+    """The letter's tag in the folders screen, as she moves ELLA's letter
+    (pockets) and finds it in the first folder the next day; the clerk's
+    line naming the card the letters were saved on."""
+    def tag(where):
+        to_x, to_y, from_x, from_y = POST_TAG_ROWS[where]
+        return all_of(text_at(b"ANNA", to_x, to_y, tag_text, POST_TAG_SCALE, 2),
+                      text_at(b"ELLA", from_x, from_y, tag_text, POST_TAG_SCALE, 2))
+    saved = make_e2e_disc.POST_CARD_TEXTS[make_e2e_disc.POST_CARD_SAVED].replace(b"CARD", b"card A")
+    return {"folders": tag("pockets"), "folders_again": tag("folder"), "saved": talk_window([saved])}
+
+
+def check_post_office_letters(again, folder, name):
+    """Card A holds the letters file the first run saved: its record whole
+    (its words sum to 0), the folders unnamed, ELLA's letter byte for byte
+    as the card fixture made it in the first folder's first place and every
+    other place free; ANNA's second letter place is free in both town saves.
+    The second start threw its changes away: the file is as the first run
+    left it and no save of it was made."""
+    path = os.path.join(folder, CARD_A, POST_LETTERS_FILE)
+    if not os.path.exists(path):
+        raise Failure("%s: card A has no %s" % (name, POST_LETTERS_FILE))
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) != POST_LETTERS_SIZE:
+        raise Failure("%s: the letters file holds %d bytes, not %d" % (name, len(data), POST_LETTERS_SIZE))
+    record = data[POST_LETTERS_RECORD_AT:POST_LETTERS_RECORD_AT + POST_LETTERS_RECORD]
+    if card_layout.word_sum(record) & 0xFFFF:
+        raise Failure("%s: the letters file's check value is wrong" % name)
+    if record[POST_NAMES_AT:POST_FOLDERS_AT] != b" " * (POST_FOLDERS_AT - POST_NAMES_AT):
+        raise Failure("%s: the folders are named %r" % (name, record[POST_NAMES_AT:POST_FOLDERS_AT]))
+    for place in range(POST_FOLDERS * POST_FOLDER_LETTERS):
+        letter = record[POST_FOLDERS_AT + place * LETTER_SIZE:POST_FOLDERS_AT + (place + 1) * LETTER_SIZE]
+        if place == 0:
+            if letter != make_card_fixture.letter_from_villager():
+                raise Failure("%s: the first folder's first letter is %r, not ELLA's" % (name, letter))
+        elif letter[make_card_fixture.MAIL_TYPE] != LETTER_FREE:
+            raise Failure("%s: folder %d place %d holds a letter" %
+                          (name, place // POST_FOLDER_LETTERS + 1, place % POST_FOLDER_LETTERS))
+    with open(os.path.join(folder, CARD_BEFORE_THEN, POST_LETTERS_FILE), "rb") as f:
+        if f.read() != data:
+            raise Failure("%s: the second start changed the letters file" % name)
+    if any(line.startswith("[PC] card: PellavineIvra_LT") and " written " in line for line in again):
+        raise Failure("%s: the second start saved the letters file" % name)
+    for image in checked_town_images(folder, name):
+        if image[FIXTURE_LETTER_AT + make_card_fixture.MAIL_TYPE] != LETTER_FREE:
+            raise Failure("%s: ANNA still carries ELLA's letter" % name)
 
 
 # The police box's lost and found on the card: twenty places.
@@ -7054,10 +7125,26 @@ STAGES = {
             exact("[PC] post: letter 0 reaction 1"),       # accepted
             exact("[INPUT] frame 2630: choice 1 of 2"),
             exact("[INPUT] frame 2640: talk over"),
-            # Out by the door (too soon after the warp's save for another
-            # between scenes; the quit saves).
+            # The card letters: card A, its new file, ELLA's letter moved
+            # into the first folder and kept; the town and the letters file
+            # saved.
+            exact("[PC] npc D003: talk %d" % make_e2e_disc.POST_GREETING),
+            exact("[INPUT] frame 2670: choice 2 of 4"),
+            exact("[INPUT] frame 2690: choice 0 of 2"),
+            exact("[INPUT] frame 2710: choice 0 of 2"),    # New file, Quit
+            exact("[PC] card: a new PellavineIvra_LT file, its folders empty"),
+            exact("[PC] submenu: open kind 1 (14, 0)"),    # the letter-folder mode
+            exact("[PC] submenu: open kind 17 (0, 0)"),
+            exact("[PC] submenu: open kind 15 (3, 0)"),    # the edit-end check
+            exact("[PC] card letters: closed, cancel 0"),
+            exact("[PC] submenu: end"),
+            exact("[PC] card: PellavineIvra_LT0 written on card A with the town"),
+            exact("[INPUT] frame 3170: choice 3 of 4"),
+            exact("[INPUT] frame 3180: talk over"),
+            # Out by the door: the town saved between the scenes.
+            exact("[AUTOSAVE] between scenes (card A)"),
             exact("[PC] play_init: scene 7"),
-            exact("[POS] frame 2800 scene 7"),
+            exact("[POS] frame 3400 scene 7"),
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
@@ -7067,7 +7154,8 @@ STAGES = {
         "shots": {"editor": text_at(b"ELLA", 64, 40, lambda c: c[0] > 120 and c[1] < 40),
                   "greeting": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POST_GREETING]],
                                           [make_e2e_disc.POST_CHOICES[n] for n in sorted(make_e2e_disc.POST_CHOICES)]),
-                  "balance": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POST_BALANCE].replace(b"BAL", b"2000")])},
+                  "balance": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POST_BALANCE].replace(b"BAL", b"2000")]),
+                  **post_office_card_shots()},
         # ANNA before the clerk on the room's floor.
         "people": [("inside", 2320, [0, 0xD003])],
         "args": ["--autosave"],
@@ -7078,6 +7166,18 @@ STAGES = {
                 exact("[PC] play_init: scene 7"),
                 exact("[POS] frame 1000 wallet 3000"),
                 exact("[POS] frame 1000 savings 2000"),
+                # The card letters again: card A's first file, its letter
+                # there; the changes thrown away, nothing saved.
+                exact("[PC] play_init: scene 14"),
+                exact("[INPUT] frame 1350: choice 2 of 4"),
+                exact("[INPUT] frame 1370: choice 0 of 2"),
+                exact("[INPUT] frame 1390: choice 0 of 3"),   # File 1, New file, Quit
+                exact("[PC] card: PellavineIvra_LT0 read from card A, code 0"),
+                exact("[PC] submenu: open kind 17 (0, 0)"),
+                exact("[PC] card letters: closed, cancel 1"),
+                exact("[PC] submenu: end"),
+                exact("[INPUT] frame 1630: choice 3 of 4"),
+                exact("[INPUT] frame 1640: talk over"),
                 exact("[PAUSE] Quit confirmed"),
                 exact("[AUTOSAVE] on quitting (card A)"),
             ],

@@ -302,7 +302,9 @@ void aPG_card_save_menu_close_wait_init(Actor* a, Game_play* p) {
     if (common_data.now_private != nullptr)
         std::memcpy(c->letter_backup, common_data.now_private->mailbox, sizeof(c->letter_backup));
     Submenu* submenu = &p->submenu;
-    submenu->result_value = 0;
+    // The letter folders hand their cancel back in param3 as they close; a
+    // screen that never opened leaves none.
+    submenu->param3 = 0;
     mSM_open_submenu_new(submenu, mSM_OVL_INVENTORY, 14, 0, c->letter_buffer);
     mMl_clear_mail(&submenu->mail);
 }
@@ -310,7 +312,7 @@ void aPG_card_save_menu_close_wait_init(Actor* a, Game_play* p) {
 void aPG_card_save_menu_close_wait(Actor* a, Game_play* p) {
     if (p->submenu.menu_kind != 0 || p->submenu.open_flag != 0) return;
     Npc_Post_Girl* c = pg(a);
-    if (p->submenu.result_value == 1) {
+    if (p->submenu.param3 == 1) {
         aPG_ChangeMsgData(c, MSG_QUIT);
         c->after_window_action = aPG_CARD_BACK;
     } else {

@@ -16,6 +16,7 @@
 #include "m_flashrom.h"
 #include "m_land.h"
 #include "sound/s_audio.h"
+#include "pc_main.h"
 
 #include <cstring>
 
@@ -64,6 +65,8 @@ const Kind kLetter = {mCD_FILE_LETTER, "PellavineIvra_LT", 0xA000, mCD_LETTER_RE
 
 const Kind* l_kind = &kDesign;
 const u8* l_record;
+// The number of the file the save under way writes, once it is known.
+s32 l_written_no = -1;
 
 constexpr s32 kMinCalls = 112;
 constexpr u8 kSound = 71;
@@ -482,6 +485,7 @@ s32 save_set(mCD_memMgr* m, mCD_proc_ctrl* c) {
     std::memcpy(m->buf + mCD_COMMENT_LEN, k.line2[c->work[W_FILE_NO]], std::strlen(k.line2[c->work[W_FILE_NO]]));
     mCD_set_bti_data(m->buf + 0x40, m->buf + 0xC40, k.banner, 3072, 512);
     mCD_set_bti_data(m->buf + 0xE40, m->buf + 0x1240, k.icon_base + c->work[W_FILE_NO], 1024, 512);
+    l_written_no = c->work[W_FILE_NO];
     u8* rec = m->buf + kRecordOffset;
     if (l_record) std::memcpy(rec, l_record, k.record_size);
     const u16 code = static_cast<u16>(fqrand() * 65535.0f);
@@ -576,9 +580,16 @@ s32 save_main(const Kind& k, const void* record, s32 slot, s32 file_no) {
         l_memMgr.slot = slot;
         c->work[W_TARGET] = slot;
         c->work[W_FILE_NO] = file_no;
+        l_written_no = -1;
     }
     const s32 r = drive(kSaveSteps, ST_DONE, true);
     if (r != mCD_RESULT_BUSY) SoftResetEnable = 1;
+    if (r == 0) {
+        pc_log("[PC] card: %s%d written on card %c with the town\n", k.prefix, (int)l_written_no,
+               slot == 1 ? 'B' : 'A');
+    } else if (r != mCD_RESULT_BUSY) {
+        pc_log("[PC] card: %s save on card %c failed, code %d\n", k.prefix, slot == 1 ? 'B' : 'A', (int)r);
+    }
     return r;
 }
 
@@ -587,6 +598,7 @@ s32 save_main(const Kind& k, const void* record, s32 slot, s32 file_no) {
 s32 load_main(const Kind& k, s32 slot, s32 file_no, void* record) {
     if (file_no > 4 || file_no < 0) {
         k.empty(static_cast<u8*>(record));
+        pc_log("[PC] card: a new %s file, its folders empty\n", k.prefix);
         return 0;
     }
     mCD_memMgr* m = &l_memMgr;
@@ -608,7 +620,9 @@ s32 load_main(const Kind& k, s32 slot, s32 file_no, void* record) {
         k.empty(static_cast<u8*>(record));
     }
     mCD_ClearMemMgr_com2(m);
-    return mCD_TransErrorCode_kestro(result);
+    const s32 code = mCD_TransErrorCode_kestro(result);
+    pc_log("[PC] card: %s%d read from card %c, code %d\n", k.prefix, (int)file_no, slot == 1 ? 'B' : 'A', (int)code);
+    return code;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // files of random bytes through opening, swaps and closing.
 #include "menu_bench.h"
 
+#include "actor/special_npcs/ac_post_office_clerk.h"
 #include "submenu/m_cpmail_ovl.h"
 #include "submenu/m_cporiginal_ovl.h"
 #include "submenu/m_needlework.h"
@@ -287,6 +288,49 @@ TEST_F(CardLetters, CancelPutsBackTheCarriedLettersAndTheFile) {
         EXPECT_EQ(submenu()->param3, c.cancel) << c.what;
         EXPECT_EQ(priv()->mailbox[0].present, c.carried) << c.what;
         EXPECT_EQ(letters()->folder[0][0].present, c.filed) << c.what;
+    }
+}
+
+// The post office clerk opens the letter folders through the inventory's
+// letter-folder mode and reads the screen's answer once it has closed: what
+// was kept goes on to the save, what was thrown away back to her menu with
+// nothing saved. A clerk that read anything but the cancel the screen hands
+// back saved the folders the player had just thrown away.
+TEST_F(CardLetters, TheClerkSavesOnlyWhatTheScreenKept) {
+    struct Case {
+        const char* what;
+        s32 downs;
+        s32 msg, after;
+    } cases[] = {{"kept", 0, 7133, aPG_CARD_SAVE_WAIT}, {"dropped", 2, 2281, aPG_CARD_BACK}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        alignas(8) static u8 clerk_bytes[5400];
+        std::memset(clerk_bytes, 0, sizeof clerk_bytes);
+        Npc_Post_Girl* clerk = reinterpret_cast<Npc_Post_Girl*>(clerk_bytes);
+        Actor* a = &clerk->npc.actor;
+        clerk->setup_action = aPG_setupAction;
+        clerk->letter_buffer = save_.data();
+        // A cancel left from another menu must not decide this one.
+        submenu()->param3 = 1;
+        aPG_setupAction(a, play(), aPG_CARD_MENU);
+        ASSERT_EQ(submenu()->menu_kind, mSM_OVL_INVENTORY);
+        ASSERT_EQ(submenu()->param1, 14);
+        for (s32 i = 0; i < 80 && !(ovl() != nullptr && ovl()->cpmail_ovl != nullptr &&
+                                    ovl()->menu_info[mSM_OVL_CPMAIL].proc_status == mSM_OVL_PROC_PLAY);
+             i++) {
+            frame();
+        }
+        ASSERT_NE(ovl()->cpmail_ovl, nullptr);
+        frame();
+        // Open: the clerk waits.
+        clerk->talk_process(a, play());
+        EXPECT_EQ(clerk->talk_action, aPG_CARD_MENU);
+        answer(c.downs);
+        clerk->talk_process(a, play());
+        EXPECT_EQ(clerk->talk_action, aPG_WIN_OPEN);
+        EXPECT_EQ(clerk->last_msg_no, c.msg);
+        EXPECT_EQ(clerk->after_window_action, c.after);
     }
 }
 
