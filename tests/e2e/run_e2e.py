@@ -8299,6 +8299,34 @@ for _who, (_script, _scene, _clerk, _shelf, _size) in SHOP_SIZES_AGAIN.items():
         "check": check_shop_size_again(_size, _shelf),
     }
 
+
+# ---- the shop grows (stage "shop_renewal") ------------------------------------
+STAGES["shop_renewal"] = {
+    "script": os.path.join(HERE, "shop_renewal.txt"),
+    "disc": "shop_renewal",
+    "card": ["town_full_renewal"],
+    "order": shop_purchase_order(9, 0xD008, 1480, (220, 60))[:6] + [
+        exact("[PC] play_init: scene 7"),
+        exact("[PAUSE] Quit confirmed"),
+        exact("[AUTOSAVE] on quitting (card A)"),
+    ],
+    "quit_line": "[PAUSE] Quit confirmed",
+    "shots": {},
+    "args": ["--autosave"],
+    "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+    "then": {
+        "script": os.path.join(HERE, "shop_renewal_again.txt"),
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
+        ],
+        "quit_line": "[PAUSE] Quit confirmed",
+        "args": ["--autosave", "--days", "2"],
+        "check": lambda first, again, folder, name: None,
+    },
+}
+
 def read_ppm(path):
     with open(path, "rb") as f:
         data = f.read()
