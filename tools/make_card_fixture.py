@@ -62,6 +62,11 @@ OUT/town_full      buildings_town grown into a whole town to go about: ANNA's
                      and found; town_full_shop1 to _shop3
                      the same with the shop grown to the convenience
                      store, the supermarket and the department store;
+                     town_full_renewal the same with the small shop's
+                     sales just short of the corner shop's, her
+                     mailbox empty, a shovel where the corner shop
+                     will stand and the block of her door of the
+                     shop's kind;
                      town_full_home the same with ELLA's house in the
                      block of ANNA's door (TOWN_FULL_VILLAGER_HOUSE);
                      town_full_paper the same with a sheet of paper in
@@ -1334,6 +1339,39 @@ def town_full_tailor_image():
     return img
 
 
+# The shop about to grow: town_full with the small shop's sales a net short
+# of the corner shop's 25,000 and a bit more (the purchase takes them past
+# it, and the level-0 shop keeps 25,000), ANNA's house's mailbox empty as
+# the game leaves a new house's (the leaflets go there), and a shovel left
+# on a unit that the corner shop covers but the small shop does not, for the
+# police box's lost and found once the building grows.
+RENEWAL_SALES = 24700
+SHOP_SALES = 192
+RENEWAL_LEFT_ITEM, RENEWAL_LEFT_UNIT = 0x2201, (1, 0)
+# The e2e disc's combination word of the shop's block kind (plain ground),
+# which the shop-level manager looks for: the block of ANNA's door takes it.
+SHOP_RENEWAL_COMBI = 0xD9
+
+
+def town_full_renewal_image():
+    img = town_full_image()
+    struct.pack_into("<I", img, SHOP_RECORD + SHOP_SALES, RENEWAL_SALES)
+    for letter in range(MAILBOX_LETTERS):
+        img[HOMES + HOME_MAILBOX + letter * MAIL_SIZE + MAIL_TYPE] = MAIL_FREE
+    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
+    ux, uz = RENEWAL_LEFT_UNIT
+    struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), RENEWAL_LEFT_ITEM)
+    bx, bz = (DOOR_GRID % 5) + 1, (DOOR_GRID // 5) + 1
+    struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), SHOP_RENEWAL_COMBI)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+def renewal_files():
+    """OUT/town_full_renewal: town_full_renewal_image's town."""
+    return {"town_full_renewal": town_file(THIS, image=town_full_renewal_image())}
+
+
 def tailor_files():
     """OUT/town_full_tailor: town_full whose ANNA has talked to the
     tailor's elder sister on four days, the last the day before the saved
@@ -1404,6 +1442,7 @@ def main():
     files.update(house_floors_files())
     files.update(store_files())
     files.update(tailor_files())
+    files.update(renewal_files())
     for name, data in files.items():
         write(os.path.join(out, name), data)
     for name in DAMAGED_RECORDS:

@@ -4825,6 +4825,76 @@ PEOPLE_VARIANTS += ("town",)
 SCENERY_VARIANTS += ("town",)
 
 
+# ---- the shop grows (stage "shop_renewal") -------------------------------------
+# The town disc with the shop-level manager among the town's controllers
+# (made with the scene, before the structure manager makes the buildings
+# from the item layer, so a renewal due as she arrives is the building
+# made), and the shop's leaflets in the letter archives: the renewal leaflets (handbills
+# 24-26, the eve of the renewal day in free strings 0-2) and those of the
+# appointed day (27-29), each a line of its own so that a card shows which
+# was sent.
+SHOP_LEVEL_PROFILE = 41
+# The manager finds the shop by its block's kind: a card's block takes the
+# shop's block type from the combination word SHOP_RENEWAL_COMBI (the plain
+# ground and layout of the town's other blocks), as the police box's does.
+SHOP_RENEWAL_COMBI = 0xD9
+SHOP_RENEWAL_LEAFLETS = {
+    24: b"Closed on " + make_msg_archive.code("FREE_STR", 0) + b" " + make_msg_archive.code("FREE_STR", 1) +
+        b": we grow to a corner shop!",
+    25: b"Closed on " + make_msg_archive.code("FREE_STR", 0) + b" " + make_msg_archive.code("FREE_STR", 1) +
+        b": we grow to a supermarket!",
+    26: b"Closed on " + make_msg_archive.code("FREE_STR", 0) + b" " + make_msg_archive.code("FREE_STR", 1) +
+        b": we grow to a store!",
+    27: b"Our corner shop is open!",
+    28: b"Our supermarket is open!",
+    29: b"Our store is open!",
+}
+SHOP_LEAFLET_HEADER = b"Dear " + make_msg_archive.code("NAME_POS") + b","
+SHOP_LEAFLET_FOOTER = b"The shop"
+
+
+def with_shop_level_manager(objs):
+    out = []
+    for name, data, fields in objs:
+        if name == "data_combi_table":
+            data = bytearray(data)
+            struct.pack_into(">HHbx", data, 6 * SHOP_RENEWAL_COMBI, town_ground(0), PLAIN_LAYOUT, SHOP_TYPE)
+            data = bytes(data)
+        elif name == "test_fd_npc_land_ctrl_actor":
+            count = struct.unpack_from(">I", data)[0]
+            names = list(struct.unpack_from(">32h", data, 4)[:count])
+            names.append(SHOP_LEVEL_PROFILE)
+            data = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+        out.append((name, data, fields))
+    return out
+
+
+def shop_renewal_files(res, extra):
+    """The town disc's files with the shop's leaflets added to the letters'
+    header, body and footer archives."""
+    res, extra = VARIANT_FILES["town"](res, extra)
+    letters = make_msg_archive.letters()
+    parts = {"mail.bin": SHOP_LEAFLET_HEADER, "mailb.bin": SHOP_LEAFLET_FOOTER}
+    archives = {}
+    for name, texts in (("mail.bin", letters["mail.bin"]), ("maila.bin", letters["maila.bin"]),
+                        ("mailb.bin", letters["mailb.bin"])):
+        texts = dict(texts)
+        for number, body in SHOP_RENEWAL_LEAFLETS.items():
+            texts[number] = parts.get(name, body)
+        archives[name] = make_msg_archive.archive(texts)
+    return [(name, archives.get(name, data)) for name, data in res], extra
+
+
+# Looked up when the disc is built, so that later additions to the town
+# disc come along.
+VARIANTS["shop_renewal"] = (lambda objs: with_shop_level_manager(VARIANTS["town"][0](objs)),
+                            lambda: VARIANTS["town"][1](), lambda: VARIANTS["town"][2]())
+VARIANT_CHOICES["shop_renewal"] = lambda: VARIANT_CHOICES["town"]()
+VARIANT_FILES["shop_renewal"] = shop_renewal_files
+PEOPLE_VARIANTS += ("shop_renewal",)
+SCENERY_VARIANTS += ("shop_renewal",)
+
+
 # ---- the museum's curator (stage "museum_donate") -------------------------------
 # The aquarium's disc (the museum east of her door, its entrance hall) with
 # the curator standing in the hall, east of where she comes in, the hand-over

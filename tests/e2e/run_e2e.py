@@ -8399,6 +8399,166 @@ for _who, (_script, _scene, _clerk, _shelf, _size) in SHOP_SIZES_AGAIN.items():
         "check": check_shop_size_again(_size, _shelf),
     }
 
+
+# ---- the shop grows (stage "shop_renewal") ------------------------------------
+# The small shop's sales a net short of 25,000 (make_card_fixture.py's
+# town_full_renewal): the purchase earns the corner shop, and as she steps
+# out the shop announces its renewal for the day after tomorrow at opening
+# time; the saved town holds the announcement and no leaflet yet. Two days
+# on she comes out of her door to the corner shop: the building swapped on
+# the item layer, its new footprint cleared (the shovel left there in the
+# police box's lost and found), the corner shop's room and clerk behind its
+# door, and the saved town at level 1 with both leaflets in her mailbox and
+# a new stock.
+RENEWAL_SHOP_UNIT = (2020, 1380)          # world centre of the shop's unit
+RENEWAL_SHOVEL_UNIT = (1980, 1300)        # the shovel the corner shop covers
+RENEWAL_BLOCK_ORIGIN = (1920, 1280)       # the block of her door
+SHOP_DOOR_ITEMS = {0: 0xF10A, 1: 0xF10B}  # what a standing shop keeps on its unit
+# The corner shop's footprint round its unit: its west units lie in the
+# next block, which the item layer's dump shows and the card check leaves.
+CORNER_SHOP_FOOTPRINT = [(-2, -2), (-1, -2), (-3, -1), (-2, -1), (-1, -1), (0, -1), (-3, 0), (-2, 0), (-1, 0),
+                         (1, 0), (-2, 1), (-1, 1), (0, 1), (1, 1), (-1, 2), (0, 2)]
+RENEWAL_DAY = struct.pack("<BBBBxBH", 0, 0, 9, 3, 11, 2026)  # 2026-11-03 09:00, its weekday aside
+SHOP_EVENT_FLAGS_AT, SHOP_RENEWAL_EVENT_BIT = 140408, 1
+SHOP_EXCHANGE_AT, SHOP_RENEWAL_AT = SHOP_RECORD_AT + 196, SHOP_RECORD_AT + 204
+HOUSE_MAILBOX_AT, MAILBOX_LETTER = make_card_fixture.HOMES + make_card_fixture.HOME_MAILBOX, 186
+POLICE_LOST_AT = make_card_fixture.POLICE_BOX
+SHOP_LEAFLET_KIND, SHOP_LEAFLET_PAPER = 2, 55
+SHOP_RENEWAL_LEAFLET = b"Closed on Nov 2th: we grow to a corner shop!"  # the eve of the renewal day
+SHOP_OPEN_LEAFLET = make_e2e_disc.SHOP_RENEWAL_LEAFLETS[27]
+
+
+def fg_dump(lines):
+    """{(world x, world z): item} of the FGDUMP rows in the lines."""
+    units = {}
+    for line in lines:
+        if not line.startswith("[INPUT] fg z "):
+            continue
+        head, rest = line.split(": ", 1)
+        z = int(head.split()[-1])
+        first = shop_dump_first_x(line)
+        for k, item in enumerate(rest.split("(x from")[0].split()):
+            units[(first + 40 * k, z)] = int(item, 16)
+    return units
+
+
+def shop_leaflets(image):
+    """The bodies of the shop's leaflets in ANNA's house's mailbox, with
+    whether each is addressed to her."""
+    found = []
+    anna = image[card_layout.PLAYERS:card_layout.PLAYERS + 16]
+    for k in range(10):
+        mail = image[HOUSE_MAILBOX_AT + k * MAILBOX_LETTER:HOUSE_MAILBOX_AT + (k + 1) * MAILBOX_LETTER]
+        if mail[38] != 255 and mail[40] == SHOP_LEAFLET_KIND and mail[41] == SHOP_LEAFLET_PAPER:
+            found.append((mail[56:166].rstrip(b" "), mail[0:16] == anna and mail[16] == 0))
+    return found
+
+
+def check_shop_renewal_announced(lines, name):
+    """One announcement, for 3 November at nine, and no renewal yet."""
+    said = [line for line in lines if line.startswith("[PC] shop level: ")]
+    if said != ["[PC] shop level: renewal 0 -> 1 announced for 2026-11-03 09:00\n"]:
+        raise Failure("%s: the shop-level manager said %s" % (name, said))
+    units = fg_dump(lines)
+    if (units.get(RENEWAL_SHOP_UNIT), units.get(RENEWAL_SHOVEL_UNIT)) != (SHOP_DOOR_ITEMS[0], 0x2201):
+        raise Failure("%s: before the purchase the item layer holds %s at the shop's unit and %s at the shovel's" %
+                      (name, units.get(RENEWAL_SHOP_UNIT), units.get(RENEWAL_SHOVEL_UNIT)))
+
+
+def check_shop_renewal_card(folder, name):
+    """The town as she quit: sales kept at 25,000, level 0, the renewal on
+    with its day and both leaflet bits, no leaflet sent yet."""
+    with open(os.path.join(folder, CARD_A, TOWN_CARD_NAME), "rb") as f:
+        image = f.read()[TOWN_IMAGE:TOWN_IMAGE + card_layout.PART]
+    flags = struct.unpack_from("<H", image, SHOP_FLAGS_AT)[0]
+    sales = struct.unpack_from("<I", image, SHOP_SALES_AT)[0]
+    event = struct.unpack_from("<I", image, SHOP_EVENT_FLAGS_AT)[0] & SHOP_RENEWAL_EVENT_BIT
+    day = image[SHOP_RENEWAL_AT:SHOP_RENEWAL_AT + 8]
+    day = day[:4] + b"\0" + day[5:]
+    got = (flags & 0xF, sales, event, day, shop_leaflets(image))
+    want = (0x0C, 25000, SHOP_RENEWAL_EVENT_BIT, RENEWAL_DAY, [])
+    if got != want:
+        raise Failure("%s: the card holds shop flags, sales, renewal flag, renewal day and leaflets %s, not %s" %
+                      (name, got, want))
+
+
+def check_shop_renewed(first, again, folder, name):
+    """The item layer as she comes out two days on differs from the one of
+    the first start exactly in the corner shop's footprint (cleared) and
+    its unit (the corner shop standing there); the card as the second start
+    saved it holds level 1, the renewal over, both leaflets addressed to
+    her, a new stock, the building and the cleared footprint, the shovel
+    in the lost and found."""
+    before, after = fg_dump(first), fg_dump(again)
+    sx, sz = RENEWAL_SHOP_UNIT
+    footprint = {(sx + 40 * dx, sz + 40 * dz) for dx, dz in CORNER_SHOP_FOOTPRINT}
+    want = dict(before)
+    want.update({unit: 0xFFFF for unit in footprint})
+    want[RENEWAL_SHOP_UNIT] = SHOP_DOOR_ITEMS[1]
+    if not before or after != want:
+        wrong = sorted((u, before.get(u), after.get(u), want.get(u)) for u in set(after) | set(want)
+                       if after.get(u) != want.get(u))
+        raise Failure("%s: the item layer round the shop differs from the first start's footprint (unit, then, "
+                      "now, wanted): %s" % (name, wrong[:6]))
+    saved, image = checked_town_images(folder, name)
+    flags = struct.unpack_from("<H", image, SHOP_FLAGS_AT)[0]
+    event = struct.unpack_from("<I", image, SHOP_EVENT_FLAGS_AT)[0] & SHOP_RENEWAL_EVENT_BIT
+    got = (flags & 0xF, event, sorted(shop_leaflets(image)))
+    want = (1, 0, sorted([(SHOP_RENEWAL_LEAFLET, True), (SHOP_OPEN_LEAFLET, True)]))
+    if got != want:
+        raise Failure("%s: the card holds shop flags, renewal flag and leaflets %s, not %s" % (name, got, want))
+    goods = struct.unpack_from("<39H", image, SHOP_GOODS_AT)
+    exchange = image[SHOP_EXCHANGE_AT + 2:SHOP_EXCHANGE_AT + 4] + image[SHOP_EXCHANGE_AT + 5:SHOP_EXCHANGE_AT + 8]
+    if goods == struct.unpack_from("<39H", saved, SHOP_GOODS_AT) or not any(goods) or \
+            exchange != struct.pack("<BBBH", 12, 3, 11, 2026):
+        raise Failure("%s: no new stock on the card: %s laid out at %s" % (name, " ".join("%04X" % g for g in goods),
+                                                                         list(exchange)))
+    grid = card_layout.ITEM_GRIDS + make_card_fixture.DOOR_GRID * card_layout.GRID_SIZE
+    ox, oz = RENEWAL_BLOCK_ORIGIN
+    for (x, z) in sorted(u for u in footprint | {RENEWAL_SHOP_UNIT} if u[0] > ox):
+        item = struct.unpack_from("<H", image, grid + 2 * ((z - oz) // 40 * 16 + (x - ox) // 40))[0]
+        wanted = 0x5805 if (x, z) == RENEWAL_SHOP_UNIT else 0xFFFF
+        if item != wanted:
+            raise Failure("%s: the card holds %04X at %d,%d, not %04X" % (name, item, x, z, wanted))
+    lost = struct.unpack_from("<20H", image, POLICE_LOST_AT)
+    if lost[:3] != (0x2201, 0x2202, 0x2201):
+        raise Failure("%s: the lost and found holds %s" % (name, " ".join("%04X" % i for i in lost if i)))
+
+
+STAGES["shop_renewal"] = {
+    "script": os.path.join(HERE, "shop_renewal.txt"),
+    "disc": "shop_renewal",
+    "card": ["town_full_renewal"],
+    "order": shop_purchase_order(9, 0xD008, 1480, (220, 60))[:8] + [
+        exact("[PC] play_init: scene 7"),
+        exact("[PC] shop level: renewal 0 -> 1 announced for 2026-11-03 09:00"),
+        exact("[PAUSE] Quit confirmed"),
+        exact("[AUTOSAVE] on quitting (card A)"),
+    ],
+    "quit_line": "[PAUSE] Quit confirmed",
+    "shots": {},
+    "args": ["--autosave"],
+    "check": check_shop_renewal_announced,
+    "card_check": check_shop_renewal_card,
+    "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+    "then": {
+        "script": os.path.join(HERE, "shop_renewal_again.txt"),
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] shop level: renewed 0 -> 1 (building 0x5805)"),
+            exact("[PC] structure: made 0x5805 (profile 95)"),    # the corner shop
+            exact("[PC] play_init: scene 23"),
+            exact("[PC] clerk D009: action 1 -> 2"),              # the corner shop's clerk's hello
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
+        ],
+        "quit_line": "[PAUSE] Quit confirmed",
+        # The renewal day, past its opening hour.
+        "args": ["--autosave", "--days", "2"],
+        "check": check_shop_renewed,
+    },
+}
+
 def read_ppm(path):
     with open(path, "rb") as f:
         data = f.read()

@@ -13,6 +13,7 @@
 #include "player_records/m_shop_calendar.h"
 #include "villagers/m_mail.h"
 #include "villagers/m_post_office.h"
+#include "pc_main.h"
 
 #include <initializer_list>
 
@@ -160,7 +161,9 @@ void aSL_RenewShop(Shop_Level_actor* actor, Game_play* play) {
     aSL_SetRenewalLeaflet_Notice();
     if (!at_or_after_date(now(), shop().renewal_day)) return;
     const s32 level = mSP_GetRealShopLevel();
-    if (aSL_RewriteShopFg(actor, play, mSP_GetShopLevel(), level) && mSP_RenewShopLevel()) {
+    const s32 before = mSP_GetShopLevel();
+    if (aSL_RewriteShopFg(actor, play, before, level) && mSP_RenewShopLevel()) {
+        pc_log("[PC] shop level: renewed %d -> %d (building 0x%04X)\n", before, level, kShopBuilding + (level & 3));
         mEv_EventOFF(aSL_EVENT_RENEWAL);
         mSP_NewExchangeDay();
         mSP_ExchangeLineUp_BrevikMalloc();
@@ -187,6 +190,8 @@ void aSL_JudgeRenewShop(Shop_Level_actor*, Game_play*) {
             mEv_EventON(aSL_EVENT_RENEWAL);
             s.renewal_day = appointed;
             s.flags = static_cast<u16>(s.flags | aSL_FLAG_APPO_LEAFLET | aSL_FLAG_RENEWAL_LEAFLET);
+            pc_log("[PC] shop level: renewal %d -> %d announced for %04d-%02d-%02d %02d:00\n", mSP_GetShopLevel(),
+                   mSP_GetRealShopLevel(), appointed.year, appointed.month, appointed.day, appointed.hour);
         }
     }
     if (town && mEv_CheckEvent(aSL_EVENT_RENEWAL)) {
@@ -196,6 +201,7 @@ void aSL_JudgeRenewShop(Shop_Level_actor*, Game_play*) {
             // The clock went back past the announcement: it is taken back.
             mEv_EventOFF(aSL_EVENT_RENEWAL);
             s.flags = static_cast<u16>(s.flags & ~(aSL_FLAG_APPO_LEAFLET | aSL_FLAG_RENEWAL_LEAFLET));
+            pc_log("[PC] shop level: renewal called off (the clock went back)\n");
             return;
         }
     }
