@@ -443,6 +443,7 @@ TOWN_FULL_BUILDINGS = dict(BUILDINGS)
 # made has them (a letter of type 0 is one in use).
 MAIL_SIZE, MAIL_TYPE, MAIL_FREE = 186, 38, 255
 POST_OFFICE, KEEP_MAIL = 140712, 5
+POST_LEAFLETS, POST_LEAFLETS_DONE = 938, 1312
 PLAYER_LETTERS, PLAYER_LETTER_NUM = 2220, 10
 # The shop's record: its goods list (the first of its goods a net) and its
 # level in the low bits of its flags.
@@ -487,6 +488,11 @@ def town_full_image(shop_size=0):
     img[CARD_SAVED] = 1
     struct.pack_into("<I", img, L.PLAYERS + MONEY, TOWN_FULL_BELLS)
     free_letters(img, POST_OFFICE + 8, KEEP_MAIL)
+    # No shop or event leaflet waits: both free, every house marked as
+    # having had them, as the game's new town leaves them (a zero leaflet
+    # with no house marked would be delivered as a blank letter).
+    free_letters(img, POST_OFFICE + POST_LEAFLETS, 2)
+    struct.pack_into("<HH", img, POST_OFFICE + POST_LEAFLETS_DONE, 0x000F, 0x000F)
     free_letters(img, L.PLAYERS + PLAYER_LETTERS, PLAYER_LETTER_NUM)
     img[L.PLAYERS + PLAYER_LETTERS:L.PLAYERS + PLAYER_LETTERS + MAIL_SIZE] = letter_to_villager()
     struct.pack_into("<%dH" % len(TOWN_FULL_LOST), img, POLICE_BOX, *TOWN_FULL_LOST)
