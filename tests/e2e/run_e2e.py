@@ -7252,9 +7252,11 @@ STAGES = {
             "check": check_museum_donate_again,
         },
     },
+    # The elder sister sits at her sewing machine at the back (the story's
+    # disc): the room behind the card file shows her box where she sits.
     "tailor": {
         "script": os.path.join(HERE, "tailor.txt"),
-        "disc": "tailor",
+        "disc": "tailor_story",
         "card": ["town_full", "design_file"],
         "order": [
             exact("[PC] play_init: scene 7"),
