@@ -478,9 +478,11 @@ def card_folder_ink(c):
     return max(c) <= 150
 
 
-def card_folder_lit(c):
-    """The folders' ink where no face lies under it: lit over the black."""
-    return max(c) >= 6
+def card_folder_over_room(c):
+    """The folders' dark ink and its darkened outline over the room's
+    picture behind the file: neither its black nor its people's boxes, whose
+    faces and shading are lighter."""
+    return 6 <= max(c) <= 120
 
 
 def card_folders(names, ink=card_folder_ink):
@@ -543,6 +545,21 @@ def dark_text(c):
 def lit_text(c):
     """Text drawn in any colour over a black screen."""
     return max(c) >= 60
+
+
+def name_ink(c):
+    """The name editor's blue ink and its blend at the glyphs' edges, over
+    whatever the picture of the town behind the editor shows."""
+    r, g, b = c
+    return b >= max(r, g) + 20
+
+
+def letter_header_ink(c):
+    """The letter's header: dark red (139, 0, 0) at three quarters over the
+    town's picture behind the editor. Neither its outline (the picture a
+    fifth darker) nor a deep red-purple roof (128, 0, 64) is the ink."""
+    r, g, b = c
+    return 100 <= r <= 180 and g <= 60 and b <= 50
 
 
 def white_text(c):
@@ -5505,7 +5522,9 @@ STAGES = {
         # its title; the town she arrives in. Vulkan draws them as OpenGL
         # does.
         "shots": {"options": talk_window([b"A new town. Set the options?"], [b"Yes", b"No"]),
-                  "name_typed": all_of(text_at(b"ACE", 122, 76), text_at(b"Name:", 136, 44, scale=0.875)),
+                  # In front of the carriage's floor behind the editor.
+                  "name_typed": all_of(text_at(b"ACE", 122, 76, name_ink),
+                                       text_at(b"Name:", 136, 44, white_text, scale=0.875)),
                   # Off the train: the station's square under her, the sky
                   # beyond its north edge, and before the sky the train
                   # standing at the platform (the car left, the locomotive
@@ -5669,7 +5688,7 @@ STAGES = {
                                      # 가가 or 가갈 show 96% and 92% with a
                                      # bar astray (the cursor stands on the
                                      # second cell).
-                                     ko_text_at("갈가", 122, 76, lit_text, covered_least=0.98, stray_most=0.07),
+                                     ko_text_at("갈가", 122, 76, name_ink, covered_least=0.98, stray_most=0.07),
                                      # At 0.6 the strokes round: 영문 shows 65%.
                                      ko_text_at("한글", 57.5, 133, ko_mode_label, scale=0.6, near=1,
                                                 covered_least=0.7)),
@@ -7150,14 +7169,18 @@ STAGES = {
         ],
         "quit_line": "[PAUSE] Quit confirmed",
         # The letter being written: its header names ELLA, picked in the
-        # address book (the header's text is the editor's dark red).
-        "shots": {"editor": text_at(b"ELLA", 64, 40, lambda c: c[0] > 120 and c[1] < 40),
+        # address book (the header's text is the editor's dark red), in
+        # front of the town as it stood when her pockets opened.
+        "shots": {"before_letter": None,
+                  "editor": text_at(b"ELLA", 64, 36, letter_header_ink),
                   "greeting": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POST_GREETING]],
                                           [make_e2e_disc.POST_CHOICES[n] for n in sorted(make_e2e_disc.POST_CHOICES)]),
                   "balance": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POST_BALANCE].replace(b"BAL", b"2000")]),
                   **post_office_card_shots()},
-        # ANNA before the clerk on the room's floor.
-        "people": [("inside", 2320, [0, 0xD003])],
+        # ANNA before her door, and behind the letter editor where she
+        # stood (the whole town, not its corner stretched); ANNA before the
+        # clerk on the room's floor.
+        "people": [("before_letter", 1000, [0]), ("editor", 1000, [0]), ("inside", 2320, [0, 0xD003])],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "then": {
@@ -7329,9 +7352,11 @@ STAGES = {
             "check": check_museum_donate_again,
         },
     },
+    # The elder sister sits at her sewing machine at the back (the story's
+    # disc): the room behind the card file shows her box where she sits.
     "tailor": {
         "script": os.path.join(HERE, "tailor.txt"),
-        "disc": "tailor",
+        "disc": "tailor_story",
         "card": ["town_full", "design_file"],
         "order": [
             exact("[PC] play_init: scene 7"),
@@ -7357,9 +7382,10 @@ STAGES = {
                                         tailor_menu()),
                   "files": talk_window([make_e2e_disc.TAILOR_TEXTS[make_e2e_disc.TAILOR_FILES]],
                                        [b"File 1", b"New file", b"Quit"]),
-                  # Over the room's unlit backdrop the folders' ink is the light.
-                  "card_folders": card_folders(make_card_fixture.DESIGN_FOLDER_NAMES, card_folder_lit),
-                  "card_folders_again": card_folders(make_card_fixture.DESIGN_FOLDER_NAMES, card_folder_lit)},
+                  # In front of the room behind the file: its black and the
+                  # sister's box under the first folder's name.
+                  "card_folders": card_folders(make_card_fixture.DESIGN_FOLDER_NAMES, card_folder_over_room),
+                  "card_folders_again": card_folders(make_card_fixture.DESIGN_FOLDER_NAMES, card_folder_over_room)},
         "people": [("inside", 1200, [0, make_e2e_disc.TAILOR_NPC])],
         "args": [],
         "compare": [],

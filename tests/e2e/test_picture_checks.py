@@ -36,8 +36,8 @@ class Picture:
                 self.put(px, py, colour)
         return self
 
-    def line(self, text, left, top, colour=TEXT, shift=(0, 0)):
-        for x, y in run_e2e.make_e2e_disc.message_line_ink(text, left, top):
+    def line(self, text, left, top, colour=TEXT, shift=(0, 0), scale=1.0):
+        for x, y in run_e2e.make_e2e_disc.message_line_ink(text, left, top, scale):
             self.put(x + shift[0], y + shift[1], colour)
         return self
 
@@ -224,6 +224,76 @@ class TextAt(unittest.TestCase):
         ok, bad = (lambda p: None), (lambda p: "bad")
         self.assertIsNone(run_e2e.all_of(ok, ok)(None))
         self.assertEqual(run_e2e.all_of(ok, bad, lambda p: "later")(None), "bad")
+
+
+class TextInFrontOfTheTown(unittest.TestCase):
+    """The editors' and the card file's text over the picture of the town
+    (or room) behind them, in the colours the shots draw it."""
+    FLOOR, SHADOW = (220, 200, 96), (165, 150, 88)  # the carriage's floor, its shade under the glyphs
+
+    def test_the_name_on_the_carriage_floor(self):
+        check = run_e2e.STAGES["new_game"]["shots"]["name_typed"]
+
+        def editor(name=b"ACE", ink=(55, 50, 167), label=(218, 215, 200), backdrop=self.FLOOR):
+            p = Picture(backdrop).line(name, 122, 76, ink)
+            for x, y in run_e2e.make_e2e_disc.message_line_ink(b"Name:", 136, 44, 0.875):
+                p.put(x, y, label)
+            return p
+        self.assertIsNone(check(editor().pixels()))
+        self.assertIsNone(check(editor(backdrop=BLACK).pixels()))
+        for what, pixels in [("blank", Picture().pixels()), ("the floor alone", Picture(self.FLOOR).pixels()),
+                             ("half typed", editor(b"AC").pixels()), ("another name", editor(b"ANN").pixels()),
+                             ("the name in the floor's shade", editor(ink=self.SHADOW).pixels()),
+                             ("no title", editor(label=self.FLOOR).pixels())]:
+            with self.subTest(what):
+                self.assertIsNotNone(check(pixels))
+
+    def test_the_letters_header_over_the_town(self):
+        check = run_e2e.STAGES["post_office"]["shots"]["editor"]
+        grass, wall, roof = (44, 200, 123), (250, 60, 120), (128, 0, 64)
+
+        def header(text=b"ELLA", backdrop=grass, beside=None):
+            p = Picture(backdrop).rect(0, 0, 80, 240, wall)
+            if beside:
+                p.rect(96, 20, 60, 30, beside)
+            # Three quarters of the dark red over what lies under each pixel.
+            for x, y in run_e2e.make_e2e_disc.message_line_ink(text, 64, 36):
+                under = wall if x < 160 else backdrop
+                p.put(x, y, run_e2e.blend(under, (139, 0, 0), 0.75))
+            return p
+        for what, pixels in [("over the town", header()), ("over black", header(backdrop=BLACK)),
+                             ("a roof of nearly the ink's red behind it", header(beside=roof))]:
+            with self.subTest(what):
+                self.assertIsNone(check(pixels.pixels()))
+        for what, pixels in [("blank", Picture().pixels()), ("the town alone", header(b"").pixels()),
+                             ("the roof alone", header(b"", beside=roof).pixels()),
+                             ("half written", header(b"EL").pixels()), ("another name", header(b"BOB").pixels())]:
+            with self.subTest(what):
+                self.assertIsNotNone(check(pixels))
+
+    def test_the_card_files_folders_over_the_room(self):
+        check = run_e2e.STAGES["tailor"]["shots"]["card_folders"]
+        names = run_e2e.make_card_fixture.DESIGN_FOLDER_NAMES
+        box = (43, 116, 217)  # the sister's box under the first name
+
+        def folders(shown=names, ink=(64, 54, 68)):
+            p = Picture().rect(160, 25, 60, 100, box)
+            front = run_e2e.CARD_FOLDER_FRONT
+            cx, top, step, scale = run_e2e.CARD_FOLDER_SIDE
+            for n, name in enumerate(shown):
+                if n == 0:
+                    p.line(name, front[0] - len(name) * run_e2e.make_e2e_disc.MSG_CODE_WIDTH * front[2] / 2,
+                           front[1], ink, scale=front[2])
+                elif name:
+                    p.line(name, cx - len(name) * run_e2e.make_e2e_disc.MSG_CODE_WIDTH * scale / 2,
+                           top + step * n, ink, scale=scale)
+            return p
+        self.assertIsNone(check(folders().pixels()))
+        for what, pixels in [("blank", Picture().pixels()), ("the room alone", folders(()).pixels()),
+                             ("a folder missing", folders(list(names[:3]) + [b""] + list(names[4:])).pixels()),
+                             ("the names in the box's blue", folders(ink=box).pixels())]:
+            with self.subTest(what):
+                self.assertIsNotNone(check(pixels))
 
 
 class GroundUnderSky(unittest.TestCase):

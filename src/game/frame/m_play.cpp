@@ -510,8 +510,11 @@ static void capture_display_data(Graph* graph, u8 timing) {
     THA_GA_setHeadPtr(opaque, gfxclose(reserved, cursor));
 }
 
+// The captured frame (640 x 480, RGB565) as one copy-mode rectangle over
+// the whole 320 x 240 screen the lists are written in: two texels a screen
+// unit each way, ds/dx given as copy mode counts it (four times the step).
 static const u32 capture_picture[6][2] = {
-    {0xEF200000u, 0}, {0xFD95DE7Fu, 0}, {0xD2F00000u, 0}, {0xE49FC77Cu, 0}, {0xE1000000u, 0}, {0xF1000000u, 0x04000400u},
+    {0xEF200000u, 0}, {0xFD95DE7Fu, 0}, {0xD2F00000u, 0}, {0xE44FC3BCu, 0}, {0xE1000000u, 0}, {0xF1000000u, 0x20000800u},
 };
 
 static s32 makeBumpTexture(Game_play* play, Graph* graph) {

@@ -14,6 +14,8 @@
 #include "frame/m_scene.h"
 #include "pc_port_menus.h"
 #include "frame/play_neighbours.h"
+#include "gx_recording_backend.h"
+#include "libvinery/dlemu/dlemu.h"
 #include "zaudio/zaudio.h"
 
 #include "field/m_field_info.h"
@@ -194,6 +196,61 @@ static std::vector<Gfx> list_commands(THA_GA* list) {
     return std::vector<Gfx>(start, head);
 }
 
+// The screen as the display-list emulator draws a list: the list walked
+// over the recording back end in a 640 x 480 window.
+class DrawnScreen : public gx_test::GxRecording {
+public:
+    explicit DrawnScreen(std::vector<Gfx> list) : list_(std::move(list)) {
+        SetUp();
+        dlemu_init();
+        list_.push_back(Gfx{0xDF000000u, 0});
+        dlemu_known_region_add(list_.data(), list_.size() * sizeof(Gfx));
+        errors_ = dlemu_class.dlemu_taskstart_r(list_.data());
+    }
+    ~DrawnScreen() override {
+        dlemu_known_region_remove(list_.data());
+        dlemu_cleanup();
+        TearDown();
+    }
+    void TestBody() override {}
+    u32 errors() const { return errors_; }
+    const gx_test::Recorder& record() const { return rec_; }
+
+    // The colour window pixel (x, y), counted from the top left, shows
+    // through the textured rectangle drawn, as red, green, blue; or why it
+    // shows none.
+    std::string texel_at(s32 x, s32 y) const {
+        const gx_test::Draw* quad = nullptr;
+        for (const gx_test::Draw& d : rec_.draws)
+            if (d.verts.size() == 4) quad = &d;
+        const gx_test::Image* picture = rec_.images.empty() ? nullptr : &rec_.images.back();
+        if (quad == nullptr || picture == nullptr || picture->data.empty()) return "no textured rectangle";
+        // Corners upper left, upper right, lower right, lower left.
+        const PCGXVertex* v = quad->verts.data();
+        const f32 nx = (x + 0.5f) / 320.0f - 1.0f, ny = 1.0f - (y + 0.5f) / 240.0f;
+        const f32 fx = (nx - v[0].position[0]) / (v[1].position[0] - v[0].position[0]);
+        const f32 fy = (ny - v[0].position[1]) / (v[3].position[1] - v[0].position[1]);
+        if (fx < 0 || fx > 1 || fy < 0 || fy > 1) return "not covered";
+        const f32 u = v[0].texcoord[0] + fx * (v[1].texcoord[0] - v[0].texcoord[0]);
+        const f32 t = v[0].texcoord[1] + fy * (v[3].texcoord[1] - v[0].texcoord[1]);
+        const s32 tx = (s32)(u * picture->width), ty = (s32)(t * picture->height);
+        if (tx < 0 || tx >= picture->width || ty < 0 || ty >= picture->height) return "outside the picture";
+        const u8* p = &picture->data[4 * ((size_t)ty * picture->width + tx)];
+        return pi_test::hex(p, 3);
+    }
+
+private:
+    std::vector<Gfx> list_;
+    u32 errors_ = 0;
+};
+
+// Texel (x, y) of a GX RGB565 picture (4 x 4 tiles, big-endian texels).
+void put_rgb565(u8* picture, u32 width, u32 x, u32 y, u16 colour) {
+    u8* p = picture + 32 * ((y / 4) * (width / 4) + x / 4) + 2 * (4 * (y % 4) + x % 4);
+    p[0] = (u8)(colour >> 8);
+    p[1] = (u8)colour;
+}
+
 // A submenu's capture: the frame that is asked copies itself into the
 // capture buffer through the first capture list; the frame after shows the
 // buffer as a full-screen picture in place of the world.
@@ -235,25 +292,40 @@ TEST_F(PlayLoop, CapturedFrameIsCopiedThenShownAsAFullScreenPicture) {
     EXPECT_EQ(nested[1].w0, 0xDF000000u);
     for (const Gfx& g : opaque_after_request) EXPECT_NE(g.w0, 0xFD95DE7Fu) << "not shown while being taken";
 
-    // The picture: tagged full-window, the rectangle set-up, the six
-    // commands with the buffer's address, tagged back.
+    // The picture: tagged full-window, the rectangle set-up, the commands
+    // with the buffer's address, tagged back.
     size_t i = 0;
     while (i < opaque_after_show.size() && opaque_after_show[i].w0 != 0xFD95DE7Fu) i++;
-    ASSERT_LT(i + 4, opaque_after_show.size()) << "the captured picture is not drawn";
-    ASSERT_GE(i, 2u);
+    ASSERT_LT(i + 5, opaque_after_show.size()) << "the captured picture is not drawn";
     EXPECT_EQ(opaque_after_show[i].w1, gfx_addr(getP_prbuf()));
-    EXPECT_EQ(opaque_after_show[i - 1].w0, 0xEF200000u);
-    const u32 rest[4][2] = {{0xD2F00000u, 0}, {0xE49FC77Cu, 0}, {0xE1000000u, 0}, {0xF1000000u, 0x04000400u}};
-    for (int k = 0; k < 4; k++) {
-        EXPECT_EQ(opaque_after_show[i + 1 + k].w0, rest[k][0]) << k;
-        EXPECT_EQ(opaque_after_show[i + 1 + k].w1, rest[k][1]) << k;
-    }
-    ASSERT_LT(i + 5, opaque_after_show.size());
-    EXPECT_EQ(opaque_after_show[i + 5].w0, 0u);
-    EXPECT_EQ(opaque_after_show[i + 5].w1, 0xAC5700u);
-    bool tagged_full = false;
-    for (size_t k = 0; k < i; k++) tagged_full |= opaque_after_show[k].w0 == 0 && opaque_after_show[k].w1 == 0xAC5701u;
-    EXPECT_TRUE(tagged_full);
+    size_t tag = i, back = i;
+    while (tag > 0 && !(opaque_after_show[tag].w0 == 0 && opaque_after_show[tag].w1 == 0xAC5701u)) tag--;
+    while (back < opaque_after_show.size() && !(opaque_after_show[back].w0 == 0 && opaque_after_show[back].w1 == 0xAC5700u)) back++;
+    ASSERT_EQ(opaque_after_show[tag].w1, 0xAC5701u) << "not tagged full-window";
+    ASSERT_LT(back, opaque_after_show.size()) << "not tagged back";
+
+    // Drawn as the emulator reads it, the picture fills the screen once: a
+    // fixture of four plain quarters shows each in its quarter of the
+    // window, up to the corners and from either side of the middle.
+    constexpr u32 kW = 640, kH = 480;
+    u8* picture = static_cast<u8*>(getP_prbuf());
+    const u16 quarter[2][2] = {{0xF800, 0x07E0}, {0x001F, 0xFFE0}};  // red, green / blue, yellow
+    for (u32 y = 0; y < kH; y++)
+        for (u32 x = 0; x < kW; x++) put_rgb565(picture, kW, x, y, quarter[y >= kH / 2][x >= kW / 2]);
+    const DrawnScreen screen(std::vector<Gfx>(opaque_after_show.begin() + (long)tag,
+                                              opaque_after_show.begin() + (long)back + 1));
+    EXPECT_EQ(screen.errors(), 0u);
+    ASSERT_FALSE(screen.record().images.empty()) << "no picture loaded";
+    EXPECT_EQ(screen.record().images.back().width, 640);
+    EXPECT_EQ(screen.record().images.back().height, 480);
+    const struct {
+        s32 x, y;
+        const char* shows;
+    } pixels[] = {
+        {0, 0, "ff0000"},     {639, 0, "00ff00"},   {0, 479, "0000ff"},   {639, 479, "ffff00"},
+        {319, 239, "ff0000"}, {320, 239, "00ff00"}, {319, 240, "0000ff"}, {320, 240, "ffff00"},
+    };
+    for (const auto& p : pixels) EXPECT_EQ(screen.texel_at(p.x, p.y), p.shows) << p.x << ", " << p.y;
 }
 
 TEST_F(PlayLoop, SceneStartFadesInWithTheStoredWipeAndReportsTheScene) {
