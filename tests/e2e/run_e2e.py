@@ -3245,6 +3245,11 @@ STORE_PIECE, STORE_PIECE_AT, STORE_SOLD_PIECE = 0x1010, (140, 180), 0xFE11
 STORE_TICKET = 0x2C00 + 8 * (11 - 1)
 STORE_MANNEQUIN_UNITS = [(100, 420), (140, 420)]
 STORE_STAND_UNIT = (220, 460)
+# The net on the ground floor's first tools point, seen on her way to it
+# (the "goods" picture); the carpet on the upper floor's first carpet point,
+# seen as she stands before the piece ("goods_upper").
+STORE_NET_AT, STORE_NET_SEEN = (100, 140), 1350
+STORE_CARPET_AT, STORE_CARPET_SEEN = (60, 140), 2250
 
 
 def store_upper_offer_shown(pixels):
@@ -3271,21 +3276,24 @@ def store_upper_order():
         exact("[PC] clerk D026: action 40 -> 43"),          # sold, with a ticket
         exact("[POS] frame 2310 pockets " + store_upper_pockets()),
         exact("[POS] frame 2310 wallet %d" % wallet),
+    ] + shop_goods_dumped([(SHOP_CARPET, STORE_CARPET_AT)]) + [
         ("the sold-out sign at %d,%d" % STORE_PIECE_AT,
          lambda line: line.startswith("[INPUT] fg z %4d: " % z) and
          line.split(": ", 1)[1].split()[3] == "%04X" % STORE_SOLD_PIECE),
     ]
 
 
-def shop_purchase_order(scene, clerk, after, shelf):
+def shop_purchase_order(scene, clerk, after, shelf, goods=()):
     """In by the shop's door to the room of `scene`, the clerk's hello, the
-    net asked for and bought: 4500 bells left at frame `after`, the net's
-    place on the shelf (world x, z) the sold-out sign."""
+    goods (item, place) on the item layer's dumps, the net asked for and
+    bought: 4500 bells left at frame `after`, the net's place on the shelf
+    (world x, z) the sold-out sign."""
     x, z = shelf
     return [
         exact("[PC] play_init: scene 7"),
         exact("[PC] play_init: scene %d" % scene),
         exact("[PC] clerk %04X: action 1 -> 2" % clerk),            # the hello
+    ] + shop_goods_dumped(goods) + [
         ("the net asked for", lambda line, clerk=clerk: line.startswith("[PC] clerk %04X: action " % clerk) and
          line.rstrip().endswith(" -> 38")),
         exact("[PC] clerk %04X: action 39 -> 40" % clerk),          # "Buy it"
@@ -3315,12 +3323,12 @@ def shop_goods_models(net, carpet):
     return [("the net", d.NET_COLOUR, d.NET_BOX, net), ("the carpet", d.CARPET_COLOUR, d.CARPET_BOX, carpet)]
 
 
-def shop_goods_dumped(net, carpet):
-    """The order's lines of the item layer's dumps before the purchase:
-    the net's row with the net at its place, then the carpet's row (the
-    same line when they share a row) with the carpet at its."""
+def shop_goods_dumped(goods):
+    """The order's lines of item layer dumps: per row, in the order of the
+    goods (item, (world x, z)), a dump line of that row with each of its
+    goods at its place (one line for goods that share a row)."""
     rows = {}
-    for item, (x, z) in ((SHOP_NET, net), (SHOP_CARPET, carpet)):
+    for item, (x, z) in goods:
         rows.setdefault(z, []).append((x, "%04X" % item))
 
     def row_holds(z, places):
@@ -3366,9 +3374,7 @@ def check_goods_boxes(path, lines, frame, models, name):
 
 def shop_size_instance(script, card, scene, clerk, after, shelf, who):
     _, net, carpet = SHOP_GOODS_SEEN[who]
-    order = shop_purchase_order(scene, clerk, after, shelf)
-    # The goods are seen and dumped after the hello, before the net is asked for.
-    order[3:3] = shop_goods_dumped(net, carpet)
+    order = shop_purchase_order(scene, clerk, after, shelf, [(SHOP_NET, net), (SHOP_CARPET, carpet)])
     return {
         "script": os.path.join(HERE, script),
         "disc": "town",
@@ -7182,7 +7188,7 @@ STAGES = {
         "script": os.path.join(HERE, "shop_store.txt"),
         "disc": "town",
         "card": ["town_full_store"],
-        "order": shop_purchase_order(25, 0xD00B, 1480, (100, 140)) + [
+        "order": shop_purchase_order(25, 0xD00B, 1480, (100, 140), [(SHOP_NET, STORE_NET_AT)]) + [
             exact("[PC] play_init: scene 29"),
             exact("[PC] clerk D026: action 1 -> 2"),   # upstairs: the other clerk's hello
             exact("[POS] frame 1910 scene 29"),
@@ -7194,7 +7200,8 @@ STAGES = {
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
-        "shots": {"offer": shop_offer_shown, "offer_upper": store_upper_offer_shown},
+        "shots": {"offer": shop_offer_shown, "offer_upper": store_upper_offer_shown, "goods": None,
+                  "goods_upper": None},
         "people": [("upper", 1910, [0])],
         # The two shirts on their mannequins by the upper floor's south wall,
         # the umbrella in its stand by the ground floor's.
@@ -8298,6 +8305,20 @@ STAGES["house_floors"]["card_check"] = check_house_floors_card_and_pieces
 STAGES["house_floors"]["then"]["check"] = check_house_floors_again_and_piece
 STAGES["house_floors"]["shots"].update({shot: None for shot, _, _ in HOUSE_FLOORS_PIECE_SHOTS +
                                         [HOUSE_FLOORS_AGAIN_SHOT]})
+
+
+def check_store_goods(folder, name):
+    """The store's "goods" picture shows the net's box on the ground floor's
+    shelf before the purchase, its "goods_upper" the carpet's on the upper
+    floor's (each check failing on a blank picture and a unit away)."""
+    with open(os.path.join(folder, "out.txt"), errors="replace") as f:
+        lines = f.readlines()
+    net, carpet = shop_goods_models(STORE_NET_AT, STORE_CARPET_AT)
+    for shot, frame, model in (("goods", STORE_NET_SEEN, net), ("goods_upper", STORE_CARPET_SEEN, carpet)):
+        check_goods_boxes(os.path.join(folder, "shots", shot + ".ppm"), lines, frame, [model], name)
+
+
+STAGES["shop_store"]["card_check"] = check_store_goods
 
 
 # ---- the shops' second start (stage "shop_sizes", each size's "then") --------
