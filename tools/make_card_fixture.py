@@ -59,7 +59,8 @@ OUT/town_full      buildings_town grown into a whole town to go about: ANNA's
                      savings (TOWN_FULL_HOUSE_SIZE), TOWN_FULL_BELLS in
                      her wallet and none saved, a letter to ELLA in
                      her pockets, two tools in the police box's lost
-                     and found; town_full_shop1 to _shop3
+                     and found, a net and a carpet on sale
+                     (TOWN_FULL_GOODS); town_full_shop1 to _shop3
                      the same with the shop grown to the convenience
                      store, the supermarket and the department store;
                      town_full_renewal the same with the small shop's
@@ -445,10 +446,10 @@ MAIL_SIZE, MAIL_TYPE, MAIL_FREE = 186, 38, 255
 POST_OFFICE, KEEP_MAIL = 140712, 5
 POST_LEAFLETS, POST_LEAFLETS_DONE = 938, 1312
 PLAYER_LETTERS, PLAYER_LETTER_NUM = 2220, 10
-# The shop's record: its goods list (the first of its goods a net) and its
-# level in the low bits of its flags.
+# The shop's record: its goods list (a net first, a carpet of another kind
+# after it) and its level in the low bits of its flags.
 SHOP_RECORD, SHOP_GOODS, SHOP_FLAGS = 140012, 22, 188
-TOWN_FULL_GOODS = 0x2200
+TOWN_FULL_GOODS = (0x2200, 0x2600)
 SHOP_EXCHANGE_DAY, SHOP_RENEWAL_DAY = 196, 204
 # The police box's lost and found (twenty places, kept at the front): a
 # shovel and an axe.
@@ -496,7 +497,7 @@ def town_full_image(shop_size=0):
     free_letters(img, L.PLAYERS + PLAYER_LETTERS, PLAYER_LETTER_NUM)
     img[L.PLAYERS + PLAYER_LETTERS:L.PLAYERS + PLAYER_LETTERS + MAIL_SIZE] = letter_to_villager()
     struct.pack_into("<%dH" % len(TOWN_FULL_LOST), img, POLICE_BOX, *TOWN_FULL_LOST)
-    struct.pack_into("<H", img, SHOP_RECORD + SHOP_GOODS, TOWN_FULL_GOODS)
+    struct.pack_into("<%dH" % len(TOWN_FULL_GOODS), img, SHOP_RECORD + SHOP_GOODS, *TOWN_FULL_GOODS)
     struct.pack_into("<H", img, SHOP_RECORD + SHOP_FLAGS, shop_size)
     # Its goods were laid out today, so the start keeps them; the next
     # renewal a month away.
@@ -1296,9 +1297,9 @@ def island_town_image():
 
 # The department store with goods for both floors: the net first (the
 # ground floor's tools), the plain piece of furniture the upper floor
-# sells, two shirts for the upper floor's mannequins and an umbrella for
-# the ground floor's stand.
-STORE_GOODS = (0x2200, 0x1010, 0x2401, 0x2402, 0x2204)
+# sells, two shirts for the upper floor's mannequins, an umbrella for
+# the ground floor's stand and a carpet on the upper floor's shelf.
+STORE_GOODS = (0x2200, 0x1010, 0x2401, 0x2402, 0x2204, 0x2600)
 
 
 def town_full_store_image():

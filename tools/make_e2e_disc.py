@@ -5845,19 +5845,26 @@ def with_room_piece_model(objects_of):
 
 
 
-# The shops' sold-out signs drawn ("shop_sizes"): each shop floor also makes
-# the goods display, which draws the items of the room's grid that have a
-# goods model; the sold-out sign's model (number SOLD_OUT_MODEL) is one box
-# in a colour of its own, linked into the goods model table by pointer
-# records as the furniture's are. The goods on sale have no model on the test
-# disc, so a sign shows only where something was bought.
+# The shops' goods drawn ("shop_sizes", "shop_store"): each shop floor also
+# makes the goods display, which draws the items of the room's grid that
+# have a goods model. The disc gives the sold-out sign, the net the stages
+# buy and the carpet beside it on sale (the goods display's model numbers
+# SOLD_OUT_MODEL, NET_MODEL, CARPET_MODEL) one box each in a colour of its
+# own, linked into the goods model table by pointer records as the
+# furniture's are; the other goods kinds have no model on the test disc.
 GOODS_PROFILE = 53
-SOLD_OUT_MODEL = 1
+SOLD_OUT_MODEL, NET_MODEL, CARPET_MODEL = 1, 6, 2
 GOODS_MODEL_NUM, GOODS_MODEL_ENTRY = 88, 32   # four list pointers each
 GOODS_MODEL_STORE, GOODS_MODEL_STORE_V = 256, 64
 SOLD_OUT_COLOUR = (20, 150, 90)
 SOLD_OUT_BOX = ((-1200, 0, -1200), (1200, 2000, 1200))
-SOLD_OUT_SCALE = 0.01
+NET_COLOUR = (0, 40, 255)
+NET_BOX = ((-800, 0, -800), (800, 1400, 800))
+CARPET_COLOUR = (120, 255, 255)
+CARPET_BOX = ((-1200, 0, -600), (1200, 1000, 600))
+SOLD_OUT_SCALE = GOODS_SCALE = 0.01
+GOODS_MODELS = {SOLD_OUT_MODEL: (SOLD_OUT_BOX, SOLD_OUT_COLOUR), NET_MODEL: (NET_BOX, NET_COLOUR),
+                CARPET_MODEL: (CARPET_BOX, CARPET_COLOUR)}
 
 
 def sold_out_place(x, z, y=0.0):
@@ -5865,15 +5872,23 @@ def sold_out_place(x, z, y=0.0):
     return (float(x), y + (SOLD_OUT_BOX[1][1] - SOLD_OUT_BOX[0][1]) * SOLD_OUT_SCALE / 2, float(z))
 
 
-def sold_out_model_objects():
+def goods_model_objects():
+    """The goods model table with each of GOODS_MODELS' first opaque list
+    linked to its shape in the store, the shapes one after another."""
     store = "aSG_model_store"
-    model, model_fields, vertices, vertex_fields = shape_model([(SOLD_OUT_BOX[0], SOLD_OUT_BOX[1],
-                                                                 SOLD_OUT_COLOUR)])
-    model_fields = list(model_fields) + [(8, 8, POINTER, (store + "_v", 0))]
+    model, model_fields, vertices, vertex_fields, table_fields = b"", [], b"", [], []
+    for number, (box, colour) in sorted(GOODS_MODELS.items()):
+        m, mf, v, vf = shape_model([(box[0], box[1], colour)])
+        model_fields += [(len(model) + at, n, kind) for at, n, kind in mf]
+        model_fields.append((len(model) + 8, 8, POINTER, (store + "_v", len(vertices))))
+        vertex_fields += [(len(vertices) + at, n, kind) for at, n, kind in vf]
+        table_fields.append((GOODS_MODEL_ENTRY * number, 8, POINTER, (store, len(model))))
+        model, vertices = model + m, vertices + v
+    if len(model) > 16 * GOODS_MODEL_STORE or len(vertices) > 16 * GOODS_MODEL_STORE_V:
+        raise FixtureError("the goods models outgrow their store")
     model += bytes(16 * GOODS_MODEL_STORE - len(model))
     vertices += bytes(16 * GOODS_MODEL_STORE_V - len(vertices))
     table = bytes(GOODS_MODEL_ENTRY * GOODS_MODEL_NUM)
-    table_fields = [(GOODS_MODEL_ENTRY * SOLD_OUT_MODEL, 8, POINTER, (store, 0))]
     return [("aSG_model_table", table, table_fields),
             (store, model, model_fields),
             (store + "_v", vertices, vertex_fields)]
@@ -5890,8 +5905,8 @@ def with_sold_out_signs(objects_of):
                 names[count] = GOODS_PROFILE
                 data = struct.pack(">I32h", count + 1, *names)
             out.append((name, data, fields))
-        made = {name for name, _, _ in sold_out_model_objects()}
-        return [o for o in out if o[0] not in made] + sold_out_model_objects()
+        made = {name for name, _, _ in goods_model_objects()}
+        return [o for o in out if o[0] not in made] + goods_model_objects()
     return transform
 
 

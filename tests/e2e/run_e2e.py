@@ -3333,6 +3333,11 @@ STORE_PIECE, STORE_PIECE_AT, STORE_SOLD_PIECE = 0x1010, (140, 180), 0xFE11
 STORE_TICKET = 0x2C00 + 8 * (11 - 1)
 STORE_MANNEQUIN_UNITS = [(100, 420), (140, 420)]
 STORE_STAND_UNIT = (220, 460)
+# The net on the ground floor's first tools point, seen on her way to it
+# (the "goods" picture); the carpet on the upper floor's first carpet point,
+# seen as she stands before the piece ("goods_upper").
+STORE_NET_AT, STORE_NET_SEEN = (100, 140), 1350
+STORE_CARPET_AT, STORE_CARPET_SEEN = (60, 140), 2250
 
 
 def store_upper_offer_shown(pixels):
@@ -3359,21 +3364,24 @@ def store_upper_order():
         exact("[PC] clerk D026: action 40 -> 43"),          # sold, with a ticket
         exact("[POS] frame 2310 pockets " + store_upper_pockets()),
         exact("[POS] frame 2310 wallet %d" % wallet),
+    ] + shop_goods_dumped([(SHOP_CARPET, STORE_CARPET_AT)]) + [
         ("the sold-out sign at %d,%d" % STORE_PIECE_AT,
          lambda line: line.startswith("[INPUT] fg z %4d: " % z) and
          line.split(": ", 1)[1].split()[3] == "%04X" % STORE_SOLD_PIECE),
     ]
 
 
-def shop_purchase_order(scene, clerk, after, shelf):
+def shop_purchase_order(scene, clerk, after, shelf, goods=()):
     """In by the shop's door to the room of `scene`, the clerk's hello, the
-    net asked for and bought: 4500 bells left at frame `after`, the net's
-    place on the shelf (world x, z) the sold-out sign."""
+    goods (item, place) on the item layer's dumps, the net asked for and
+    bought: 4500 bells left at frame `after`, the net's place on the shelf
+    (world x, z) the sold-out sign."""
     x, z = shelf
     return [
         exact("[PC] play_init: scene 7"),
         exact("[PC] play_init: scene %d" % scene),
         exact("[PC] clerk %04X: action 1 -> 2" % clerk),            # the hello
+    ] + shop_goods_dumped(goods) + [
         ("the net asked for", lambda line, clerk=clerk: line.startswith("[PC] clerk %04X: action " % clerk) and
          line.rstrip().endswith(" -> 38")),
         exact("[PC] clerk %04X: action 39 -> 40" % clerk),          # "Buy it"
@@ -3386,18 +3394,86 @@ def shop_purchase_order(scene, clerk, after, shelf):
     ]
 
 
-def shop_size_instance(script, card, scene, clerk, after, shelf):
+# The goods on sale in each one-floor size, seen before the purchase (the
+# "goods" picture at its frame): the net and, of another kind, the carpet
+# the town's shop lays out beside it, each on the unit (world x, z) the
+# floor design gives it; the item layer's dump lists both there.
+SHOP_CARPET = 0x2600
+SHOP_GOODS_SEEN = {"small": (1330, (220, 60), (180, 60)),
+                   "convenience": (1330, (100, 220), (100, 140)),
+                   "supermarket": (1400, (140, 260), (140, 220))}
+
+
+def shop_goods_models(net, carpet):
+    """(what, colour, box, place) of the net's and the carpet's models
+    standing at their places."""
+    d = make_e2e_disc
+    return [("the net", d.NET_COLOUR, d.NET_BOX, net), ("the carpet", d.CARPET_COLOUR, d.CARPET_BOX, carpet)]
+
+
+def shop_goods_dumped(goods):
+    """The order's lines of item layer dumps: per row, in the order of the
+    goods (item, (world x, z)), a dump line of that row with each of its
+    goods at its place (one line for goods that share a row)."""
+    rows = {}
+    for item, (x, z) in goods:
+        rows.setdefault(z, []).append((x, "%04X" % item))
+
+    def row_holds(z, places):
+        def matches(line):
+            if not line.startswith("[INPUT] fg z %4d: " % z):
+                return False
+            units = line.split(": ", 1)[1].split()
+            first = shop_dump_first_x(line)
+            return all(0 <= (x - first) // 40 < 7 and units[(x - first) // 40] == item for x, item in places)
+        return matches
+    return [("%s on the dump's row z %d" % (" and ".join("%s at %d" % (item, x) for x, item in places), z),
+             row_holds(z, places)) for z, places in rows.items()]
+
+
+def goods_boxes_problem(pixels, lines, frame, models, shift=(0, 0)):
+    """None when each model's box (its colour) shows where it stands
+    (moved by `shift` units), else what is wrong with the first that does
+    not."""
+    for what, colour, box, (x, z) in models:
+        found = colour_pixels(pixels, colour) if pixels is not None else []
+        wrong = box_problem(found, lines, frame, x + 40 * shift[0], z + 40 * shift[1], box, make_e2e_disc.GOODS_SCALE)
+        if wrong:
+            return "%s at %d,%d: %s" % (what, x, z, wrong)
+    return None
+
+
+def check_goods_boxes(path, lines, frame, models, name):
+    """The picture shows every model's box where it stands; the same check
+    fails on a blank picture and with any one of them moved a unit west,
+    east, north or south."""
+    pixels = read_ppm(path)[2]
+    shot = os.path.basename(path)
+    wrong = goods_boxes_problem(pixels, lines, frame, models)
+    if wrong:
+        raise Failure("%s: %s does not show %s" % (name, shot, wrong))
+    if goods_boxes_problem(None, lines, frame, models) is None:
+        raise Failure("%s: the check of %s passes on a blank picture" % (name, shot))
+    for k in range(len(models)):
+        for shift in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            if goods_boxes_problem(pixels, lines, frame, models[k:k + 1], shift) is None:
+                raise Failure("%s: the check of %s passes with %s moved by %s" % (name, shot, models[k][0], shift))
+
+
+def shop_size_instance(script, card, scene, clerk, after, shelf, who):
+    _, net, carpet = SHOP_GOODS_SEEN[who]
+    order = shop_purchase_order(scene, clerk, after, shelf, [(SHOP_NET, net), (SHOP_CARPET, carpet)])
     return {
         "script": os.path.join(HERE, script),
         "disc": "town",
         "card": [card],
-        "order": shop_purchase_order(scene, clerk, after, shelf) + [
+        "order": order + [
             exact("[PC] play_init: scene 7"),
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
-        "shots": {"offer": shop_offer_shown},
+        "shots": {"offer": shop_offer_shown, "goods": None},
         "args": ["--autosave"],
     }
 
@@ -3415,8 +3491,15 @@ def shop_purchase_kept(image, name):
 
 
 def check_shop_sizes(root, name):
-    """Each size's card after the purchase, passing the card check."""
+    """Each size's card after the purchase, passing the card check; its
+    "goods" picture before the purchase shows the net and the carpet where
+    they stand."""
     for who in ("small", "convenience", "supermarket"):
+        frame, net, carpet = SHOP_GOODS_SEEN[who]
+        with open(os.path.join(root, who, "out.txt"), errors="replace") as f:
+            lines = f.readlines()
+        check_goods_boxes(os.path.join(root, who, "shots", "goods.ppm"), lines, frame, shop_goods_models(net, carpet),
+                          "%s, %s" % (name, who))
         card = os.path.join(root, who, CARD_A)
         done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "check_card.py"), card],
                               capture_output=True, text=True)
@@ -7213,11 +7296,11 @@ STAGES = {
     # town of its own on card A, the three programs at once.
     "shop_sizes": {
         "instances": {
-            "small": shop_size_instance("shop_small.txt", "town_full", 9, 0xD008, 1480, (220, 60)),
+            "small": shop_size_instance("shop_small.txt", "town_full", 9, 0xD008, 1480, (220, 60), "small"),
             "convenience": shop_size_instance("shop_convenience.txt", "town_full_shop1", 23, 0xD009, 1480,
-                                              (100, 220)),
+                                              (100, 220), "convenience"),
             "supermarket": shop_size_instance("shop_supermarket.txt", "town_full_shop2", 24, 0xD00A, 1590,
-                                              (140, 260)),
+                                              (140, 260), "supermarket"),
         },
         "check": check_shop_sizes,
     },
@@ -7228,7 +7311,7 @@ STAGES = {
         "script": os.path.join(HERE, "shop_store.txt"),
         "disc": "town",
         "card": ["town_full_store"],
-        "order": shop_purchase_order(25, 0xD00B, 1480, (100, 140)) + [
+        "order": shop_purchase_order(25, 0xD00B, 1480, (100, 140), [(SHOP_NET, STORE_NET_AT)]) + [
             exact("[PC] play_init: scene 29"),
             exact("[PC] clerk D026: action 1 -> 2"),   # upstairs: the other clerk's hello
             exact("[POS] frame 1910 scene 29"),
@@ -7240,7 +7323,8 @@ STAGES = {
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
-        "shots": {"offer": shop_offer_shown, "offer_upper": store_upper_offer_shown},
+        "shots": {"offer": shop_offer_shown, "offer_upper": store_upper_offer_shown, "goods": None,
+                  "goods_upper": None},
         "people": [("upper", 1910, [0])],
         # The two shirts on their mannequins by the upper floor's south wall,
         # the umbrella in its stand by the ground floor's.
@@ -8349,6 +8433,20 @@ STAGES["house_floors"]["shots"].update({shot: None for shot, _, _ in HOUSE_FLOOR
                                         [HOUSE_FLOORS_AGAIN_SHOT]})
 
 
+def check_store_goods(folder, name):
+    """The store's "goods" picture shows the net's box on the ground floor's
+    shelf before the purchase, its "goods_upper" the carpet's on the upper
+    floor's (each check failing on a blank picture and a unit away)."""
+    with open(os.path.join(folder, "out.txt"), errors="replace") as f:
+        lines = f.readlines()
+    net, carpet = shop_goods_models(STORE_NET_AT, STORE_CARPET_AT)
+    for shot, frame, model in (("goods", STORE_NET_SEEN, net), ("goods_upper", STORE_CARPET_SEEN, carpet)):
+        check_goods_boxes(os.path.join(folder, "shots", shot + ".ppm"), lines, frame, [model], name)
+
+
+STAGES["shop_store"]["card_check"] = check_store_goods
+
+
 # ---- the shops' second start (stage "shop_sizes", each size's "then") --------
 # Each size's program starts again on the folder its purchase left: she comes
 # out with the net and 4500 bells, the clerk greets her in the shop of the
@@ -8384,14 +8482,15 @@ def shop_dump_first_x(line):
 SHOP_SIZES_SHELF_SHOT = 1480
 
 
-def check_shop_size_again(size, shelf):
+def check_shop_size_again(size, shelf, carpet):
     def check(first, again, folder, name):
         """The "shelf" picture shows the sold-out sign (its box, a colour of
         its own) where the net lay, a check that fails on a blank picture
-        and with the sign a unit away; both cards keep the purchase and the
-        shop's size."""
-        found = colour_pixels(read_ppm(os.path.join(folder, "shots", "shelf.ppm"))[2],
-                              make_e2e_disc.SOLD_OUT_COLOUR)
+        and with the sign a unit away, the carpet (when it stands in view)
+        still on its unit and no net's box anywhere (a check that fails on the "goods" picture before
+        the purchase); both cards keep the purchase and the shop's size."""
+        shelf_pixels = read_ppm(os.path.join(folder, "shots", "shelf.ppm"))[2]
+        found = colour_pixels(shelf_pixels, make_e2e_disc.SOLD_OUT_COLOUR)
 
         def problem(pixels_found, dx=0, dz=0):
             return box_problem(pixels_found, again, SHOP_SIZES_SHELF_SHOT, shelf[0] + 40 * dx, shelf[1] + 40 * dz,
@@ -8406,10 +8505,17 @@ def check_shop_size_again(size, shelf):
             if problem(found, dx, dz) is None:
                 raise Failure("%s: the check of the shelf picture passes with the sign moved by %d,%d" % (name, dx,
                                                                                                        dz))
+        if carpet is not None:
+            check_goods_boxes(os.path.join(folder, "shots", "shelf.ppm"), again, SHOP_SIZES_SHELF_SHOT,
+                              shop_goods_models(shelf, carpet)[1:], name)
+        for pixels, seen in ((shelf_pixels, False), (read_ppm(os.path.join(folder, "shots", "goods.ppm"))[2], True)):
+            if bool(colour_pixels(pixels, make_e2e_disc.NET_COLOUR)) != seen:
+                raise Failure("%s: the net's box is %s in the %s picture" % (name, "missing" if seen else "still seen",
+                                                                            "goods" if seen else "shelf"))
         for image in checked_town_images(folder, name):
             shop_purchase_kept(image, name)
             goods = struct.unpack_from("<39H", image, SHOP_GOODS_AT)
-            if goods != (SHOP_SOLD_TOOL,) + (0,) * 38:
+            if goods != (SHOP_SOLD_TOOL, SHOP_CARPET) + (0,) * 37:
                 raise Failure("%s: the card holds the stock %s" % (name, " ".join("%04X" % g for g in goods)))
             level = struct.unpack_from("<H", image, SHOP_FLAGS_AT)[0] & 3
             if level != size:
@@ -8417,12 +8523,16 @@ def check_shop_size_again(size, shelf):
     return check
 
 
+# The carpet the "shelf" picture finds on its unit: from the supermarket's
+# aisle the sign stands before it.
+SHOP_SIZES_AGAIN_CARPET = {"small": SHOP_GOODS_SEEN["small"][2], "convenience": SHOP_GOODS_SEEN["convenience"][2],
+                           "supermarket": None}
 for _who, (_script, _scene, _clerk, _shelf, _size) in SHOP_SIZES_AGAIN.items():
     STAGES["shop_sizes"]["instances"][_who]["then"] = {
         "script": os.path.join(HERE, _script),
         "order": shop_sizes_again_order(_scene, _clerk, _shelf),
         "shots": {"shelf": None},
-        "check": check_shop_size_again(_size, _shelf),
+        "check": check_shop_size_again(_size, _shelf, SHOP_SIZES_AGAIN_CARPET[_who]),
     }
 
 
