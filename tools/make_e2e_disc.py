@@ -4625,13 +4625,19 @@ def police_outside_actable():
     return officer + end + bytes(24 * (ACTABLE_ENTRIES - 2))
 
 
+def with_combination(table, combi, block_type):
+    """The block-combination table with row `combi` made plain ground and
+    the plain layout, of the given block type."""
+    data = bytearray(table)
+    struct.pack_into(">HHbx", data, 6 * combi, town_ground(0), PLAIN_LAYOUT, block_type)
+    return bytes(data)
+
+
 def police_outside_objects(objs):
     out = []
     for name, data, fields in objs:
         if name == "data_combi_table":
-            data = bytearray(data)
-            struct.pack_into(">HHbx", data, 6 * POLICE_COMBI, town_ground(0), PLAIN_LAYOUT, POLICE_BOX_BLOCK_TYPE)
-            data = bytes(data)
+            data = with_combination(data, POLICE_COMBI, POLICE_BOX_BLOCK_TYPE)
         out.append((name, data, fields))
     return with_draw_rows(out, [POLICE_OFFICER_ID]) + [("fd_npc_land_actable", police_outside_actable(), None)]
 
@@ -4857,9 +4863,7 @@ def with_shop_level_manager(objs):
     out = []
     for name, data, fields in objs:
         if name == "data_combi_table":
-            data = bytearray(data)
-            struct.pack_into(">HHbx", data, 6 * SHOP_RENEWAL_COMBI, town_ground(0), PLAIN_LAYOUT, SHOP_TYPE)
-            data = bytes(data)
+            data = with_combination(data, SHOP_RENEWAL_COMBI, SHOP_TYPE)
         elif name == "test_fd_npc_land_ctrl_actor":
             count = struct.unpack_from(">I", data)[0]
             names = list(struct.unpack_from(">32h", data, 4)[:count])
