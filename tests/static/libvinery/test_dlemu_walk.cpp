@@ -482,6 +482,11 @@ TEST_F(DlemuWalk, CullEndsTheListOnlyWhenAllVerticesAreOutsideOnePlane) {
         {"one vertex inside", {{2, 0, -0.5f}, {0, 0, -0.5f}, {3, 0, -0.5f}}, false, {0x200, 0, 0x200}},
         {"outside different planes", {{-2, 0, -0.5f}, {2, 0, -0.5f}}, false, {0x100, 0x200}},
         {"below and above", {{0, -2, -0.5f}, {0, 2, -0.5f}}, false, {0x400, 0x800}},
+        // A point on a plane of the view is inside it.
+        {"on the edges of the view",
+         {{1, 0, -0.5f}, {-1, 0, -0.5f}, {0, 1, -0.5f}, {0, -1, -0.5f}, {0, 0, 0}, {0, 0, -1}},
+         false,
+         {0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
