@@ -3460,6 +3460,77 @@ def check_goods_boxes(path, lines, frame, models, name):
                 raise Failure("%s: the check of %s passes with %s moved by %s" % (name, shot, models[k][0], shift))
 
 
+# A shop's room is one block of floor from the world's origin (its ground
+# model is in 1/16 world units), in the colour of the shop's ground kind.
+# Of the screen's pixels whose line of sight meets that floor (a margin in
+# from its edges and past the near plane) at least this share must show the
+# floor's colour: the goods, ANNA and the wallet window cover the rest.
+SHOP_FLOOR_SIDE = make_e2e_disc.GROUND_SIDE / 16
+SHOP_FLOOR_COLOUR = make_e2e_disc.GROUND_KIND_COLOURS["shop"]
+SHOP_FLOOR_MARGIN, SHOP_FLOOR_NEAREST, SHOP_FLOOR_STEP = 20.0, 60.0, 8
+SHOP_FLOOR_FILLED = 0.75
+
+
+def floor_pixels_in_view(camera, side):
+    """The (x, y) pixels, on a grid of SHOP_FLOOR_STEP, whose line of sight
+    from the eye meets the floor (height 0, x and z from 0 to `side`) a
+    margin inside its edges and past the near plane."""
+    eye, centre = camera
+    f = [c - e for c, e in zip(centre, eye)]
+    n = math.sqrt(sum(v * v for v in f))
+    f = [v / n for v in f]
+    r = (-f[2], 0.0, f[0])
+    n = math.sqrt(r[0] ** 2 + r[2] ** 2)
+    r = (r[0] / n, 0.0, r[2] / n)
+    u = (r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0])
+    t = math.tan(math.radians(CAMERA_FOVY) / 2)
+    out = []
+    for py in range(SHOP_FLOOR_STEP // 2, SCREEN_H, SHOP_FLOOR_STEP):
+        for px in range(SHOP_FLOOR_STEP // 2, SCREEN_W, SHOP_FLOOR_STEP):
+            a = (px - SCREEN_W / 2) / (SCREEN_W / 2) * t * SCREEN_W / SCREEN_H
+            b = (SCREEN_H / 2 - py) / (SCREEN_H / 2) * t
+            ray = [f[k] + a * r[k] + b * u[k] for k in range(3)]
+            if ray[1] >= 0:
+                continue
+            depth = -eye[1] / ray[1]  # the distance along the view's axis
+            x, z = eye[0] + depth * ray[0], eye[2] + depth * ray[2]
+            if (depth >= SHOP_FLOOR_NEAREST and SHOP_FLOOR_MARGIN <= x <= side - SHOP_FLOOR_MARGIN and
+                    SHOP_FLOOR_MARGIN <= z <= side - SHOP_FLOOR_MARGIN):
+                out.append((px, py))
+    return out
+
+
+def shop_floor_problem(pixels, lines, frame):
+    """None when the floor's colour fills the part of the picture where the
+    room's floor is in view, else what is wrong."""
+    camera = camera_at(lines, frame)
+    if camera is None:
+        return "no camera listed at frame %d" % frame
+    seen = floor_pixels_in_view(camera, SHOP_FLOOR_SIDE)
+    if not seen:
+        return "no floor in view"
+    body = pixel_rows(pixels) if pixels is not None else None
+    shown = 0
+    if body is not None:
+        for px, py in seen:
+            at = 3 * (py * SCREEN_W + px)
+            shown += all(abs(body[at + k] - SHOP_FLOOR_COLOUR[k]) <= PERSON_COLOUR_SLACK for k in range(3))
+    if shown < SHOP_FLOOR_FILLED * len(seen):
+        return "%d of %d pixels over the floor in its colour" % (shown, len(seen))
+    return None
+
+
+def check_shop_floor(path, lines, frame, name):
+    """The picture shows the room's floor wherever it is in view; the same
+    check fails on a blank picture."""
+    shot = os.path.basename(path)
+    wrong = shop_floor_problem(read_ppm(path)[2], lines, frame)
+    if wrong:
+        raise Failure("%s: %s does not show the floor: %s" % (name, shot, wrong))
+    if shop_floor_problem(None, lines, frame) is None:
+        raise Failure("%s: the floor check of %s passes on a blank picture" % (name, shot))
+
+
 def shop_size_instance(script, card, scene, clerk, after, shelf, who):
     _, net, carpet = SHOP_GOODS_SEEN[who]
     order = shop_purchase_order(scene, clerk, after, shelf, [(SHOP_NET, net), (SHOP_CARPET, carpet)])
@@ -3493,13 +3564,14 @@ def shop_purchase_kept(image, name):
 def check_shop_sizes(root, name):
     """Each size's card after the purchase, passing the card check; its
     "goods" picture before the purchase shows the net and the carpet where
-    they stand."""
+    they stand, on the room's floor wherever it is in view."""
     for who in ("small", "convenience", "supermarket"):
         frame, net, carpet = SHOP_GOODS_SEEN[who]
         with open(os.path.join(root, who, "out.txt"), errors="replace") as f:
             lines = f.readlines()
         check_goods_boxes(os.path.join(root, who, "shots", "goods.ppm"), lines, frame, shop_goods_models(net, carpet),
                           "%s, %s" % (name, who))
+        check_shop_floor(os.path.join(root, who, "shots", "goods.ppm"), lines, frame, "%s, %s" % (name, who))
         card = os.path.join(root, who, CARD_A)
         done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "check_card.py"), card],
                               capture_output=True, text=True)

@@ -12,6 +12,7 @@
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "graphics/sys_matrix.h"
+#include "sdk/mtx.h"
 
 #include <cstdlib>
 #include <vector>
@@ -71,6 +72,54 @@ TEST_F(DlemuFieldDraw, OnlyBlocksWhoseBoxIsInViewDrawTheirGround) {
     EXPECT_EQ(walk({raw(0xDA380007, ptr(&view)), call(start)}), 0u);
     EXPECT_EQ(gx_test::g_rec->draws.size(), 1u) << "three boxes loaded, one ground drawn";
     std::free(drawer);
+}
+
+TEST_F(DlemuFieldDraw, ARoomsFloorDrawsUnderThePlayCameraNearItsEdge) {
+    // A one-block room under the play camera (30 degrees, 4:3, near 30, far
+    // 3200), 316 behind and 180 above the point it looks at. Standing near
+    // the south edge, some corners of the block's box lie just behind the
+    // eye while the floor fills the view: it must be drawn. With the whole
+    // room behind the eye it is not.
+    struct Case {
+        const char* name;
+        xyz_t eye, centre;
+        size_t draws;
+    };
+    const Case cases[] = {
+        {"looking north from near the south edge", {180, 180, 512}, {180, 0, 252}, 1},
+        {"looking north from the middle", {180, 180, 560}, {180, 0, 300}, 1},
+        {"south of the room, looking away from it", {180, 180, 700}, {180, 0, 960}, 0},
+    };
+    terrain_test::FieldBuilder field(1, 1);
+    static const Vtx tri_v[3] = {{0, 0, 0, 0, 0, 0, {255, 0, 0, 255}},
+                                 {10240, 0, 0, 0, 0, 0, {255, 0, 0, 255}},
+                                 {0, 0, 10240, 0, 0, 0, {255, 0, 0, 255}}};
+    dlenc::List& ground = lists_.emplace_back();
+    ground.add({vtx(tri_v, 3, 0), tri1(0, 1, 2)});
+    ground.add(end());
+    field.block_info(0, 0).bg_dl = ground.data();
+    TarnMtx persp, view;
+    u16 norm = 0;
+    guPerspective(&persp, &norm, 30.0f, 4.0f / 3.0f, 30.0f, 3200.0f, 1.0f);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Actor player{};
+        player.part = ACTOR_PART_PLAYER;
+        player.world.position = {180.0f, 0.0f, 500.0f};  // in the room's block
+        play_->actor_info.list[ACTOR_PART_PLAYER] = {1, &player};
+        auto* drawer = static_cast<Field_Draw_actor*>(std::calloc(1, sizeof(Field_Draw_actor)));
+        Bg_Draw_Actor_ct(&drawer->actor, play_);
+        THA_GA* bg = gfx_buf_bg(&graph_class);
+        Gfx* start = THA_GA_getHeadPtr(bg);
+        Bg_Draw_Actor_draw(&drawer->actor, play_);
+        ASSERT_TRUE(gfx_buf_append(bg, 0xDF000000, 0));
+        guLookAt(&view, c.eye.x, c.eye.y, c.eye.z, c.centre.x, c.centre.y, c.centre.z, 0.0f, 1.0f, 0.0f);
+        gx_test::g_rec->draws.clear();
+        EXPECT_EQ(walk({raw(0xDA380007, ptr(&persp)), raw(0xDA380005, ptr(&view)), call(start)}), 0u);
+        EXPECT_EQ(gx_test::g_rec->draws.size(), c.draws);
+        std::free(drawer);
+    }
 }
 
 }  // namespace

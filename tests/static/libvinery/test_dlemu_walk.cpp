@@ -9,6 +9,7 @@
 #include "pc_gx_screen.h"
 #include "pc_gx_state.h"
 #include "pc_main.h"
+#include "sdk/mtx.h"
 
 #include <gtest/gtest.h>
 
@@ -476,11 +477,16 @@ TEST_F(DlemuWalk, CullEndsTheListOnlyWhenAllVerticesAreOutsideOnePlane) {
     };
     const Case cases[] = {
         {"all right of x = 1", {{2, 0, -0.5f}, {3, 0.5f, -0.5f}, {1.5f, -2, -0.5f}}, true, {0x200, 0x200, 0x600}},
-        {"all behind the eye", {{0, 0, 0.5f}, {5, 0, 1}}, true, {0x1000, 0x1200}},
-        {"beyond the far plane", {{0, 0, -2}, {0, 0, -3}}, true, {0x2000, 0x2000}},
+        {"all past z = 0 (the far side)", {{0, 0, 0.5f}, {5, 0, 1}}, true, {0x1000, 0x1200}},
+        {"all before z = -1 (the near side)", {{0, 0, -2}, {0, 0, -3}}, true, {0x2000, 0x2000}},
         {"one vertex inside", {{2, 0, -0.5f}, {0, 0, -0.5f}, {3, 0, -0.5f}}, false, {0x200, 0, 0x200}},
         {"outside different planes", {{-2, 0, -0.5f}, {2, 0, -0.5f}}, false, {0x100, 0x200}},
         {"below and above", {{0, -2, -0.5f}, {0, 2, -0.5f}}, false, {0x400, 0x800}},
+        // A point on a plane of the view is inside it.
+        {"on the edges of the view",
+         {{1, 0, -0.5f}, {-1, 0, -0.5f}, {0, 1, -0.5f}, {0, -1, -0.5f}, {0, 0, 0}, {0, 0, -1}},
+         false,
+         {0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -504,6 +510,61 @@ TEST_F(DlemuWalk, CullEndsTheListOnlyWhenAllVerticesAreOutsideOnePlane) {
         EXPECT_TRUE(marked(3));  // a culled list returns to its caller
         for (size_t i = 0; i < c.points.size(); i++) {
             EXPECT_EQ(dlemu_class.dl_vtx[first + i].flag, (0xC0FE & ~0x3F00) | c.clip[i]) << "vertex " << i;
+        }
+    }
+}
+
+// The cull test under the game's perspective (30 degrees, 4:3, near 30, far
+// 3200) loaded as the game loads it, with points in eye space. A point
+// behind the eye lies outside the near plane and the sides it is on in the
+// view, never mirrored onto the other side of the screen.
+TEST_F(DlemuWalk, PerspectiveCullTestsEachPlaneOnTheSideThePointIsOn) {
+    struct P {
+        f32 x, y, z;
+    };
+    struct Case {
+        const char* name;
+        std::vector<P> points;
+        bool culled;
+        std::vector<u16> clip;
+    };
+    const Case cases[] = {
+        // A room's floor box seen from above its south edge: the far corners
+        // lie above the top of the view, the near ones below the bottom and
+        // behind the eye. Its floor fills the view.
+        {"a floor from above the top to behind the eye",
+         {{-180, 143, -523}, {460, 143, -523}, {460, -221, 3}, {-180, -221, 3},
+          {-180, 246, -452}, {460, 246, -452}, {460, -118, 74}, {-180, -118, 74}},
+         false,
+         {0x800, 0xA00, 0x2600, 0x2500, 0x900, 0xA00, 0x2600, 0x2500}},
+        {"all behind the eye", {{0, 0, 50}, {100, -50, 200}, {-100, 80, 10}}, true, {0x2F00, 0x2E00, 0x2900}},
+        {"all beyond the far plane", {{0, 0, -4000}, {100, 0, -5000}}, true, {0x1000, 0x1000}},
+        {"right of the view, one point behind the eye", {{500, 0, -100}, {500, 0, 50}}, true, {0x200, 0x2E00}},
+        {"below the view, one point in the eye's plane", {{0, -300, -100}, {0, -100, 0}}, true, {0x400, 0x2400}},
+    };
+    TarnMtx persp;
+    u16 norm = 0;
+    guPerspective(&persp, &norm, 30.0f, 4.0f / 3.0f, 30.0f, 3200.0f, 1.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlemu_init();
+        const u32 first = 8;
+        for (size_t i = 0; i < c.points.size(); i++) {
+            dlemu::dl_vertex& v = dlemu_class.dl_vtx[first + i];
+            v.x = c.points[i].x;
+            v.y = c.points[i].y;
+            v.z = c.points[i].z;
+            v.flag = 0;
+        }
+        List l;
+        Gfx* callee = l.add({cull(first, first + static_cast<u32>(c.points.size()) - 1), mark(2), end()});
+        Gfx* root = l.add({matrix(&persp, 7), call(callee), mark(3), end()});
+        walk(root);
+        ASSERT_EQ(dlemu_class.proj_type, 0u);
+        EXPECT_EQ(marked(2), !c.culled);
+        EXPECT_TRUE(marked(3));
+        for (size_t i = 0; i < c.points.size(); i++) {
+            EXPECT_EQ(dlemu_class.dl_vtx[first + i].flag, c.clip[i]) << "vertex " << i;
         }
     }
 }

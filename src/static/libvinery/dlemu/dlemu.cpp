@@ -252,15 +252,23 @@ void dlemu::dl_G_CULLDL() {
         if (v->flag & 1) {
             guMtxXFM1F_slr(cur_position_mtx(), v->x, v->y, v->z, &x, &y, &z);
         }
-        f32 nx, ny, nz;
-        guMtxXFM1F_slr2(projection, proj_type, x, y, z, &nx, &ny, &nz);
+        // Each bit is one side of a plane of the view volume, tested in clip
+        // space against w rather than after the divide: a point behind the
+        // eye (w < 0) would come out of the divide mirrored through the
+        // centre of the screen, on the side it is not. A box reaching from
+        // above the top of the view to below and behind the eye then shares
+        // "above the top" in all its corners and drops a floor in plain view.
+        // Against w, such a point lies below the bottom and nearer than the
+        // near plane, as it does in the view.
+        f32 cx, cy, cz, cw;
+        guMtxXFM1F_slr2w(projection, proj_type, x, y, z, &cx, &cy, &cz, &cw);
         u16 clip = 0;
-        if (nx < -1.0f) clip |= 0x100;
-        else if (nx > 1.0f) clip |= 0x200;
-        if (ny < -1.0f) clip |= 0x400;
-        else if (ny > 1.0f) clip |= 0x800;
-        if (nz > 0.0f) clip |= 0x1000;
-        else if (nz < -1.0f) clip |= 0x2000;
+        if (cx < -cw) clip |= 0x100;
+        if (cx > cw) clip |= 0x200;
+        if (cy < -cw) clip |= 0x400;
+        if (cy > cw) clip |= 0x800;
+        if (cz > 0.0f) clip |= 0x1000;  // beyond the far plane
+        if (cz < -cw) clip |= 0x2000;   // nearer than the near plane, or behind the eye
         v->flag = static_cast<u16>(v->flag | clip);
         mask &= v->flag;
     }
