@@ -5,8 +5,9 @@
 // (the game's own card save makes the file, then the autosave writes the
 // town into it). Each save is driven frame by frame, the frames paced at
 // 60 Hz, until it has ended; each frame's time on the game thread is
-// measured. The benchmark's time is a save's whole time on the game thread;
-// the counters give its worst frame, its mean frame and its frames. Beside
+// measured. The benchmark's time is a save's whole time on the game thread
+// (the sum of its frames); the counters give its worst frame and the frames
+// it spans, the one that sees its end included. Beside
 // them a plain write and fsync of the same bytes. Each runs in a folder on
 // tmpfs (/dev/shm) and on disk (/var/tmp).
 #include "card_fixture.h"
@@ -97,14 +98,12 @@ void frame(Frames& f) {
 }
 
 // Frames after the one that started a save, while its commit runs, and the
-// one that sees the commit's end.
+// one that sees the commit's end (the autosave tells a save's end in the
+// frame after its commit ended; where the save ended within its first
+// frame, this one does nothing and costs microseconds).
 void frames_to_the_commits_end(Frames& f) {
-    bool ran = false;
-    while (pc_card_batch_poll() == CARD_RESULT_BUSY) {
-        ran = true;
-        frame(f);
-    }
-    if (ran) frame(f);
+    while (pc_card_batch_poll() == CARD_RESULT_BUSY) frame(f);
+    frame(f);
 }
 
 // A new town's first save, frame by frame; false when it failed.
@@ -114,9 +113,7 @@ bool first_save(Frames& f) {
     Save_Get(homes)[0].flags &= static_cast<u8>(~2);
     CARDInit();
     pc_autosave_reset();
-    pc_autosave_frame(&g_game_tag);  // the timer starts
     g_first_notified = false;
-    g_now += 60000;
     for (int i = 0; i < 600 && !g_first_notified; i++) frame(f);
     frames_to_the_commits_end(f);
     return g_first_notified && Save_Get(card_save_flag);
@@ -124,7 +121,6 @@ bool first_save(Frames& f) {
 
 void report(benchmark::State& state, const Frames& all, double worst) {
     state.counters["worst_frame_ms"] = worst;
-    state.counters["mean_frame_ms"] = all.count ? all.total / all.count : 0;
     state.counters["frames"] = static_cast<double>(all.count) / static_cast<double>(state.iterations());
     state.counters["frame_budget_ms"] = 16.7;
 }
