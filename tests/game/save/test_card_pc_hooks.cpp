@@ -119,6 +119,14 @@ TEST_F(PcHooks, FirstSaveThroughTheCard) {
     Save_Get(card_save_flag) = 0;
     common_data.player_no = 4;
     EXPECT_EQ(mCD_PC_FirstSave(), 0);
+
+    // Nor while the game's own card procedure is under way: the bit stays.
+    common_data.player_no = 0;
+    Save_Get(homes)[0].flags = 0;
+    l_memMgr.ctrl_a.step = 1;
+    EXPECT_EQ(mCD_PC_FirstSave(), 0);
+    EXPECT_EQ(Save_Get(homes)[0].flags & 2, 0);
+    l_memMgr.ctrl_a.step = 0;
 }
 
 // The card's commit held on its thread until the test lets it go, then
