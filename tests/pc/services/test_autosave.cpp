@@ -527,6 +527,22 @@ TEST_F(Autosave, AFailingOrBlockedWriteLeavesTheFileWhole) {
     EXPECT_EQ(markers(0), std::make_pair(5, 5));
 }
 
+// While a card procedure of the game holds a batch open (between its
+// frames), a save is refused rather than folded into that batch, whose end
+// would decide for it.
+TEST_F(Autosave, NoSaveWhileTheGamesCardProcedureHoldsABatch) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    fake_.marker = 5;
+    pc_card_batch_begin();
+    by_hand();
+    EXPECT_EQ(last_note(), "Could not save.");
+    EXPECT_EQ(pc_card_batch_end(), CARD_RESULT_READY);
+    EXPECT_EQ(markers(0).first, 0);
+    by_hand();
+    EXPECT_EQ(last_note(), "Saved.");
+    EXPECT_EQ(markers(0), std::make_pair(5, 5));
+}
+
 TEST_F(Autosave, DeletingStopsSavingOnlyOnceTheFileIsGone) {
     make_file(0, fake_.town_id, fake_.town_name);
     EXPECT_EQ(pc_autosave_delete_town(2), 0);
