@@ -9,7 +9,8 @@
 struct Game_play;
 
 void pc_autosave_request_save(void);
-// Once per game frame with the running game state.
+// Once per game frame with the running game state. A save's commit runs in
+// the background; a later frame sees its end and then reports it.
 void pc_autosave_frame(void* game);
 void pc_autosave_scene_end(void);
 void pc_autosave_quit(void);
@@ -47,6 +48,8 @@ struct PCAutosaveWorld {
     // The current player's own town (id and 6-byte name).
     void (*own_town)(u16* id, u8* name);
     s32 (*snapshot)(u8* image, Game_play* play);
+    // The game's own first save: 1 made, 0 refused or failed, 25 while its
+    // commit still runs (asked again in a later frame).
     s32 (*first_save)(void);
     s32 (*first_save_due)(void);
     s32 (*patch_traveller)(u8* image);

@@ -1,9 +1,9 @@
 // The autosave. A save is a snapshot of the town image written over both
 // copies of the town's file in its card folder. The write goes through the
-// card layer's transactions: both copies change together when the file is
-// closed, so a kill at any instant leaves the old or the new file, never a
-// torn one. The file is never created here; only the game's own first save
-// of a new town makes it.
+// card layer's transactions: both copies change together when the write's
+// batch commits, so a kill at any instant leaves the old or the new file,
+// never a torn one. The file is never created here; only the game's own
+// first save of a new town makes it.
 #include "pc_autosave.h"
 
 #include "pc_main.h"
@@ -47,6 +47,31 @@ bool s_first_due = false;  // s_first_due_frame holds the frame it became due
 u32 s_first_try_ms = 0;
 bool s_town_made = false;
 bool s_stopped = false;
+
+// A save is made in steps that may end in later frames: the game's own
+// first save answers busy while its commit runs on the card's thread, and
+// every write's commit runs there too, so no frame waits for the disk. The
+// snapshot is taken whole in the frame the save starts; only the commit of
+// bytes already written is left to the thread, so the game's records may
+// change meanwhile. While a save is under way no other one starts: a save
+// by hand asked meanwhile waits for its end, the timer does not run.
+enum class Wait { none, game_save, commit };
+// Who asked for the save: what its answer is for.
+enum class Asker { by_hand, first_save, timer, other };
+struct Pending {
+    Wait wait = Wait::none;
+    Asker asker = Asker::other;
+    const char* label = "";
+    bool in_house = false;
+    bool traveller = false;
+    s32 slot = -1;
+    u32 batch = 0;  // the card batch whose commit runs
+};
+Pending s_pending;
+// save_now's answer while the save goes on in later frames.
+constexpr s32 kPending = 2;
+// The game's first save still running (its commit in the background).
+constexpr s32 kGameSaveBusy = 25;
 
 const PCAutosaveWorld& world() { return s_world ? *s_world : *pc_autosave_game_world(); }
 u32 now() { return world().ticks(); }
@@ -101,32 +126,46 @@ FileName land_file() {
     return f;
 }
 
-// Reads part 1 into `into`, or writes `image` over both parts in one
-// transaction. A missing file is a failure; so is a file a card procedure
-// holds open (its own transaction would take our writes along).
-bool file_part(s32 slot, bool write, const u8* image, u8* into) {
+// Reads part 1 of the slot's town file into `into`. A missing file is a
+// failure.
+bool read_part1(s32 slot, u8* into) {
     const FileName f = land_file();
     if (f.name[0] == 0) return false;
-    if (write && pc_card_file_in_use(slot, f.name)) return false;
     CARDFileInfo info;
     if (CARDOpen(slot, f.name, &info) != CARD_RESULT_READY) return false;
-    if (!write) {
-        const bool ok = CARDRead(&info, into, kImage, static_cast<s32>(f.part1)) == CARD_RESULT_READY;
-        return CARDClose(&info) == CARD_RESULT_READY && ok;
-    }
-    if (CARDWrite(&info, image, kImage, static_cast<s32>(f.part1)) != CARD_RESULT_READY ||
-        CARDWrite(&info, image, kImage, static_cast<s32>(f.part2)) != CARD_RESULT_READY) {
+    const bool ok = CARDRead(&info, into, kImage, static_cast<s32>(f.part1)) == CARD_RESULT_READY;
+    return CARDClose(&info) == CARD_RESULT_READY && ok;
+}
+
+// Writes `image` over both parts of the slot's town file in one batch of
+// the card: CARD_RESULT_READY once it is on the card, CARD_RESULT_BUSY
+// while the batch's commit runs in the background (its number in *batch),
+// else a failure. A missing file is a failure; so is a file a card
+// procedure holds open or a procedure's batch still open (their commits
+// would take our writes along, or ours theirs).
+s32 write_start(s32 slot, const u8* image, u32* batch) {
+    const FileName f = land_file();
+    if (f.name[0] == 0 || pc_card_file_in_use(slot, f.name) || pc_card_batch_active()) return CARD_RESULT_FATAL_ERROR;
+    pc_card_batch_begin();
+    CARDFileInfo info;
+    bool ok = CARDOpen(slot, f.name, &info) == CARD_RESULT_READY;
+    if (ok && (CARDWrite(&info, image, kImage, static_cast<s32>(f.part1)) != CARD_RESULT_READY ||
+               CARDWrite(&info, image, kImage, static_cast<s32>(f.part2)) != CARD_RESULT_READY)) {
         pc_card_discard(&info);
-        return false;
+        ok = false;
+    } else if (ok) {
+        ok = CARDClose(&info) == CARD_RESULT_READY;
     }
-    return CARDClose(&info) == CARD_RESULT_READY;
+    const s32 c = pc_card_batch_end();
+    *batch = pc_card_batch_serial();
+    return ok ? c : CARD_RESULT_IOERROR;
 }
 
 u16 rd16(const u8* p) { return static_cast<u16>(p[0] | (p[1] << 8)); }
 
 s32 town_card(u16 id, const u8* name) {
     for (s32 slot = 0; slot < 2; slot++) {
-        if (!file_part(slot, false, nullptr, s_file)) continue;
+        if (!read_part1(slot, s_file)) continue;
         if (rd16(s_file + kIdAt) == id && memcmp(s_file + kNameAt, name, 6) == 0) return slot;
     }
     return -1;
@@ -139,35 +178,30 @@ bool refused_by_run(bool by_hand) {
     return false;
 }
 
-s32 save_now(Game_play* play, const char* label, bool by_hand, bool in_house) {
-    const PCAutosaveWorld& w = world();
-    if (refused_by_run(by_hand) || w.player_no() < 0 || !buffers()) return 0;
-    if (w.player_no() == 4) {
-        u16 id = 0;
-        u8 name[6] = {};
-        w.own_town(&id, name);
-        const s32 slot = town_card(id, name);
-        if (slot < 0 || !w.patch_traveller(s_file) || !file_part(slot, true, s_file, nullptr)) return 0;
-        printf("[AUTOSAVE] %s: the traveller's own town (card %c)\n", label, 'A' + slot);
-        s_last_ms = now();
-        return 1;
-    }
-    if (!w.snapshot(s_buf, play)) {
-        if (!w.first_save()) {
-            if (g_pc_verbose) printf("[AUTOSAVE] %s: not now (the Wobblet would not save either)\n", label);
-            return -1;
-        }
-        printf("[AUTOSAVE] %s: the town's first save (a new town file)\n", label);
-        s_town_made = true;
-        notify("Autosave: the town is saved for the first time; it now saves by itself.",
-               "자동 저장: 마을을 처음으로 저장했습니다. 이제부터 자동으로 저장됩니다.");
-        if (!w.snapshot(s_buf, play)) {
-            s_last_ms = now();
-            return 1;
-        }
-    }
-    if (in_house && by_hand) {
-        w.storage_into_copy(s_buf, kStorageSpan);
+// The end of a write: 1 when its commit succeeded, else 0.
+s32 written(s32 commit) {
+    s_pending.wait = Wait::none;
+    if (commit != CARD_RESULT_READY) return 0;
+    if (s_pending.traveller)
+        printf("[AUTOSAVE] %s: the traveller's own town (card %c)\n", s_pending.label, 'A' + s_pending.slot);
+    else
+        printf("[AUTOSAVE] %s (card %c)\n", s_pending.label, 'A' + s_pending.slot);
+    s_last_ms = now();
+    return 1;
+}
+
+s32 write_image(s32 slot, const u8* image, bool traveller) {
+    s_pending.slot = slot;
+    s_pending.traveller = traveller;
+    const s32 c = write_start(slot, image, &s_pending.batch);
+    if (c != CARD_RESULT_BUSY) return written(c);
+    s_pending.wait = Wait::commit;
+    return kPending;
+}
+
+s32 write_snapshot() {
+    if (s_pending.in_house) {
+        world().storage_into_copy(s_buf, kStorageSpan);
         s_buf[kChecksumAt] = 0;
         s_buf[kChecksumAt + 1] = 0;
         const u16 sum = mFRm_GetFlatCheckSum(s_buf, kImage, 0);
@@ -176,19 +210,85 @@ s32 save_now(Game_play* play, const char* label, bool by_hand, bool in_house) {
     }
     const s32 slot = town_card(rd16(s_buf + kIdAt), s_buf + kNameAt);
     if (slot < 0) {
-        if (g_pc_verbose) printf("[AUTOSAVE] %s: no file of this town (card %d)\n", label, slot);
+        if (g_pc_verbose) printf("[AUTOSAVE] %s: no file of this town (card %d)\n", s_pending.label, slot);
         return 0;
     }
-    if (!file_part(slot, true, s_buf, nullptr)) return 0;
-    printf("[AUTOSAVE] %s (card %c)\n", label, 'A' + slot);
-    s_last_ms = now();
-    return 1;
+    return write_image(slot, s_buf, false);
 }
 
-void save_by_hand(Game_play* play) {
-    if (quiet_place(play, false, true)) {
-        const bool in_house = (world().field_id() & 0xF000) == 0x6000;
-        const s32 r = save_now(play, "by hand", true, in_house);
+// The game's own first save, asked again each frame while its commit runs.
+s32 game_save_step(Game_play* play) {
+    const PCAutosaveWorld& w = world();
+    const s32 made = w.first_save();
+    if (made == kGameSaveBusy) {
+        s_pending.wait = Wait::game_save;
+        return kPending;
+    }
+    s_pending.wait = Wait::none;
+    if (made != 1) {
+        if (g_pc_verbose) printf("[AUTOSAVE] %s: not now (the Wobblet would not save either)\n", s_pending.label);
+        return -1;
+    }
+    printf("[AUTOSAVE] %s: the town's first save (a new town file)\n", s_pending.label);
+    s_town_made = true;
+    notify("Autosave: the town is saved for the first time; it now saves by itself.",
+           "자동 저장: 마을을 처음으로 저장했습니다. 이제부터 자동으로 저장됩니다.");
+    if (!w.snapshot(s_buf, play)) {
+        s_last_ms = now();
+        return 1;
+    }
+    return write_snapshot();
+}
+
+// One save: 1 saved, 0 not saved, -1 the game refuses saving now, or
+// kPending while it goes on in later frames (save_step).
+s32 save_now(Game_play* play, Asker asker, const char* label, bool by_hand, bool in_house) {
+    const PCAutosaveWorld& w = world();
+    if (refused_by_run(by_hand) || w.player_no() < 0 || !buffers()) return 0;
+    s_pending = Pending{};
+    s_pending.asker = asker;
+    s_pending.label = label;
+    s_pending.in_house = in_house && by_hand;
+    if (w.player_no() == 4) {
+        u16 id = 0;
+        u8 name[6] = {};
+        w.own_town(&id, name);
+        const s32 slot = town_card(id, name);
+        if (slot < 0 || !w.patch_traveller(s_file)) return 0;
+        return write_image(slot, s_file, true);
+    }
+    if (!w.snapshot(s_buf, play)) return game_save_step(play);
+    return write_snapshot();
+}
+
+// The save under way taken one step on: kPending while it still waits.
+s32 save_step(Game_play* play) {
+    switch (s_pending.wait) {
+    case Wait::game_save: return game_save_step(play);
+    case Wait::commit: {
+        const s32 c = pc_card_batch_result(s_pending.batch);
+        return c == CARD_RESULT_BUSY ? kPending : written(c);
+    }
+    case Wait::none: break;
+    }
+    return 0;
+}
+
+void first_saved(s32 r) {
+    if (r != 1) return;
+    printf("[AUTOSAVE] frame %u: the first save, %u frames after the villager\n", pc_frame_counter,
+           pc_frame_counter - s_first_due_frame);
+    if (!s_town_made)
+        notify("Autosave: saved for the first time; it now saves by itself.",
+               "자동 저장: 처음으로 저장했습니다. 이제부터 자동으로 저장됩니다.");
+}
+
+u32 interval_ms() { return static_cast<u32>(g_pc_settings.autosave_every) * 60000u; }
+
+// What the save's answer does for the one who asked.
+void save_ended(Asker asker, s32 r) {
+    switch (asker) {
+    case Asker::by_hand:
         if (r == 1)
             notify("Saved.", "저장했습니다.");
         else if (r == -1)
@@ -196,6 +296,38 @@ void save_by_hand(Game_play* play) {
                    "지금은 게임이 저장을 허락하지 않습니다. 첫날에는 주민을 만난 뒤부터 저장할 수 있습니다.");
         else
             notify("Could not save.", "저장하지 못했습니다.");
+        break;
+    case Asker::first_save: first_saved(r); break;
+    case Asker::timer:
+        if (r != 1) s_last_ms = now() - interval_ms() + kRetryMs;
+        break;
+    case Asker::other: break;
+    }
+}
+
+// A save's answer now, or once it has ended in a later frame.
+void settle(Asker asker, s32 r) {
+    if (r != kPending) save_ended(asker, r);
+}
+
+// The save under way taken to its end, waiting for the disk (a quit, a
+// scene change, a deletion).
+void finish_pending(Game_play* play) {
+    while (s_pending.wait != Wait::none) {
+        const Asker asker = s_pending.asker;
+        const s32 r = save_step(play);
+        if (r == kPending) {
+            pc_card_batch_wait();
+            continue;
+        }
+        save_ended(asker, r);
+    }
+}
+
+void save_by_hand(Game_play* play) {
+    if (quiet_place(play, false, true)) {
+        const bool in_house = (world().field_id() & 0xF000) == 0x6000;
+        settle(Asker::by_hand, save_now(play, Asker::by_hand, "by hand", true, in_house));
         return;
     }
     switch (s_why) {
@@ -221,14 +353,9 @@ bool first_save(Game_play* play) {
     if (s_first_try_ms != 0 && now() - s_first_try_ms <= kRetryMs - 1) return true;
     if (!quiet_place(play, false, false)) return true;
     s_town_made = false;
-    const s32 r = save_now(play, "after meeting the first villager", false, false);
+    const s32 r = save_now(play, Asker::first_save, "after meeting the first villager", false, false);
     s_first_try_ms = now();
-    if (r != 1) return true;
-    printf("[AUTOSAVE] frame %u: the first save, %u frames after the villager\n", pc_frame_counter,
-           pc_frame_counter - s_first_due_frame);
-    if (!s_town_made)
-        notify("Autosave: saved for the first time; it now saves by itself.",
-               "자동 저장: 처음으로 저장했습니다. 이제부터 자동으로 저장됩니다.");
+    settle(Asker::first_save, r);
     return true;
 }
 
@@ -250,17 +377,28 @@ void pc_autosave_frame(void* game) {
     const PCAutosaveWorld& w = world();
     Game_play* play = game ? w.play_of(game) : nullptr;
     s_play = play;
+    bool first_ended = false;
+    if (s_pending.wait != Wait::none) {
+        // A deterministic run sees the end on the frame after the save
+        // began, however fast its disk.
+        if (g_pc_deterministic) pc_card_batch_wait();
+        const Asker asker = s_pending.asker;
+        const s32 r = save_step(play);
+        if (r == kPending) return;
+        save_ended(asker, r);
+        first_ended = asker == Asker::first_save;
+    }
     if (s_by_hand) {
         s_by_hand = false;
         save_by_hand(play);
     }
-    if (!play || !g_pc_settings.autosave) return;
+    if (!play || !g_pc_settings.autosave || s_pending.wait != Wait::none) return;
     if (s_last_ms == 0) s_last_ms = now();
-    if (first_save(play)) return;
-    const u32 interval = static_cast<u32>(g_pc_settings.autosave_every) * 60000u;
+    if (first_ended || first_save(play)) return;
+    const u32 interval = interval_ms();
     if (now() - s_last_ms < interval) return;
     if (quiet_place(play, true, false)) {
-        if (save_now(play, "on the timer", false, false) != 1) s_last_ms = now() - interval + kRetryMs;
+        settle(Asker::timer, save_now(play, Asker::timer, "on the timer", false, false));
     } else if (g_pc_verbose && now() % 5000 < 20) {
         printf("[AUTOSAVE] waiting for a quiet moment outside (%d)\n", s_why);
     }
@@ -269,18 +407,24 @@ void pc_autosave_frame(void* game) {
 void pc_autosave_scene_end(void) {
     const PCAutosaveWorld& w = world();
     const s32 left = w.last_scene();
+    finish_pending(nullptr);
     s_play = nullptr;
     if (w.title_demo() != 0 || startup_scene(left)) return;
     if (s_last_ms != 0 && now() - s_last_ms < kSceneGapMs) return;
-    save_now(nullptr, "between scenes", false, false);
+    settle(Asker::other, save_now(nullptr, Asker::other, "between scenes", false, false));
 }
 
 s32 pc_autosave_quit_loses(void) {
     return s_play && !refused_by_run(false) && !quiet_place(s_play, false, false, true) ? 1 : 0;
 }
 
+// The program ends after this: the save is on the card before it returns.
 void pc_autosave_quit(void) {
-    if (s_play && quiet_place(s_play, false, false, true)) save_now(s_play, "on quitting", false, false);
+    finish_pending(s_play);
+    if (s_play && quiet_place(s_play, false, false, true)) {
+        settle(Asker::other, save_now(s_play, Asker::other, "on quitting", false, false));
+        finish_pending(s_play);
+    }
 }
 
 void pc_autosave_unit_written(u16 old_item, u16 new_item) {
@@ -291,7 +435,7 @@ s32 pc_autosave_town_info(s32 slot, char* name, s32 name_size, char* players, s3
     if (name && name_size > 0) name[0] = 0;
     if (players && players_size > 0) players[0] = 0;
     if (slot < 0 || slot > 1 || !name || !players || name_size <= 0 || players_size <= 0) return 0;
-    if (!buffers() || !file_part(slot, false, nullptr, s_file)) return 0;
+    if (!buffers() || !read_part1(slot, s_file)) return 0;
     const PCAutosaveWorld& w = world();
     char text[64];
     w.name_utf8(s_file + kNameAt, text, sizeof text);
@@ -319,6 +463,7 @@ s32 pc_autosave_town_info(s32 slot, char* name, s32 name_size, char* players, s3
 
 s32 pc_autosave_delete_town(s32 slot) {
     if (slot < 0 || slot > 1) return 0;
+    finish_pending(s_play);
     const FileName f = land_file();
     char twin[48];
     snprintf(twin, sizeof twin, "%s_d", f.name);
@@ -347,4 +492,5 @@ void pc_autosave_reset(void) {
     s_first_due = false;
     s_town_made = false;
     s_stopped = false;
+    s_pending = Pending{};
 }

@@ -142,6 +142,16 @@ void pc_card_batch_begin(void);
 s32 pc_card_batch_end(void);
 // The result of a batch's background commit: CARD_RESULT_BUSY while it runs.
 s32 pc_card_batch_poll(void);
+// The number of the batch that ended last (batches are numbered from 1 as
+// they end; 0 before the first).
+u32 pc_card_batch_serial(void);
+// The result of the batch numbered `serial`: CARD_RESULT_BUSY while its
+// background commit runs, then its commit's result. A batch too long ago
+// (the last eight are kept) or never ended gives CARD_RESULT_FATAL_ERROR,
+// never a success.
+s32 pc_card_batch_result(u32 serial);
+// 1 between a batch's begin and its end (a card procedure under way).
+s32 pc_card_batch_active(void);
 // Waits for a background commit still running and gives the last commit's
 // result, as pc_card_batch_poll would once it has ended.
 s32 pc_card_batch_wait(void);
@@ -161,6 +171,11 @@ struct PcCardFaults {
     // When set and giving six characters for a file, its status reports
     // them as game code (4) and maker code (2) instead of this game's.
     const char* (*game_code)(s32 chan, const char* name, void* user);
+    // When set, asked before each copy a commit moves over its file (the
+    // file's host path), on the thread the commit runs on: 1 goes on, any
+    // other answer fails that file's commit (its copy is removed, the file
+    // stays as it was).
+    s32 (*commit)(const char* path, void* user);
 };
 // Null removes the backend.
 void pc_card_set_faults(const PcCardFaults* faults);

@@ -97,6 +97,18 @@ s32 s_background;
 // program: the copy it leaves is hidden and removed at the next start.
 std::thread* s_commit_thread;
 s32 s_commit_result;  // written by the commit thread, read after its join
+// Batches are numbered as they end, so that a caller who left its commit
+// running asks for that commit's result, not for whatever batch ended last
+// (the game's own procedures and the autosave both end batches).
+u32 s_batch_serial;
+u32 s_running_serial;  // the batch the commit thread works for
+struct EndedBatch {
+    u32 serial;
+    s32 result;
+};
+constexpr u32 kEndedKept = 8;
+EndedBatch s_ended[kEndedKept];
+void record_result(u32 serial, s32 result) { s_ended[serial % kEndedKept] = EndedBatch{serial, result}; }
 
 const char* const kTxSuffix = ".pitx";
 
@@ -366,10 +378,16 @@ bool tx_commit(Transaction* t) {
 
 // Every copy moved, then each folder synced once: CARD_RESULT_READY or
 // CARD_RESULT_IOERROR when one of them failed.
-s32 commit_jobs(const std::vector<CommitJob>& jobs) {
+s32 commit_jobs(const std::vector<CommitJob>& jobs, const PcCardFaults& faults) {
     bool ok = true;
     std::vector<std::string> folders;
     for (const CommitJob& j : jobs) {
+        if (faults.commit && faults.commit(j.target.c_str(), faults.user) != 1) {
+            fclose(j.file);
+            unlink(j.path.c_str());
+            ok = false;
+            continue;
+        }
         ok = move_copy(j.file, j.path, j.target) && ok;
         const std::string folder = folder_of(j.target);
         bool known = false;
@@ -386,6 +404,7 @@ void join_commit() {
     s_commit_thread->join();
     delete s_commit_thread;
     s_commit_thread = nullptr;
+    record_result(s_running_serial, s_commit_result);
 }
 
 Transaction* tx_of(const std::string& target) {
@@ -1068,10 +1087,18 @@ s32 pc_card_batch_end(void) {
         jobs.push_back(CommitJob{t.file, t.path, t.target});
         t = Transaction{};
     }
-    if (jobs.empty()) return s_commit_result = CARD_RESULT_READY;
-    if (!s_background) return s_commit_result = commit_jobs(jobs);
+    const u32 serial = ++s_batch_serial;
+    if (jobs.empty() || !s_background) {
+        s_commit_result = jobs.empty() ? CARD_RESULT_READY : commit_jobs(jobs, s_faults);
+        record_result(serial, s_commit_result);
+        return s_commit_result;
+    }
+    s_running_serial = serial;
     __atomic_store_n(&s_commit_result, CARD_RESULT_BUSY, __ATOMIC_RELEASE);
-    s_commit_thread = new std::thread([jobs] { __atomic_store_n(&s_commit_result, commit_jobs(jobs), __ATOMIC_RELEASE); });
+    // The thread takes its own copy of the faults: the game thread may
+    // change them while it runs.
+    s_commit_thread = new std::thread(
+        [jobs, faults = s_faults] { __atomic_store_n(&s_commit_result, commit_jobs(jobs, faults), __ATOMIC_RELEASE); });
     return CARD_RESULT_BUSY;
 }
 
@@ -1083,6 +1110,19 @@ s32 pc_card_batch_poll(void) {
     }
     return s_commit_result;
 }
+
+u32 pc_card_batch_serial(void) { return s_batch_serial; }
+
+s32 pc_card_batch_result(u32 serial) {
+    if (s_commit_thread && serial == s_running_serial) {
+        if (__atomic_load_n(&s_commit_result, __ATOMIC_ACQUIRE) == CARD_RESULT_BUSY) return CARD_RESULT_BUSY;
+        join_commit();
+    }
+    const EndedBatch& e = s_ended[serial % kEndedKept];
+    return serial != 0 && e.serial == serial ? e.result : CARD_RESULT_FATAL_ERROR;
+}
+
+s32 pc_card_batch_active(void) { return s_batch; }
 
 s32 pc_card_batch_wait(void) {
     join_commit();

@@ -125,24 +125,21 @@ s32 mCD_PC_FirstSaveDue(void) {
     return met_villager(priv) ? 1 : 0;
 }
 
-s32 mCD_PC_FirstSave(void) {
-    Private_info* priv = common_data.now_private;
-    if (priv == nullptr || Save_Get(card_save_flag)) return 0;
-    Home_info* home = common_checks();
-    if (home == nullptr || !owns_house(priv, home)) return 0;
-    if (!(home->flags & kFirstSaveBit) && mEv_CheckFirstJob() && !met_villager(priv)) return 0;
-    if ((l_memMgr.ctrl_a.step & 0xFF) != 0 || l_memMgr.buf != nullptr) return 0;
+namespace {
+// The first save under way: it has passed its refusals and set the bit,
+// and waits for its commit. Its house and the bit's old value, kept for a
+// failure.
+bool l_first_running;
+s32 l_first_house;
+u8 l_first_old_bit;
+s32 l_first_calls;
 
-    const u8 old = home->flags & kFirstSaveBit;
-    home->flags |= kFirstSaveBit;
-    s32 answer = mCD_RESULT_BUSY, slot = -1;
-    // The save runs to its end here: its last step waits for the card's
-    // commit, which may run on a thread of its own; polls alone could give
-    // up while that thread still writes the file.
-    for (s32 i = 0; i < 1000 && answer == mCD_RESULT_BUSY; i++) {
-        answer = mCD_SaveHome_bg(1, &slot);
-        if (answer == mCD_RESULT_BUSY) pc_card_batch_wait();
-    }
+// The last batch's commit still runs on its own thread.
+bool commit_running() { return pc_card_batch_result(pc_card_batch_serial()) == CARD_RESULT_BUSY; }
+
+s32 first_save_end(s32 answer) {
+    l_first_running = false;
+    Home_info* home = &Save_Get(homes)[l_first_house];
     if (answer == mCD_RESULT_BUSY) {
         Save_Get(card_save_flag) = 0;
         mCD_ClearMemMgr_com2(&l_memMgr);
@@ -150,8 +147,41 @@ s32 mCD_PC_FirstSave(void) {
         SoftResetEnable = 1;
     }
     if (answer == 0) return 1;
-    home->flags = static_cast<u8>((home->flags & ~kFirstSaveBit) | old);
+    home->flags = static_cast<u8>((home->flags & ~kFirstSaveBit) | l_first_old_bit);
     return 0;
+}
+}  // namespace
+
+s32 mCD_PC_FirstSave(void) {
+    // A save whose work record someone else cleared is over: it starts
+    // again from its refusals.
+    if (l_first_running && l_memMgr.calls == 0) l_first_running = false;
+    if (!l_first_running) {
+        Private_info* priv = common_data.now_private;
+        if (priv == nullptr || Save_Get(card_save_flag)) return 0;
+        Home_info* home = common_checks();
+        if (home == nullptr || !owns_house(priv, home)) return 0;
+        if (!(home->flags & kFirstSaveBit) && mEv_CheckFirstJob() && !met_villager(priv)) return 0;
+        if ((l_memMgr.ctrl_a.step & 0xFF) != 0 || l_memMgr.buf != nullptr) return 0;
+        l_first_running = true;
+        l_first_house = static_cast<s32>(home - Save_Get(homes));
+        l_first_old_bit = home->flags & kFirstSaveBit;
+        l_first_calls = 0;
+        home->flags |= kFirstSaveBit;
+    }
+    // The steps run to the commit within this call; the commit's file syncs
+    // run on a thread of their own while the game's frames go on, and a
+    // later call sees their end. Calls made while the commit runs are not
+    // counted against the limit: giving up then would leave the thread
+    // writing the file.
+    s32 answer = mCD_RESULT_BUSY, slot = -1;
+    while (l_first_calls < 1000) {
+        answer = mCD_SaveHome_bg(1, &slot);
+        if (answer != mCD_RESULT_BUSY) break;
+        if (commit_running()) return mCD_RESULT_BUSY;
+        l_first_calls++;
+    }
+    return first_save_end(answer);
 }
 
 s32 mCD_PC_PatchTraveller(u8* image) {

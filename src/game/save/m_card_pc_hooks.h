@@ -15,6 +15,9 @@ void mCD_PC_SnapshotSave(u8* image);
 u32 mCD_PC_LandFileInfo(const char** name, u32* file_size, u32* main_offset, u32* backup_offset);
 s32 mCD_PC_AutoSaveSnapshot(u8* image, Game_play* play);
 s32 mCD_PC_FirstSaveDue(void);
+// The first save of a new player: 1 made, 0 refused or failed, and
+// mCD_RESULT_BUSY (25) while its commit still runs in the background; the
+// caller asks again in a later frame until it answers 1 or 0.
 s32 mCD_PC_FirstSave(void);
 s32 mCD_PC_PatchTraveller(u8* image);
 // Puts the field items that live actors hold back into a copy of the save

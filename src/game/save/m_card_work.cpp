@@ -122,6 +122,7 @@ namespace {
 bool l_committing;
 s32 l_commit_answer;
 s32 l_commit_slot;
+u32 l_commit_batch;  // the batch whose commit runs
 }  // namespace
 
 static s32 conclude(const mCD_proc_desc& d, mCD_memMgr* m, s32 answer, s32* out_slot);
@@ -130,7 +131,7 @@ s32 mCD_run_procedure(const mCD_proc_desc& d, mCD_proc_ctrl* ctrl, s32* out_slot
     mCD_memMgr* m = &l_memMgr;
     m->calls++;
     if (l_committing) {
-        const s32 r = pc_card_batch_poll();
+        const s32 r = pc_card_batch_result(l_commit_batch);
         if (r == CARD_RESULT_BUSY) return d.busy;
         l_committing = false;
         *out_slot = l_commit_slot;
@@ -172,6 +173,7 @@ s32 mCD_run_procedure(const mCD_proc_desc& d, mCD_proc_ctrl* ctrl, s32* out_slot
     const s32 c = pc_card_batch_end();
     if (c == CARD_RESULT_BUSY) {
         l_committing = true;
+        l_commit_batch = pc_card_batch_serial();
         l_commit_answer = answer;
         l_commit_slot = *out_slot;
         return d.busy;

@@ -17,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 // The actor layer's put-back, seen through a wrapper: while a test asks, it
@@ -115,20 +119,71 @@ TEST_F(PcHooks, FirstSaveThroughTheCard) {
     Save_Get(card_save_flag) = 0;
     common_data.player_no = 4;
     EXPECT_EQ(mCD_PC_FirstSave(), 0);
+
+    // Nor while the game's own card procedure is under way: the bit stays.
+    common_data.player_no = 0;
+    Save_Get(homes)[0].flags = 0;
+    l_memMgr.ctrl_a.step = 1;
+    EXPECT_EQ(mCD_PC_FirstSave(), 0);
+    EXPECT_EQ(Save_Get(homes)[0].flags & 2, 0);
+    l_memMgr.ctrl_a.step = 0;
 }
 
-// The program commits card writes on a thread of their own; the first save
-// still answers only once its file is on the card, and nothing of it is
-// left running for the card's next call to finish.
-TEST_F(PcHooks, FirstSaveWaitsForItsBackgroundCommit) {
-    pc_card_set_background_commit(1);
-    const s32 made = mCD_PC_FirstSave();
-    const s32 after = pc_card_batch_poll();
-    pc_card_set_background_commit(0);
-    EXPECT_EQ(made, 1);
-    EXPECT_EQ(after, CARD_RESULT_READY);
-    EXPECT_EQ(Save_Get(card_save_flag), 1);
-    EXPECT_EQ(pi_test::run_tool("check_card.py", {"save/card_a"}), 0);
+// The card's commit held on its thread until the test lets it go, then
+// answering as the test says.
+static std::atomic<bool> g_commit_go{false};
+static std::atomic<s32> g_commit_answer{1};
+static s32 held_commit(const char*, void*) {
+    while (!g_commit_go.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return g_commit_answer.load();
+}
+
+// The program commits card writes on a thread of their own. The first save
+// does not wait for that commit: it answers busy while the commit runs, for
+// as many calls as the commit takes (they are not counted against its
+// limit), and answers for good once the commit has ended; a failed commit
+// is a failed first save, its bit given back, and a later one can be made.
+TEST_F(PcHooks, FirstSaveAnswersOnceItsBackgroundCommitEnds) {
+    struct Case {
+        const char* what;
+        s32 commit;  // 1: the commit succeeds
+        s32 made;
+    };
+    for (const Case c : {Case{"the commit succeeds", 1, 1}, Case{"the commit fails", CARD_RESULT_IOERROR, 0}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        std::remove("save/card_a/PellavineIvra_MURA");
+        PcCardFaults faults{};
+        faults.commit = held_commit;
+        g_commit_go = false;
+        g_commit_answer = c.commit;
+        pc_card_set_faults(&faults);
+        pc_card_set_background_commit(1);
+        EXPECT_EQ(mCD_PC_FirstSave(), 25) << "the frame goes on while the commit runs";
+        EXPECT_NE(Save_Get(homes)[0].flags & 2, 0) << "the bit is set while the save runs";
+        for (int i = 0; i < 1500; i++) ASSERT_EQ(mCD_PC_FirstSave(), 25) << "call " << i;
+        EXPECT_EQ(pi_test::read_file("save/card_a/PellavineIvra_MURA").size(), 0u) << "not on the card yet";
+        g_commit_go = true;
+        s32 made = 25;
+        for (int i = 0; i < 1000 && made == 25; i++) {
+            made = mCD_PC_FirstSave();
+            if (made == 25) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        pc_card_set_background_commit(0);
+        pc_card_set_faults(nullptr);
+        EXPECT_EQ(made, c.made);
+        EXPECT_EQ(mCD_PC_CardBusy(), 0) << "nothing of the save left running";
+        if (c.made == 1) {
+            EXPECT_EQ(Save_Get(card_save_flag), 1);
+            EXPECT_EQ(pi_test::run_tool("check_card.py", {"save/card_a"}), 0);
+        } else {
+            EXPECT_EQ(Save_Get(homes)[0].flags & 2, 0) << "the bit given back";
+            EXPECT_EQ(pi_test::read_file("save/card_a/PellavineIvra_MURA").size(), 0u);
+            EXPECT_EQ(mCD_PC_FirstSave(), 1) << "a later first save is made";
+            EXPECT_EQ(pi_test::run_tool("check_card.py", {"save/card_a"}), 0);
+        }
+        TearDown();
+    }
 }
 
 // A save made while the play scene runs holds the field items that actors

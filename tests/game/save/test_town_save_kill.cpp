@@ -6,7 +6,9 @@
 // must hold the town as it was before the save, as the game's save left it
 // or as the autosave left it, byte for byte; the card checker (header,
 // checksums, both copies) must pass; and the game, mounting the card again,
-// must read that town and leave no hidden copy behind.
+// must read that town and leave no hidden copy behind. Each save runs
+// twice: with the card's commits ending before the frame does, and with
+// them on their own thread while the frames go on, as the program runs.
 #include "save/m_card.h"
 #include "save/m_card_pc_hooks.h"
 #include "save/m_card_work.h"
@@ -68,7 +70,7 @@ PCAutosaveWorld quiet_outdoors() {
     w.notify = [](const char* text) { g_notified = text; };
     w.first_save = [] {
         const s32 made = mCD_PC_FirstSave();
-        if (g_stop_after_game_save) {
+        if (g_stop_after_game_save && made != 25) {
             fflush(nullptr);
             _exit(made == 1 ? 0 : 3);
         }
@@ -141,12 +143,31 @@ bool autosave_frame(const char* expected, bool by_hand) {
     return g_notified != nullptr && std::strcmp(g_notified, expected) == 0;
 }
 
-bool first_save() { return autosave_frame("Autosave: the town is saved for the first time; it now saves by itself.", false); }
+constexpr const char* kFirstNote = "Autosave: the town is saved for the first time; it now saves by itself.";
+bool first_save() { return autosave_frame(kFirstNote, false); }
 bool save_by_hand() { return autosave_frame("Saved.", true); }
 // The first save stopped once the game's own save made the town file.
 bool first_save_stopped() {
     g_stop_after_game_save = true;
     return first_save();
+}
+
+// The same with the card's commits on their own thread, as the program has
+// them: the frames go on while a commit runs (this run counts frames, so
+// each commit ends by the next frame), and a kill may fall in the commit
+// while the game runs on. True when the note was seen in any of the frames.
+bool frames_in_the_background(const char* note, bool by_hand) {
+    pc_card_set_background_commit(1);
+    bool seen = autosave_frame(note, by_hand);
+    for (int i = 0; i < 4; i++) seen = autosave_frame(note, false) || seen;
+    pc_card_set_background_commit(0);
+    return seen;
+}
+bool first_save_in_the_background() { return frames_in_the_background(kFirstNote, false); }
+bool save_by_hand_in_the_background() { return frames_in_the_background("Saved.", true); }
+bool first_save_stopped_in_the_background() {
+    g_stop_after_game_save = true;
+    return first_save_in_the_background();
 }
 // The town file made by the game's own save, as a new game's first save
 // makes it.
@@ -210,6 +231,7 @@ int game_reads(void) {
 
 struct SaveKind {
     const char* name;
+    const char* test_name;
     // Makes the card's state before the save from the new town.
     bool (*before)();
     bool (*save)();
@@ -226,8 +248,13 @@ bool town_saved_once() {
 }
 
 const SaveKind kKinds[] = {
-    {"the first save after meeting a villager", nothing_saved, first_save, first_save_stopped, kMoneyBefore},
-    {"an autosave over the town", town_saved_once, save_by_hand, nullptr, kMoneyAfter},
+    {"the first save after meeting a villager", "FirstSaveAfterAVillager", nothing_saved, first_save, first_save_stopped,
+     kMoneyBefore},
+    {"an autosave over the town", "AutosaveOverTheTown", town_saved_once, save_by_hand, nullptr, kMoneyAfter},
+    {"the first save, its commits in the background", "FirstSaveCommittedInTheBackground", nothing_saved,
+     first_save_in_the_background, first_save_stopped_in_the_background, kMoneyBefore},
+    {"an autosave, its commit in the background", "AutosaveCommittedInTheBackground", town_saved_once,
+     save_by_hand_in_the_background, nullptr, kMoneyAfter},
 };
 
 class TownSaveKill : public testing::TestWithParam<SaveKind> {
@@ -306,8 +333,7 @@ TEST_P(TownSaveKill, KilledAnywhereLeavesAGoodTown) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TownSaveKill, testing::ValuesIn(kKinds), [](const auto& info) {
-    return info.index == 0 ? std::string("FirstSaveAfterAVillager") : std::string("AutosaveOverTheTown");
-});
+INSTANTIATE_TEST_SUITE_P(Kinds, TownSaveKill, testing::ValuesIn(kKinds),
+                         [](const auto& info) { return std::string(info.param.test_name); });
 
 }  // namespace

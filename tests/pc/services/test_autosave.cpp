@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <string>
@@ -53,6 +56,8 @@ struct Fake {
     u8 own_name[6] = {'H', 'o', 'm', 'e', ' ', ' '};
     bool snapshot_ok = true;
     bool first_save_ok = false;
+    int first_busy = 0;  // answers "still running" before its answer
+    bool made_unlocks_snapshot = false;
     bool first_due = false;
     u16 town_id = 0x3001;
     u8 town_name[6] = {'O', 'a', 'k', ' ', ' ', ' '};
@@ -104,6 +109,11 @@ const PCAutosaveWorld kFake = {
     },
     []() -> s32 {
         g->first_save_calls++;
+        if (g->first_busy > 0) {
+            g->first_busy--;
+            return 25;
+        }
+        if (g->first_save_ok && g->made_unlocks_snapshot) g->snapshot_ok = true;
         return g->first_save_ok;
     },
     []() -> s32 { return g->first_due; },
@@ -517,6 +527,22 @@ TEST_F(Autosave, AFailingOrBlockedWriteLeavesTheFileWhole) {
     EXPECT_EQ(markers(0), std::make_pair(5, 5));
 }
 
+// While a card procedure of the game holds a batch open (between its
+// frames), a save is refused rather than folded into that batch, whose end
+// would decide for it.
+TEST_F(Autosave, NoSaveWhileTheGamesCardProcedureHoldsABatch) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    fake_.marker = 5;
+    pc_card_batch_begin();
+    by_hand();
+    EXPECT_EQ(last_note(), "Could not save.");
+    EXPECT_EQ(pc_card_batch_end(), CARD_RESULT_READY);
+    EXPECT_EQ(markers(0).first, 0);
+    by_hand();
+    EXPECT_EQ(last_note(), "Saved.");
+    EXPECT_EQ(markers(0), std::make_pair(5, 5));
+}
+
 TEST_F(Autosave, DeletingStopsSavingOnlyOnceTheFileIsGone) {
     make_file(0, fake_.town_id, fake_.town_name);
     EXPECT_EQ(pc_autosave_delete_town(2), 0);
@@ -607,6 +633,196 @@ TEST_F(Autosave, AKilledSaveLeavesTheOldOrTheNewFile) {
     }
     EXPECT_TRUE(finished);
     EXPECT_GT(kill_at, 3) << "the save took its writes and commit";
+}
+
+// The card's commit held on its thread until the test lets it go, then
+// answering as the test says.
+std::atomic<bool> g_commit_go{true};
+std::atomic<s32> g_commit_answer{1};
+s32 held_commit(const char*, void*) {
+    while (!g_commit_go.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return g_commit_answer.load();
+}
+
+// Saves with the card's commits on their own thread, as the program runs
+// them, the commit held until the test lets it go.
+class AutosaveInTheBackground : public Autosave {
+protected:
+    void SetUp() override {
+        Autosave::SetUp();
+        faults_.commit = held_commit;
+        g_commit_go = false;
+        g_commit_answer = 1;
+        pc_card_set_faults(&faults_);
+        pc_card_set_background_commit(1);
+    }
+    void TearDown() override {
+        g_commit_go = true;
+        pc_card_set_background_commit(0);
+        Autosave::TearDown();
+    }
+    // The held commit let go with `answer`, and its end awaited.
+    static void commit_ends(s32 answer) {
+        g_commit_answer = answer;
+        g_commit_go = true;
+        pc_card_batch_wait();
+    }
+    PcCardFaults faults_{};
+};
+
+// The frame does not wait for the commit: the save's answer comes in the
+// frame that sees the commit's end, and a failed commit is told as a
+// failure. A second save by hand asked meanwhile is made after the first,
+// and the timer does not save while one runs.
+TEST_F(AutosaveInTheBackground, ASaveIsToldInTheFrameThatSeesItsCommitEnd) {
+    struct Case {
+        const char* what;
+        s32 commit;
+        const char* note;
+        int marker;  // part 1's marker after the commit
+    };
+    for (const Case c : {Case{"the commit succeeds", 1, "Saved.", 4}, Case{"the commit fails", CARD_RESULT_IOERROR,
+                                                                        "Could not save.", 0}}) {
+        SCOPED_TRACE(c.what);
+        make_file(0, fake_.town_id, fake_.town_name);
+        fake_.notes.clear();
+        fake_.marker = 4;
+        g_commit_go = false;
+        by_hand();
+        EXPECT_TRUE(fake_.notes.empty()) << "nothing told before the commit's end";
+        EXPECT_EQ(markers(0).first, 0);
+        pc_autosave_request_save();
+        fake_.now += 120000;  // the timer is due as well
+        frame();
+        frame();
+        EXPECT_TRUE(fake_.notes.empty());
+        commit_ends(c.commit);
+        EXPECT_TRUE(fake_.notes.empty()) << "told by a frame, not by the commit";
+        g_commit_go = false;
+        fake_.marker = 6;
+        frame();  // told; the save asked meanwhile starts
+        ASSERT_EQ(fake_.notes.size(), 1u);
+        EXPECT_EQ(fake_.notes[0], c.note);
+        EXPECT_EQ(markers(0), std::make_pair(c.marker, c.marker));
+        commit_ends(1);
+        frame();
+        ASSERT_EQ(fake_.notes.size(), 2u);
+        EXPECT_EQ(fake_.notes[1], "Saved.");
+        EXPECT_EQ(markers(0), std::make_pair(6, 6));
+        fake_.now += 4000;
+        frame();
+        EXPECT_EQ(fake_.notes.size(), 2u) << "the timer restarted with the save";
+    }
+}
+
+// A failed timed save is still tried again 30 s after its failure is known.
+TEST_F(AutosaveInTheBackground, AFailedTimedCommitIsTriedAgainThirtySecondsLater) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    frame();  // the timer starts
+    fake_.marker = 3;
+    fake_.now += 60000;
+    frame();
+    commit_ends(CARD_RESULT_IOERROR);
+    frame();
+    EXPECT_EQ(markers(0).first, 0);
+    g_commit_answer = 1;
+    g_commit_go = true;
+    fake_.now += 29999;
+    frame();
+    pc_card_batch_wait();
+    frame();
+    EXPECT_EQ(markers(0).first, 0);
+    fake_.now += 1;
+    frame();
+    pc_card_batch_wait();
+    frame();
+    EXPECT_EQ(markers(0).first, 3);
+}
+
+// The game's first save answers busy while its commit runs: the frames go
+// on and ask again; the rule's notes and the town's write come once it is
+// made, the first save's own end once that write's commit has ended. A
+// save by hand asked meanwhile is made after it.
+TEST_F(AutosaveInTheBackground, TheFirstSaveEndsOnceTheGamesSaveAndItsWriteHaveEnded) {
+    make_file(0, fake_.town_id, fake_.town_name);  // as the game's own save leaves it
+    fake_.snapshot_ok = false;
+    fake_.first_due = true;
+    fake_.first_save_ok = true;
+    fake_.made_unlocks_snapshot = true;
+    fake_.first_busy = 3;
+    fake_.marker = 8;
+    fake_.now += 5000;  // the player has stood still long enough
+    frame();
+    EXPECT_EQ(fake_.first_save_calls, 1);
+    pc_autosave_request_save();
+    frame();
+    frame();
+    EXPECT_EQ(fake_.first_save_calls, 3);
+    EXPECT_TRUE(fake_.notes.empty()) << "nothing told while the game's save runs";
+    frame();  // made: the town's write starts
+    EXPECT_EQ(fake_.first_save_calls, 4);
+    ASSERT_EQ(fake_.notes.size(), 1u);
+    EXPECT_EQ(fake_.notes[0], "Autosave: the town is saved for the first time; it now saves by itself.");
+    EXPECT_EQ(markers(0).first, 0) << "its write not committed yet";
+    fake_.first_due = false;
+    frame();
+    EXPECT_EQ(fake_.notes.size(), 1u);
+    commit_ends(1);
+    fake_.marker = 9;
+    frame();  // the first save ends; the save by hand starts
+    EXPECT_EQ(markers(0), std::make_pair(8, 8));
+    EXPECT_EQ(fake_.first_save_calls, 4) << "asked no more once made";
+    pc_card_batch_wait();
+    frame();
+    ASSERT_EQ(fake_.notes.size(), 2u);
+    EXPECT_EQ(fake_.notes[1], "Saved.");
+    EXPECT_EQ(markers(0), std::make_pair(9, 9));
+}
+
+// A game's first save that fails after running is told as the game's
+// refusal, never as a save.
+TEST_F(AutosaveInTheBackground, AFirstSaveFailingLateIsNeverToldAsSaved) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    fake_.snapshot_ok = false;
+    fake_.first_busy = 2;
+    fake_.first_save_ok = false;
+    by_hand();
+    frame();
+    EXPECT_TRUE(fake_.notes.empty());
+    frame();
+    ASSERT_EQ(fake_.notes.size(), 1u);
+    EXPECT_EQ(fake_.notes[0],
+              "The game does not allow saving now. On the first day, saving starts once you have met a villager.");
+    EXPECT_EQ(markers(0).first, 0);
+}
+
+// Quitting, a scene's end and a deletion wait for a save still under way:
+// it is on the card, and told, before they go on.
+TEST_F(AutosaveInTheBackground, QuitAndSceneEndFinishTheSaveUnderWay) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    fake_.marker = 5;
+    by_hand();
+    std::thread let_go([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        g_commit_go = true;
+    });
+    pc_autosave_scene_end();
+    let_go.join();
+    ASSERT_EQ(fake_.notes.size(), 1u);
+    EXPECT_EQ(fake_.notes[0], "Saved.");
+    EXPECT_EQ(markers(0), std::make_pair(5, 5));
+
+    g_commit_go = false;
+    fake_.marker = 7;
+    fake_.now += 60000;
+    frame();
+    std::thread let_go_again([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        g_commit_go = true;
+    });
+    pc_autosave_quit();
+    let_go_again.join();
+    EXPECT_EQ(markers(0), std::make_pair(7, 7)) << "on the card when the quit returns";
 }
 
 TEST(AutosaveSettings, GrumboltFollowsItsSetting) {

@@ -809,6 +809,43 @@ TEST_F(CardTest, BatchHoldsAFilesWholeLifeInOneCopy) {
     pc_card_set_background_commit(0);
 }
 
+// Each batch's result is asked by its number: a background commit that
+// failed stays failed after another batch ended well (as the game's own
+// procedure may end one in the frame between), a number never ended or
+// too old is no success, and a failing commit leaves the file as it was.
+TEST_F(CardTest, BatchResultsAreAskedByTheirNumber) {
+    ASSERT_EQ(CARDCreate(0, "town", 8192, &r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+    const std::vector<unsigned char> before = read_file("save/card_a/town");
+    EXPECT_EQ(pc_card_batch_result(0), CARD_RESULT_FATAL_ERROR) << "no batch has the number 0";
+    PcCardFaults faults{};
+    faults.commit = [](const char*, void*) -> s32 { return CARD_RESULT_IOERROR; };
+    pc_card_set_faults(&faults);
+    pc_card_set_background_commit(1);
+    pc_card_batch_begin();
+    ASSERT_EQ(CARDOpen(0, "town", &r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDWrite(&r1_, "lost", 4, 0), CARD_RESULT_READY);
+    ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+    EXPECT_EQ(pc_card_batch_end(), CARD_RESULT_BUSY);
+    const u32 failed = pc_card_batch_serial();
+    pc_card_set_faults(nullptr);
+    pc_card_batch_begin();  // another batch, ending well, after it
+    EXPECT_EQ(pc_card_batch_end(), CARD_RESULT_READY);
+    EXPECT_EQ(pc_card_batch_serial(), failed + 1);
+    EXPECT_EQ(pc_card_batch_poll(), CARD_RESULT_READY) << "the last batch's";
+    EXPECT_EQ(pc_card_batch_result(failed), CARD_RESULT_IOERROR);
+    EXPECT_EQ(pc_card_batch_result(failed + 1), CARD_RESULT_READY);
+    EXPECT_EQ(pc_card_batch_result(failed + 2), CARD_RESULT_FATAL_ERROR) << "not ended yet";
+    EXPECT_EQ(read_file("save/card_a/town"), before);
+    EXPECT_TRUE(hidden_files("save/card_a").empty());
+    for (int i = 0; i < 8; i++) {
+        pc_card_batch_begin();
+        pc_card_batch_end();
+    }
+    EXPECT_EQ(pc_card_batch_result(failed), CARD_RESULT_FATAL_ERROR) << "too old to be known";
+    pc_card_set_background_commit(0);
+}
+
 // A close inside a batch counts as a commit: writes dropped after it (an
 // unmount, a discard) go back to what that close left, and the batch's end
 // writes that. A file created and deleted in one batch leaves nothing.
