@@ -141,6 +141,11 @@ s32 first_save_end(s32 answer) {
     l_first_running = false;
     Home_info* home = &Save_Get(homes)[l_first_house];
     if (answer == mCD_RESULT_BUSY) {
+        // Given up on a card that never answered: the operation left half
+        // way is dropped (its unfinished writes with it) and its batch
+        // ended, or no save could reach the card again.
+        mCD_ResetCardBgInfo();
+        if (pc_card_batch_active()) pc_card_batch_end();
         Save_Get(card_save_flag) = 0;
         mCD_ClearMemMgr_com2(&l_memMgr);
         sAdo_SysLevStop(71);

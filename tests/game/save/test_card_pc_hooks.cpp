@@ -186,6 +186,27 @@ TEST_F(PcHooks, FirstSaveAnswersOnceItsBackgroundCommitEnds) {
     }
 }
 
+// A card that never answers: the first save gives up after its limit of
+// calls, a failed save, and leaves no card procedure open behind it, so the
+// autosave and a later first save can reach the card again.
+static s32 card_never_ready(const char* call, s32, const char*, void*) {
+    return std::strncmp(call, "CARDWrite", 9) == 0 ? CARD_RESULT_BUSY : 1;
+}
+
+TEST_F(PcHooks, FirstSaveThatGivesUpLeavesTheCardFree) {
+    std::remove("save/card_a/PellavineIvra_MURA");
+    PcCardFaults faults{};
+    faults.before = card_never_ready;
+    pc_card_set_faults(&faults);
+    EXPECT_EQ(mCD_PC_FirstSave(), 0) << "given up: not made";
+    EXPECT_EQ(Save_Get(homes)[0].flags & 2, 0) << "the bit given back";
+    EXPECT_EQ(pc_card_batch_active(), 0) << "no card procedure left open";
+    EXPECT_EQ(mCD_PC_CardBusy(), 0);
+    pc_card_set_faults(nullptr);
+    EXPECT_EQ(mCD_PC_FirstSave(), 1) << "the card answers again: the save is made";
+    EXPECT_EQ(pi_test::run_tool("check_card.py", {"save/card_a"}), 0);
+}
+
 // A save made while the play scene runs holds the field items that actors
 // carry, put back before the checksum is taken; outside the play scene
 // nothing is put back.
