@@ -505,6 +505,13 @@ static void cpuFetch() {
     }
     cpu.pendingI = 0;
     if (cpu.resetPending || cpu.bootPending) {
+        // The units are reset here and now: the frame runner's owed dots
+        // and cycles come first, and it must look again at how far it may
+        // run them afterwards.
+        ppuSync();
+        apuSync();
+        ppuQuiet = 1;
+        apuQuiet = 1;
         cpu_odd_cycle = 1;
         if (cpu.bootPending) {
             apuBoot();

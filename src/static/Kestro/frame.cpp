@@ -1,7 +1,8 @@
 // The frame runner. Stepping the picture unit three dots at a time between
-// CPU cycles costs more than the dots themselves; run in longer stretches
-// the same dots are several times cheaper, and the order of events the CPU
-// can see is kept by catching up before each of them.
+// CPU cycles costs more than the dots themselves, and the sound unit's
+// cycles are mostly counting; run in longer stretches the same dots and
+// cycles are several times cheaper, and the order of events the CPU can see
+// is kept by catching up before each of them.
 #include "frame.h"
 
 #include <algorithm>
@@ -80,12 +81,17 @@ bool emuRunFrame(uint64_t maxCycles, uint64_t* cycles) {
         }
     } else {
         ppuQuiet = quietCalls(kind);
+        apuQuiet = apuQuietCycles();
         for (; i < maxCycles && !done;) {
             if (!cpuCycle()) break;
-            // The sound unit never looks at the picture unit, so the picture
-            // unit's dots of this cycle may run after it; the board steps
-            // nothing with the CPU here.
-            apuCycle();
+            // The sound unit never looks at the picture unit, so the two may
+            // catch up in either order; the board steps nothing with the CPU
+            // here.
+            apuLastOwedPut = cpu_odd_cycle;
+            if (++apuOwed >= apuQuiet) {
+                apuCatchUp();
+                apuQuiet = apuQuietCycles();
+            }
             i++;
             if (++ppuOwed >= ppuQuiet) {
                 ppuCatchUp();
@@ -101,6 +107,7 @@ bool emuRunFrame(uint64_t maxCycles, uint64_t* cycles) {
             }
         }
         ppuSync();
+        apuSync();
     }
     if (cycles) *cycles = i;
     return done;

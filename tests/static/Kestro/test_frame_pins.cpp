@@ -85,11 +85,13 @@ std::vector<uint8_t> allChannelsCartridge() {
 // Runs `frames` frames, folding each frame's picture, samples and cycle
 // count into one hash: through the frame runner (fast), or stepping the
 // processor, picture unit, sound unit and board in turn every cycle.
-uint64_t runHash(const std::vector<uint8_t>& image, int frames, bool fast = false) {
+// With `resetAt`, the reset button is pressed before that frame.
+uint64_t runHash(const std::vector<uint8_t>& image, int frames, bool fast = false, int resetAt = -1) {
     kestro_test::Machine m;
     if (!m.load(image)) return 0;
     Fnv f;
     for (int n = 0; n < frames; n++) {
+        if (n == resetAt) cpuSoftReset();
         uint64_t cycles = 0;
         if (fast) {
             if (!emuRunFrame(60001, &cycles)) return 0;
@@ -142,6 +144,84 @@ TEST(FramePin, AllChannelsCartridgeKeepsEveryChannelSounding) {
     ASSERT_NE(runHash(allChannelsCartridge(), 150), 0u);
     EXPECT_EQ(Main_Mem[0x11] & 0x1F, 0x1F);
     EXPECT_GT(Main_Mem[0x21], 140);
+}
+
+// The sound unit's two IRQs driving the program: the frame counter's
+// (four-step mode, acknowledged by reading the status) and the sample
+// channel's at the end of a short sample that the NMI starts once a frame,
+// so that the channel is idle for about half of each frame. The handler
+// counts the IRQs in $20, those of the sample in $22, and every 16th IRQ
+// restarts the frame counter. The frame runner must raise both at the cycle
+// the processor would see them.
+std::vector<uint8_t> soundIrqCartridge() {
+    Asm a(0xE000);
+    kestro_test::powerOnStart(a);
+    const uint8_t regs[][2] = {{0x15, 0x01}, {0x00, 0xBF}, {0x02, 0x40}, {0x03, 0x08}, {0x10, 0x8C},
+                               {0x12, 0x00}, {0x13, 0x01}, {0x17, 0x00}};
+    for (const auto& r : regs) {
+        a.lda(r[1]);
+        a.sta(static_cast<uint16_t>(0x4000 + r[0]));
+    }
+    a.lda(0x80);
+    a.sta(0x2000);
+    a.lda(0x1E);
+    a.sta(0x2001);
+    a.b({0x58});  // CLI
+    a.label("main");
+    a.b({0xE6, 0x10, 0xA5, 0x10, 0x65, 0x11, 0x85, 0x11});  // INC $10 LDA $10 ADC $11 STA $11
+    a.jmp("main");
+
+    a.label("nmi");
+    a.b({0x48, 0xE6, 0x21});  // PHA INC $21
+    a.lda(0x11);
+    a.sta(0x4015);  // start the sample
+    a.b({0x68, 0x40});  // PLA RTI
+    a.label("irq");
+    a.b({0x48});          // PHA
+    a.abs(0xAD, 0x4015);  // LDA $4015: acknowledges the frame IRQ
+    a.branch(0x10, "frame");  // BPL: not the sample's
+    a.b({0xE6, 0x22});    // INC $22
+    a.lda(0x01);
+    a.sta(0x4015);        // drop the sample's IRQ
+    a.label("frame");
+    a.b({0xE6, 0x20, 0xA5, 0x20, 0x29, 0x0F});  // INC $20 LDA $20 AND #$0F
+    a.branch(0xD0, "done");
+    a.sta(0x4017);        // A = 0: four-step mode again, IRQ on
+    a.label("done");
+    a.b({0x68, 0x40});  // PLA RTI
+    if (!a.link()) return {};
+    return kestro_test::cartridgeImage(a, 8, 0x01, 0x00, [](uint32_t i) { return static_cast<uint8_t>(i * 41 ^ (i >> 3)); });
+}
+
+TEST(FramePin, SoundIrqsMatchSteppingEveryCycle) {
+    const std::vector<uint8_t> image = soundIrqCartridge();
+    const uint64_t reference = runHash(image, 40);
+    ASSERT_NE(reference, 0u);
+    const uint8_t irqs = Main_Mem[0x20], sampleIrqs = Main_Mem[0x22];
+    EXPECT_GT(Main_Mem[0x21], 30) << "the NMI must be running";
+    EXPECT_GT(sampleIrqs, 20) << "the sample IRQ must be running";
+    EXPECT_GT(irqs - sampleIrqs, 20) << "the frame counter's IRQ must be running";
+    EXPECT_EQ(runHash(image, 40, true), reference);
+    EXPECT_EQ(Main_Mem[0x20], irqs);
+}
+
+// The reset lands in the middle of a frame, with the picture and sound
+// units' work owed by the frame runner: they must be reset at the same dot
+// and cycle as when every unit is stepped in turn.
+TEST(FramePin, ResetMidFrameMatchesSteppingEveryCycle) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> (*make)();
+    } carts[] = {{"busy_board4", kestro_test::busyCartridge}, {"all_channels", allChannelsCartridge}};
+    for (const auto& c : carts) {
+        const std::vector<uint8_t> image = c.make();
+        for (int resetAt : {3, 17}) {
+            const uint64_t reference = runHash(image, 30, false, resetAt);
+            ASSERT_NE(reference, 0u) << c.name;
+            EXPECT_GT(Main_Mem[0x21], 5) << c.name << ": the cartridge must be running its frames";
+            EXPECT_EQ(runHash(image, 30, true, resetAt), reference) << c.name << ", reset before frame " << resetAt;
+        }
+    }
 }
 
 // A board-4 (or board-64) cartridge whose scanline IRQ runs with the pattern tables,
