@@ -425,7 +425,7 @@ void apuCycle() { apuStep(cpu_odd_cycle == 1); }
 
 uint32_t apuOwed;
 uint32_t apuQuiet = 1;
-uint8_t apuLastOwedPut;
+uint8_t apuNextPut;
 
 uint32_t apuQuietCycles() {
     // A sample fetch asks the processor for a DMA, and a pending mode change
@@ -439,9 +439,7 @@ uint32_t apuQuietCycles() {
 void apuCatchUp() {
     uint32_t n = apuOwed;
     apuOwed = 0;
-    // The parity of the first owed cycle: the owed cycles run back to back
-    // and end with the one whose parity was noted.
-    bool put = ((apuLastOwedPut ^ (n - 1)) & 1) != 0;
+    bool put = apuNextPut != 0;
     while (n) {
         // Cycles on which only counters move: no sample is made, neither the
         // sample timer nor the frame counter runs out, and no sample fetch
@@ -463,6 +461,7 @@ void apuCatchUp() {
         put = !put;
         n--;
     }
+    apuNextPut = put;
 }
 
 void apuWriteDMCBuf(uint8_t value) {

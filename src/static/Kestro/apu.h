@@ -111,8 +111,11 @@ void apuWriteDMCBuf(uint8_t value);
 extern uint32_t apuOwed;
 // Catch up once this many cycles are owed.
 extern uint32_t apuQuiet;
-// 1 when the last owed cycle was a put cycle.
-extern uint8_t apuLastOwedPut;
+// 1 when the first owed cycle (or the next one, with none owed) is a put
+// cycle of the processor: the owed cycles run back to back, so their
+// parities follow. Set when the runner starts and when a reset sets the
+// processor's parity.
+extern uint8_t apuNextPut;
 // Runs the owed cycles, exactly as that many apuCycle calls would.
 void apuCatchUp();
 inline void apuSync() {

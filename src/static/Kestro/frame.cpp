@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "apu.h"
 #include "boards/banking.h"
@@ -50,16 +51,27 @@ uint8_t emuLazyKind() {
     if (mapperCycle != mapperNone || ppuMapper5) return 0;
     uint8_t kind = 1;
     memGet8Func last = nullptr;
-    for (uint32_t a = 0; a < 0x4000; a++) {
-        const memGet8Func h = memPPUGet8ptr[a];
-        if (h == last) continue;
+    // False for a handler that rules lazy stepping out.
+    auto allowed = [&](memGet8Func h, uint32_t a) {
+        if (h == last) return true;
         last = h;
-        if (plainFetch(h)) continue;
+        if (plainFetch(h)) return true;
         if (a < 0x2000 && pmx3Fetch(h)) {
             kind = 2;
+            return true;
+        }
+        return false;
+    };
+    // Boards install their handlers by the kilobyte or more, so most blocks
+    // hold one handler throughout: each entry equal to the next.
+    for (uint32_t block = 0; block < 0x4000; block += 0x400) {
+        const memGet8Func* h = memPPUGet8ptr + block;
+        if (memcmp(h, h + 1, (0x400 - 1) * sizeof(*h)) == 0) {
+            if (!allowed(h[0], block)) return 0;
             continue;
         }
-        return 0;
+        for (uint32_t j = 0; j < 0x400; j++)
+            if (!allowed(h[j], block + j)) return 0;
     }
     return kind;
 }
@@ -82,18 +94,18 @@ bool emuRunFrame(uint64_t maxCycles, uint64_t* cycles) {
     } else {
         ppuQuiet = quietCalls(kind);
         apuQuiet = apuQuietCycles();
-        for (; i < maxCycles && !done;) {
-            if (!cpuCycle()) break;
-            // The sound unit never looks at the picture unit, so the two may
-            // catch up in either order; the board steps nothing with the CPU
-            // here.
-            apuLastOwedPut = cpu_odd_cycle;
-            if (++apuOwed >= apuQuiet) {
+        apuNextPut = cpu_odd_cycle ^ 1;
+        bool ok = true;
+        while (i < maxCycles && !done && ok) {
+            // The processor runs until a unit must catch up. The sound unit
+            // never looks at the picture unit, so the two may catch up in
+            // either order; the board steps nothing with the CPU here.
+            i += cpuRunOwed(static_cast<uint32_t>(std::min<uint64_t>(maxCycles - i, UINT32_MAX)), &ok);
+            if (apuOwed >= apuQuiet) {
                 apuCatchUp();
                 apuQuiet = apuQuietCycles();
             }
-            i++;
-            if (++ppuOwed >= ppuQuiet) {
+            if (ppuOwed >= ppuQuiet) {
                 ppuCatchUp();
                 done = ppuDrawDone();
                 // A board that put in other fetch handlers (through a

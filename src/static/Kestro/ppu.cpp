@@ -451,7 +451,15 @@ static void ppuDrawSpan(unsigned from, unsigned to) {
             uint64_t sprites;
             memcpy(&sprites, ppu.spriteLine + x, sizeof(sprites));
             if (!sprites) {
-                for (unsigned k = 0; k < 8; k++) out[x + k] = ppu.palColour[bgOn ? ppu.ring[(fx + x + k) & 15] : 0];
+                // Looked up first and stored after: a store to the picture
+                // could otherwise be taken to change the tables.
+                uint16_t px[8];
+                if (bgOn) {
+                    for (unsigned k = 0; k < 8; k++) px[k] = ppu.palColour[ppu.ring[(fx + x + k) & 15]];
+                } else {
+                    for (unsigned k = 0; k < 8; k++) px[k] = ppu.palColour[0];
+                }
+                memcpy(out + x, px, sizeof(px));
                 x += 7;
                 continue;
             }
