@@ -645,28 +645,23 @@ static inline uint16_t ppuDot(uint16_t idx) {
 // Whole tiles at once
 //
 // A visible line with rendering on does the same work in every eight-dot
-// slot of dots 0-319: one tile's background fetches (0-255) or one sprite's
-// pattern fetches (256-319), beside the OAM clear and the sprite evaluation.
+// slot of dots 0-335: one tile's background fetches (0-255 and 320-335) or
+// one sprite's pattern fetches (256-319), beside the OAM clear and the
+// sprite evaluation.
 // Caught-up dots run with nothing of the CPU's in between, so a whole slot
 // is run in one go, without asking per dot what that dot is. The fetches
 // keep their order (a board that counts pattern-table edges sees the same
 // addresses), and the evaluation, which touches none of the state the
 // fetches and the pixels use, runs after them.
 
-// Dots `dot` to `dot` + 7 (dot a multiple of 8 below 256) of a visible line.
-static inline void ppuBackgroundSlot(uint16_t dot, uint16_t line) {
-    ppuFlushPixelsTo(dot);
-    if (dot == 0) ppuSetEnables(true);
-    else if (dot == 8) ppuSetEnables(false);
-    ppuSetNTAddr();
-    loadTiles();
+// Dots 1-7 of a tile slot: the name, attribute and two pattern fetches.
+static inline void ppuFetchTile() {
     const uint8_t tile = memPPUGet8(ppu.busAddr);
     ppu.patAddr = static_cast<uint16_t>(((ppu.PPUCTRL & 0x10) << 8) + tile * 16 + ((ppu.v >> 12) & 7));
     ppu.busAddr = static_cast<uint16_t>(0x23C0 | (ppu.v & 0x0C00) | ((ppu.v >> 4) & 0x38) | ((ppu.v >> 2) & 7));
     const uint8_t a = memPPUGet8(ppu.busAddr);
     ppu.attr = (a >> (((ppu.v >> 4) & 4) | (ppu.v & 2))) & 3;
     ppuIncCoarseX();
-    if (dot == 248) ppuIncY();
     ppu.busAddr = ppu.patAddr;
     mapperChrMode = 0;
     const unsigned b = memPPUGet8(ppu.busAddr);
@@ -675,6 +670,18 @@ static inline void ppuBackgroundSlot(uint16_t dot, uint16_t line) {
     mapperChrMode = 0;
     const unsigned c = memPPUGet8(ppu.busAddr);
     ppu.patBits |= static_cast<uint16_t>(((c << 9) | c) & 0xAAAA);
+}
+
+// Dots `dot` to `dot` + 7 (dot a multiple of 8 below 256) of a visible line.
+static inline void ppuBackgroundSlot(uint16_t dot, uint16_t line) {
+    ppuFlushPixelsTo(dot);
+    if (dot == 0) ppuSetEnables(true);
+    else if (dot == 8) ppuSetEnables(false);
+    ppuSetNTAddr();
+    loadTiles();
+    ppuFetchTile();
+    // The pattern address was taken before the step down.
+    if (dot == 248) ppuIncY();
 
     if (dot < 64) {
         for (unsigned k = 0; k < 4; k++) ppu.OAM2[(ppu.OAM2idx + k) & 31] = 0xFF;
@@ -689,7 +696,19 @@ static inline void ppuBackgroundSlot(uint16_t dot, uint16_t line) {
     }
     for (; d < dot + 8u; d += 2) {
         ppu.oamLatch = ppu.OAM[(ppu.OAMADDR + ppu.spriteM) & 0xFF];
-        ppu.spriteEval(line);
+        // The two steps most dots take, as their functions do them: a
+        // sprite looked at and not on the line, and the search done.
+        if (ppu.spriteEval == spriteEvalB_P1 && !ppuSpriteInRange(ppu.oamLatch, line)) {
+            ppu.OAMADDR += 4;
+            if (ppu.OAMADDR == 0) {
+                ppu.spriteM = 0;
+                ppu.spriteEval = spriteEvalB_P9;
+            }
+        } else if (ppu.spriteEval == spriteEvalB_P9) {
+            ppu.OAMADDR += 4;
+        } else {
+            ppu.spriteEval(line);
+        }
     }
 }
 
@@ -709,6 +728,19 @@ static inline void ppuSpriteSlot(uint16_t dot, uint16_t line) {
     mapperChrMode = 1;
     const uint8_t high = memPPUGet8(ppu.busAddr);
     saveSprite(ppu.spriteLow, high);
+}
+
+// Dots 320-327 or 328-335: the first two tiles of the next line.
+static inline void ppuPrefetchSlot(uint16_t dot) {
+    if (dot == 320) {
+        ppuSetNTAddr();
+        ppu.oamLatch = ppu.OAM2[0];
+    } else {
+        ppu.ringHalf = 0;
+        loadTiles();
+        ppuSetNTAddr();
+    }
+    ppuFetchTile();
 }
 
 uint32_t ppuOwed;
@@ -753,9 +785,10 @@ void ppuCatchUp() {
         }
         // Whole eight-dot slots of a visible line (the PMX5 board watches
         // every tile, so its fetches go dot by dot).
-        if (idx < 320 && (idx & 7) == 0 && dots - i >= 8 && !ppuMapper5) {
+        if (idx < 336 && (idx & 7) == 0 && dots - i >= 8 && !ppuMapper5) {
             if (idx < 256) ppuBackgroundSlot(idx, ppu.line);
-            else ppuSpriteSlot(idx, ppu.line);
+            else if (idx < 320) ppuSpriteSlot(idx, ppu.line);
+            else ppuPrefetchSlot(idx);
             idx = static_cast<uint16_t>(idx + 8);
             i += 7;
             continue;
