@@ -85,13 +85,25 @@ std::vector<uint8_t> allChannelsCartridge() {
 // Runs `frames` frames, folding each frame's picture, samples and cycle
 // count into one hash: through the frame runner (fast), or stepping the
 // processor, picture unit, sound unit and board in turn every cycle.
-// With `resetAt`, the reset button is pressed before that frame.
-uint64_t runHash(const std::vector<uint8_t>& image, int frames, bool fast = false, int resetAt = -1) {
+// With `resetAt`, the reset button is pressed at that instruction, in the
+// middle of whatever the units are doing; with `withRam`, each frame's work
+// RAM is hashed too.
+long g_fetchesToReset = -1;
+void resetAtFetch() {
+    if (g_fetchesToReset >= 0 && g_fetchesToReset-- == 0) cpuSoftReset();
+}
+
+uint64_t runHash(const std::vector<uint8_t>& image, int frames, bool fast = false, long resetAt = -1,
+                 bool withRam = false) {
     kestro_test::Machine m;
     if (!m.load(image)) return 0;
+    g_fetchesToReset = resetAt;
+    cpuFetchHook = resetAt >= 0 ? resetAtFetch : nullptr;
+    struct Unhook {
+        ~Unhook() { cpuFetchHook = nullptr; }
+    } unhook;
     Fnv f;
     for (int n = 0; n < frames; n++) {
-        if (n == resetAt) cpuSoftReset();
         uint64_t cycles = 0;
         if (fast) {
             if (!emuRunFrame(60001, &cycles)) return 0;
@@ -112,6 +124,7 @@ uint64_t runHash(const std::vector<uint8_t>& image, int frames, bool fast = fals
         apuUpdate();
         f.add(&cycles, sizeof(cycles));
         f.add(textureImage, sizeof(textureImage));
+        if (withRam) f.add(Main_Mem, sizeof(Main_Mem));
     }
     return f.h;
 }
@@ -205,21 +218,73 @@ TEST(FramePin, SoundIrqsMatchSteppingEveryCycle) {
     EXPECT_EQ(Main_Mem[0x20], irqs);
 }
 
+// The main loop reads the sprite memory port all through the frame, so
+// that it sees the byte the sprite evaluation holds at each dot (sprites off
+// the line, on it, more than eight on a line, the search done), and keeps
+// the last 256 reads in $0300-$03FF.
+std::vector<uint8_t> oamReadCartridge() {
+    Asm a(0xE000);
+    kestro_test::powerOnStart(a);
+    kestro_test::fillPaletteAndNameTables(a);
+    a.b({0xA2, 0x00});
+    a.label("oam");
+    a.b({0x8A, 0x0A, 0x0A, 0x0A});  // TXA ASL ASL ASL: y = 8 * index (wraps past 255)
+    a.abs(0x9D, 0x0200);
+    a.b({0xE8});
+    a.branch(0xD0, "oam");
+    a.lda(0x80);
+    a.sta(0x2000);
+    a.lda(0x1E);
+    a.sta(0x2001);
+    a.label("main");
+    a.abs(0xAD, 0x2004);  // LDA $2004
+    a.abs(0x9D, 0x0300);  // STA $0300,X
+    a.b({0xE8});          // INX
+    a.jmp("main");
+
+    a.label("nmi");
+    a.b({0x48, 0xE6, 0x21});  // PHA INC $21
+    a.lda(0x02);
+    a.sta(0x4014);
+    a.b({0x68, 0x40});
+    a.label("irq");
+    a.b({0x40});
+    if (!a.link()) return {};
+    return kestro_test::cartridgeImage(a, 8, 0x01, 0x00, [](uint32_t i) { return static_cast<uint8_t>(i * 23 ^ (i >> 2)); });
+}
+
+TEST(FramePin, SpriteMemoryReadsMatchSteppingEveryCycle) {
+    const std::vector<uint8_t> image = oamReadCartridge();
+    const uint64_t reference = runHash(image, 20, false, -1, true);
+    ASSERT_NE(reference, 0u);
+    EXPECT_GT(Main_Mem[0x21], 15) << "the NMI must be running";
+    // The reads must have seen more than one kind of byte.
+    int distinct = 0;
+    bool seen[256] = {};
+    for (int i = 0; i < 256; i++)
+        if (!seen[Main_Mem[0x300 + i]]) seen[Main_Mem[0x300 + i]] = true, distinct++;
+    EXPECT_GT(distinct, 8);
+    EXPECT_EQ(runHash(image, 20, true, -1, true), reference);
+}
+
 // The reset lands in the middle of a frame, with the picture and sound
-// units' work owed by the frame runner: they must be reset at the same dot
-// and cycle as when every unit is stepped in turn.
+// units' work owed by the frame runner (the cartridge's own set-up then runs
+// again): they must be reset at the same dot and cycle as when every unit
+// is stepped in turn.
 TEST(FramePin, ResetMidFrameMatchesSteppingEveryCycle) {
     const struct {
         const char* name;
         std::vector<uint8_t> (*make)();
-    } carts[] = {{"busy_board4", kestro_test::busyCartridge}, {"all_channels", allChannelsCartridge}};
+    } carts[] = {{"busy_board4", kestro_test::busyCartridge},
+                 {"all_channels", allChannelsCartridge},
+                 {"sound_irqs", soundIrqCartridge}};
     for (const auto& c : carts) {
         const std::vector<uint8_t> image = c.make();
-        for (int resetAt : {3, 17}) {
+        for (long resetAt : {30000L, 61111L, 123457L}) {
             const uint64_t reference = runHash(image, 30, false, resetAt);
             ASSERT_NE(reference, 0u) << c.name;
             EXPECT_GT(Main_Mem[0x21], 5) << c.name << ": the cartridge must be running its frames";
-            EXPECT_EQ(runHash(image, 30, true, resetAt), reference) << c.name << ", reset before frame " << resetAt;
+            EXPECT_EQ(runHash(image, 30, true, resetAt), reference) << c.name << ", reset at instruction " << resetAt;
         }
     }
 }
