@@ -12,6 +12,7 @@
 
 #include "apu.h"
 #include "asm_cart.h"
+#include "boards/pmx3.h"
 #include "frame.h"
 #include "kestro_test_util.h"
 #include "pi_test.h"
@@ -440,6 +441,29 @@ TEST(FrameRunner, LazyOnlyWhereTheBoardAllowsIt) {
         ASSERT_TRUE(m.load(irqCartridge(IrqCase{r.board, "kind", 0x88, 15, false, false, false, false})))
             << "board " << int(r.board);
         EXPECT_EQ(emuLazyKind(), r.kind) << "board " << int(r.board);
+    }
+}
+
+// One fetch handler that is neither plain nor the board's own rules lazy
+// stepping out wherever it sits in a kilobyte of the table: at its first,
+// an inner or its last address; so does a pattern window's handler put on
+// a name table, alone or for the whole kilobyte.
+uint8_t foreignFetch(uint16_t) { return 0; }
+
+TEST(FrameRunner, OneForeignFetchHandlerRulesLazySteppingOut) {
+    const std::vector<uint8_t> image = irqCartridge(IrqCase{4, "kind", 0x88, 15, false, false, false, false});
+    const struct {
+        uint16_t first, last;
+        memGet8Func handler;
+    } rows[] = {{0x0000, 0x0000, foreignFetch}, {0x0400, 0x0400, foreignFetch}, {0x0BFF, 0x0BFF, foreignFetch},
+                {0x1A21, 0x1A21, foreignFetch}, {0x2000, 0x2000, foreignFetch}, {0x3F1F, 0x3F1F, foreignFetch},
+                {0x2001, 0x2001, pmx3chrGetROM1}, {0x2400, 0x27FF, pmx3chrGetROM1}};
+    for (const auto& r : rows) {
+        kestro_test::Machine m;
+        ASSERT_TRUE(m.load(image));
+        ASSERT_EQ(emuLazyKind(), 2);
+        for (uint32_t a = r.first; a <= r.last; a++) memPPUGet8ptr[a] = r.handler;
+        EXPECT_EQ(emuLazyKind(), 0) << std::hex << "handler at $" << r.first << "-$" << r.last;
     }
 }
 
