@@ -2,6 +2,7 @@
 #include "apu.h"
 #include "kestro_log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -350,7 +351,8 @@ static void apuMakeSample() {
     apuMakeSample();
 }
 
-void apuCycle() {
+// One cycle; `put` says whether it is a put cycle of the processor.
+static inline void apuStep(bool put) {
     if ((apu.sampleCtr & 7) == 0) apuSampleDue();
     apu.sampleCtr++;
 
@@ -401,7 +403,7 @@ void apuCycle() {
     if (audioExpansion & 0x08) pmx5AudioLenCycle();
 
     // Frame counter; a mode change waits for a put cycle.
-    if (apu.modeChange && cpu_odd_cycle == 1) {
+    if (apu.modeChange && put) {
         apu.modeChange = 0;
         apu.modeCurCtr = apu.newMode;
         apu.modePos = 5;
@@ -419,7 +421,52 @@ void apuCycle() {
     }
 }
 
+void apuCycle() { apuStep(cpu_odd_cycle == 1); }
+
+uint32_t apuOwed;
+uint32_t apuQuiet = 1;
+uint8_t apuNextPut;
+
+uint32_t apuQuietCycles() {
+    // A sample fetch asks the processor for a DMA, and a pending mode change
+    // waits for a put cycle: both must happen at their own cycle, as must
+    // whatever a cartridge's sound chip does.
+    if (audioExpansion || apu.modeChange || apu.dmcRemain || cpuInDMC_DMA()) return 1;
+    // The frame counter's next step may raise its IRQ.
+    return apu.modeCtr + 1u;
+}
+
+void apuCatchUp() {
+    uint32_t n = apuOwed;
+    apuOwed = 0;
+    bool put = apuNextPut != 0;
+    while (n) {
+        // Cycles on which only counters move: no sample is made, neither the
+        // sample timer nor the frame counter runs out, and no sample fetch
+        // can start (its conditions change only on those cycles).
+        if (!audioExpansion && !apu.modeChange && (apu.dmcBufFull || !apu.dmcRemain)) {
+            uint32_t k = (8u - (apu.sampleCtr & 7u)) & 7u;
+            k = std::min({k, n, static_cast<uint32_t>(apu.dmcTimer), static_cast<uint32_t>(apu.modeCtr)});
+            if (k) {
+                apu.sampleCtr = static_cast<uint8_t>(apu.sampleCtr + k);
+                apu.timerLag += k;
+                apu.dmcTimer = static_cast<uint16_t>(apu.dmcTimer - k);
+                apu.modeCtr = static_cast<uint16_t>(apu.modeCtr - k);
+                n -= k;
+                put ^= (k & 1) != 0;
+                continue;
+            }
+        }
+        apuStep(put);
+        put = !put;
+        n--;
+    }
+    apuNextPut = put;
+}
+
 void apuWriteDMCBuf(uint8_t value) {
+    apuSync();
+    apuQuiet = 1;
     apu.dmcCurAddr++;
     apu.dmcBufFull = 1;
     apu.dmcBuf = value;

@@ -101,6 +101,30 @@ void apuBoot();
 void apuReset();
 void apuCycle();
 void apuWriteDMCBuf(uint8_t value);
+
+// Lazy stepping, for the frame runner, as for the picture unit: cycles of
+// apuCycle may be left owed while the processor cannot tell. It learns of
+// the sound unit only through its registers (their handlers catch up
+// first), the sample DMA and the IRQ lines, so the runner owes none while a
+// sample fetch or a pending mode change may come, nor past the frame
+// counter's next step; a cartridge sound chip is stepped with every cycle.
+extern uint32_t apuOwed;
+// Catch up once this many cycles are owed.
+extern uint32_t apuQuiet;
+// 1 when the first owed cycle (or the next one, with none owed) is a put
+// cycle of the processor: the owed cycles run back to back, so their
+// parities follow. Set when the runner starts and when a reset sets the
+// processor's parity.
+extern uint8_t apuNextPut;
+// Runs the owed cycles, exactly as that many apuCycle calls would.
+void apuCatchUp();
+inline void apuSync() {
+    if (apuOwed) apuCatchUp();
+}
+// Cycles that may be owed, counting the current one, before the sound unit
+// could do something the processor sees (the last of them may do it).
+uint32_t apuQuietCycles();
+
 uint8_t* apuGetBuf();
 uint32_t apuGetBufSize();
 bool apuUpdate();

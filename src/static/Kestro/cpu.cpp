@@ -505,7 +505,15 @@ static void cpuFetch() {
     }
     cpu.pendingI = 0;
     if (cpu.resetPending || cpu.bootPending) {
+        // The units are reset here and now: the frame runner's owed dots
+        // and cycles come first, and it must look again at how far it may
+        // run them afterwards.
+        ppuSync();
+        apuSync();
+        ppuQuiet = 1;
+        apuQuiet = 1;
         cpu_odd_cycle = 1;
+        apuNextPut = 1;  // this very cycle's, still to come
         if (cpu.bootPending) {
             apuBoot();
             cpu.seq = cpu_boot_arr;
@@ -555,7 +563,7 @@ static void cpuUnstableStore(uint8_t value, uint8_t andReg) {
     memSet8(cpu.effAddr, (uint8_t)(value & (hi + 1)));
 }
 
-bool cpuCycle() {
+static inline bool cpuStep() {
     cpu_odd_cycle ^= 1;
     if (cpu.dmaReq) {
         cpuDmaStep();
@@ -703,4 +711,22 @@ bool cpuCycle() {
             return false;
     }
     return true;
+}
+
+bool cpuCycle() { return cpuStep(); }
+
+uint32_t cpuRunOwed(uint32_t maxCycles, bool* ok) {
+    uint32_t n = 0;
+    *ok = true;
+    while (n < maxCycles) {
+        if (!cpuStep()) {
+            *ok = false;
+            break;
+        }
+        n++;
+        ppuOwed++;
+        apuOwed++;
+        if (ppuOwed >= ppuQuiet || apuOwed >= apuQuiet) break;
+    }
+    return n;
 }

@@ -49,6 +49,11 @@ extern uint8_t cpuPauseFlag;
 void cpuInit();
 // One cycle. False only for an impossible action number.
 bool cpuCycle();
+// The frame runner's stretch: cycles, at most maxCycles, each left owed to
+// the picture and sound units (ppuOwed, apuOwed), until one of them must
+// catch up (ppuQuiet, apuQuiet). Returns the cycles run; *ok is false when
+// the processor refused one (not counted), as cpuCycle returning false.
+uint32_t cpuRunOwed(uint32_t maxCycles, bool* ok);
 void cpuDoOAM_DMA(uint16_t address, uint8_t value);
 void cpuDoDMC_DMA(uint16_t address);
 bool cpuInDMC_DMA();

@@ -1,11 +1,13 @@
 // The frame runner. Stepping the picture unit three dots at a time between
-// CPU cycles costs more than the dots themselves; run in longer stretches
-// the same dots are several times cheaper, and the order of events the CPU
-// can see is kept by catching up before each of them.
+// CPU cycles costs more than the dots themselves, and the sound unit's
+// cycles are mostly counting; run in longer stretches the same dots and
+// cycles are several times cheaper, and the order of events the CPU can see
+// is kept by catching up before each of them.
 #include "frame.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "apu.h"
 #include "boards/banking.h"
@@ -49,16 +51,27 @@ uint8_t emuLazyKind() {
     if (mapperCycle != mapperNone || ppuMapper5) return 0;
     uint8_t kind = 1;
     memGet8Func last = nullptr;
-    for (uint32_t a = 0; a < 0x4000; a++) {
-        const memGet8Func h = memPPUGet8ptr[a];
-        if (h == last) continue;
+    // False for a handler that rules lazy stepping out.
+    auto allowed = [&](memGet8Func h, uint32_t a) {
+        if (h == last) return true;
         last = h;
-        if (plainFetch(h)) continue;
+        if (plainFetch(h)) return true;
         if (a < 0x2000 && pmx3Fetch(h)) {
             kind = 2;
+            return true;
+        }
+        return false;
+    };
+    // Boards install their handlers by the kilobyte or more, so most blocks
+    // hold one handler throughout: each entry equal to the next.
+    for (uint32_t block = 0; block < 0x4000; block += 0x400) {
+        const memGet8Func* h = memPPUGet8ptr + block;
+        if (memcmp(h, h + 1, (0x400 - 1) * sizeof(*h)) == 0) {
+            if (!allowed(h[0], block)) return 0;
             continue;
         }
-        return 0;
+        for (uint32_t j = 0; j < 0x400; j++)
+            if (!allowed(h[j], block + j)) return 0;
     }
     return kind;
 }
@@ -80,14 +93,19 @@ bool emuRunFrame(uint64_t maxCycles, uint64_t* cycles) {
         }
     } else {
         ppuQuiet = quietCalls(kind);
-        for (; i < maxCycles && !done;) {
-            if (!cpuCycle()) break;
-            // The sound unit never looks at the picture unit, so the picture
-            // unit's dots of this cycle may run after it; the board steps
-            // nothing with the CPU here.
-            apuCycle();
-            i++;
-            if (++ppuOwed >= ppuQuiet) {
+        apuQuiet = apuQuietCycles();
+        apuNextPut = cpu_odd_cycle ^ 1;
+        bool ok = true;
+        while (i < maxCycles && !done && ok) {
+            // The processor runs until a unit must catch up. The sound unit
+            // never looks at the picture unit, so the two may catch up in
+            // either order; the board steps nothing with the CPU here.
+            i += cpuRunOwed(static_cast<uint32_t>(std::min<uint64_t>(maxCycles - i, UINT32_MAX)), &ok);
+            if (apuOwed >= apuQuiet) {
+                apuCatchUp();
+                apuQuiet = apuQuietCycles();
+            }
+            if (ppuOwed >= ppuQuiet) {
                 ppuCatchUp();
                 done = ppuDrawDone();
                 // A board that put in other fetch handlers (through a
@@ -101,6 +119,7 @@ bool emuRunFrame(uint64_t maxCycles, uint64_t* cycles) {
             }
         }
         ppuSync();
+        apuSync();
     }
     if (cycles) *cycles = i;
     return done;

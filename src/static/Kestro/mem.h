@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "apu.h"
 #include "ppu.h"
 
 typedef uint8_t (*memGet8Func)(uint16_t address);
@@ -53,11 +54,13 @@ inline uint8_t memGet8(uint16_t address) {
         memLastVal = v;
         return v;
     }
-    // A handler may be a register of the picture unit or of a board that
-    // sees or changes its state: the picture unit must be where it would be.
+    // A handler may be a register of the picture or sound unit or of a board
+    // that sees or changes their state: both must be where they would be.
     ppuSync();
+    apuSync();
     const uint8_t v = h(address);
     ppuQuiet = 1;
+    apuQuiet = 1;
     memLastVal = v;
     return v;
 }
@@ -69,8 +72,10 @@ inline void memSet8(uint16_t address, uint8_t value) {
         memWritePage[page][address & 0xFF] = value;
     } else {
         ppuSync();
+        apuSync();
         h(address, value);
         ppuQuiet = 1;
+        apuQuiet = 1;
     }
     memLastVal = value;
 }

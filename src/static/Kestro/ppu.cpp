@@ -451,7 +451,15 @@ static void ppuDrawSpan(unsigned from, unsigned to) {
             uint64_t sprites;
             memcpy(&sprites, ppu.spriteLine + x, sizeof(sprites));
             if (!sprites) {
-                for (unsigned k = 0; k < 8; k++) out[x + k] = ppu.palColour[bgOn ? ppu.ring[(fx + x + k) & 15] : 0];
+                // Looked up first and stored after: a store to the picture
+                // could otherwise be taken to change the tables.
+                uint16_t px[8];
+                if (bgOn) {
+                    for (unsigned k = 0; k < 8; k++) px[k] = ppu.palColour[ppu.ring[(fx + x + k) & 15]];
+                } else {
+                    for (unsigned k = 0; k < 8; k++) px[k] = ppu.palColour[0];
+                }
+                memcpy(out + x, px, sizeof(px));
                 x += 7;
                 continue;
             }
@@ -633,6 +641,108 @@ static inline uint16_t ppuDot(uint16_t idx) {
     return static_cast<uint16_t>(idx + 1);
 }
 
+// ---------------------------------------------------------------------------
+// Whole tiles at once
+//
+// A visible line with rendering on does the same work in every eight-dot
+// slot of dots 0-335: one tile's background fetches (0-255 and 320-335) or
+// one sprite's pattern fetches (256-319), beside the OAM clear and the
+// sprite evaluation.
+// Caught-up dots run with nothing of the CPU's in between, so a whole slot
+// is run in one go, without asking per dot what that dot is. The fetches
+// keep their order (a board that counts pattern-table edges sees the same
+// addresses), and the evaluation, which touches none of the state the
+// fetches and the pixels use, runs after them.
+
+// Dots 1-7 of a tile slot: the name, attribute and two pattern fetches.
+static inline void ppuFetchTile() {
+    const uint8_t tile = memPPUGet8(ppu.busAddr);
+    ppu.patAddr = static_cast<uint16_t>(((ppu.PPUCTRL & 0x10) << 8) + tile * 16 + ((ppu.v >> 12) & 7));
+    ppu.busAddr = static_cast<uint16_t>(0x23C0 | (ppu.v & 0x0C00) | ((ppu.v >> 4) & 0x38) | ((ppu.v >> 2) & 7));
+    const uint8_t a = memPPUGet8(ppu.busAddr);
+    ppu.attr = (a >> (((ppu.v >> 4) & 4) | (ppu.v & 2))) & 3;
+    ppuIncCoarseX();
+    ppu.busAddr = ppu.patAddr;
+    mapperChrMode = 0;
+    const unsigned b = memPPUGet8(ppu.busAddr);
+    ppu.patBits = static_cast<uint16_t>(((b << 8) | (b >> 1)) & 0x5555);
+    ppu.busAddr = static_cast<uint16_t>(ppu.patAddr + 8);
+    mapperChrMode = 0;
+    const unsigned c = memPPUGet8(ppu.busAddr);
+    ppu.patBits |= static_cast<uint16_t>(((c << 9) | c) & 0xAAAA);
+}
+
+// Dots `dot` to `dot` + 7 (dot a multiple of 8 below 256) of a visible line.
+static inline void ppuBackgroundSlot(uint16_t dot, uint16_t line) {
+    ppuFlushPixelsTo(dot);
+    if (dot == 0) ppuSetEnables(true);
+    else if (dot == 8) ppuSetEnables(false);
+    ppuSetNTAddr();
+    loadTiles();
+    ppuFetchTile();
+    // The pattern address was taken before the step down.
+    if (dot == 248) ppuIncY();
+
+    if (dot < 64) {
+        for (unsigned k = 0; k < 4; k++) ppu.OAM2[(ppu.OAM2idx + k) & 31] = 0xFF;
+        ppu.OAM2idx = static_cast<uint8_t>(ppu.OAM2idx + 4);
+        return;
+    }
+    unsigned d = dot;
+    if (d == 64) {
+        ppuEvalStart();
+        ppu.spriteEval(line);
+        d += 2;
+    }
+    for (; d < dot + 8u; d += 2) {
+        ppu.oamLatch = ppu.OAM[(ppu.OAMADDR + ppu.spriteM) & 0xFF];
+        // The two steps most dots take, as their functions do them: a
+        // sprite looked at and not on the line, and the search done.
+        if (ppu.spriteEval == spriteEvalB_P1 && !ppuSpriteInRange(ppu.oamLatch, line)) {
+            ppu.OAMADDR += 4;
+            if (ppu.OAMADDR == 0) {
+                ppu.spriteM = 0;
+                ppu.spriteEval = spriteEvalB_P9;
+            }
+        } else if (ppu.spriteEval == spriteEvalB_P9) {
+            ppu.OAMADDR += 4;
+        } else {
+            ppu.spriteEval(line);
+        }
+    }
+}
+
+// Dots `dot` to `dot` + 7 (dot 256, 264, ... 312): one sprite's fetch.
+static inline void ppuSpriteSlot(uint16_t dot, uint16_t line) {
+    if (dot == 256) {
+        ppuFlushPixelsTo(256);
+        ppu.v = static_cast<uint16_t>((ppu.v & 0xFBE0) | (ppu.t & 0x041F));
+        ppu.oamLatch = 0xFF;
+        ppu.spriteFetch = ppu.OAM2;
+    }
+    ppu.OAMADDR = 0;
+    setNextSpriteTileAddr(line);
+    mapperChrMode = 1;
+    ppu.spriteLow = memPPUGet8(ppu.busAddr);
+    ppu.busAddr = static_cast<uint16_t>(ppu.patAddr + 8);
+    mapperChrMode = 1;
+    const uint8_t high = memPPUGet8(ppu.busAddr);
+    saveSprite(ppu.spriteLow, high);
+}
+
+// Dots 320-327 or 328-335: the first two tiles of the next line.
+static inline void ppuPrefetchSlot(uint16_t dot) {
+    if (dot == 320) {
+        ppuSetNTAddr();
+        ppu.oamLatch = ppu.OAM2[0];
+    } else {
+        ppu.ringHalf = 0;
+        loadTiles();
+        ppuSetNTAddr();
+    }
+    ppuFetchTile();
+}
+
 uint32_t ppuOwed;
 uint32_t ppuQuiet = 1;
 
@@ -672,6 +782,16 @@ void ppuCatchUp() {
         if (idx > DOT_LAST) {
             kestro_log("PPU: Unhandled dot %i!\n", idx);
             break;
+        }
+        // Whole eight-dot slots of a visible line (the PMX5 board watches
+        // every tile, so its fetches go dot by dot).
+        if (idx < 336 && (idx & 7) == 0 && dots - i >= 8 && !ppuMapper5) {
+            if (idx < 256) ppuBackgroundSlot(idx, ppu.line);
+            else if (idx < 320) ppuSpriteSlot(idx, ppu.line);
+            else ppuPrefetchSlot(idx);
+            idx = static_cast<uint16_t>(idx + 8);
+            i += 7;
+            continue;
         }
         // The lines after the blanking flag is raised do nothing until their
         // last dot: step over them in one go.

@@ -12,6 +12,7 @@
 
 #include "apu.h"
 #include "asm_cart.h"
+#include "boards/pmx3.h"
 #include "frame.h"
 #include "kestro_test_util.h"
 #include "pi_test.h"
@@ -85,9 +86,23 @@ std::vector<uint8_t> allChannelsCartridge() {
 // Runs `frames` frames, folding each frame's picture, samples and cycle
 // count into one hash: through the frame runner (fast), or stepping the
 // processor, picture unit, sound unit and board in turn every cycle.
-uint64_t runHash(const std::vector<uint8_t>& image, int frames, bool fast = false) {
+// With `resetAt`, the reset button is pressed at that instruction, in the
+// middle of whatever the units are doing; with `withRam`, each frame's work
+// RAM is hashed too.
+long g_fetchesToReset = -1;
+void resetAtFetch() {
+    if (g_fetchesToReset >= 0 && g_fetchesToReset-- == 0) cpuSoftReset();
+}
+
+uint64_t runHash(const std::vector<uint8_t>& image, int frames, bool fast = false, long resetAt = -1,
+                 bool withRam = false) {
     kestro_test::Machine m;
     if (!m.load(image)) return 0;
+    g_fetchesToReset = resetAt;
+    cpuFetchHook = resetAt >= 0 ? resetAtFetch : nullptr;
+    struct Unhook {
+        ~Unhook() { cpuFetchHook = nullptr; }
+    } unhook;
     Fnv f;
     for (int n = 0; n < frames; n++) {
         uint64_t cycles = 0;
@@ -110,6 +125,7 @@ uint64_t runHash(const std::vector<uint8_t>& image, int frames, bool fast = fals
         apuUpdate();
         f.add(&cycles, sizeof(cycles));
         f.add(textureImage, sizeof(textureImage));
+        if (withRam) f.add(Main_Mem, sizeof(Main_Mem));
     }
     return f.h;
 }
@@ -142,6 +158,136 @@ TEST(FramePin, AllChannelsCartridgeKeepsEveryChannelSounding) {
     ASSERT_NE(runHash(allChannelsCartridge(), 150), 0u);
     EXPECT_EQ(Main_Mem[0x11] & 0x1F, 0x1F);
     EXPECT_GT(Main_Mem[0x21], 140);
+}
+
+// The sound unit's two IRQs driving the program: the frame counter's
+// (four-step mode, acknowledged by reading the status) and the sample
+// channel's at the end of a short sample that the NMI starts once a frame,
+// so that the channel is idle for about half of each frame. The handler
+// counts the IRQs in $20, those of the sample in $22, and every 16th IRQ
+// restarts the frame counter. The frame runner must raise both at the cycle
+// the processor would see them.
+std::vector<uint8_t> soundIrqCartridge() {
+    Asm a(0xE000);
+    kestro_test::powerOnStart(a);
+    const uint8_t regs[][2] = {{0x15, 0x01}, {0x00, 0xBF}, {0x02, 0x40}, {0x03, 0x08}, {0x10, 0x8C},
+                               {0x12, 0x00}, {0x13, 0x01}, {0x17, 0x00}};
+    for (const auto& r : regs) {
+        a.lda(r[1]);
+        a.sta(static_cast<uint16_t>(0x4000 + r[0]));
+    }
+    a.lda(0x80);
+    a.sta(0x2000);
+    a.lda(0x1E);
+    a.sta(0x2001);
+    a.b({0x58});  // CLI
+    a.label("main");
+    a.b({0xE6, 0x10, 0xA5, 0x10, 0x65, 0x11, 0x85, 0x11});  // INC $10 LDA $10 ADC $11 STA $11
+    a.jmp("main");
+
+    a.label("nmi");
+    a.b({0x48, 0xE6, 0x21});  // PHA INC $21
+    a.lda(0x11);
+    a.sta(0x4015);  // start the sample
+    a.b({0x68, 0x40});  // PLA RTI
+    a.label("irq");
+    a.b({0x48});          // PHA
+    a.abs(0xAD, 0x4015);  // LDA $4015: acknowledges the frame IRQ
+    a.branch(0x10, "frame");  // BPL: not the sample's
+    a.b({0xE6, 0x22});    // INC $22
+    a.lda(0x01);
+    a.sta(0x4015);        // drop the sample's IRQ
+    a.label("frame");
+    a.b({0xE6, 0x20, 0xA5, 0x20, 0x29, 0x0F});  // INC $20 LDA $20 AND #$0F
+    a.branch(0xD0, "done");
+    a.sta(0x4017);        // A = 0: four-step mode again, IRQ on
+    a.label("done");
+    a.b({0x68, 0x40});  // PLA RTI
+    if (!a.link()) return {};
+    return kestro_test::cartridgeImage(a, 8, 0x01, 0x00, [](uint32_t i) { return static_cast<uint8_t>(i * 41 ^ (i >> 3)); });
+}
+
+TEST(FramePin, SoundIrqsMatchSteppingEveryCycle) {
+    const std::vector<uint8_t> image = soundIrqCartridge();
+    const uint64_t reference = runHash(image, 40);
+    ASSERT_NE(reference, 0u);
+    const uint8_t irqs = Main_Mem[0x20], sampleIrqs = Main_Mem[0x22];
+    EXPECT_GT(Main_Mem[0x21], 30) << "the NMI must be running";
+    EXPECT_GT(sampleIrqs, 20) << "the sample IRQ must be running";
+    EXPECT_GT(irqs - sampleIrqs, 20) << "the frame counter's IRQ must be running";
+    EXPECT_EQ(runHash(image, 40, true), reference);
+    EXPECT_EQ(Main_Mem[0x20], irqs);
+}
+
+// The main loop reads the sprite memory port all through the frame, so
+// that it sees the byte the sprite evaluation holds at each dot (sprites off
+// the line, on it, more than eight on a line, the search done), and keeps
+// the last 256 reads in $0300-$03FF.
+std::vector<uint8_t> oamReadCartridge() {
+    Asm a(0xE000);
+    kestro_test::powerOnStart(a);
+    kestro_test::fillPaletteAndNameTables(a);
+    a.b({0xA2, 0x00});
+    a.label("oam");
+    a.b({0x8A, 0x0A, 0x0A, 0x0A});  // TXA ASL ASL ASL: y = 8 * index (wraps past 255)
+    a.abs(0x9D, 0x0200);
+    a.b({0xE8});
+    a.branch(0xD0, "oam");
+    a.lda(0x80);
+    a.sta(0x2000);
+    a.lda(0x1E);
+    a.sta(0x2001);
+    a.label("main");
+    a.abs(0xAD, 0x2004);  // LDA $2004
+    a.abs(0x9D, 0x0300);  // STA $0300,X
+    a.b({0xE8});          // INX
+    a.jmp("main");
+
+    a.label("nmi");
+    a.b({0x48, 0xE6, 0x21});  // PHA INC $21
+    a.lda(0x02);
+    a.sta(0x4014);
+    a.b({0x68, 0x40});
+    a.label("irq");
+    a.b({0x40});
+    if (!a.link()) return {};
+    return kestro_test::cartridgeImage(a, 8, 0x01, 0x00, [](uint32_t i) { return static_cast<uint8_t>(i * 23 ^ (i >> 2)); });
+}
+
+TEST(FramePin, SpriteMemoryReadsMatchSteppingEveryCycle) {
+    const std::vector<uint8_t> image = oamReadCartridge();
+    const uint64_t reference = runHash(image, 20, false, -1, true);
+    ASSERT_NE(reference, 0u);
+    EXPECT_GT(Main_Mem[0x21], 15) << "the NMI must be running";
+    // The reads must have seen more than one kind of byte.
+    int distinct = 0;
+    bool seen[256] = {};
+    for (int i = 0; i < 256; i++)
+        if (!seen[Main_Mem[0x300 + i]]) seen[Main_Mem[0x300 + i]] = true, distinct++;
+    EXPECT_GT(distinct, 8);
+    EXPECT_EQ(runHash(image, 20, true, -1, true), reference);
+}
+
+// The reset lands in the middle of a frame, with the picture and sound
+// units' work owed by the frame runner (the cartridge's own set-up then runs
+// again): they must be reset at the same dot and cycle as when every unit
+// is stepped in turn.
+TEST(FramePin, ResetMidFrameMatchesSteppingEveryCycle) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> (*make)();
+    } carts[] = {{"busy_board4", kestro_test::busyCartridge},
+                 {"all_channels", allChannelsCartridge},
+                 {"sound_irqs", soundIrqCartridge}};
+    for (const auto& c : carts) {
+        const std::vector<uint8_t> image = c.make();
+        for (long resetAt : {30000L, 61111L, 123457L}) {
+            const uint64_t reference = runHash(image, 30, false, resetAt);
+            ASSERT_NE(reference, 0u) << c.name;
+            EXPECT_GT(Main_Mem[0x21], 5) << c.name << ": the cartridge must be running its frames";
+            EXPECT_EQ(runHash(image, 30, true, resetAt), reference) << c.name << ", reset at instruction " << resetAt;
+        }
+    }
 }
 
 // A board-4 (or board-64) cartridge whose scanline IRQ runs with the pattern tables,
@@ -295,6 +441,29 @@ TEST(FrameRunner, LazyOnlyWhereTheBoardAllowsIt) {
         ASSERT_TRUE(m.load(irqCartridge(IrqCase{r.board, "kind", 0x88, 15, false, false, false, false})))
             << "board " << int(r.board);
         EXPECT_EQ(emuLazyKind(), r.kind) << "board " << int(r.board);
+    }
+}
+
+// One fetch handler that is neither plain nor the board's own rules lazy
+// stepping out wherever it sits in a kilobyte of the table: at its first,
+// an inner or its last address; so does a pattern window's handler put on
+// a name table, alone or for the whole kilobyte.
+uint8_t foreignFetch(uint16_t) { return 0; }
+
+TEST(FrameRunner, OneForeignFetchHandlerRulesLazySteppingOut) {
+    const std::vector<uint8_t> image = irqCartridge(IrqCase{4, "kind", 0x88, 15, false, false, false, false});
+    const struct {
+        uint16_t first, last;
+        memGet8Func handler;
+    } rows[] = {{0x0000, 0x0000, foreignFetch}, {0x0400, 0x0400, foreignFetch}, {0x0BFF, 0x0BFF, foreignFetch},
+                {0x1A21, 0x1A21, foreignFetch}, {0x2000, 0x2000, foreignFetch}, {0x3F1F, 0x3F1F, foreignFetch},
+                {0x2001, 0x2001, pmx3chrGetROM1}, {0x2400, 0x27FF, pmx3chrGetROM1}};
+    for (const auto& r : rows) {
+        kestro_test::Machine m;
+        ASSERT_TRUE(m.load(image));
+        ASSERT_EQ(emuLazyKind(), 2);
+        for (uint32_t a = r.first; a <= r.last; a++) memPPUGet8ptr[a] = r.handler;
+        EXPECT_EQ(emuLazyKind(), 0) << std::hex << "handler at $" << r.first << "-$" << r.last;
     }
 }
 
