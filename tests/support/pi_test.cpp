@@ -115,8 +115,18 @@ const std::string& tools_dir() {
     return dir;
 }
 
+// The public test ROMs: $PI_TESTROMS_DIR when set, else the shared folder
+// beside the source tree (or beside the folder that holds it, as for a
+// worktree one level further down).
 const std::string& testroms_dir() {
-    static const std::string dir = PI_SOURCE_DIR "/../shared/testroms";
+    static const std::string dir = [] {
+        if (const char* env = std::getenv("PI_TESTROMS_DIR"); env != nullptr && *env != 0) return std::string(env);
+        for (const char* up : {"/..", "/../.."}) {
+            const std::string candidate = std::string(PI_SOURCE_DIR) + up + "/shared/testroms";
+            if (std::filesystem::is_directory(candidate)) return candidate;
+        }
+        return std::string(PI_SOURCE_DIR "/../shared/testroms");
+    }();
     return dir;
 }
 
