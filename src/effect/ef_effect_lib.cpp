@@ -5,6 +5,7 @@
 #include "actors/actor_neighbours.h"
 #include "collision/collision_neighbours.h"
 #include "frame/graph.h"
+#include "frame/m_common_data.h"
 #include "libcq/qrand.h"
 #include "services/m_debug.h"
 #include "field/m_field_info.h"
@@ -199,3 +200,5 @@ s32 eEL_SpecialBlockCenterPos(xyz_t* out, u32 block_kind) {
     out->z = z + 320.0f;
     return 1;
 }
+
+bool eEC_winter(void) { return common_data.time.season == mTM_SEASON_WINTER; }

@@ -5,6 +5,7 @@
 // becomes one effect instead. Published in clip slot 45.
 #include "ef_effectbg.h"
 #include "ef_kind_common.h"
+#include "frame/m_common_data.h"
 
 #include "actors/m_actor.h"
 #include "actors/m_clip.h"

@@ -11,6 +11,7 @@
 #include "services/m_lib.h"
 #include "villagers/m_npc.h"
 #include "pc_main.h"
+#include "frame/m_common_data.h"
 
 EF_MODEL(ef_hanabi_b_00_modelT);
 EF_MODEL(ef_hanabi_h_00_modelT);

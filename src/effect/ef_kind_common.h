@@ -10,7 +10,6 @@
 #include "frame/graph.h"
 #include "libcq/qrand.h"
 #include "collision/m_collision_bg.h"
-#include "frame/m_common_data.h"
 #include "field/m_field_info.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
@@ -64,7 +63,9 @@ inline s16 eEC_deg(f32 degrees) { return static_cast<s16>(static_cast<s32>(degre
 inline f32 eEC_ground_y(const xyz_t& pos) { return mCoBG_GetBgY_AngleS_FromWpos(nullptr, pos, 0.0f); }
 inline u32 eEC_attr(const xyz_t& pos) { return mCoBG_Wpos2Attribute(pos); }
 inline bool eEC_water_attr(u32 attr) { return mCoBG_CheckWaterAttribute(attr) != 0; }
-inline bool eEC_winter(void) { return common_data.time.season == mTM_SEASON_WINTER; }
+// The game time's season is winter (out of line: the effects that ask need
+// not read the global record's header).
+bool eEC_winter(void);
 // The identity a slot's held sound goes by: the same for the slot's whole
 // life and a plain number, so that the sound layer never keeps an address.
 inline s32 eEC_sound_id(const eEC_Effect* e) {

@@ -3,6 +3,7 @@
 // furniture piece from the player's hand to its place in a room.
 #include "ef_kind_common.h"
 #include "services/m_lib.h"
+#include "frame/m_common_data.h"
 
 Gfx* aMR_IconNo2Gfx1(s32 icon);
 Gfx* aMR_IconNo2Gfx2(s32 icon);

@@ -6,6 +6,7 @@
 #include "frame/m_kankyo.h"
 #include "actors/m_actor.h"
 #include "services/m_lib.h"
+#include "frame/m_common_data.h"
 
 EF_MODEL(ef_car01_modelT);
 EF_MODEL(ef_carhosi01_00_modelT);

@@ -10,6 +10,7 @@
 #include "actors/m_actor.h"
 #include "services/m_lib.h"
 #include "pc_main.h"
+#include "frame/m_common_data.h"
 
 EF_MODEL(ef_sphere_light_model);
 EF_MODEL(ef_circle_light_model);

@@ -4,6 +4,7 @@
 // toward noon from its 4:00 peak; after noon the left grows toward 20:00;
 // at night the moon's patches do the same on the 4:00-20:00 halves.
 #include "ef_room_sunshine.h"
+#include "frame/m_common_data.h"
 
 #include "ef_kind_common.h"
 #include "frame/m_kankyo.h"

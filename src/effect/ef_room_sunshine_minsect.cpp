@@ -3,6 +3,7 @@
 // that the background is drawn once a frame: by the lit patch, or, when
 // neither is lit, by whichever of the two draws second.
 #include "ef_room_sunshine.h"
+#include "frame/m_common_data.h"
 
 #include "ef_kind_common.h"
 #include "frame/m_kankyo.h"

@@ -3,6 +3,7 @@
 // negative scale. The police box hides a patch while the camera looks at it
 // from its own side, where the patch would show its edge.
 #include "ef_room_sunshine.h"
+#include "frame/m_common_data.h"
 
 #include "ef_kind_common.h"
 

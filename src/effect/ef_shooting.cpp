@@ -10,6 +10,7 @@
 #include "services/m_lib.h"
 #include "villagers/m_npc.h"
 #include "pc_main.h"
+#include "frame/m_common_data.h"
 
 EF_MODEL(ef_nagare01_modelT);
 EF_MODEL(ef_moon01_00_modelT);

@@ -13,6 +13,7 @@
 // memory cards and peers, so entries that name nothing this program makes
 // are skipped, each kind of such fault reported once.
 #include "ac_birth_control.h"
+#include "frame/m_common_data.h"
 
 #include "actor/structures/ac_structure.h"
 #include "actor/villagers/ac_npc.h"

@@ -3,6 +3,7 @@
 // demo runs the trip, the arrival, the passage question, the music present.
 // He never walks: every frame his place is taken from the boat.
 #include "ac_npc_sendo.h"
+#include "frame/m_common_data.h"
 
 #include "ac_npc_special.h"
 

@@ -1,7 +1,11 @@
 // The clip area: 64 slots in Common_data in which modules living inside
 // actors publish their tables; a null slot means the owner is absent.
 #pragma once
-#include "frame/m_common_data.h"
+
+// The 64 slots of Common_data's clip area (common_data.clip.slots), reached
+// through this pointer so that the actors which only publish or read a slot
+// do not read the global record's header, nor rebuild with it.
+extern void** const clip_slots;
 
 #define CLIP_ARRANGE_MODE 8  // holds a number, not a pointer
 #define CLIP_NPC 16
@@ -11,7 +15,7 @@
 #define CLIP_TITLE_LOGO 55
 #define CLIP_BG_EFFECT 45
 
-#define CLIP(slot) (common_data.clip.slots[(slot)])
+#define CLIP(slot) (clip_slots[(slot)])
 
 // Sets all 64 slots to null.
 void clip_clear(void);

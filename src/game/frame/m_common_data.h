@@ -16,15 +16,10 @@
 #include "save/m_save_types.h"
 #include "frame/m_door_data_types.h"
 #include "camera_events/m_event_runtime_types.h"
+#include "actors/m_clip_types.h"
 
-#define COMMON_DATA_CLIP_NUM 64
 #define COMMON_DATA_PROFILE_NONE 260
 #define COMMON_DATA_WIPE_NONE 255
-
-// The clip area in which actor-hosted modules publish their function tables.
-struct Clip {
-    void* slots[COMMON_DATA_CLIP_NUM];
-};
 
 // The train's whole state: the train control runs it once per play frame
 // and the two train actors only copy from it. Run time only, not saved.

@@ -11,6 +11,7 @@
 #include "actors/m_clip.h"
 #include "bg_item/bg_item.h"
 #include "effect/ef_effect_control.h"
+#include "frame/m_common_data.h"
 #include "player/m_player.h"
 
 #include <cmath>
