@@ -3471,6 +3471,8 @@ SHOP_FLOOR_SIDE = make_e2e_disc.GROUND_SIDE / 16
 SHOP_FLOOR_COLOUR = make_e2e_disc.GROUND_KIND_COLOURS["shop"]
 SHOP_FLOOR_MARGIN, SHOP_FLOOR_NEAREST, SHOP_FLOOR_STEP = 20.0, 60.0, 8
 SHOP_FLOOR_FILLED = 0.75
+# Under the talk camera the talkers stand near the eye and cover more of it.
+TALK_FLOOR_FILLED = 0.6
 
 
 def floor_pixels_in_view(camera, side):
@@ -3508,10 +3510,10 @@ MSG_WINDOW_PLACE = (2 * MSG_FACE[0] - 16, 2 * MSG_FACE[1] - 16, 2 * (MSG_FACE[0]
                     2 * (MSG_FACE[1] + MSG_FACE[3]) + 16)
 
 
-def shop_floor_problem(pixels, lines, frame, covered=()):
-    """None when the floor's colour fills the part of the picture where the
-    room's floor is in view, leaving out the places (x0, y0, x1, y1) that
-    windows cover, else what is wrong."""
+def shop_floor_problem(pixels, lines, frame, covered=(), colour=SHOP_FLOOR_COLOUR, filled=SHOP_FLOOR_FILLED):
+    """None when the floor's colour fills (the share `filled` of) the part
+    of the picture where the room's floor is in view, leaving out the
+    places (x0, y0, x1, y1) that windows cover, else what is wrong."""
     camera = camera_at(lines, frame)
     if camera is None:
         return "no camera listed at frame %d" % frame
@@ -3524,21 +3526,21 @@ def shop_floor_problem(pixels, lines, frame, covered=()):
     if body is not None:
         for px, py in seen:
             at = 3 * (py * SCREEN_W + px)
-            shown += all(abs(body[at + k] - SHOP_FLOOR_COLOUR[k]) <= PERSON_COLOUR_SLACK for k in range(3))
-    if shown < SHOP_FLOOR_FILLED * len(seen):
+            shown += all(abs(body[at + k] - colour[k]) <= PERSON_COLOUR_SLACK for k in range(3))
+    if shown < filled * len(seen):
         return "%d of %d pixels over the floor in its colour" % (shown, len(seen))
     return None
 
 
-def check_shop_floor(path, lines, frame, name, covered=()):
-    """The picture shows the room's floor wherever it is in view (outside
-    the places `covered` by windows); the same check fails on a blank
-    picture."""
+def check_shop_floor(path, lines, frame, name, covered=(), colour=SHOP_FLOOR_COLOUR, filled=SHOP_FLOOR_FILLED):
+    """The picture shows the room's floor (in `colour`) wherever it is in
+    view (outside the places `covered` by windows); the same check fails on
+    a blank picture."""
     shot = os.path.basename(path)
-    wrong = shop_floor_problem(read_ppm(path)[2], lines, frame, covered)
+    wrong = shop_floor_problem(read_ppm(path)[2], lines, frame, covered, colour, filled)
     if wrong:
         raise Failure("%s: %s does not show the floor: %s" % (name, shot, wrong))
-    if shop_floor_problem(None, lines, frame, covered) is None:
+    if shop_floor_problem(None, lines, frame, covered, colour, filled) is None:
         raise Failure("%s: the floor check of %s passes on a blank picture" % (name, shot))
 
 
@@ -8528,10 +8530,41 @@ def check_store_goods(folder, name):
     for shot, frame, model in (("goods", STORE_NET_SEEN, net), ("goods_upper", STORE_CARPET_SEEN, carpet)):
         check_goods_boxes(os.path.join(folder, "shots", shot + ".ppm"), lines, frame, [model], name)
     check_shop_floor(os.path.join(folder, "shots", "offer_upper.ppm"), lines, STORE_UPPER_OFFER_SEEN, name,
-                     [MSG_WINDOW_PLACE])
+                     [MSG_WINDOW_PLACE], filled=TALK_FLOOR_FILLED)
 
 
 STAGES["shop_store"]["card_check"] = check_store_goods
+
+
+# Talk pictures indoors, each taken under the talk camera with a [POS]
+# camera line of its frame: (shot, frame, the colour of the room's one
+# block of floor from the origin as the test disc lays it). The room's
+# floor must show around the message window, as it does under the play
+# camera.
+TALK_FLOOR_SHOTS = {
+    "post_office": ("greeting", 2350, make_e2e_disc.GROUND_KIND_COLOURS["plaza"]),
+    "villager_room": ("talk", 1700, make_e2e_disc.GROUND_KIND_COLOURS["cliff"]),
+    "tailor_story": ("story", 1530, make_e2e_disc.GROUND_KIND_COLOURS["plaza"]),
+}
+
+
+def talk_floor_check(stage, before=None):
+    """The stage's card check (`before`, if any), then its talk picture's
+    floor check."""
+    shot, frame, colour = TALK_FLOOR_SHOTS[stage]
+
+    def check(folder, name):
+        if before is not None:
+            before(folder, name)
+        with open(os.path.join(folder, "out.txt"), errors="replace") as f:
+            lines = f.readlines()
+        check_shop_floor(os.path.join(folder, "shots", shot + ".ppm"), lines, frame, name, [MSG_WINDOW_PLACE],
+                         colour, TALK_FLOOR_FILLED)
+    return check
+
+
+for _stage in TALK_FLOOR_SHOTS:
+    STAGES[_stage]["card_check"] = talk_floor_check(_stage, STAGES[_stage].get("card_check"))
 
 
 # ---- the shops' second start (stage "shop_sizes", each size's "then") --------
