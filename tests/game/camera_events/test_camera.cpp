@@ -444,9 +444,11 @@ TEST_F(CameraTest, TalkCullingHidesActorsInTheStripOnly) {
     Actor* blocker = s.add(ACTOR_PART_BG, in);
     Actor* aside = s.add(ACTOR_PART_BG, out);
     Actor* ground = s.add(ACTOR_PART_FG, {in.x, 1000.0f, in.z});
+    Actor* tool = s.add(ACTOR_PART_ITEM, in);  // the part right after the field's
     speaker->world.position = {40, 0, 0};
     frames(1);
     EXPECT_EQ(blocker->talk_hidden, 1);
+    EXPECT_EQ(tool->talk_hidden, 1);
     EXPECT_EQ(aside->talk_hidden, 0);
     EXPECT_EQ(ground->talk_hidden, 0);
     EXPECT_EQ(player->talk_hidden, 0);
