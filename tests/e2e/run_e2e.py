@@ -3338,6 +3338,8 @@ STORE_STAND_UNIT = (220, 460)
 # seen as she stands before the piece ("goods_upper").
 STORE_NET_AT, STORE_NET_SEEN = (100, 140), 1350
 STORE_CARPET_AT, STORE_CARPET_SEEN = (60, 140), 2250
+# The upper floor clerk's offer, under the talk camera.
+STORE_UPPER_OFFER_SEEN = 2280
 
 
 def store_upper_offer_shown(pixels):
@@ -3469,6 +3471,8 @@ SHOP_FLOOR_SIDE = make_e2e_disc.GROUND_SIDE / 16
 SHOP_FLOOR_COLOUR = make_e2e_disc.GROUND_KIND_COLOURS["shop"]
 SHOP_FLOOR_MARGIN, SHOP_FLOOR_NEAREST, SHOP_FLOOR_STEP = 20.0, 60.0, 8
 SHOP_FLOOR_FILLED = 0.75
+# Under the talk camera the talkers stand near the eye and cover more of it.
+TALK_FLOOR_FILLED = 0.6
 
 
 def floor_pixels_in_view(camera, side):
@@ -3500,13 +3504,21 @@ def floor_pixels_in_view(camera, side):
     return out
 
 
-def shop_floor_problem(pixels, lines, frame):
-    """None when the floor's colour fills the part of the picture where the
-    room's floor is in view, else what is wrong."""
+# The message window's place on the screen (x0, y0, x1, y1), its frame a
+# little outside its face: a talk picture's floor lies behind it.
+MSG_WINDOW_PLACE = (2 * MSG_FACE[0] - 16, 2 * MSG_FACE[1] - 16, 2 * (MSG_FACE[0] + MSG_FACE[2]) + 16,
+                    2 * (MSG_FACE[1] + MSG_FACE[3]) + 16)
+
+
+def shop_floor_problem(pixels, lines, frame, covered=(), colour=SHOP_FLOOR_COLOUR, filled=SHOP_FLOOR_FILLED):
+    """None when the floor's colour fills (the share `filled` of) the part
+    of the picture where the room's floor is in view, leaving out the
+    places (x0, y0, x1, y1) that windows cover, else what is wrong."""
     camera = camera_at(lines, frame)
     if camera is None:
         return "no camera listed at frame %d" % frame
-    seen = floor_pixels_in_view(camera, SHOP_FLOOR_SIDE)
+    seen = [(px, py) for px, py in floor_pixels_in_view(camera, SHOP_FLOOR_SIDE)
+            if not any(x0 <= px < x1 and y0 <= py < y1 for x0, y0, x1, y1 in covered)]
     if not seen:
         return "no floor in view"
     body = pixel_rows(pixels) if pixels is not None else None
@@ -3514,20 +3526,21 @@ def shop_floor_problem(pixels, lines, frame):
     if body is not None:
         for px, py in seen:
             at = 3 * (py * SCREEN_W + px)
-            shown += all(abs(body[at + k] - SHOP_FLOOR_COLOUR[k]) <= PERSON_COLOUR_SLACK for k in range(3))
-    if shown < SHOP_FLOOR_FILLED * len(seen):
+            shown += all(abs(body[at + k] - colour[k]) <= PERSON_COLOUR_SLACK for k in range(3))
+    if shown < filled * len(seen):
         return "%d of %d pixels over the floor in its colour" % (shown, len(seen))
     return None
 
 
-def check_shop_floor(path, lines, frame, name):
-    """The picture shows the room's floor wherever it is in view; the same
-    check fails on a blank picture."""
+def check_shop_floor(path, lines, frame, name, covered=(), colour=SHOP_FLOOR_COLOUR, filled=SHOP_FLOOR_FILLED):
+    """The picture shows the room's floor (in `colour`) wherever it is in
+    view (outside the places `covered` by windows); the same check fails on
+    a blank picture."""
     shot = os.path.basename(path)
-    wrong = shop_floor_problem(read_ppm(path)[2], lines, frame)
+    wrong = shop_floor_problem(read_ppm(path)[2], lines, frame, covered, colour, filled)
     if wrong:
         raise Failure("%s: %s does not show the floor: %s" % (name, shot, wrong))
-    if shop_floor_problem(None, lines, frame) is None:
+    if shop_floor_problem(None, lines, frame, covered, colour, filled) is None:
         raise Failure("%s: the floor check of %s passes on a blank picture" % (name, shot))
 
 
@@ -8508,15 +8521,50 @@ STAGES["house_floors"]["shots"].update({shot: None for shot, _, _ in HOUSE_FLOOR
 def check_store_goods(folder, name):
     """The store's "goods" picture shows the net's box on the ground floor's
     shelf before the purchase, its "goods_upper" the carpet's on the upper
-    floor's (each check failing on a blank picture and a unit away)."""
+    floor's (each check failing on a blank picture and a unit away); the
+    upper floor's "offer_upper", taken under the talk camera, shows the
+    room's floor wherever it is in view around the message window."""
     with open(os.path.join(folder, "out.txt"), errors="replace") as f:
         lines = f.readlines()
     net, carpet = shop_goods_models(STORE_NET_AT, STORE_CARPET_AT)
     for shot, frame, model in (("goods", STORE_NET_SEEN, net), ("goods_upper", STORE_CARPET_SEEN, carpet)):
         check_goods_boxes(os.path.join(folder, "shots", shot + ".ppm"), lines, frame, [model], name)
+    check_shop_floor(os.path.join(folder, "shots", "offer_upper.ppm"), lines, STORE_UPPER_OFFER_SEEN, name,
+                     [MSG_WINDOW_PLACE], filled=TALK_FLOOR_FILLED)
 
 
 STAGES["shop_store"]["card_check"] = check_store_goods
+
+
+# Talk pictures indoors, each taken under the talk camera with a [POS]
+# camera line of its frame: (shot, frame, the colour of the room's one
+# block of floor from the origin as the test disc lays it). The room's
+# floor must show around the message window, as it does under the play
+# camera.
+TALK_FLOOR_SHOTS = {
+    "post_office": ("greeting", 2350, make_e2e_disc.GROUND_KIND_COLOURS["plaza"]),
+    "villager_room": ("talk", 1700, make_e2e_disc.GROUND_KIND_COLOURS["cliff"]),
+    "tailor_story": ("story", 1530, make_e2e_disc.GROUND_KIND_COLOURS["plaza"]),
+}
+
+
+def talk_floor_check(stage, before=None):
+    """The stage's card check (`before`, if any), then its talk picture's
+    floor check."""
+    shot, frame, colour = TALK_FLOOR_SHOTS[stage]
+
+    def check(folder, name):
+        if before is not None:
+            before(folder, name)
+        with open(os.path.join(folder, "out.txt"), errors="replace") as f:
+            lines = f.readlines()
+        check_shop_floor(os.path.join(folder, "shots", shot + ".ppm"), lines, frame, name, [MSG_WINDOW_PLACE],
+                         colour, TALK_FLOOR_FILLED)
+    return check
+
+
+for _stage in TALK_FLOOR_SHOTS:
+    STAGES[_stage]["card_check"] = talk_floor_check(_stage, STAGES[_stage].get("card_check"))
 
 
 # ---- the shops' second start (stage "shop_sizes", each size's "then") --------

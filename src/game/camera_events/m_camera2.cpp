@@ -385,7 +385,11 @@ static void update_culling(Game_play* play) {
     c.culling.active = 1;
 
     Actor* player = get_player_actor_withoutCheck(play);
-    for (s32 part = 0; part < ACTOR_PART_NUM; part++) {
+    // The field's part holds the drawers of the ground and the rooms: each
+    // stands for the whole scene, the field's at the player's own place,
+    // not for a thing between the eye and the talkers. Hiding one would
+    // leave the floor black behind the talkers.
+    for (s32 part = ACTOR_PART_FG + 1; part < ACTOR_PART_NUM; part++) {
         for (Actor* actor = play->actor_info.list[part].head; actor != nullptr; actor = actor->next) {
             if (actor == player || actor == c.culling.talk_actors[0] || actor == c.culling.talk_actors[1]) continue;
             if (Camera2_CheckEnterCullingArea(actor->world.position.x, actor->world.position.z,

@@ -437,14 +437,20 @@ TEST_F(CameraTest, TalkCullingHidesActorsInTheStripOnly) {
         EXPECT_EQ(Camera2_CheckEnterCullingArea(p.x, p.z, c.margin), c.inside);
     }
     // The actor pass: the one in the strip is hidden, the talkers and the
-    // one outside are not.
+    // one outside are not, nor the field's drawer of the ground, which
+    // stands above the player's place in the strip (hidden, the floor
+    // behind the talkers would draw black).
     const xyz_t in = along(0.5f, 0.0f), out = along(0.5f, half + 200.0f);
     Actor* blocker = s.add(ACTOR_PART_BG, in);
     Actor* aside = s.add(ACTOR_PART_BG, out);
+    Actor* ground = s.add(ACTOR_PART_FG, {in.x, 1000.0f, in.z});
+    Actor* tool = s.add(ACTOR_PART_ITEM, in);  // the part right after the field's
     speaker->world.position = {40, 0, 0};
     frames(1);
     EXPECT_EQ(blocker->talk_hidden, 1);
+    EXPECT_EQ(tool->talk_hidden, 1);
     EXPECT_EQ(aside->talk_hidden, 0);
+    EXPECT_EQ(ground->talk_hidden, 0);
     EXPECT_EQ(player->talk_hidden, 0);
     EXPECT_EQ(speaker->talk_hidden, 0);
     // Back to the normal camera: cleared the next frame.
