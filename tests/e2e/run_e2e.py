@@ -480,9 +480,10 @@ def card_folder_ink(c):
 
 def card_folder_over_room(c):
     """The folders' dark ink and its darkened outline over the room's
-    picture behind the file: neither its black nor its people's boxes, whose
+    picture behind the file (the outline over the tailor's green floor
+    reaches 140): neither its black nor its floor and people's boxes, whose
     faces and shading are lighter."""
-    return 6 <= max(c) <= 120
+    return 6 <= max(c) <= 150
 
 
 def card_folders(names, ink=card_folder_ink):

@@ -276,8 +276,10 @@ class TextInFrontOfTheTown(unittest.TestCase):
         names = run_e2e.make_card_fixture.DESIGN_FOLDER_NAMES
         box = (43, 116, 217)  # the sister's box under the first name
 
-        def folders(shown=names, ink=(64, 54, 68)):
-            p = Picture().rect(160, 25, 60, 100, box)
+        floor, outline = (140, 220, 40), (97, 140, 32)  # the tailor's floor, the ink's darkened edge over it
+
+        def folders(shown=names, ink=(64, 54, 68), backdrop=BLACK):
+            p = Picture(backdrop).rect(160, 25, 60, 100, box)
             front = run_e2e.CARD_FOLDER_FRONT
             cx, top, step, scale = run_e2e.CARD_FOLDER_SIDE
             for n, name in enumerate(shown):
@@ -288,8 +290,14 @@ class TextInFrontOfTheTown(unittest.TestCase):
                     p.line(name, cx - len(name) * run_e2e.make_e2e_disc.MSG_CODE_WIDTH * scale / 2,
                            top + step * n, ink, scale=scale)
             return p
-        self.assertIsNone(check(folders().pixels()))
+        for what, pixels in [("over a black room", folders()), ("over the floor", folders(backdrop=floor)),
+                             ("the edge's shade over the floor", folders(ink=outline, backdrop=floor))]:
+            with self.subTest(what):
+                self.assertIsNone(check(pixels.pixels()))
         for what, pixels in [("blank", Picture().pixels()), ("the room alone", folders(()).pixels()),
+                             ("the floor alone", folders((), backdrop=floor).pixels()),
+                             ("a folder missing over the floor",
+                              folders(list(names[:3]) + [b""] + list(names[4:]), backdrop=floor).pixels()),
                              ("a folder missing", folders(list(names[:3]) + [b""] + list(names[4:])).pixels()),
                              ("the names in the box's blue", folders(ink=box).pixels())]:
             with self.subTest(what):
