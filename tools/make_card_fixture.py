@@ -470,15 +470,22 @@ TOWN_FULL_LETTER_BODY = b"See you at the shop."
 LETTER_TO_SEND = 1  # a letter type: written, not yet sent
 
 
-def letter_to_villager():
+def letter_between(to_anna, letter_type, name_at, header, body, footer):
+    """A letter between ANNA (a player, kind 0) and ELLA (a villager, kind 1,
+    her name id in the identity's high byte), to ANNA or from her; its
+    header's name place at `name_at`."""
     land_name, land_id, player = THIS
-    to = L.personal_id(HOME_VILLAGER_NAME, land_name, (HOME_VILLAGER & 0xFF) << 8, land_id) + bytes([1, 0])
-    sender = L.personal_id(player, land_name, 0xF000, land_id) + bytes([0, 0])
-    head = struct.pack("<HBBBB", 0, LETTER_TO_SEND, 0, 0, 0)
-    body = TOWN_FULL_LETTER_BODY.ljust(110, b" ")
-    mail = to + sender + head + b"Dear ELLA,".ljust(14, b" ") + body + b"ANNA".ljust(20, b" ")
+    anna = L.personal_id(player, land_name, 0xF000, land_id) + bytes([0, 0])
+    ella = L.personal_id(HOME_VILLAGER_NAME, land_name, (HOME_VILLAGER & 0xFF) << 8, land_id) + bytes([1, 0])
+    to, sender = (anna, ella) if to_anna else (ella, anna)
+    head = struct.pack("<HBBBB", 0, letter_type, name_at, 0, 0)
+    mail = to + sender + head + header.ljust(14, b" ") + body.ljust(110, b" ") + footer.ljust(20, b" ")
     assert len(mail) == MAIL_SIZE
     return mail
+
+
+def letter_to_villager():
+    return letter_between(False, LETTER_TO_SEND, 0, b"Dear ELLA,", TOWN_FULL_LETTER_BODY, b"ANNA")
 
 
 def town_full_image(shop_size=0):
@@ -521,15 +528,8 @@ LETTER_RECEIVED = 0
 
 
 def letter_from_villager():
-    land_name, land_id, player = THIS
-    to = L.personal_id(player, land_name, 0xF000, land_id) + bytes([0, 0])
-    sender = L.personal_id(HOME_VILLAGER_NAME, land_name, (HOME_VILLAGER & 0xFF) << 8, land_id) + bytes([1, 0])
     # The header's greeting names her at its name place.
-    head = struct.pack("<HBBBB", 0, LETTER_RECEIVED, len(b"Dear "), 0, 0)
-    body = TOWN_FULL_PAPER_LETTER_BODY.ljust(110, b" ")
-    mail = to + sender + head + b"Dear ,".ljust(14, b" ") + body + b"ELLA".ljust(20, b" ")
-    assert len(mail) == MAIL_SIZE
-    return mail
+    return letter_between(True, LETTER_RECEIVED, len(b"Dear "), b"Dear ,", TOWN_FULL_PAPER_LETTER_BODY, b"ELLA")
 
 
 # The whole town with a sheet of paper in ANNA's first pocket and no letter

@@ -2765,17 +2765,19 @@ def with_goodbye_mark(texts):
 EFFECT_CONTROL_PROFILE = 33
 
 
+def controls_with(data, profile):
+    """A controller list (its count, then 32 profiles) with `profile` added
+    after the ones it names."""
+    count = struct.unpack_from(">I", data)[0]
+    names = list(struct.unpack_from(">32h", data, 4)[:count]) + [profile]
+    return struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+
+
 def with_town_effects(objs):
     """The town's controllers with the effect control, which makes and
     draws the marks."""
-    out = []
-    for name, data, fields in objs:
-        if name == "test_fd_npc_land_ctrl_actor":
-            count = struct.unpack_from(">I", data)[0]
-            names = list(struct.unpack_from(">32h", data, 4)[:count]) + [EFFECT_CONTROL_PROFILE]
-            data = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
-        out.append((name, data, fields))
-    return out
+    return [(name, controls_with(data, EFFECT_CONTROL_PROFILE) if name == "test_fd_npc_land_ctrl_actor" else data,
+             fields) for name, data, fields in objs]
 
 
 # Stage "marks": the errand's town (card A's errand_town) with the effect
@@ -4865,10 +4867,7 @@ def with_shop_level_manager(objs):
         if name == "data_combi_table":
             data = with_combination(data, SHOP_RENEWAL_COMBI, SHOP_TYPE)
         elif name == "test_fd_npc_land_ctrl_actor":
-            count = struct.unpack_from(">I", data)[0]
-            names = list(struct.unpack_from(">32h", data, 4)[:count])
-            names.append(SHOP_LEVEL_PROFILE)
-            data = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
+            data = controls_with(data, SHOP_LEVEL_PROFILE)
         out.append((name, data, fields))
     return out
 

@@ -8678,7 +8678,7 @@ CORNER_SHOP_FOOTPRINT = [(-2, -2), (-1, -2), (-3, -1), (-2, -1), (-1, -1), (0, -
 RENEWAL_DAY = struct.pack("<BBBBxBH", 0, 0, 9, 3, 11, 2026)  # 2026-11-03 09:00, its weekday aside
 SHOP_EVENT_FLAGS_AT, SHOP_RENEWAL_EVENT_BIT = 140408, 1
 SHOP_EXCHANGE_AT, SHOP_RENEWAL_AT = SHOP_RECORD_AT + 196, SHOP_RECORD_AT + 204
-HOUSE_MAILBOX_AT, MAILBOX_LETTER = make_card_fixture.HOMES + make_card_fixture.HOME_MAILBOX, 186
+HOUSE_MAILBOX_AT = make_card_fixture.HOMES + make_card_fixture.HOME_MAILBOX
 POLICE_LOST_AT = make_card_fixture.POLICE_BOX
 SHOP_LEAFLET_KIND, SHOP_LEAFLET_PAPER = 2, 55
 SHOP_RENEWAL_LEAFLET = b"Closed on Nov 2th: we grow to a corner shop!"  # the eve of the renewal day
@@ -8704,9 +8704,10 @@ def shop_leaflets(image):
     whether each is addressed to her."""
     found = []
     anna = image[card_layout.PLAYERS:card_layout.PLAYERS + 16]
-    for k in range(10):
-        mail = image[HOUSE_MAILBOX_AT + k * MAILBOX_LETTER:HOUSE_MAILBOX_AT + (k + 1) * MAILBOX_LETTER]
-        if mail[38] != 255 and mail[40] == SHOP_LEAFLET_KIND and mail[41] == SHOP_LEAFLET_PAPER:
+    for k in range(make_card_fixture.MAILBOX_LETTERS):
+        mail = image[HOUSE_MAILBOX_AT + k * LETTER_SIZE:HOUSE_MAILBOX_AT + (k + 1) * LETTER_SIZE]
+        if (mail[make_card_fixture.MAIL_TYPE] != make_card_fixture.MAIL_FREE and mail[40] == SHOP_LEAFLET_KIND and
+                mail[41] == SHOP_LEAFLET_PAPER):
             found.append((mail[56:166].rstrip(b" "), mail[0:16] == anna and mail[16] == 0))
     return found
 
