@@ -823,6 +823,40 @@ TEST_F(AutosaveInTheBackground, QuitAndSceneEndFinishTheSaveUnderWay) {
     pc_autosave_quit();
     let_go_again.join();
     EXPECT_EQ(markers(0), std::make_pair(7, 7)) << "on the card when the quit returns";
+
+    // A quit in a talk saves nothing of its own, and still waits for the
+    // save under way.
+    g_commit_go = false;
+    fake_.marker = 8;
+    fake_.now += 60000;
+    frame();
+    fake_.message_hidden = false;
+    std::thread let_go_last([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        g_commit_go = true;
+    });
+    pc_autosave_quit();
+    EXPECT_EQ(markers(0), std::make_pair(8, 8)) << "on the card when the quit returns";
+    let_go_last.join();
+}
+
+// The first save of a town already on the card (a new player's) is the
+// autosave's own write: its note comes once that write's commit has ended,
+// and the game's own save is not asked for.
+TEST_F(AutosaveInTheBackground, AFirstSaveOfATownOnTheCardIsToldOnceItsWriteEnds) {
+    make_file(0, fake_.town_id, fake_.town_name);
+    fake_.first_due = true;
+    fake_.marker = 4;
+    fake_.now += 5000;  // the player has stood still long enough
+    frame();
+    EXPECT_TRUE(fake_.notes.empty()) << "nothing told while the write commits";
+    EXPECT_EQ(markers(0).first, 0);
+    commit_ends(1);
+    frame();
+    ASSERT_EQ(fake_.notes.size(), 1u);
+    EXPECT_EQ(fake_.notes[0], "Autosave: saved for the first time; it now saves by itself.");
+    EXPECT_EQ(markers(0), std::make_pair(4, 4));
+    EXPECT_EQ(fake_.first_save_calls, 0);
 }
 
 TEST(AutosaveSettings, GrumboltFollowsItsSetting) {
