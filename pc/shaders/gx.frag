@@ -50,7 +50,10 @@ Stage stage_words(int s) {
     return Stage(gx_cfg[b], gx_cfg[b + 1], gx_cfg[b + 2], gx_cfg[b + 3],
                  gx_cfg[b + 4], gx_cfg[b + 5], gx_cfg[b + 6], gx_cfg[b + 7]);
 }
-ivec4 swap_table(int t) { return gx_cfg[GX_CFG_SWAP_VEC4 + t]; }
+// The swap tables, read once a pixel at fixed places (main): a read at an
+// index the renderer cannot prove equal in every pixel costs a gather.
+ivec4 g_swap0, g_swap1, g_swap2, g_swap3;
+ivec4 swap_table(int t) { return t == 0 ? g_swap0 : (t == 1 ? g_swap1 : (t == 2 ? g_swap2 : g_swap3)); }
 #else
 Stage stage0() {
     return Stage(ivec4(C_S0_CA, C_S0_CB, C_S0_CC, C_S0_CD),
@@ -150,7 +153,9 @@ vec2 stage_coord(Stage st, inout vec2 prev_off, vec3 ind[2]) {
     return uv;
 }
 
-vec4 konst(int i) { return gx_frag[4 + clamp(i, 0, 3)]; }
+// The constant colours, read once a pixel like the swap tables.
+vec4 g_k0, g_k1, g_k2, g_k3;
+vec4 konst(int i) { return i <= 0 ? g_k0 : (i == 1 ? g_k1 : (i == 2 ? g_k2 : g_k3)); }
 
 vec3 konst_color(int sel) {
     if (sel < 8) return vec3(float(8 - sel) / 8.0);
@@ -263,6 +268,11 @@ bool alpha_test(int cmp, float a, float ref) {
 }
 
 void main() {
+    g_k0 = gx_frag[4]; g_k1 = gx_frag[5]; g_k2 = gx_frag[6]; g_k3 = gx_frag[7];
+#if GX_UBER
+    g_swap0 = gx_cfg[GX_CFG_SWAP_VEC4]; g_swap1 = gx_cfg[GX_CFG_SWAP_VEC4 + 1];
+    g_swap2 = gx_cfg[GX_CFG_SWAP_VEC4 + 2]; g_swap3 = gx_cfg[GX_CFG_SWAP_VEC4 + 3];
+#endif
     vec4 regs[4] = vec4[4](gx_frag[0], gx_frag[1], gx_frag[2], gx_frag[3]);
     vec4 ras = rasterised_color();
     vec2 prev_off = vec2(0.0);
@@ -304,19 +314,29 @@ void main() {
         // would sample every unit at every stage. The loops test their bound
         // at the end: such a renderer runs the body of a loop tested at the
         // top once more after the last stage, with no pixel taking it.
+        // A coordinate is its texture coordinate unless an indirect stage
+        // moves it, so the loop of the indirect step runs up to the last
+        // stage with an indirect matrix only: once, for nothing, in the
+        // common draw without one, where it ran once a stage.
         int stages = clamp(C_NUM_STAGES, 0, 4);
-        vec2 uv0 = vec2(0.0), uv1 = vec2(0.0), uv2 = vec2(0.0), uv3 = vec2(0.0);
-        if (stages > 0) {
-            int s = 0;
-            do {
-                vec2 uv = stage_coord(stage_words(s), prev_off, ind);
-                uv0 = s == 0 ? uv : uv0;
-                uv1 = s == 1 ? uv : uv1;
-                uv2 = s == 2 ? uv : uv2;
-                uv3 = s == 3 ? uv : uv3;
-                ++s;
-            } while (s < stages);
-        }
+        Stage w0 = stage_words(0), w1 = stage_words(1), w2 = stage_words(2), w3 = stage_words(3);
+        vec2 uv0 = (w0.sel.z == 1) ? v_texcoord1 : v_texcoord0;
+        vec2 uv1 = (w1.sel.z == 1) ? v_texcoord1 : v_texcoord0;
+        vec2 uv2 = (w2.sel.z == 1) ? v_texcoord1 : v_texcoord0;
+        vec2 uv3 = (w3.sel.z == 1) ? v_texcoord1 : v_texcoord0;
+        int moved = C_NUM_IND <= 0 ? 0
+                  : ((stages > 3 && w3.ind.y != 0) ? 4
+                  : ((stages > 2 && w2.ind.y != 0) ? 3
+                  : ((stages > 1 && w1.ind.y != 0) ? 2 : ((stages > 0 && w0.ind.y != 0) ? 1 : 0))));
+        int s = 0;
+        do {
+            vec2 uv = stage_coord(stage_words(s), prev_off, ind);
+            uv0 = (s == 0 && s < moved) ? uv : uv0;
+            uv1 = (s == 1 && s < moved) ? uv : uv1;
+            uv2 = (s == 2 && s < moved) ? uv : uv2;
+            uv3 = (s == 3 && s < moved) ? uv : uv3;
+            ++s;
+        } while (s < moved);
         vec4 t0 = vec4(1.0), t1 = vec4(1.0), t2 = vec4(1.0), t3 = vec4(1.0);
         if (C_NUM_STAGES > 0 && stage_words(0).sel.w == 1) t0 = texture(u_texture0, uv0);
         if (C_NUM_STAGES > 1 && stage_words(1).sel.w == 1) t1 = texture(u_texture1, uv1);
