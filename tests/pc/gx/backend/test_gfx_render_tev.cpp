@@ -717,6 +717,50 @@ TEST_F(GXRenderTev, FixedCases) {
     }
 }
 
+// An indirect matrix on one stage among several: only that stage's
+// coordinate moves, a later stage samples at its own coordinate, and a
+// matrix on a stage past the count moves nothing. Stage 0 and the stage
+// shown write their texture; the others pass the previous colour on.
+TEST_F(GXRenderTev, IndirectStageAmongOthers) {
+    const u8 k_moved[2][2][4] = {{{40, 50, 60, 255}, {40, 50, 60, 255}}, {{100, 110, 120, 255}, {100, 110, 120, 255}}};
+    struct Case {
+        const char* name;
+        s32 stages, indirect, shown;
+        bool moved;
+    } const cases[] = {
+        {"second of two", 2, 1, 1, true},
+        {"third of three", 3, 2, 2, true},
+        {"fourth of four", 4, 3, 3, true},
+        {"first of three, the last shown", 3, 0, 2, false},
+        {"second of three, the last shown", 3, 1, 2, false},
+        {"on a stage past the count", 2, 3, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        base_state();
+        upload_texture(s_tex[0], k_tex0);
+        upload_texture(s_tex[TEXTURES], k_ind_red);
+        g_gx.num_tev_stages = c.stages;
+        g_gx.num_ind_stages = 1;
+        g_gx.ind[0].tex_map = TEXTURES;
+        g_gx.ind_mtx[0][0][0] = 0.5f;  // s += 0.5 x red
+        g_gx.ind_mtx_scale[0] = -7;    // a scale of 1
+        for (s32 s = 0; s < 4; ++s) {
+            PCGXTevStage& st = g_gx.tev[s];
+            const bool writes = s == 0 || s == c.shown;
+            st.color_in[3] = writes ? 8 : 0;
+            st.alpha_in[3] = writes ? 4 : 0;
+            st.tex_map = 0;
+            st.tex_coord = 0;
+        }
+        g_gx.tev[c.indirect].ind_stage = 0;
+        g_gx.tev[c.indirect].ind_mtx = 1;
+        const u8 vertex[4] = {0, 0, 0, 0};
+        DrawResult r = draw_both(vertex, k_up, 0.0f);
+        expect_pixels(r, c.moved ? k_moved : k_tex0, 1);
+    }
+}
+
 // Each light of the eight lights a surface by itself: whatever the highest
 // light in the mask, the programs reach it and skip the others.
 TEST_F(GXRenderTev, EveryLightAloneInTheMask) {
