@@ -717,6 +717,24 @@ TEST_F(GXRenderTev, FixedCases) {
     }
 }
 
+// Each swap table reorders the texture's channels for a stage that names
+// it, whatever the other tables hold.
+TEST_F(GXRenderTev, EachSwapTableReordersTheTexture) {
+    const u8 k_swapped[2][2][4] = {{{30, 20, 10, 255}, {60, 50, 40, 255}}, {{90, 80, 70, 255}, {120, 110, 100, 255}}};
+    for (s32 table = 1; table < 4; ++table) {
+        SCOPED_TRACE("table " + std::to_string(table));
+        base_state();
+        upload_texture(s_tex[0], k_tex0);
+        pass_tex(0);
+        const s32 order[4] = {2, 1, 0, 3};  // blue, green, red, alpha
+        for (s32 c = 0; c < 4; ++c) g_gx.swap_table[table][c] = order[c];
+        g_gx.tev[0].tex_swap = table;
+        const u8 vertex[4] = {0, 0, 0, 0};
+        DrawResult r = draw_both(vertex, k_up, 0.0f);
+        expect_pixels(r, k_swapped, 1);
+    }
+}
+
 // An indirect matrix on one stage among several: only that stage's
 // coordinate moves, a later stage samples at its own coordinate, and a
 // matrix on a stage past the count moves nothing. Stage 0 and the stage
@@ -731,8 +749,10 @@ TEST_F(GXRenderTev, IndirectStageAmongOthers) {
         {"second of two", 2, 1, 1, true},
         {"third of three", 3, 2, 2, true},
         {"fourth of four", 4, 3, 3, true},
+        {"first of two, the second shown", 2, 0, 1, false},
         {"first of three, the last shown", 3, 0, 2, false},
         {"second of three, the last shown", 3, 1, 2, false},
+        {"second of four, the last shown", 4, 1, 3, false},
         {"on a stage past the count", 2, 3, 1, false},
     };
     for (const Case& c : cases) {
