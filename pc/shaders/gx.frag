@@ -157,30 +157,34 @@ vec2 stage_coord(Stage st, inout vec2 prev_off, vec3 ind[2]) {
 vec4 g_k0, g_k1, g_k2, g_k3;
 vec4 konst(int i) { return i <= 0 ? g_k0 : (i == 1 ? g_k1 : (i == 2 ? g_k2 : g_k3)); }
 
+// Selections 12-15 take constant 0-3 whole, 16 and up one channel of
+// constant sel % 4 (r of each, then g, b, a). Written as choices among
+// values rather than early returns, which a renderer that shades pixels
+// side by side turns into masked stores.
 vec3 konst_color(int sel) {
-    if (sel < 8) return vec3(float(8 - sel) / 8.0);
-    if (sel < 12) return vec3(0.0);
-    if (sel < 16) return konst(sel - 12).rgb;
-    int k = sel - 16;
-    return vec3(konst(k % 4)[min(k / 4, 3)]);
+    vec4 k = konst(sel & 3);
+    vec3 picked = sel < 16 ? k.rgb : vec3(channel(k, min((sel - 16) >> 2, 3)));
+    return sel < 8 ? vec3(float(8 - sel) / 8.0) : (sel < 12 ? vec3(0.0) : picked);
 }
 
 float konst_alpha(int sel) {
-    if (sel < 8) return float(8 - sel) / 8.0;
-    if (sel < 16) return 0.0;
-    int k = sel - 16;
-    return konst(k % 4)[min(k / 4, 3)];
+    float picked = channel(konst(sel & 3), min((sel - 16) >> 2, 3));
+    return sel < 8 ? float(8 - sel) / 8.0 : (sel < 16 ? 0.0 : picked);
 }
 
 float tev_bias(int b) { return b == 1 ? 0.5 : (b == 2 ? -0.5 : 0.0); }
 float tev_scale(int s) { return s == 1 ? 2.0 : (s == 2 ? 4.0 : (s == 3 ? 0.5 : 1.0)); }
 
 // Colour input i (0-15) and alpha input i (0-7) of a stage, by GX argument.
+// Colour inputs by their bits: 0-7 a register (i / 2) as colour or alpha
+// (i % 2), 8-11 the texture or rasterised colour likewise, 12-15 one, a
+// half, the constant and zero.
 vec3 color_in(int i, vec4 regs[4], vec4 tex, vec4 ras, vec3 kc) {
-    vec4 src = i < 8 ? (i < 4 ? (i < 2 ? regs[0] : regs[1]) : (i < 6 ? regs[2] : regs[3]))
-                     : (i < 10 ? tex : (i < 12 ? ras : vec4(0.0)));
-    vec3 other = i == 12 ? vec3(1.0) : (i == 13 ? vec3(0.5) : (i == 14 ? kc : vec3(0.0)));
-    return i >= 12 ? other : ((i & 1) != 0 ? vec3(src.a) : src.rgb);
+    bool b1 = (i & 1) != 0, b2 = (i & 2) != 0, b4 = (i & 4) != 0, b8 = (i & 8) != 0;
+    vec4 reg = b4 ? (b2 ? regs[3] : regs[2]) : (b2 ? regs[1] : regs[0]);
+    vec4 src = b8 ? (b2 ? ras : tex) : reg;
+    vec3 other = b2 ? (b1 ? vec3(0.0) : kc) : (b1 ? vec3(0.5) : vec3(1.0));
+    return (b8 && b4) ? other : (b1 ? vec3(src.a) : src.rgb);
 }
 
 float alpha_in(int i, vec4 regs[4], vec4 tex, vec4 ras, float ka) {
@@ -204,7 +208,7 @@ void run_stage(Stage st, vec4 tex_raw, vec4 ras_raw, inout vec4 regs[4]) {
     vec3 m = mix(ca, cb, cc);
     vec3 rgb = (st.op.x == 1) ? cd - m : cd + m;
     rgb = (rgb + tev_bias(st.op.z)) * tev_scale(st.op.w);
-    if (st.op2.z != 0) rgb = clamp(rgb, 0.0, 1.0);
+    rgb = (st.op2.z != 0) ? clamp(rgb, 0.0, 1.0) : rgb;
 
     float aa = alpha_in(ai.x, regs, tex, ras, ka);
     float ab = alpha_in(ai.y, regs, tex, ras, ka);
@@ -213,7 +217,7 @@ void run_stage(Stage st, vec4 tex_raw, vec4 ras_raw, inout vec4 regs[4]) {
     float am = mix(aa, ab, ac);
     float alpha = (st.op.y == 1) ? ad - am : ad + am;
     alpha = (alpha + tev_bias(st.op2.x)) * tev_scale(st.op2.y);
-    if (st.op2.w != 0) alpha = clamp(alpha, 0.0, 1.0);
+    alpha = (st.op2.w != 0) ? clamp(alpha, 0.0, 1.0) : alpha;
 
     int co = clamp(st.outs.x, 0, 3);
     int ao = clamp(st.outs.y, 0, 3);
@@ -255,16 +259,12 @@ vec4 rasterised_color() {
     return vec4(rgb, alpha);
 }
 
+// Never, less, equal, less or equal, greater, not equal, greater or
+// equal, always (and anything else).
 bool alpha_test(int cmp, float a, float ref) {
-    float diff = abs(a - ref);
-    if (cmp == 0) return false;
-    if (cmp == 1) return a < ref;
-    if (cmp == 2) return diff < 0.5 / 255.0;
-    if (cmp == 3) return a <= ref;
-    if (cmp == 4) return a > ref;
-    if (cmp == 5) return diff >= 0.5 / 255.0;
-    if (cmp == 6) return a >= ref;
-    return true;
+    bool eq = abs(a - ref) < 0.5 / 255.0;
+    return cmp == 0 ? false : (cmp == 1 ? a < ref : (cmp == 2 ? eq : (cmp == 3 ? a <= ref
+         : (cmp == 4 ? a > ref : (cmp == 5 ? !eq : (cmp == 6 ? a >= ref : true))))));
 }
 
 void main() {
@@ -383,11 +383,7 @@ void main() {
         float a = regs[0].a;
         bool p0 = alpha_test(C_ACMP0, a, gx_frag[34].x / 255.0);
         bool p1 = alpha_test(C_ACMP1, a, gx_frag[34].y / 255.0);
-        bool pass;
-        if (C_AOP == 0) pass = p0 && p1;
-        else if (C_AOP == 1) pass = p0 || p1;
-        else if (C_AOP == 2) pass = p0 != p1;
-        else pass = p0 == p1;
+        bool pass = C_AOP == 0 ? (p0 && p1) : (C_AOP == 1 ? (p0 || p1) : (C_AOP == 2 ? p0 != p1 : p0 == p1));
         if (!pass) discard;
     }
 
