@@ -106,9 +106,13 @@ ivec4 swap_table(int t) {
 }
 #endif
 
-// Channel i of c. Selects rather than an indexed read: a renderer that
-// shades many pixels at once pays for an indexed read per pixel.
-float channel(vec4 c, int i) { return i == 0 ? c.x : (i == 1 ? c.y : (i == 2 ? c.z : c.w)); }
+// Channel i (0-3) of c, chosen by its two bits. Selects rather than an
+// indexed read: a renderer that shades many pixels at once pays for an
+// indexed read per pixel.
+float channel(vec4 c, int i) {
+    bool b1 = (i & 1) != 0;
+    return (i & 2) != 0 ? (b1 ? c.w : c.z) : (b1 ? c.y : c.x);
+}
 
 vec4 swizzle(vec4 c, int table) {
     ivec4 t = swap_table(table) & 3;
@@ -188,9 +192,10 @@ vec3 color_in(int i, vec4 regs[4], vec4 tex, vec4 ras, vec3 kc) {
 }
 
 float alpha_in(int i, vec4 regs[4], vec4 tex, vec4 ras, float ka) {
-    float lo = i < 2 ? (i == 0 ? regs[0].a : regs[1].a) : (i == 2 ? regs[2].a : regs[3].a);
-    float hi = i < 6 ? (i == 4 ? tex.a : ras.a) : (i == 6 ? ka : 0.0);
-    return i < 4 ? lo : hi;
+    bool b1 = (i & 1) != 0, b2 = (i & 2) != 0;
+    float lo = b2 ? (b1 ? regs[3].a : regs[2].a) : (b1 ? regs[1].a : regs[0].a);
+    float hi = b2 ? (b1 ? 0.0 : ka) : (b1 ? ras.a : tex.a);
+    return (i & 4) != 0 ? hi : lo;
 }
 
 void run_stage(Stage st, vec4 tex_raw, vec4 ras_raw, inout vec4 regs[4]) {
