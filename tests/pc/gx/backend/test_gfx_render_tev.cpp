@@ -717,6 +717,40 @@ TEST_F(GXRenderTev, FixedCases) {
     }
 }
 
+// Constant selections: fractions of one, zero, each constant whole and each
+// channel of each constant, for colour and alpha.
+TEST_F(GXRenderTev, EveryKindOfConstantSelection) {
+    const u8 k_konst[4][4] = {{10, 20, 30, 40}, {50, 60, 70, 80}, {90, 100, 110, 120}, {130, 140, 150, 160}};
+    struct Case {
+        s32 kcsel, kasel;
+        u8 want[4];
+    } const cases[] = {
+        {12, 28, {10, 20, 30, 40}},      {13, 29, {50, 60, 70, 80}},       {14, 30, {90, 100, 110, 120}},
+        {15, 31, {130, 140, 150, 160}},  {16, 20, {10, 10, 10, 20}},       {21, 17, {60, 60, 60, 50}},
+        {26, 27, {110, 110, 110, 150}},  {31, 24, {160, 160, 160, 30}},    {0, 0, {255, 255, 255, 255}},
+        {6, 4, {64, 64, 64, 128}},       {10, 12, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("colour " + std::to_string(c.kcsel) + ", alpha " + std::to_string(c.kasel));
+        base_state();
+        for (s32 k = 0; k < 4; ++k)
+            for (s32 ch = 0; ch < 4; ++ch) g_gx.kcolor[k][ch] = k_konst[k][ch] / 255.0f;
+        g_gx.num_tev_stages = 1;
+        PCGXTevStage& st = g_gx.tev[0];
+        st.color_in[3] = 14;
+        st.alpha_in[3] = 6;
+        st.color_clamp = st.alpha_clamp = 1;
+        st.kcolor_sel = c.kcsel;
+        st.kalpha_sel = c.kasel;
+        u8 want[2][2][4];
+        for (auto& row : want)
+            for (auto& q : row) std::memcpy(q, c.want, 4);
+        const u8 vertex[4] = {0, 0, 0, 0};
+        DrawResult r = draw_both(vertex, k_up, 0.0f);
+        expect_pixels(r, want, 1);
+    }
+}
+
 // Each swap table reorders the texture's channels for a stage that names
 // it, whatever the other tables hold.
 TEST_F(GXRenderTev, EachSwapTableReordersTheTexture) {
