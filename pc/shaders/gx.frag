@@ -50,8 +50,9 @@ Stage stage_words(int s) {
     return Stage(gx_cfg[b], gx_cfg[b + 1], gx_cfg[b + 2], gx_cfg[b + 3],
                  gx_cfg[b + 4], gx_cfg[b + 5], gx_cfg[b + 6], gx_cfg[b + 7]);
 }
-// The swap tables, read once a pixel at fixed places (main): a read at an
-// index the renderer cannot prove equal in every pixel costs a gather.
+// The swap tables, read once a pixel at fixed places (main) and chosen
+// among as values: a read at an index the renderer cannot prove equal in
+// every pixel costs a gather.
 ivec4 g_swap0, g_swap1, g_swap2, g_swap3;
 ivec4 swap_table(int t) { return t == 0 ? g_swap0 : (t == 1 ? g_swap1 : (t == 2 ? g_swap2 : g_swap3)); }
 #else
@@ -179,10 +180,11 @@ float konst_alpha(int sel) {
 float tev_bias(int b) { return b == 1 ? 0.5 : (b == 2 ? -0.5 : 0.0); }
 float tev_scale(int s) { return s == 1 ? 2.0 : (s == 2 ? 4.0 : (s == 3 ? 0.5 : 1.0)); }
 
-// Colour input i (0-15) and alpha input i (0-7) of a stage, by GX argument.
-// Colour inputs by their bits: 0-7 a register (i / 2) as colour or alpha
-// (i % 2), 8-11 the texture or rasterised colour likewise, 12-15 one, a
-// half, the constant and zero.
+// Colour input i (0-15) and alpha input i (0-7) of a stage, by GX argument,
+// chosen by the argument's bits. Colour: 0-7 a register (i / 2) as colour
+// or alpha (i % 2), 8-11 the texture or rasterised colour likewise, 12-15
+// one, a half, the constant and zero. Alpha: 0-3 a register, then the
+// texture, the rasterised alpha, the constant and zero.
 vec3 color_in(int i, vec4 regs[4], vec4 tex, vec4 ras, vec3 kc) {
     bool b1 = (i & 1) != 0, b2 = (i & 2) != 0, b4 = (i & 4) != 0, b8 = (i & 8) != 0;
     vec4 reg = b4 ? (b2 ? regs[3] : regs[2]) : (b2 ? regs[1] : regs[0]);
