@@ -424,6 +424,8 @@ s32 vk_record_key(u32 stored, u32 dynamic, u32* key);
 u32 vk_dynamic_fields(s32 eds, s32 eds3_blend);
 // The pipeline for a GX draw in raster state `key`; *shared is set when it
 // takes the raster key as dynamic state (dynamic_raster before drawing).
+// Null with `vk.flushed` set when it sent the frame so far while waiting
+// for a build: the pass has ended and the draw starts again.
 VkPipeline gx_pipeline(u32 key, s32* shared);
 VkPipeline ui_pipeline(u32 key, s32* shared);
 void queue_spec(PCVkPipeEntry* slot);

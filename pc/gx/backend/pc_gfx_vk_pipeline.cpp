@@ -417,6 +417,11 @@ static s32 await_build(PCVkPipeEntry* e) {
     e->awaited = 0;
     if (vk.scene_wait_left_ms == 0) return SDL_AtomicGet(&e->state);
     const u32 start = SDL_GetTicks();
+    // What the frame has recorded runs while this waits, rather than after
+    // the last build: the draws with the pipelines already built, and what
+    // the driver does at a pipeline's first draw (lavapipe makes its shader
+    // variants then).
+    if (SDL_AtomicGet(&e->state) == PC_VK_PIPE_QUEUED) flush_and_wait();
     const u32 allowed = vk.scene_wait_left_ms;
     s32 state;
     SDL_LockMutex(vk.queue_mutex);
@@ -451,7 +456,11 @@ VkPipeline gx_pipeline(u32 raster, s32* shared) {
                     queue_spec(e);
                     state = SDL_AtomicGet(&e->state);
                 }
-                if (state == PC_VK_PIPE_QUEUED && e->awaited) state = await_build(e);
+                if (state == PC_VK_PIPE_QUEUED && e->awaited) {
+                    state = await_build(e);
+                    // The pass ended with the flush: the draw starts again.
+                    if (vk.flushed) return VK_NULL_HANDLE;
+                }
                 if (state == PC_VK_PIPE_READY) {
                     vk.stat_spec_draws++;
                     return e->pipeline;

@@ -1280,12 +1280,24 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
         }
         if (c.then_scene >= 0) pc_gx_scene_begin(c.then_scene);
         vk.stat_spec_draws = vk.stat_variant_draws = vk.stat_uber_draws = 0;
-        scene_tev_presets();
-        pc_gfx_present();
+        const u64 flushes = vk.stat_flushes;
+        auto frame = [] {
+            scene_tev_presets();
+            std::vector<u8> img(64 * 64 * 4);
+            pc_gfx_read_pixels(0, 0, 64, 64, 1, img.data());
+            pc_gfx_present();
+            return img;
+        };
+        const std::vector<u8> first = frame();
         if (c.all_specialised) {
             EXPECT_GE(vk.stat_spec_draws, 5u);
             EXPECT_EQ(vk.stat_variant_draws + vk.stat_uber_draws, 0u);
             EXPECT_GT(vk.scene_wait_left_ms, 0u) << "the waits end when the pipelines are built";
+            // Each wait first sent what the frame had recorded (the read
+            // sends the rest), and the frame is the one drawn without
+            // waits.
+            EXPECT_GT(vk.stat_flushes - flushes, 1u);
+            EXPECT_EQ(frame(), first);
         } else {
             // At least its first draw did not wait for a build.
             EXPECT_GE(vk.stat_variant_draws + vk.stat_uber_draws, 1u);
