@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1213,6 +1214,15 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
     scene_tev_presets();
     pc_gfx_present();
     wait_worker();
+    // The scene as drawn once its pipelines are built: what a warmed first
+    // frame must show (five presets in five colours, not one clear colour).
+    std::vector<u8> built(64 * 64 * 4);
+    scene_tev_presets();
+    pc_gfx_read_pixels(0, 0, 64, 64, 1, built.data());
+    pc_gfx_present();
+    std::set<u32> colours;
+    for (size_t i = 0; i < built.size(); i += 4) colours.insert(built[i] | built[i + 1] << 8 | built[i + 2] << 16);
+    EXPECT_GE(colours.size(), 5u);
     struct Met {
         u32 key;
         std::vector<u32> config;
@@ -1297,7 +1307,8 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
             // sends the rest), and the frame is the one drawn without
             // waits.
             EXPECT_GT(vk.stat_flushes - flushes, 1u);
-            EXPECT_EQ(frame(), first);
+            EXPECT_TRUE(first == built) << "the first frame as drawn without waits";
+            EXPECT_TRUE(frame() == first);
         } else {
             // At least its first draw did not wait for a build.
             EXPECT_GE(vk.stat_variant_draws + vk.stat_uber_draws, 1u);
