@@ -421,7 +421,9 @@ static s32 await_build(PCVkPipeEntry* e) {
     // the last build: the draws with the pipelines already built, and what
     // the driver does at a pipeline's first draw (lavapipe makes its shader
     // variants then).
-    if (SDL_AtomicGet(&e->state) == PC_VK_PIPE_QUEUED) flush_and_wait();
+    // Only a pass that stores what it drew may end here (one begun before
+    // the scene started may not).
+    if (SDL_AtomicGet(&e->state) == PC_VK_PIPE_QUEUED && (!vk.in_pass || vk.last_pass_kept)) flush_and_wait();
     const u32 allowed = vk.scene_wait_left_ms;
     s32 state;
     SDL_LockMutex(vk.queue_mutex);
@@ -550,6 +552,11 @@ void prepare_spec(const PCGXConfig* cfg) {
         const s32 state = SDL_AtomicGet(&e->state);
         if (state == PC_VK_PIPE_EMPTY) queue_spec(e);
         e->awaited = state == PC_VK_PIPE_EMPTY || state == PC_VK_PIPE_QUEUED;
+        // The scene's first frames keep what their passes drew: a wait for
+        // one of these sends the frame so far, and its draw goes on in a
+        // new pass that loads the old one's colour and depth.
+        if (e->awaited && vk.keep_countdown < static_cast<s32>(PC_VK_KEEP_FRAMES))
+            vk.keep_countdown = PC_VK_KEEP_FRAMES;
     }
     SDL_LockMutex(vk.queue_mutex);
     if (queue_to_front(vk.spec_queue, vk.queue_count, vk.pipe_table, config)) SDL_CondSignal(vk.queue_cond);
