@@ -84,7 +84,7 @@ enum : u32 {
     PC_VK_CFG_BYTES = PC_GX_CONFIG_WORDS * 4,
     PC_VK_SPEC_CONSTANTS = PC_GX_CONFIG_WORDS + 2, // SC_UBER, the words, SC_UBER_STAGES
     PC_VK_PIPE_SLOTS = 4096,
-    PC_VK_WORKERS_MAX = 4,
+    PC_VK_WORKERS_MAX = 8,
     PC_VK_PIPE_MAX = 3072,
     PC_VK_TEXSETS = 4096,
     PC_VK_TEXSET_MAX = 3071,                       // entries before a sweep
@@ -412,12 +412,20 @@ VkPipeline build_pipeline(s32 kind, u32 key, const u32* config);
 // draw time: those fields cleared, the topology reduced to its class (point,
 // line, triangle), marked shared. The key itself when nothing is dynamic.
 u32 vk_shared_key(u32 key, u32 dynamic);
+// The key a configuration file's record is built under on a device whose
+// draws set the fields `dynamic` (0 without dynamic raster state): a record
+// of a run with other dynamic fields, or with none, serves the shared key
+// its raster state falls in now. A shared key is of no use without dynamic
+// state (returns 0).
+s32 vk_record_key(u32 stored, u32 dynamic, u32* key);
 // The fields a device's dynamic-state support covers: `eds` for
 // VK_EXT_extended_dynamic_state, `eds3_blend` for the blend enable,
 // equation and write mask of VK_EXT_extended_dynamic_state3.
 u32 vk_dynamic_fields(s32 eds, s32 eds3_blend);
 // The pipeline for a GX draw in raster state `key`; *shared is set when it
 // takes the raster key as dynamic state (dynamic_raster before drawing).
+// Null with `vk.flushed` set when it sent the frame so far while waiting
+// for a build: the pass has ended and the draw starts again.
 VkPipeline gx_pipeline(u32 key, s32* shared);
 VkPipeline ui_pipeline(u32 key, s32* shared);
 void queue_spec(PCVkPipeEntry* slot);

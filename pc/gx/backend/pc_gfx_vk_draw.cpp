@@ -428,7 +428,9 @@ static s32 gx_textures(VkCommandBuffer cmd) {
 void vk_draw_gx(s32 prim, const PCGXVertex* vertices, s32 count, u32 change_mask) {
     if (count < 1 || !vertices || vk.failed) return;
     frame_begin();
-    for (s32 attempt = 0; attempt < 3; attempt++) {
+    // One more try than the steps that may flush: the wait for a pipeline
+    // a scene start asked for sends the frame so far once.
+    for (s32 attempt = 0; attempt < 4; attempt++) {
         vk.flushed = 0;
         if (!pass_begin()) return;
         VkCommandBuffer cmd = vk.frames[vk.frame_index].main_cmd;
@@ -436,6 +438,7 @@ void vk_draw_gx(s32 prim, const PCGXVertex* vertices, s32 count, u32 change_mask
         const u32 key = raster_key(&g_gfx_state, topology(prim));
         s32 shared = 0;
         VkPipeline pipe = gx_pipeline(key, &shared);
+        if (vk.flushed) continue;
         if (!pipe) return;
         bind_pipe(cmd, pipe, vk.gx_layout);
         if (shared) dynamic_raster(cmd, key);

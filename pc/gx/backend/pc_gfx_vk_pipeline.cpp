@@ -28,9 +28,6 @@ static const u32 kConfigsMagicOld = 0x31435856u; // "VXC1": records without a ch
 // Pipelines of earlier runs queued at the start, the newest first: a file
 // of many configurations must not have thousands built (and kept) at once.
 static const s32 kConfigsQueuedMax = 512;
-// Uber variants queued at the start, for the raster keys and stage counts of
-// the newest configurations: each is a whole uber compile, so only a few.
-static const s32 kVariantsQueuedMax = 8;
 // What the first draws after a scene start may wait, in all, for the
 // pipelines the start asked for; past it they draw as before (uber variant
 // or uber pipeline) while the rest are built.
@@ -199,6 +196,13 @@ u32 vk_shared_key(u32 key, u32 dynamic) {
         }
     }
     return shared;
+}
+
+s32 vk_record_key(u32 stored, u32 dynamic, u32* key) {
+    // A shared key's left-out fields are unknown: no static pipeline of it.
+    if ((stored & PC_VK_KEY_SHARED) && !dynamic) return 0;
+    *key = vk_shared_key(stored, dynamic);
+    return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -413,6 +417,13 @@ static s32 await_build(PCVkPipeEntry* e) {
     e->awaited = 0;
     if (vk.scene_wait_left_ms == 0) return SDL_AtomicGet(&e->state);
     const u32 start = SDL_GetTicks();
+    // What the frame has recorded runs while this waits, rather than after
+    // the last build: the draws with the pipelines already built, and what
+    // the driver does at a pipeline's first draw (lavapipe makes its shader
+    // variants then).
+    // Only a pass that stores what it drew may end here (one begun before
+    // the scene started may not).
+    if (SDL_AtomicGet(&e->state) == PC_VK_PIPE_QUEUED && (!vk.in_pass || vk.last_pass_kept)) flush_and_wait();
     const u32 allowed = vk.scene_wait_left_ms;
     s32 state;
     SDL_LockMutex(vk.queue_mutex);
@@ -437,24 +448,31 @@ VkPipeline gx_pipeline(u32 raster, s32* shared) {
     if (g_pc_settings.specialized_shaders && vk.worker_count) {
         const u32* config = reinterpret_cast<const u32*>(g_gx.config.w);
         if (!vk.variants_only) {
-            PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, raster, config, 1);
+            // Keyed like the uber pipeline: one specialised pipeline serves
+            // every raster state the device sets at draw time, so a material
+            // drawn under several blend or depth states is built once.
+            PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, key, config, 1);
             if (e) {
                 s32 state = SDL_AtomicGet(&e->state);
                 if (state == PC_VK_PIPE_EMPTY) {
                     queue_spec(e);
                     state = SDL_AtomicGet(&e->state);
                 }
-                if (state == PC_VK_PIPE_QUEUED && e->awaited) state = await_build(e);
+                if (state == PC_VK_PIPE_QUEUED && e->awaited) {
+                    state = await_build(e);
+                    // The pass ended with the flush: the draw starts again.
+                    if (vk.flushed) return VK_NULL_HANDLE;
+                }
                 if (state == PC_VK_PIPE_READY) {
                     vk.stat_spec_draws++;
-                    *shared = 0;
                     return e->pipeline;
                 }
             }
         }
         // Until then the uber variant of its stage count draws it, once
         // built: queued after the specialised one, it is built first, and
-        // serves every material of that count in this raster state.
+        // serves every material of that count in this raster state. Only
+        // a draw that finds its specialised pipeline missing asks for it.
         const s32 stages = uber_variant_stages(config);
         PCVkPipeEntry* v = stages ? variant_slot(key, stages) : nullptr;
         if (v && SDL_AtomicGet(&v->state) == PC_VK_PIPE_READY) {
@@ -534,6 +552,11 @@ void prepare_spec(const PCGXConfig* cfg) {
         const s32 state = SDL_AtomicGet(&e->state);
         if (state == PC_VK_PIPE_EMPTY) queue_spec(e);
         e->awaited = state == PC_VK_PIPE_EMPTY || state == PC_VK_PIPE_QUEUED;
+        // The scene's first frames keep what their passes drew: a wait for
+        // one of these sends the frame so far, and its draw goes on in a
+        // new pass that loads the old one's colour and depth.
+        if (e->awaited && vk.keep_countdown < static_cast<s32>(PC_VK_KEEP_FRAMES))
+            vk.keep_countdown = PC_VK_KEEP_FRAMES;
     }
     SDL_LockMutex(vk.queue_mutex);
     if (queue_to_front(vk.spec_queue, vk.queue_count, vk.pipe_table, config)) SDL_CondSignal(vk.queue_cond);
@@ -712,7 +735,9 @@ void load_configs(void) {
             while (std::fread(record, sizeof(record), 1, f) == 1) {
                 if (record[kConfigRecordWords - 1] != record_sum(record, kConfigRecordWords - 1)) break;
                 valid_end += static_cast<long>(sizeof(record));
-                PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, record[0], &record[1], 1);
+                u32 key = 0;
+                if (!vk_record_key(record[0], vk.per_key_pipelines ? 0u : vk.dynamic_fields, &key)) continue;
+                PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, key, &record[1], 1);
                 if (!e || e->in_file) continue;
                 e->in_file = 1;
                 ring[seen++ % kConfigsQueuedMax] = static_cast<s32>(e - vk.pipe_table);
@@ -726,20 +751,10 @@ void load_configs(void) {
                     queued++;
                 }
             }
-            // The variants go on top of the stack, built first: each draws
-            // every material of its stage count until that one's own is
-            // built. Those of the newest configurations, a few.
-            s32 variants = 0;
-            for (s32 i = seen - 1; i >= seen - kept && variants < kVariantsQueuedMax; i--) {
-                const PCVkPipeEntry* e = &vk.pipe_table[ring[i % kConfigsQueuedMax]];
-                const s32 stages = uber_variant_stages(e->config);
-                PCVkPipeEntry* v =
-                    stages ? pipe_find(PC_VK_KIND_UBER_STAGES, uber_key(e->key), variant_config(stages), 1) : nullptr;
-                if (v && SDL_AtomicGet(&v->state) == PC_VK_PIPE_EMPTY) {
-                    queue_spec(v);
-                    variants++;
-                }
-            }
+            // No uber variant is queued here: a scene met before has its
+            // specialised pipelines moved to the front when it starts, and a
+            // variant built beside them would only take a worker from them.
+            // A draw that finds its pipeline missing asks for its variant.
         } else if (whole && header[0] == kConfigsMagicOld) {
             printf("[PC/Vulkan] %s is of an older layout: it starts anew\n", kConfigsFile);
         }

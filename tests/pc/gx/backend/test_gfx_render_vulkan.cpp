@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -458,6 +459,9 @@ struct RunImages {
     bool configs = false;   // the configuration file existed after the run
     u32 dynamic_fields = 0; // the raster-key fields the device set at draw time
     s32 uber_pipelines = 0, ui_pipelines = 0;  // built
+    // Specialised pipelines built, the configurations among them, and
+    // those built under a key that is not the one the device shares.
+    s32 spec_pipelines = 0, spec_configs = 0, spec_unshared = 0;
     std::string output;
     std::vector<Image> images;
 };
@@ -523,6 +527,16 @@ RunImages render_all(s32 api, s32 msaa, s32 specialized, const std::vector<int>&
             if (!e.used || !e.pipeline) continue;
             if (e.kind == PC_VK_KIND_UBER) run.uber_pipelines++;
             if (e.kind == PC_VK_KIND_UI) run.ui_pipelines++;
+            if (e.kind != PC_VK_KIND_SPEC) continue;
+            run.spec_pipelines++;
+            if (e.key != vk_shared_key(e.key, vk.dynamic_fields)) run.spec_unshared++;
+            bool seen = false;
+            for (u32 j = 0; j < i && !seen; j++) {
+                const PCVkPipeEntry& o = vk.pipe_table[j];
+                seen = o.used && o.pipeline && o.kind == PC_VK_KIND_SPEC &&
+                       std::memcmp(o.config, e.config, PC_VK_CFG_BYTES) == 0;
+            }
+            if (!seen) run.spec_configs++;
         }
     }
     pc_gx_shutdown();
@@ -574,6 +588,7 @@ protected:
         uber_ = new RunImages(render_all(PC_GFX_API_VULKAN, 0, 0, all));
         variant_ = new RunImages(render_all(PC_GFX_API_VULKAN, 0, 1, kSpecScenes, 1));
         spec_ = new RunImages(render_all(PC_GFX_API_VULKAN, 0, 1, kSpecScenes));
+        spec_raster_ = new RunImages(render_all(PC_GFX_API_VULKAN, 0, 1, kRasterScenes));
         msaa_ = new RunImages(render_all(PC_GFX_API_VULKAN, 4, 0, kMsaaScenes));
         per_key_ = new RunImages(render_all(PC_GFX_API_VULKAN, 0, 0, kRasterScenes, 0, 1));
     }
@@ -583,6 +598,7 @@ protected:
         delete uber_;
         delete variant_;
         delete spec_;
+        delete spec_raster_;
         delete msaa_;
         delete per_key_;
         delete log_path_;
@@ -611,6 +627,7 @@ protected:
     static inline RunImages* uber_ = nullptr;
     static inline RunImages* variant_ = nullptr;
     static inline RunImages* spec_ = nullptr;
+    static inline RunImages* spec_raster_ = nullptr;
     static inline RunImages* msaa_ = nullptr;
     static inline RunImages* per_key_ = nullptr;
 };
@@ -657,6 +674,20 @@ TEST_F(GfxVulkan, UberPipelinesAreSharedAcrossRasterStates) {
     EXPECT_LE(uber_->uber_pipelines, 3);
     EXPECT_GE(uber_->uber_pipelines, 1);
     EXPECT_EQ(uber_->ui_pipelines, 1);
+}
+
+// Specialised pipelines are shared across raster states as the uber ones
+// are: a material drawn under many blend, depth, cull and mask states is
+// built once per topology class, and draws as OpenGL does in each state.
+TEST_F(GfxVulkan, SpecialisedPipelinesAreSharedAcrossRasterStates) {
+    ASSERT_TRUE(spec_raster_->opened) << spec_raster_->output;
+    compare(*gl_, *spec_raster_, 0.995, kRasterScenes);
+    EXPECT_GT(spec_raster_->spec_draws, 0u);
+    EXPECT_GE(spec_raster_->spec_configs, 1);
+    EXPECT_EQ(spec_raster_->spec_unshared, 0);
+    if (spec_raster_->dynamic_fields != vk_dynamic_fields(1, 1))
+        GTEST_SKIP() << "the device sets no raster state at draw time";
+    EXPECT_LE(spec_raster_->spec_pipelines, 3 * spec_raster_->spec_configs) << "one a topology class at most";
 }
 
 TEST_F(GfxVulkan, MultisampledRunDrawsTheScenes) {
@@ -755,7 +786,7 @@ std::vector<u8> config_record(u32 key, const u32* config) {
     return out;
 }
 
-// A record no scene draws: triangles, colour written, only the last
+// A record no scene draws: points, colour written, only the last
 // configuration word set (to 1000 + n).
 std::vector<u8> padding_record(u32 n) {
     u32 cfg[PC_GX_CONFIG_WORDS] = {};
@@ -1107,21 +1138,20 @@ TEST_F(GfxVulkanScripted, PipelineFilesCarryOverToTheNextRun) {
         if (run == 1) {
             const std::string line = "[PC/Vulkan] " + std::to_string(records) + " pipelines of earlier runs queued";
             EXPECT_NE(output_.find(line), std::string::npos) << output_;
-            // The uber variant of the one-stage configurations met is
-            // queued at the start too, for each raster key they drew with
-            // (the one shared by the keys the device sets at draw time).
-            u32 variant[PC_GX_CONFIG_WORDS] = {};
-            variant[0] = 1;
-            s32 keys = 0;
+            // The start queues the specialised pipelines alone, under the
+            // keys the device shares; an uber variant waits until a draw
+            // finds its specialised pipeline missing.
+            s32 spec = 0;
             for (u32 k = 0; k < PC_VK_PIPE_SLOTS; k++) {
-                const PCVkPipeEntry& e = vk.pipe_table[k];
-                if (!e.used || e.kind != PC_VK_KIND_SPEC || uber_variant_stages(e.config) != 1) continue;
-                PCVkPipeEntry* v = pipe_find(PC_VK_KIND_UBER_STAGES, vk_shared_key(e.key, vk.dynamic_fields), variant, 0);
-                ASSERT_TRUE(v) << "raster key " << e.key;
-                EXPECT_NE(SDL_AtomicGet(&v->state), PC_VK_PIPE_EMPTY);
-                keys++;
+                PCVkPipeEntry& e = vk.pipe_table[k];
+                if (!e.used) continue;
+                EXPECT_NE(e.kind, PC_VK_KIND_UBER_STAGES) << "raster key " << e.key;
+                if (e.kind != PC_VK_KIND_SPEC) continue;
+                EXPECT_EQ(e.key, vk_shared_key(e.key, vk.dynamic_fields));
+                EXPECT_NE(SDL_AtomicGet(&e.state), PC_VK_PIPE_EMPTY);
+                spec++;
             }
-            EXPECT_GE(keys, 1);
+            EXPECT_EQ((size_t)spec, records);
         }
         pc_gx_init();
         g_pc_vi_skip = 0;
@@ -1184,6 +1214,15 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
     scene_tev_presets();
     pc_gfx_present();
     wait_worker();
+    // The scene as drawn once its pipelines are built: what a warmed first
+    // frame must show (five presets in five colours, not one clear colour).
+    std::vector<u8> built(64 * 64 * 4);
+    scene_tev_presets();
+    pc_gfx_read_pixels(0, 0, 64, 64, 1, built.data());
+    pc_gfx_present();
+    std::set<u32> colours;
+    for (size_t i = 0; i < built.size(); i += 4) colours.insert(built[i] | built[i + 1] << 8 | built[i + 2] << 16);
+    EXPECT_GE(colours.size(), 5u);
     struct Met {
         u32 key;
         std::vector<u32> config;
@@ -1244,18 +1283,32 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
         // What neither the start queued nor the scene asked for stays unbuilt.
         for (u32 n = 0; c.newer > 512 && n < c.newer - 512; n++) {
             const std::vector<u8> r = padding_record(n);
-            PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, 1u << 26, reinterpret_cast<const u32*>(r.data() + 4), 0);
+            PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, vk_shared_key(1u << 26, vk.dynamic_fields),
+                                         reinterpret_cast<const u32*>(r.data() + 4), 0);
             ASSERT_TRUE(e);
             EXPECT_EQ(SDL_AtomicGet(&e->state), PC_VK_PIPE_EMPTY) << "padding " << n;
         }
         if (c.then_scene >= 0) pc_gx_scene_begin(c.then_scene);
         vk.stat_spec_draws = vk.stat_variant_draws = vk.stat_uber_draws = 0;
-        scene_tev_presets();
-        pc_gfx_present();
+        const u64 flushes = vk.stat_flushes;
+        auto frame = [] {
+            scene_tev_presets();
+            std::vector<u8> img(64 * 64 * 4);
+            pc_gfx_read_pixels(0, 0, 64, 64, 1, img.data());
+            pc_gfx_present();
+            return img;
+        };
+        const std::vector<u8> first = frame();
         if (c.all_specialised) {
             EXPECT_GE(vk.stat_spec_draws, 5u);
             EXPECT_EQ(vk.stat_variant_draws + vk.stat_uber_draws, 0u);
             EXPECT_GT(vk.scene_wait_left_ms, 0u) << "the waits end when the pipelines are built";
+            // Each wait first sent what the frame had recorded (the read
+            // sends the rest), and the frame is the one drawn without
+            // waits.
+            EXPECT_GT(vk.stat_flushes - flushes, 1u);
+            EXPECT_TRUE(first == built) << "the first frame as drawn without waits";
+            EXPECT_TRUE(frame() == first);
         } else {
             // At least its first draw did not wait for a build.
             EXPECT_GE(vk.stat_variant_draws + vk.stat_uber_draws, 1u);
@@ -1294,11 +1347,20 @@ TEST_F(GfxVulkanScripted, DamagedConfigurationFileIsCutAtTheFirstBadRecord) {
     std::vector<std::vector<u8>> many;
     for (u32 n = 0; n < 600; n++) many.push_back(good(n));
     std::vector<std::vector<u8>> old_layout = {std::vector<u8>(bytes - 4, 0), std::vector<u8>(bytes - 4, 0)};
+    // One material's records under two blend states (as a run without
+    // dynamic raster state writes them), then under the shared key of both
+    // (points: topology 0).
+    u32 material[PC_GX_CONFIG_WORDS] = {};
+    material[PC_GX_CONFIG_WORDS - 1] = 77;
+    const u32 opaque = 1u << 26, blended = opaque | (1u << 3) | (6u << 4) | (7u << 8);
+    std::vector<std::vector<u8>> two_states = {config_record(opaque, material), config_record(blended, material)};
+    std::vector<std::vector<u8>> shared_too = two_states;
+    shared_too.push_back(config_record(PC_VK_KEY_SHARED, material));
 
     struct Case {
         const char* what;
         std::vector<u8> data;
-        int queued;          // the line's count; 0 for no line
+        int queued;          // the line's count; 0 for no line; -1 one with dynamic raster state, else two
         size_t size_after;   // the file after the start
         const char* line;    // another line the start prints, or null
     } cases[] = {
@@ -1308,6 +1370,8 @@ TEST_F(GfxVulkanScripted, DamagedConfigurationFileIsCutAtTheFirstBadRecord) {
         {"junk", file(0x32435856u, junk), 0, 8, nullptr},
         {"older layout", file(0x31435856u, old_layout), 0, 8, "older layout: it starts anew"},
         {"many", file(0x32435856u, many), 512, 8 + 600 * bytes, nullptr},
+        {"one material, two raster states", file(0x32435856u, two_states), -1, 8 + 2 * bytes, nullptr},
+        {"and its shared key", file(0x32435856u, shared_too), -1, 8 + 3 * bytes, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1316,7 +1380,8 @@ TEST_F(GfxVulkanScripted, DamagedConfigurationFileIsCutAtTheFirstBadRecord) {
         ASSERT_TRUE(open()) << output_;
         const std::string queued = "pipelines of earlier runs queued";
         if (c.queued) {
-            EXPECT_NE(output_.find("[PC/Vulkan] " + std::to_string(c.queued) + " " + queued), std::string::npos)
+            const int n = c.queued > 0 ? c.queued : (vk.dynamic_fields == vk_dynamic_fields(1, 1) ? 1 : 2);
+            EXPECT_NE(output_.find("[PC/Vulkan] " + std::to_string(n) + " " + queued), std::string::npos)
                 << output_;
         } else {
             EXPECT_EQ(output_.find(queued), std::string::npos) << output_;

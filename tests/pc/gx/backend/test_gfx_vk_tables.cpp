@@ -114,6 +114,51 @@ TEST(VkSharedKey, DynamicFieldsLeaveTheKeyAndTopologyKeepsItsClass) {
     }
 }
 
+// A configuration file's record names the key its pipeline was built under
+// in the run that wrote it; a later run builds it under the key its own
+// draws look up, and drops what no draw of it can look up.
+TEST(VkRecordKey, RecordsServeTheKeysThisDeviceLooksUp) {
+    const u32 all = vk_dynamic_fields(1, 1), eds = vk_dynamic_fields(1, 0);
+    PCGfxRenderState s = reset_state();
+    s.depth_test = 1;
+    s.depth_func = PC_GFX_CMP_LEQUAL;
+    const u32 plain = raster_key(&s, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP);
+    s.blend_enabled = 1;
+    s.blend_src_color = PC_GFX_BLEND_SRC_ALPHA;
+    s.blend_dst_color = PC_GFX_BLEND_INV_SRC_ALPHA;
+    const u32 blended = raster_key(&s, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP);
+    const struct {
+        const char* what;
+        u32 stored, dynamic;
+        s32 usable;
+        u32 key;
+    } cases[] = {
+        {"static key, static device", blended, 0, 1, blended},
+        {"static key, all dynamic", blended, all, 1, PC_VK_KEY_SHARED | (u32)VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST},
+        {"static key, blend static", blended, eds, 1, vk_shared_key(blended, eds)},
+        {"shared key, same fields", vk_shared_key(plain, all), all, 1, vk_shared_key(plain, all)},
+        {"shared key of fewer fields", vk_shared_key(blended, eds), all, 1, vk_shared_key(blended, all)},
+        {"shared key, static device", vk_shared_key(plain, all), 0, 0, 0},
+        {"shared key of fewer fields, static device", vk_shared_key(blended, eds), 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        u32 key = 0xDEADBEEFu;
+        ASSERT_EQ(vk_record_key(c.stored, c.dynamic, &key), c.usable);
+        if (c.usable) EXPECT_EQ(key, c.key) << std::hex << key;
+        else EXPECT_EQ(key, 0xDEADBEEFu) << "left as it was";
+    }
+    // Where the device sets blending at draw time, a material's records of
+    // two blend states come to one pipeline.
+    u32 a = 0, b = 0;
+    ASSERT_EQ(vk_record_key(plain, all, &a), 1);
+    ASSERT_EQ(vk_record_key(blended, all, &b), 1);
+    EXPECT_EQ(a, b);
+    ASSERT_EQ(vk_record_key(plain, 0, &a), 1);
+    ASSERT_EQ(vk_record_key(blended, 0, &b), 1);
+    EXPECT_NE(a, b);
+}
+
 TEST(VkPipeTable, HashFindAndTheClaimLimit) {
     u32 cfg[PC_GX_CONFIG_WORDS] = {};
     u32 h = ((0u ^ 0x811C9DC5u) ^ 0x1234u) * 16777619u;
@@ -217,9 +262,9 @@ TEST(VkUberVariant, StageCountWithoutIndirectStages) {
     }
 }
 
-// Pipeline workers: half the processors, at least one and at most four.
-TEST(VkWorkers, HalfTheProcessorsWithinOneToFour) {
-    const s32 cases[][2] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {7, 3}, {8, 4}, {9, 4}, {64, 4}};
+// Pipeline workers: half the processors, at least one and at most eight.
+TEST(VkWorkers, HalfTheProcessorsWithinOneToEight) {
+    const s32 cases[][2] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {7, 3}, {8, 4}, {15, 7}, {16, 8}, {17, 8}, {64, 8}};
     for (const auto& c : cases) EXPECT_EQ(vk_worker_threads(c[0]), c[1]) << c[0] << " processors";
 }
 
