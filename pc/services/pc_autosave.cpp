@@ -166,10 +166,13 @@ s32 write_start(s32 slot, const u8* image, u32* batch) {
 
 u16 rd16(const u8* p) { return static_cast<u16>(p[0] | (p[1] << 8)); }
 
+bool holds_town(const u8* image, u16 id, const u8* name) {
+    return rd16(image + kIdAt) == id && memcmp(image + kNameAt, name, 6) == 0;
+}
+
 s32 town_card(u16 id, const u8* name) {
     for (s32 slot = 0; slot < 2; slot++) {
-        if (!read_part1(slot, s_file)) continue;
-        if (rd16(s_file + kIdAt) == id && memcmp(s_file + kNameAt, name, 6) == 0) return slot;
+        if (read_part1(slot, s_file) && holds_town(s_file, id, name)) return slot;
     }
     return -1;
 }
@@ -260,9 +263,7 @@ void into_new_file(s32 slot) {
     if (slot < 0 || slot > 1 || !w.snapshot(s_buf, s_new_file_play)) return;
     storage_into_snapshot();
     for (s32 before = 0; before < slot; before++) {
-        if (read_part1(before, s_file) && rd16(s_file + kIdAt) == rd16(s_buf + kIdAt) &&
-            memcmp(s_file + kNameAt, s_buf + kNameAt, 6) == 0)
-            return;
+        if (read_part1(before, s_file) && holds_town(s_file, rd16(s_buf + kIdAt), s_buf + kNameAt)) return;
     }
     const FileName f = land_file();
     if (f.name[0] == 0 || pc_card_file_in_use(slot, f.name)) return;

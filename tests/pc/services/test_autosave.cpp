@@ -576,16 +576,20 @@ TEST_F(Autosave, TheFirstSaveWritesTheTownWithinTheGamesCommit) {
         bool same_town_on_a;  // card A holds this town, the new file is on B
         bool snapshot_refused;
         bool writes_fail;
+        bool by_hand_in_the_house;  // the items inside the furniture go in too
         std::pair<int, int> game_commit;  // the new file's markers once the game's commit ended
         std::pair<int, int> a, b;  // the markers on each card after the save
-        const char* log;
+        const char* label;
+        const char* card;  // the card the log names as saved, or none
     };
+    const char* const kFirst = "after meeting the first villager";
     const Case cases[] = {
-        {"the new file on card A", 0, false, false, false, {8, 8}, {8, 8}, {-1, -1}, "(card A)"},
-        {"the new file on card B", 1, false, false, false, {8, 8}, {1, 1}, {8, 8}, "(card B)"},
-        {"the town on card A already", 1, true, false, false, {0, 0}, {8, 8}, {0, 0}, "(card A)"},
-        {"the snapshot refused", 0, false, true, false, {0, 0}, {0, 0}, {-1, -1}, nullptr},
-        {"the writes fail", 0, false, false, true, {0, 0}, {0, 0}, {-1, -1}, nullptr},
+        {"the new file on card A", 0, false, false, false, false, {8, 8}, {8, 8}, {-1, -1}, kFirst, "(card A)"},
+        {"the new file on card B", 1, false, false, false, false, {8, 8}, {1, 1}, {8, 8}, kFirst, "(card B)"},
+        {"the town on card A already", 1, true, false, false, false, {0, 0}, {8, 8}, {0, 0}, kFirst, "(card A)"},
+        {"the snapshot refused", 0, false, true, false, false, {0, 0}, {0, 0}, {-1, -1}, kFirst, nullptr},
+        {"the writes fail", 0, false, false, true, false, {0, 0}, {0, 0}, {-1, -1}, kFirst, nullptr},
+        {"by hand in the house", 0, false, false, false, true, {8, 8}, {8, 8}, {-1, -1}, "by hand", "(card A)"},
     };
     PcCardFaults faults{};
     faults.before = failing_writes;
@@ -602,15 +606,18 @@ TEST_F(Autosave, TheFirstSaveWritesTheTownWithinTheGamesCommit) {
         fake_.notes.clear();
         fake_.first_save_calls = 0;
         fake_.snapshot_ok = false;
-        fake_.first_due = true;
+        fake_.first_due = !c.by_hand_in_the_house;
         fake_.first_save_ok = true;
         fake_.made_unlocks_snapshot = !c.snapshot_refused;
         fake_.new_file_slot = c.new_slot;
         fake_.marker = 8;
         fake_.now += 5000;  // the player has stood still long enough
+        fake_.field_id = c.by_hand_in_the_house ? 0x6000 : 0;
+        fake_.storage_calls = 0;
         g_fail_writes = c.writes_fail;
         pc_card_set_faults(&faults);
         testing::internal::CaptureStdout();
+        if (c.by_hand_in_the_house) pc_autosave_request_save();
         frame();
         const std::string log = testing::internal::GetCapturedStdout();
         pc_card_set_faults(nullptr);
@@ -618,14 +625,22 @@ TEST_F(Autosave, TheFirstSaveWritesTheTownWithinTheGamesCommit) {
         EXPECT_EQ(markers(0), c.a);
         EXPECT_EQ(markers(1), c.b);
         EXPECT_EQ(fake_.game_commit, c.game_commit);
+        if (c.by_hand_in_the_house) {
+            EXPECT_EQ(markers(0, 0x3000), std::make_pair(0x55, 0x55)) << "the furniture's items";
+            EXPECT_EQ(fake_.storage_calls, 1);
+        }
         EXPECT_EQ(fake_.first_save_calls, 1);
-        ASSERT_EQ(fake_.notes.size(), 1u);
+        ASSERT_EQ(fake_.notes.size(), c.by_hand_in_the_house ? 2u : 1u);
         EXPECT_EQ(fake_.notes[0], "Autosave: the town is saved for the first time; it now saves by itself.");
-        EXPECT_NE(log.find("the town's first save (a new town file)"), std::string::npos) << log;
-        if (c.log) {
-            EXPECT_NE(log.find(std::string("[AUTOSAVE] after meeting the first villager ") + c.log), std::string::npos)
-                << log;
-            EXPECT_NE(log.find("the first save, "), std::string::npos) << "ended in this frame: " << log;
+        if (c.by_hand_in_the_house) {
+            EXPECT_EQ(fake_.notes[1], "Saved.");
+        }
+        EXPECT_NE(log.find(std::string(c.label) + ": the town's first save (a new town file)"), std::string::npos) << log;
+        if (c.card) {
+            EXPECT_NE(log.find(std::string("[AUTOSAVE] ") + c.label + " " + c.card), std::string::npos) << log;
+            if (!c.by_hand_in_the_house) {
+                EXPECT_NE(log.find("the first save, "), std::string::npos) << "ended in this frame: " << log;
+            }
         }
     }
 }
