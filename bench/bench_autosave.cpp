@@ -58,7 +58,6 @@ PCAutosaveWorld make_world() {
         mFRm_MakeLandImage(image);
         return 1;
     };
-    w.first_save = mCD_PC_FirstSave;
     w.notify = [](const char* text) {
         if (std::strstr(text, "first time")) g_first_notified = true;
     };

@@ -49,8 +49,11 @@ struct PCAutosaveWorld {
     void (*own_town)(u16* id, u8* name);
     s32 (*snapshot)(u8* image, Game_play* play);
     // The game's own first save: 1 made, 0 refused or failed, 25 while its
-    // commit still runs (asked again in a later frame).
-    s32 (*first_save)(void);
+    // commit still runs (asked again in a later frame). Once its steps have
+    // made the new town file, and before its card batch commits, it calls
+    // `into_new_file` with the file's slot (when not null): what that writes
+    // into the file is committed with the game's own writes.
+    s32 (*first_save)(void (*into_new_file)(s32 slot));
     s32 (*first_save_due)(void);
     s32 (*patch_traveller)(u8* image);
     void (*storage_into_copy)(u8* image, u32 size);

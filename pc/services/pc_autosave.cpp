@@ -66,6 +66,9 @@ struct Pending {
     bool traveller = false;
     s32 slot = -1;
     u32 batch = 0;  // the card batch whose commit runs
+    // The first save wrote the town into the new file within the game's own
+    // commit (into_new_file): nothing is left to write once it is made.
+    bool in_game_commit = false;
 };
 Pending s_pending;
 // save_now's answer while the save goes on in later frames.
@@ -163,10 +166,13 @@ s32 write_start(s32 slot, const u8* image, u32* batch) {
 
 u16 rd16(const u8* p) { return static_cast<u16>(p[0] | (p[1] << 8)); }
 
+bool holds_town(const u8* image, u16 id, const u8* name) {
+    return rd16(image + kIdAt) == id && memcmp(image + kNameAt, name, 6) == 0;
+}
+
 s32 town_card(u16 id, const u8* name) {
     for (s32 slot = 0; slot < 2; slot++) {
-        if (!read_part1(slot, s_file)) continue;
-        if (rd16(s_file + kIdAt) == id && memcmp(s_file + kNameAt, name, 6) == 0) return slot;
+        if (read_part1(slot, s_file) && holds_town(s_file, id, name)) return slot;
     }
     return -1;
 }
@@ -199,15 +205,19 @@ s32 write_image(s32 slot, const u8* image, bool traveller) {
     return kPending;
 }
 
+// A save by hand in the house keeps the items inside the furniture.
+void storage_into_snapshot() {
+    if (!s_pending.in_house) return;
+    world().storage_into_copy(s_buf, kStorageSpan);
+    s_buf[kChecksumAt] = 0;
+    s_buf[kChecksumAt + 1] = 0;
+    const u16 sum = mFRm_GetFlatCheckSum(s_buf, kImage, 0);
+    s_buf[kChecksumAt] = static_cast<u8>(sum);
+    s_buf[kChecksumAt + 1] = static_cast<u8>(sum >> 8);
+}
+
 s32 write_snapshot() {
-    if (s_pending.in_house) {
-        world().storage_into_copy(s_buf, kStorageSpan);
-        s_buf[kChecksumAt] = 0;
-        s_buf[kChecksumAt + 1] = 0;
-        const u16 sum = mFRm_GetFlatCheckSum(s_buf, kImage, 0);
-        s_buf[kChecksumAt] = static_cast<u8>(sum);
-        s_buf[kChecksumAt + 1] = static_cast<u8>(sum >> 8);
-    }
+    storage_into_snapshot();
     const s32 slot = town_card(rd16(s_buf + kIdAt), s_buf + kNameAt);
     if (slot < 0) {
         if (g_pc_verbose) printf("[AUTOSAVE] %s: no file of this town (card %d)\n", s_pending.label, slot);
@@ -216,10 +226,64 @@ s32 write_snapshot() {
     return write_image(slot, s_buf, false);
 }
 
+// The town written into the file the game's first save has just made,
+// inside the game's card batch before it commits: the snapshot, taken now,
+// goes over both parts, and one commit makes the file as the autosave
+// leaves it. Writing it after the game's commit instead cost a second
+// transaction over the whole file (its copy, the parts written again, its
+// own syncs and rename) for what the game had just written. Where a card
+// before this one holds the same town (the usual search would pick that
+// one), or the write fails, nothing is written here and the town is
+// written the usual way once the game's save is made.
+Game_play* s_new_file_play;
+
+// Writes what differs between the part the file holds and the snapshot, in
+// runs of whole sectors: the game's steps have just written their image of
+// the same moment there, which the snapshot mostly repeats.
+bool write_changes(CARDFileInfo* info, u32 part) {
+    static_assert(kImage % CARD_SECTOR_SIZE == 0);
+    if (CARDRead(info, s_file, kImage, static_cast<s32>(part)) != CARD_RESULT_READY) return false;
+    const auto same = [](u32 at) { return memcmp(s_file + at, s_buf + at, CARD_SECTOR_SIZE) == 0; };
+    for (u32 at = 0; at < kImage;) {
+        if (same(at)) {
+            at += CARD_SECTOR_SIZE;
+            continue;
+        }
+        u32 end = at + CARD_SECTOR_SIZE;
+        while (end < kImage && !same(end)) end += CARD_SECTOR_SIZE;
+        if (CARDWrite(info, s_buf + at, static_cast<s32>(end - at), static_cast<s32>(part + at)) != CARD_RESULT_READY)
+            return false;
+        at = end;
+    }
+    return true;
+}
+
+void into_new_file(s32 slot) {
+    const PCAutosaveWorld& w = world();
+    if (slot < 0 || slot > 1 || !w.snapshot(s_buf, s_new_file_play)) return;
+    storage_into_snapshot();
+    for (s32 before = 0; before < slot; before++) {
+        if (read_part1(before, s_file) && holds_town(s_file, rd16(s_buf + kIdAt), s_buf + kNameAt)) return;
+    }
+    const FileName f = land_file();
+    if (f.name[0] == 0 || pc_card_file_in_use(slot, f.name)) return;
+    CARDFileInfo info;
+    if (CARDOpen(slot, f.name, &info) != CARD_RESULT_READY) return;
+    if (!write_changes(&info, f.part1) || !write_changes(&info, f.part2)) {
+        pc_card_discard(&info);  // the file as the game's steps left it
+        return;
+    }
+    if (CARDClose(&info) != CARD_RESULT_READY) return;
+    s_pending.slot = slot;
+    s_pending.traveller = false;
+    s_pending.in_game_commit = true;
+}
+
 // The game's own first save, asked again each frame while its commit runs.
 s32 game_save_step(Game_play* play) {
     const PCAutosaveWorld& w = world();
-    const s32 made = w.first_save();
+    s_new_file_play = play;
+    const s32 made = w.first_save(into_new_file);
     if (made == kGameSaveBusy) {
         s_pending.wait = Wait::game_save;
         return kPending;
@@ -233,6 +297,7 @@ s32 game_save_step(Game_play* play) {
     s_town_made = true;
     notify("Autosave: the town is saved for the first time; it now saves by itself.",
            "자동 저장: 마을을 처음으로 저장했습니다. 이제부터 자동으로 저장됩니다.");
+    if (s_pending.in_game_commit) return written(CARD_RESULT_READY);
     if (!w.snapshot(s_buf, play)) {
         s_last_ms = now();
         return 1;

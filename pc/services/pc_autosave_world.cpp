@@ -21,6 +21,7 @@ s32 mPlib_get_player_actor_main_index(Game_play* play);
 s32 mFI_CheckInIsland(void);
 s32 mCD_PC_AutoSaveSnapshot(u8* image, Game_play* play);
 s32 mCD_PC_FirstSave(void);
+void mCD_PC_SetFirstSaveWriter(void (*writer)(s32 slot));
 s32 mCD_PC_FirstSaveDue(void);
 s32 mCD_PC_PatchTraveller(u8* image);
 void aMR_PC_StorageIntoCopy(u8* image, u32 size);
@@ -61,12 +62,18 @@ void own_town(u16* id, u8* name) {
     memcpy(name, pid.land_name, LAND_NAME_LEN);
 }
 void notify(const char* text) { pc_gui_notify(text); }
+s32 first_save(void (*into_new_file)(s32 slot)) {
+    mCD_PC_SetFirstSaveWriter(into_new_file);
+    const s32 made = mCD_PC_FirstSave();
+    mCD_PC_SetFirstSaveWriter(nullptr);
+    return made;
+}
 
 const PCAutosaveWorld kGame = {
     ticks,        play_of,   change_requested, paused,           message_hidden,
     submenu_open, field_id,  on_island,        scene_no,         has_player_actor,
     player_action, title_demo, last_scene,     player_no,        own_town,
-    mCD_PC_AutoSaveSnapshot, mCD_PC_FirstSave, mCD_PC_FirstSaveDue, mCD_PC_PatchTraveller,
+    mCD_PC_AutoSaveSnapshot, first_save,       mCD_PC_FirstSaveDue, mCD_PC_PatchTraveller,
     aMR_PC_StorageIntoCopy, pc_mp_game_name_utf8, notify,
 };
 

@@ -63,6 +63,10 @@ struct Transaction {
     s32 pending;
     s32 created;
     std::vector<Undo, PcHostAllocator<Undo>> undo;
+    // A file created in the batch: its sectors not written since, which read
+    // as zeros (the copy is made at its size without writing a byte), so
+    // their reads and the bytes a write replaces there need no host call.
+    std::vector<bool, PcHostAllocator<bool>> unwritten;
 };
 
 // A pending copy handed to the commit at a batch's end.
@@ -482,7 +486,8 @@ Transaction* tx_begin(OpenFile* o) {
     t->path = tx_path(o->dir, o->name);
     FILE* copy = fopen(t->path.c_str(), "w+b");
     if (!copy) return nullptr;
-    bool ok = fflush(o->file) == 0 && copy_whole(o->file, copy);
+    // The copy flushed: its later writes go straight to the host file.
+    bool ok = fflush(o->file) == 0 && copy_whole(o->file, copy) && fflush(copy) == 0;
     if (!ok) {
         fclose(copy);
         unlink(t->path.c_str());
@@ -621,12 +626,59 @@ FILE* check_transfer(CARDFileInfo* info, s32 length, s32 offset, s32* result) {
         *result = CARD_RESULT_LIMIT;
         return nullptr;
     }
-    if (fseek(data_file(o), offset, SEEK_SET) != 0) {
-        *result = CARD_RESULT_IOERROR;
-        return nullptr;
-    }
     *result = CARD_RESULT_READY;
     return data_file(o);
+}
+
+// Whole transfers at an offset, straight on the host file: one call each
+// instead of a seek and a stream transfer (a save reads and writes its
+// file a sector at a time, hundreds of calls). The streams are left where
+// they were; whatever else uses them seeks first, and nothing stays in a
+// stream's buffer (every stream write is flushed before these run).
+bool read_at(FILE* f, void* buf, size_t n, s64 offset) {
+    u8* p = static_cast<u8*>(buf);
+    while (n > 0) {
+        const ssize_t got = pread(fileno(f), p, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        p += got;
+        n -= static_cast<size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
+// True when every sector the range touches is one its created file has
+// not written yet.
+bool reads_zeros(const Transaction* t, s64 offset, size_t n) {
+    if (!t || t->unwritten.empty() || n == 0) return false;
+    const size_t first = static_cast<size_t>(offset / CARD_SECTOR_SIZE);
+    const size_t last = static_cast<size_t>((offset + static_cast<s64>(n) - 1) / CARD_SECTOR_SIZE);
+    if (last >= t->unwritten.size()) return false;
+    for (size_t i = first; i <= last; i++) {
+        if (!t->unwritten[i]) return false;
+    }
+    return true;
+}
+
+void mark_written(Transaction* t, s64 offset, size_t n) {
+    if (!t || n == 0) return;
+    const size_t first = static_cast<size_t>(offset / CARD_SECTOR_SIZE);
+    const size_t last = static_cast<size_t>((offset + static_cast<s64>(n) - 1) / CARD_SECTOR_SIZE);
+    for (size_t i = first; i <= last && i < t->unwritten.size(); i++) t->unwritten[i] = false;
+}
+
+bool write_at(FILE* f, const void* buf, size_t n, s64 offset) {
+    const u8* p = static_cast<const u8*>(buf);
+    while (n > 0) {
+        const ssize_t put = pwrite(fileno(f), p, n, static_cast<off_t>(offset));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        p += put;
+        n -= static_cast<size_t>(put);
+        offset += put;
+    }
+    return true;
 }
 
 s32 with_callback(s32 chan, s32 result, CARDCallback callback) {
@@ -805,6 +857,7 @@ static s32 create_in_batch(s32 chan, s32 fileNo, const std::string& path, u32 si
     t->target = path;
     t->pending = 1;
     t->created = 1;
+    t->unwritten.assign(size / CARD_SECTOR_SIZE, true);
     bind_open(o, fileInfo, f, chan, fileNo, size);
     o->tx = t;
     return CARD_RESULT_READY;
@@ -861,9 +914,13 @@ s32 CARDRead(CARDFileInfo* fileInfo, void* buf, s32 length, s32 offset) {
     s32 result;
     FILE* f = check_transfer(fileInfo, length, offset, &result);
     if (!f) return result;
-    if (length > 0 && (!buf || fread(buf, 1, static_cast<size_t>(length), f) != static_cast<size_t>(length)))
-        return CARD_RESULT_IOERROR;
-    return CARD_RESULT_READY;
+    if (length <= 0) return CARD_RESULT_READY;
+    if (!buf) return CARD_RESULT_IOERROR;
+    if (reads_zeros(open_slot_of(fileInfo)->tx, offset, static_cast<size_t>(length))) {
+        memset(buf, 0, static_cast<size_t>(length));
+        return CARD_RESULT_READY;
+    }
+    return read_at(f, buf, static_cast<size_t>(length), offset) ? CARD_RESULT_READY : CARD_RESULT_IOERROR;
 }
 
 s32 CARDReadAsync(CARDFileInfo* fileInfo, void* buf, s32 length, s32 offset, CARDCallback callback) {
@@ -884,13 +941,13 @@ s32 CARDWrite(CARDFileInfo* fileInfo, const void* buf, s32 length, s32 offset) {
     if (Transaction* t = open_slot_of(fileInfo)->tx; t && t->pending && length > 0) {
         // Kept so that dropping this write restores the last close's state.
         Undo u{offset, std::vector<u8, PcHostAllocator<u8>>(static_cast<size_t>(length))};
-        if (fread(u.bytes.data(), 1, u.bytes.size(), f) != u.bytes.size() || fseek(f, offset, SEEK_SET) != 0)
+        if (!reads_zeros(t, offset, u.bytes.size()) && !read_at(f, u.bytes.data(), u.bytes.size(), offset))
             return CARD_RESULT_IOERROR;
         t->undo.push_back(std::move(u));
     }
-    if (length > 0 && (!buf || fwrite(buf, 1, static_cast<size_t>(length), f) != static_cast<size_t>(length)))
-        return CARD_RESULT_IOERROR;
-    if (fflush(f) != 0) return CARD_RESULT_IOERROR;
+    if (length > 0 && !buf) return CARD_RESULT_IOERROR;
+    mark_written(open_slot_of(fileInfo)->tx, offset, static_cast<size_t>(length));
+    if (length > 0 && !write_at(f, buf, static_cast<size_t>(length), offset)) return CARD_RESULT_IOERROR;
     OpenFile* o = open_slot_of(fileInfo);
     if (o->fileNo >= 0 && s_entries[o->chan][o->fileNo].used) s_entries[o->chan][o->fileNo].dir.time = card_now();
     return CARD_RESULT_READY;

@@ -357,9 +357,10 @@ const mCD_proc_step kEraseBrokenSteps[] = {erase_get_area,     erase_broken_get_
                                            erase_write_icon,   erase_delete};
 static_assert(sizeof kEraseSteps / sizeof kEraseSteps[0] == kEraseDelete + 1);
 
-const mCD_proc_desc kErase = {kEraseSteps, 8, 170, 83, mCD_RESULT_BUSY, mCD_EraseLand_ChangeErrCode, nullptr, nullptr};
+const mCD_proc_desc kErase = {kEraseSteps, 8, 170, 83, mCD_RESULT_BUSY, mCD_EraseLand_ChangeErrCode, nullptr, nullptr,
+                              nullptr};
 const mCD_proc_desc kEraseBroken = {kEraseBrokenSteps, 8, 170, 83, mCD_RESULT_BUSY, mCD_EraseLand_ChangeErrCode,
-                                    nullptr, nullptr};
+                                    nullptr, nullptr, nullptr};
 
 }  // namespace
 

@@ -133,6 +133,14 @@ bool l_first_running;
 s32 l_first_house;
 u8 l_first_old_bit;
 s32 l_first_calls;
+void (*l_first_writer)(s32 slot);
+
+// The writer handed to the town save for the calls of one first save only:
+// the game's own saves from its menus never call it.
+struct WriterLent {
+    WriterLent() { mCD_SetSaveHomeWriter(l_first_writer); }
+    ~WriterLent() { mCD_SetSaveHomeWriter(nullptr); }
+};
 
 // The last batch's commit still runs on its own thread.
 bool commit_running() { return pc_card_batch_result(pc_card_batch_serial()) == CARD_RESULT_BUSY; }
@@ -180,6 +188,7 @@ s32 mCD_PC_FirstSave(void) {
     // counted against the limit: giving up then would leave the thread
     // writing the file.
     s32 answer = mCD_RESULT_BUSY, slot = -1;
+    const WriterLent lent;
     while (l_first_calls < 1000) {
         answer = mCD_SaveHome_bg(1, &slot);
         if (answer != mCD_RESULT_BUSY) break;
@@ -188,6 +197,8 @@ s32 mCD_PC_FirstSave(void) {
     }
     return first_save_end(answer);
 }
+
+void mCD_PC_SetFirstSaveWriter(void (*writer)(s32 slot)) { l_first_writer = writer; }
 
 s32 mCD_PC_PatchTraveller(u8* image) {
     Private_info* priv = common_data.now_private;

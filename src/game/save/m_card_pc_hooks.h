@@ -19,6 +19,11 @@ s32 mCD_PC_FirstSaveDue(void);
 // mCD_RESULT_BUSY (25) while its commit still runs in the background; the
 // caller asks again in a later frame until it answers 1 or 0.
 s32 mCD_PC_FirstSave(void);
+// Called by the first save inside its card batch once its steps have made
+// the new town file, just before the batch commits, with the file's slot:
+// what it writes into the file lands in the same commit as the game's own
+// writes. Null (the default): none. Only the first save calls it.
+void mCD_PC_SetFirstSaveWriter(void (*writer)(s32 slot));
 s32 mCD_PC_PatchTraveller(u8* image);
 // Puts the field items that live actors hold back into a copy of the save
 // area, when the play scene runs.

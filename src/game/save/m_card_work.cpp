@@ -168,6 +168,7 @@ s32 mCD_run_procedure(const mCD_proc_desc& d, mCD_proc_ctrl* ctrl, s32* out_slot
     } else {
         return d.busy;
     }
+    if (answer == 0 && d.before_commit) d.before_commit(*out_slot);
     // What a failed procedure finished before its failure stays committed,
     // as each close committed it.
     const s32 c = pc_card_batch_end();
@@ -824,10 +825,17 @@ void save_undo(mCD_memMgr* m) {
     if (m->saved_flag >= 0) Save_Get(card_save_flag) = static_cast<u8>(m->saved_flag);
 }
 
+void (*l_save_home_writer)(s32 slot);
+void save_before_commit(s32 slot) {
+    if (l_save_home_writer) l_save_home_writer(slot);
+}
+
 const mCD_proc_desc kSaveHome = {kSaveSteps, 16, 112, 71, mCD_RESULT_BUSY, mCD_SaveHome_ChangeErrCode,
-                                 mCD_create_ruvex_file, save_undo};
+                                 mCD_create_ruvex_file, save_undo, save_before_commit};
 
 }  // namespace
+
+void mCD_SetSaveHomeWriter(void (*writer)(s32 slot)) { l_save_home_writer = writer; }
 
 s32 mCD_SaveHome_bg(s32 mode, s32* out_slot) {
     l_save_mode = mode;

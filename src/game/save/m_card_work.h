@@ -76,9 +76,17 @@ struct mCD_proc_desc {
     s32 (*change)(s32 code);
     void (*end_hook)(s32 slot);
     void (*undo)(mCD_memMgr* mgr);
+    // A procedure that succeeded, inside its batch just before the commit,
+    // with its slot: what it writes is committed with the procedure's own
+    // writes. May be null.
+    void (*before_commit)(s32 slot);
 };
 
 s32 mCD_run_procedure(const mCD_proc_desc& desc, mCD_proc_ctrl* ctrl, s32* out_slot);
+
+// What the town save writes into the town file within its own batch once
+// its steps succeeded (the first save's hook); null for none.
+void mCD_SetSaveHomeWriter(void (*writer)(s32 slot));
 
 // A procedure's answer is held back until its 112th call. mCD_HeldAnswer,
 // at the start of a call: 0 when nothing is held, 1 while the held answer

@@ -186,6 +186,82 @@ TEST_F(PcHooks, FirstSaveAnswersOnceItsBackgroundCommitEnds) {
     }
 }
 
+// What the first save's writer saw and did: it changes a byte of the town
+// image in both parts of the new file (the checksum kept), so that the
+// card shows whether its writes were committed.
+struct WriterSeen {
+    int calls = 0;
+    s32 slot = -1;
+    bool in_batch = false;
+    u8 marked = 0;  // the byte as the writer left it
+};
+static WriterSeen g_writer;
+constexpr u32 kMarkAt = 0x1001;
+static void mark_new_file(s32 slot) {
+    g_writer.calls++;
+    g_writer.slot = slot;
+    g_writer.in_batch = pc_card_batch_active() != 0;
+    std::vector<u8> img(0x2E000);
+    CARDFileInfo info;
+    ASSERT_EQ(CARDOpen(slot, "PellavineIvra_MURA", &info), CARD_RESULT_READY);
+    ASSERT_EQ(CARDRead(&info, img.data(), 0x2E000, 0x10000), CARD_RESULT_READY);
+    img[kMarkAt] ^= 0x6D;
+    g_writer.marked = img[kMarkAt];
+    img[18] = img[19] = 0;
+    const u16 sum = mFRm_GetFlatCheckSum(img.data(), 0x2E000, 0);
+    std::memcpy(&img[18], &sum, 2);
+    EXPECT_EQ(CARDWrite(&info, img.data(), 0x2E000, 0x10000), CARD_RESULT_READY);
+    EXPECT_EQ(CARDWrite(&info, img.data(), 0x2E000, 0x3E000), CARD_RESULT_READY);
+    EXPECT_EQ(CARDClose(&info), CARD_RESULT_READY);
+}
+
+static s32 failing_commit(const char*, void*) { return CARD_RESULT_IOERROR; }
+
+// The first save lets its writer in once its steps have made the new file,
+// inside its card batch: the writer's bytes are committed with the game's
+// own, in the one commit (a failed commit takes them along), and the game's
+// own saves from its menus never call it.
+TEST_F(PcHooks, FirstSaveWriterWritesWithinTheGamesCommit) {
+    struct Case {
+        const char* what;
+        bool commit_fails;
+    };
+    for (const Case c : {Case{"the commit succeeds", false}, Case{"the commit fails", true}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        std::remove("save/card_a/PellavineIvra_MURA");
+        g_writer = WriterSeen{};
+        PcCardFaults faults{};
+        if (c.commit_fails) faults.commit = failing_commit;
+        pc_card_set_faults(&faults);
+        mCD_PC_SetFirstSaveWriter(mark_new_file);
+        const s32 made = mCD_PC_FirstSave();
+        pc_card_set_faults(nullptr);
+        EXPECT_EQ(g_writer.calls, 1);
+        EXPECT_EQ(g_writer.slot, 0);
+        EXPECT_TRUE(g_writer.in_batch) << "inside the game's batch, before its commit";
+        const std::vector<u8> file = pi_test::read_file("save/card_a/PellavineIvra_MURA");
+        if (c.commit_fails) {
+            EXPECT_EQ(made, 0);
+            EXPECT_EQ(file.size(), 0u) << "neither the game's nor the writer's bytes on the card";
+        } else {
+            EXPECT_EQ(made, 1);
+            ASSERT_EQ(file.size(), 0x72000u);
+            EXPECT_EQ(file[0x10000 + kMarkAt], g_writer.marked);
+            EXPECT_EQ(file[0x3E000 + kMarkAt], g_writer.marked);
+            EXPECT_EQ(pi_test::run_tool("check_card.py", {"save/card_a"}), 0);
+        }
+
+        // The game's own save of the town, as its menu makes it.
+        s32 slot = -1, answer = mCD_RESULT_BUSY;
+        for (int i = 0; i < 1000 && answer == mCD_RESULT_BUSY; i++) answer = mCD_SaveHome_bg(1, &slot);
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(g_writer.calls, 1) << "the menu's save never calls it";
+        mCD_PC_SetFirstSaveWriter(nullptr);
+        TearDown();
+    }
+}
+
 // A card that never answers: the first save gives up after its limit of
 // calls, a failed save, and leaves no card procedure open behind it, so the
 // autosave and a later first save can reach the card again.

@@ -1,7 +1,7 @@
 // The first day's saves killed part-way: a new town's first save after its
-// player met a villager (the game's own card save makes the town file, then
-// the autosave writes the town into both copies) and a later autosave over
-// that town. Each runs in a traced child killed at 20 seeded points spread
+// player met a villager (the game's own card save makes the town file, the
+// autosave writing the town into both copies before the game's commit) and
+// a later autosave over that town. Each runs in a traced child killed at 20 seeded points spread
 // over all of the save's writes to the host disk. After each kill the card
 // must hold the town as it was before the save, as the game's save left it
 // or as the autosave left it, byte for byte; the card checker (header,
@@ -57,8 +57,7 @@ alignas(32) u8 g_arena[2 * 1024 * 1024];
 u32 g_ticks = 100000;
 int g_fake_play;
 const char* g_notified;
-// Set: the child ends as soon as the game's own first save is done, before
-// the autosave writes the town again.
+// Set: the child ends as soon as the game's own first save is done.
 bool g_stop_after_game_save;
 
 PCAutosaveWorld quiet_outdoors() {
@@ -68,8 +67,8 @@ PCAutosaveWorld quiet_outdoors() {
     // The play scene is a stand-in: the town is saved as it is in memory.
     w.snapshot = [](u8* image, Game_play*) { return mCD_PC_AutoSaveSnapshot(image, nullptr); };
     w.notify = [](const char* text) { g_notified = text; };
-    w.first_save = [] {
-        const s32 made = mCD_PC_FirstSave();
+    w.first_save = [](void (*into_new_file)(s32 slot)) {
+        const s32 made = pc_autosave_game_world()->first_save(into_new_file);
         if (g_stop_after_game_save && made != 25) {
             fflush(nullptr);
             _exit(made == 1 ? 0 : 3);
@@ -305,7 +304,12 @@ TEST_P(TownSaveKill, KilledAnywhereLeavesAGoodTown) {
     else pi_test::write_file(kTown, before);
     std::vector<Bytes> good = {saved};
     if (!before.empty()) good.push_back(before);
-    if (kind.first_half) good.push_back(after_run(kind.first_half, before));
+    if (kind.first_half) {
+        // The autosave writes the town into the new file before the game's
+        // commit: once the game's save is done, nothing is left to write.
+        good.push_back(after_run(kind.first_half, before));
+        EXPECT_EQ(good.back(), saved) << "the game's commit holds the town as the autosave writes it";
+    }
 
     for (int n : write_kill::spread_points(whole.changes, 20, 0x5EED)) {
         SCOPED_TRACE("killed before disk change " + std::to_string(n) + " of " + std::to_string(whole.changes));

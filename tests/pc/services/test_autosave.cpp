@@ -58,6 +58,10 @@ struct Fake {
     bool first_save_ok = false;
     int first_busy = 0;  // answers "still running" before its answer
     bool made_unlocks_snapshot = false;
+    // The slot of the file the game's save makes (-1: none): the fake's
+    // commit lets the autosave write into it first, as the game's does.
+    s32 new_file_slot = -1;
+    std::pair<int, int> game_commit{-1, -1};  // its markers once the fake's commit ended
     bool first_due = false;
     u16 town_id = 0x3001;
     u8 town_name[6] = {'O', 'a', 'k', ' ', ' ', ' '};
@@ -80,6 +84,14 @@ std::vector<u8> town_image(u16 id, const u8* name, u8 marker) {
     memcpy(&img[0x14], name, 6);
     img[0x1000] = marker;
     return img;
+}
+
+std::string town_path(s32 slot) { return std::string(slot ? "save/card_b/" : "save/card_a/") + kFile; }
+// Marker byte of part 1 and part 2 (-1 without a file).
+std::pair<int, int> markers_of(s32 slot, u32 at = 0x1000) {
+    std::vector<u8> f = read_file(town_path(slot));
+    if (f.size() != kFileSize) return {-1, -1};
+    return {f[kPart1 + at], f[kPart2 + at]};
 }
 
 const PCAutosaveWorld kFake = {
@@ -107,13 +119,19 @@ const PCAutosaveWorld kFake = {
         memcpy(image, img.data(), kImage);
         return 1;
     },
-    []() -> s32 {
+    [](void (*into_new_file)(s32 slot)) -> s32 {
         g->first_save_calls++;
         if (g->first_busy > 0) {
             g->first_busy--;
             return 25;
         }
         if (g->first_save_ok && g->made_unlocks_snapshot) g->snapshot_ok = true;
+        if (g->first_save_ok && g->new_file_slot >= 0) {
+            pc_card_batch_begin();
+            if (into_new_file) into_new_file(g->new_file_slot);
+            pc_card_batch_end();
+            g->game_commit = markers_of(g->new_file_slot);
+        }
         return g->first_save_ok;
     },
     []() -> s32 { return g->first_due; },
@@ -167,13 +185,8 @@ protected:
         memcpy(&file[kPart2], img.data(), kImage);
         write_file(path(slot), file);
     }
-    static std::string path(s32 slot) { return std::string(slot ? "save/card_b/" : "save/card_a/") + kFile; }
-    // Marker byte of part 1 and part 2 (-1 without a file).
-    static std::pair<int, int> markers(s32 slot, u32 at = 0x1000) {
-        std::vector<u8> f = read_file(path(slot));
-        if (f.size() != kFileSize) return {-1, -1};
-        return {f[kPart1 + at], f[kPart2 + at]};
-    }
+    static std::string path(s32 slot) { return town_path(slot); }
+    static std::pair<int, int> markers(s32 slot, u32 at = 0x1000) { return markers_of(slot, at); }
     void frame() { pc_autosave_frame(&g_game); }
     void by_hand() {
         pc_autosave_request_save();
@@ -541,6 +554,95 @@ TEST_F(Autosave, NoSaveWhileTheGamesCardProcedureHoldsABatch) {
     by_hand();
     EXPECT_EQ(last_note(), "Saved.");
     EXPECT_EQ(markers(0), std::make_pair(5, 5));
+}
+
+// Writes made to fail while a test asks.
+bool g_fail_writes = false;
+s32 failing_writes(const char* call, s32, const char*, void*) {
+    return g_fail_writes && std::strcmp(call, "CARDWrite") == 0 ? CARD_RESULT_IOERROR : 1;
+}
+
+// The game's first save lets the autosave write the town into the file it
+// makes before its own commit: the first save is on the card, as the
+// autosave writes it, with that one commit. Where a card before the new
+// file holds the town, the town goes there the usual way after the game's
+// commit; a refused snapshot or a failing write leaves the file as the game
+// made it.
+TEST_F(Autosave, TheFirstSaveWritesTheTownWithinTheGamesCommit) {
+    const u8 other[6] = {'E', 'l', 'm', ' ', ' ', ' '};
+    struct Case {
+        const char* what;
+        s32 new_slot;
+        bool same_town_on_a;  // card A holds this town, the new file is on B
+        bool snapshot_refused;
+        bool writes_fail;
+        bool by_hand_in_the_house;  // the items inside the furniture go in too
+        std::pair<int, int> game_commit;  // the new file's markers once the game's commit ended
+        std::pair<int, int> a, b;  // the markers on each card after the save
+        const char* label;
+        const char* card;  // the card the log names as saved, or none
+    };
+    const char* const kFirst = "after meeting the first villager";
+    const Case cases[] = {
+        {"the new file on card A", 0, false, false, false, false, {8, 8}, {8, 8}, {-1, -1}, kFirst, "(card A)"},
+        {"the new file on card B", 1, false, false, false, false, {8, 8}, {1, 1}, {8, 8}, kFirst, "(card B)"},
+        {"the town on card A already", 1, true, false, false, false, {0, 0}, {8, 8}, {0, 0}, kFirst, "(card A)"},
+        {"the snapshot refused", 0, false, true, false, false, {0, 0}, {0, 0}, {-1, -1}, kFirst, nullptr},
+        {"the writes fail", 0, false, false, true, false, {0, 0}, {0, 0}, {-1, -1}, kFirst, nullptr},
+        {"by hand in the house", 0, false, false, false, true, {8, 8}, {8, 8}, {-1, -1}, "by hand", "(card A)"},
+    };
+    PcCardFaults faults{};
+    faults.before = failing_writes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(path(0).c_str());
+        std::remove(path(1).c_str());
+        if (c.new_slot == 1) {
+            if (c.same_town_on_a) make_file(0, fake_.town_id, fake_.town_name);
+            else make_file(0, fake_.town_id, other, 1);
+        }
+        make_file(c.new_slot, fake_.town_id, fake_.town_name);  // as the game's steps leave it
+        pc_autosave_reset();
+        fake_.notes.clear();
+        fake_.first_save_calls = 0;
+        fake_.snapshot_ok = false;
+        fake_.first_due = !c.by_hand_in_the_house;
+        fake_.first_save_ok = true;
+        fake_.made_unlocks_snapshot = !c.snapshot_refused;
+        fake_.new_file_slot = c.new_slot;
+        fake_.marker = 8;
+        fake_.now += 5000;  // the player has stood still long enough
+        fake_.field_id = c.by_hand_in_the_house ? 0x6000 : 0;
+        fake_.storage_calls = 0;
+        g_fail_writes = c.writes_fail;
+        pc_card_set_faults(&faults);
+        testing::internal::CaptureStdout();
+        if (c.by_hand_in_the_house) pc_autosave_request_save();
+        frame();
+        const std::string log = testing::internal::GetCapturedStdout();
+        pc_card_set_faults(nullptr);
+        g_fail_writes = false;
+        EXPECT_EQ(markers(0), c.a);
+        EXPECT_EQ(markers(1), c.b);
+        EXPECT_EQ(fake_.game_commit, c.game_commit);
+        if (c.by_hand_in_the_house) {
+            EXPECT_EQ(markers(0, 0x3000), std::make_pair(0x55, 0x55)) << "the furniture's items";
+            EXPECT_EQ(fake_.storage_calls, 1);
+        }
+        EXPECT_EQ(fake_.first_save_calls, 1);
+        ASSERT_EQ(fake_.notes.size(), c.by_hand_in_the_house ? 2u : 1u);
+        EXPECT_EQ(fake_.notes[0], "Autosave: the town is saved for the first time; it now saves by itself.");
+        if (c.by_hand_in_the_house) {
+            EXPECT_EQ(fake_.notes[1], "Saved.");
+        }
+        EXPECT_NE(log.find(std::string(c.label) + ": the town's first save (a new town file)"), std::string::npos) << log;
+        if (c.card) {
+            EXPECT_NE(log.find(std::string("[AUTOSAVE] ") + c.label + " " + c.card), std::string::npos) << log;
+            if (!c.by_hand_in_the_house) {
+                EXPECT_NE(log.find("the first save, "), std::string::npos) << "ended in this frame: " << log;
+            }
+        }
+    }
 }
 
 TEST_F(Autosave, DeletingStopsSavingOnlyOnceTheFileIsGone) {

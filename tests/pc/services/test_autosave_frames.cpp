@@ -24,7 +24,7 @@ PCAutosaveWorld quiet_town() {
     w.play_of = [](void*) { return reinterpret_cast<Game_play*>(&g_play); };
     w.player_no = []() -> s32 { return 0; };
     w.first_save_due = []() -> s32 { return 0; };
-    w.first_save = []() -> s32 { return 0; };
+    w.first_save = [](void (*)(s32)) -> s32 { return 0; };
     w.snapshot = [](u8*, Game_play*) -> s32 {
         g_attempts.push_back(pc_frame_counter);
         return 0;

@@ -846,6 +846,39 @@ TEST_F(CardTest, BatchResultsAreAskedByTheirNumber) {
     pc_card_set_background_commit(0);
 }
 
+// A file created in a batch reads as zeros where nothing was written yet
+// and as its own bytes where something was (a read across both sees both);
+// a write dropped over bytes never written leaves zeros there again, one
+// over written bytes what the last close left.
+TEST_F(CardTest, ABatchsNewFileReadsItsOwnBytesAndZerosElsewhere) {
+    constexpr s32 kSize = 3 * CARD_SECTOR_SIZE;
+    std::vector<unsigned char> want(kSize, 0);
+    std::memcpy(&want[CARD_SECTOR_SIZE + 100], "mid", 3);
+    const auto reads_back = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(CARDOpen(0, "fresh", &r1_), CARD_RESULT_READY);
+        std::vector<unsigned char> all(kSize, 0xEE);
+        ASSERT_EQ(CARDRead(&r1_, all.data(), kSize, 0), CARD_RESULT_READY);
+        EXPECT_EQ(all, want);
+        char one[4] = {1, 1, 1, 1};
+        ASSERT_EQ(CARDRead(&r1_, one, 4, 2 * CARD_SECTOR_SIZE + 8), CARD_RESULT_READY);
+        EXPECT_EQ(std::string(one, 4), std::string(4, '\0')) << "a sector never written";
+    };
+    pc_card_batch_begin();
+    ASSERT_EQ(CARDCreate(0, "fresh", kSize, &r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDWrite(&r1_, "mid", 3, CARD_SECTOR_SIZE + 100), CARD_RESULT_READY);
+    ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+    reads_back("after the close");
+    ASSERT_EQ(CARDWrite(&r1_, "drop", 4, 2 * CARD_SECTOR_SIZE + 8), CARD_RESULT_READY);
+    ASSERT_EQ(CARDWrite(&r1_, "DROP", 4, CARD_SECTOR_SIZE + 100), CARD_RESULT_READY);
+    ASSERT_EQ(pc_card_discard(&r1_), CARD_RESULT_READY);
+    reads_back("after the dropped writes");
+    ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+    ASSERT_EQ(pc_card_batch_end(), CARD_RESULT_READY);
+    EXPECT_EQ(read_file("save/card_a/fresh"), want);
+    ASSERT_EQ(CARDDelete(0, "fresh"), CARD_RESULT_READY);
+}
+
 // A close inside a batch counts as a commit: writes dropped after it (an
 // unmount, a discard) go back to what that close left, and the batch's end
 // writes that. A file created and deleted in one batch leaves nothing.
