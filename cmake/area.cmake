@@ -199,8 +199,8 @@ endfunction()
 # same checks, about a tenth less compile time for the test sources, whose
 # own code is a small part of what the tests run. The compiler collects its
 # garbage from 512 MB of heap on instead of 128 MB: a batch spent 6-9 % of its
-# compile collecting, and compiles about a tenth faster with the same output,
-# for about a fifth more memory (1.2 GB for the largest batch, 1.1 before).
+# compile collecting, and compiles about 8 % faster with the same output, for
+# about a fifth more memory (1.2 GB for the largest batch, 1.1 before).
 function(pi_test_compile_options target)
   if(PI_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE --param=asan-instrumentation-with-call-threshold=0
