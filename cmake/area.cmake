@@ -13,6 +13,19 @@ function(pi_area name)
   target_compile_options(${name} PRIVATE ${PI_AREA_COMPILE_OPTIONS})
 endfunction()
 
+# pi_use_test_linker(target): links a test program with the test build's
+# linker (PI_TEST_LLD, CMakeLists.txt). Only programs over the shared library:
+# lld's --wrap also turns the calls a file makes to its own function into
+# calls to the wrapper, where GNU ld leaves them to the original, and the
+# tests rely on the latter (pi_test_wrap). A program's own objects define
+# nothing it wraps; the shared library and the static programs do, and keep
+# GNU ld.
+function(pi_use_test_linker target)
+  if(PI_HAVE_LLD AND PI_SHARED_TEST_LIBS)
+    target_link_options(${target} PRIVATE ${PI_LLD_OPTIONS})
+  endif()
+endfunction()
+
 # How many test sources are compiled together as one translation unit. Each
 # translation unit parses GoogleTest and the standard library and compiles
 # its own copies of their functions it uses, which a batch does once for all
@@ -184,10 +197,14 @@ endfunction()
 # the build's own flags. The address sanitizer checks each memory access of a
 # test source through a call into its runtime instead of inline code: the
 # same checks, about a tenth less compile time for the test sources, whose
-# own code is a small part of what the tests run.
+# own code is a small part of what the tests run. The compiler collects its
+# garbage from 512 MB of heap on instead of 128 MB: a batch spent 6-9 % of its
+# compile collecting, and compiles about 8 % faster with the same output, for
+# about a fifth more memory (1.2 GB for the largest batch, 1.1 before).
 function(pi_test_compile_options target)
   if(PI_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE --param=asan-instrumentation-with-call-threshold=0)
+    target_compile_options(${target} PRIVATE --param=asan-instrumentation-with-call-threshold=0
+                           --param=ggc-min-heapsize=524288)
   endif()
 endfunction()
 
@@ -278,6 +295,7 @@ function(pi_test_program name)
   target_compile_options(${target} PRIVATE -Og)
   pi_test_compile_options(${target})
   pi_test_precompiled_header(${target})
+  pi_use_test_linker(${target})
   # pi_testlib brings the programs' main (tests/support/pi_test_main.cpp).
   if(PI_SHARED_TEST_LIBS)
     pi_link_shared(${target})
