@@ -591,6 +591,27 @@ def pixel_rows(pixels):
     return body
 
 
+def colour_flags(body, colour, slack=None):
+    """One byte a pixel of the screen (row by row): 1 where each channel of
+    the pixel is within `slack` (the people's, PERSON_COLOUR_SLACK, unless
+    given) of the colour's, else 0. Each channel is
+    judged by a table of its 256 values over the whole picture at once and
+    the three joined as one big number: a test of each of a screen's
+    307,200 pixels in turn took about half a second a call, and a check of
+    goods boxes calls for the colours of one picture many times."""
+    if slack is None:
+        slack = PERSON_COLOUR_SLACK
+    pixels = SCREEN_W * SCREEN_H
+    if len(body) < 3 * pixels:
+        raise ValueError("a picture of %d bytes, not %d" % (len(body), 3 * pixels))
+    body = bytes(body[:3 * pixels])
+    flags = -1
+    for k in range(3):
+        table = bytes(1 if abs(v - colour[k]) <= slack else 0 for v in range(256))
+        flags &= int.from_bytes(body[k::3].translate(table), "little")
+    return flags.to_bytes(pixels, "little")
+
+
 def text_mask(body, box, is_text):
     """The set of (x, y) in the box (x0, y0, x1, y1; end excluded) whose
     pixel is_text."""
@@ -2302,19 +2323,11 @@ CATALOG_BOWL_LEAST = 150
 
 
 def catalog_bowl_shown(pixels):
-    body = pixel_rows(pixels)
     colour = make_e2e_disc.CATALOG_BOWL_COLOUR
-    inside = outside = 0
-    for y in range(SCREEN_H):
-        row = 3 * SCREEN_W * y
-        for x in range(SCREEN_W):
-            at = row + 3 * x
-            if all(abs(body[at + i] - colour[i]) <= PERSON_COLOUR_SLACK for i in range(3)):
-                x0, y0, x1, y1 = CATALOG_BOWL_PLACE
-                if x0 <= x < x1 and y0 <= y < y1:
-                    inside += 1
-                else:
-                    outside += 1
+    flags = colour_flags(pixel_rows(pixels), colour)
+    x0, y0, x1, y1 = CATALOG_BOWL_PLACE
+    inside = sum(flags[SCREEN_W * y + x0:SCREEN_W * y + x1].count(1) for y in range(y0, y1))
+    outside = flags.count(1) - inside
     if inside < CATALOG_BOWL_LEAST:
         return "the preview shows %d pixels of the bowl's %s, not %d" % (inside, colour, CATALOG_BOWL_LEAST)
     if outside > inside // 10:
@@ -8447,11 +8460,12 @@ ROOM_PIECE_FILLED, ROOM_PIECE_INSIDE = 0.6, 0.9
 
 def colour_pixels(pixels, colour):
     """The (x, y) of every pixel of the colour (within the people's slack)."""
-    body = pixel_rows(pixels)
+    flags = colour_flags(pixel_rows(pixels), colour)
     out = []
-    for i in range(0, 3 * SCREEN_W * SCREEN_H, 3):
-        if all(abs(body[i + k] - colour[k]) <= PERSON_COLOUR_SLACK for k in range(3)):
-            out.append(((i // 3) % SCREEN_W, (i // 3) // SCREEN_W))
+    i = flags.find(1)
+    while i >= 0:
+        out.append((i % SCREEN_W, i // SCREEN_W))
+        i = flags.find(1, i + 1)
     return out
 
 

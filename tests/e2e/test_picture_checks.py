@@ -611,6 +611,61 @@ class RendererDifference(unittest.TestCase):
         self.assertIsNotNone(run_e2e.renderer_difference(a, a[:-3]))
 
 
+class ColourPixels(unittest.TestCase):
+    """The pixels of one colour (within the people's slack on each channel),
+    as the goods boxes, the room's piece and the catalog's bowl are found."""
+    COLOUR = (100, 12, 250)
+
+    def test_each_channel_within_the_slack_and_no_further(self):
+        slack = run_e2e.PERSON_COLOUR_SLACK
+        r, g, b = self.COLOUR
+        # (x, y, pixel, whether it is of the colour): each channel at the
+        # slack's edge and one past it, both ways, the channels clipped.
+        cases = [(0, 0, (r, g, b), True), (639, 0, (r + slack, g, b), True), (1, 0, (r + slack + 1, g, b), False),
+                 (2, 0, (r - slack, g, b), True), (3, 0, (r - slack - 1, g, b), False),
+                 (4, 1, (r, g + slack, b), True), (5, 1, (r, g + slack + 1, b), False),
+                 (6, 1, (r, 0, b), True), (7, 2, (r, g, 255), True), (8, 2, (r, g, b - slack), True),
+                 (9, 2, (r, g, b - slack - 1), False), (10, 3, (r - slack, g + slack, b - slack), True),
+                 (11, 3, (r + slack, g + slack + 1, b), False), (0, 479, (r, g, b), True),
+                 (639, 479, (r + 1, g + 1, b + 1), True), (638, 479, (r, g, b - 100), False)]
+        p = Picture()
+        for x, y, pixel, _ in cases:
+            p.put(x, y, pixel)
+        found = run_e2e.colour_pixels(p.pixels(), self.COLOUR)
+        # Row by row, left to right, as the screen is read.
+        expected = sorted(((x, y) for x, y, _, of_it in cases if of_it), key=lambda at: (at[1], at[0]))
+        self.assertEqual(found, expected)
+        self.assertEqual(run_e2e.colour_pixels(Picture().pixels(), self.COLOUR), [])
+        everywhere = run_e2e.colour_pixels(Picture(self.COLOUR).pixels(), self.COLOUR)
+        self.assertEqual(len(everywhere), WIDTH * HEIGHT)
+        self.assertEqual(everywhere[WIDTH + 1], (1, 1))
+
+    def test_a_picture_short_of_a_screen_is_refused(self):
+        with self.assertRaises(ValueError):
+            run_e2e.colour_pixels(run_e2e.Pixels(bytes(Picture().body)[:-3]), self.COLOUR)
+
+    def test_the_catalog_bowl_inside_its_place_and_not_outside(self):
+        colour = run_e2e.make_e2e_disc.CATALOG_BOWL_COLOUR
+        x0, y0, x1, y1 = run_e2e.CATALOG_BOWL_PLACE
+        least = run_e2e.CATALOG_BOWL_LEAST
+
+        def bowl(inside, outside, at=(x0, y0)):
+            p = Picture()
+            for i in range(inside):
+                p.put(at[0] + i % 20, at[1] + i // 20, colour)
+            for i in range(outside):
+                p.put(i % 100, i // 100, colour)  # above the place
+            return p.pixels()
+        self.assertIsNone(run_e2e.catalog_bowl_shown(bowl(least, least // 10)))
+        # The place's far corner is still inside it.
+        self.assertIsNone(run_e2e.catalog_bowl_shown(bowl(least, 0, (x1 - 20, y1 - -(-least // 20)))))
+        self.assertIn("not %d" % least, run_e2e.catalog_bowl_shown(bowl(least - 1, 0)))
+        self.assertIn("outside", run_e2e.catalog_bowl_shown(bowl(least, least // 10 + 1)))
+        # Just left of the place or above it, the bowl is not in its preview.
+        self.assertIn("not %d" % least, run_e2e.catalog_bowl_shown(bowl(least, 0, (x0 - 20, y0))))
+        self.assertIn("not %d" % least, run_e2e.catalog_bowl_shown(bowl(least, 0, (x0, y0 - 1))))
+        self.assertIn("not %d" % least, run_e2e.catalog_bowl_shown(Picture().pixels()))
+
 def icon(p, slot, table, ring=True, face=True):
     """Paints a pocket's icon of the test disc as drawn: the ring round the
     face, 24 x 24 text units."""
