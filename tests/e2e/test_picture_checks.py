@@ -640,9 +640,11 @@ class ColourPixels(unittest.TestCase):
         self.assertEqual(len(everywhere), WIDTH * HEIGHT)
         self.assertEqual(everywhere[WIDTH + 1], (1, 1))
 
-    def test_a_picture_short_of_a_screen_is_refused(self):
+    def test_a_picture_short_of_a_screen_is_refused_and_bytes_past_it_ignored(self):
         with self.assertRaises(ValueError):
             run_e2e.colour_pixels(run_e2e.Pixels(bytes(Picture().body)[:-3]), self.COLOUR)
+        longer = run_e2e.Pixels(bytes(Picture(self.COLOUR).body) + bytes(self.COLOUR) * 2)
+        self.assertEqual(len(run_e2e.colour_pixels(longer, self.COLOUR)), WIDTH * HEIGHT)
 
     def test_the_catalog_bowl_inside_its_place_and_not_outside(self):
         colour = run_e2e.make_e2e_disc.CATALOG_BOWL_COLOUR
