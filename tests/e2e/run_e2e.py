@@ -4373,19 +4373,32 @@ def gui_word_match(ink, word, size):
             grown[dy:dy + h, dx:dx + w] |= mask
     grown = grown[1:h + 1, 1:w + 1]
     total = mask.sum()
-    best = (0.0, 1.0, 0, 0, 0.0)
-    score = -1.0
-    for y in range(H - h + 1):
-        for x in range(W - w + 1):
-            covered = (near[y:y + h, x:x + w] & mask).sum() / total
-            if covered < 0.8:
-                continue
-            stray = (ink[y:y + h, x:x + w] & ~grown).sum() / total
-            on = (ink[y:y + h, x:x + w] & mask).sum() / total
-            if covered + on - stray > score:
-                score = covered + on - stray
-                best = (covered, stray, x, y, on)
-    return best
+    # Every place of the word at once: for each of its pixels (or of its
+    # grown outline) the picture shifted under it is added up, and the ink
+    # in each place comes from running sums of the picture. Judging each
+    # place with its own sums called numpy some 20 million times a stage
+    # (over a minute of mp_visit's 86 s). The best place is the first, row
+    # by row, of the highest score among those most of the word covers, as
+    # when each was judged in turn.
+    ph, pw = H - h + 1, W - w + 1
+
+    def under(picture, pattern):
+        counts = numpy.zeros((ph, pw), dtype=numpy.int64)
+        for i, j in zip(*numpy.nonzero(pattern)):
+            counts += picture[i:i + ph, j:j + pw]
+        return counts
+    sums = numpy.zeros((H + 1, W + 1), dtype=numpy.int64)
+    sums[1:, 1:] = ink.cumsum(axis=0, dtype=numpy.int64).cumsum(axis=1)
+    in_place = sums[h:, w:] - sums[:ph, w:] - sums[h:, :pw] + sums[:ph, :pw]
+    covered = under(near, mask) / total
+    stray = (in_place - under(ink, grown)) / total
+    on = under(ink, mask) / total
+    score = covered + on - stray
+    eligible = (covered >= 0.8) & (score > -1.0)
+    if not eligible.any():
+        return (0.0, 1.0, 0, 0, 0.0)
+    y, x = divmod(int(numpy.argmax(numpy.where(eligible, score, -numpy.inf))), pw)
+    return (covered[y, x], stray[y, x], x, y, on[y, x])
 
 
 # Calibrated on the menus' black and grey text, whose outlines this font

@@ -668,6 +668,90 @@ class ColourPixels(unittest.TestCase):
         self.assertIn("not %d" % least, run_e2e.catalog_bowl_shown(bowl(least, 0, (x0, y0 - 1))))
         self.assertIn("not %d" % least, run_e2e.catalog_bowl_shown(Picture().pixels()))
 
+try:
+    import numpy
+except ImportError:  # the menu text checks need numpy, as their stages do
+    numpy = None
+
+
+def word_match_one_place_at_a_time(ink, mask):
+    """The best place of a word's mask in the ink, each place judged in
+    turn: what gui_word_match must find."""
+    h, w = mask.shape
+    H, W = ink.shape
+    near = numpy.zeros((H + 2, W + 2), dtype=bool)
+    grown = numpy.zeros((h + 2, w + 2), dtype=bool)
+    for dy in (0, 1, 2):
+        for dx in (0, 1, 2):
+            near[dy:dy + H, dx:dx + W] |= ink
+            grown[dy:dy + h, dx:dx + w] |= mask
+    near, grown = near[1:H + 1, 1:W + 1], grown[1:h + 1, 1:w + 1]
+    total = mask.sum()
+    best, score = (0.0, 1.0, 0, 0, 0.0), -1.0
+    for y in range(H - h + 1):
+        for x in range(W - w + 1):
+            covered = (near[y:y + h, x:x + w] & mask).sum() / total
+            if covered < 0.8:
+                continue
+            stray = (ink[y:y + h, x:x + w] & ~grown).sum() / total
+            on = (ink[y:y + h, x:x + w] & mask).sum() / total
+            if covered + on - stray > score:
+                score, best = covered + on - stray, (covered, stray, x, y, on)
+    return best
+
+
+@unittest.skipUnless(numpy, "numpy is not installed")
+class GuiWordMatch(unittest.TestCase):
+    """A menu word's best place in the text of a box: the place most of the
+    word covers with the highest score, the first of equals row by row."""
+
+    def match(self, ink, mask):
+        original = run_e2e.gui_word_mask
+        run_e2e.gui_word_mask = lambda word, size: mask
+        try:
+            return run_e2e.gui_word_match(ink, "word", 12)
+        finally:
+            run_e2e.gui_word_mask = original
+
+    def test_the_best_place_as_each_place_judged_in_turn(self):
+        rng = numpy.random.default_rng(7)
+        mask = rng.random((9, 23)) < 0.35
+        mask[0, 0] = mask[-1, -1] = True
+        blank = numpy.zeros((30, 120), dtype=bool)
+
+        def put(ink, y, x, m=mask):
+            ink = ink.copy()
+            ink[y:y + m.shape[0], x:x + m.shape[1]] |= m
+            return ink
+        noise = rng.random((30, 120)) < 0.08
+        smeared = numpy.zeros((30, 120), dtype=bool)
+        smeared[5:20, 10:60] = True
+        cases = {
+            "the word alone": put(blank, 11, 57),
+            "at the far corner": put(blank, 30 - 9, 120 - 23),
+            "twice alike": put(put(blank, 3, 80), 3, 10),
+            "twice, the lower one whole": put(put(blank, 20, 5), 2, 40, mask & (rng.random(mask.shape) < 0.85)),
+            "in noise": put(noise, 14, 33),
+            "a smear": smeared,
+            "nothing": blank,
+            "noise alone": noise,
+        }
+        for what, ink in cases.items():
+            with self.subTest(what):
+                self.assertEqual(self.match(ink, mask), word_match_one_place_at_a_time(ink, mask))
+        self.assertEqual(self.match(put(blank, 11, 57), mask)[2:4], (57, 11))
+        self.assertEqual(self.match(put(put(blank, 3, 80), 3, 10), mask)[2:4], (10, 3))
+        self.assertEqual(self.match(blank, mask), (0.0, 1.0, 0, 0, 0.0))
+
+    def test_a_word_larger_than_the_box_is_nowhere(self):
+        self.assertEqual(self.match(numpy.ones((8, 40), dtype=bool), numpy.ones((9, 10), dtype=bool)),
+                         (0.0, 1.0, 0, 0, 0.0))
+        self.assertEqual(self.match(numpy.ones((20, 9), dtype=bool), numpy.ones((9, 10), dtype=bool)),
+                         (0.0, 1.0, 0, 0, 0.0))
+        # Just the box's size: one place.
+        found = self.match(numpy.ones((9, 10), dtype=bool), numpy.ones((9, 10), dtype=bool))
+        self.assertEqual(found, (1.0, 0.0, 0, 0, 1.0))
+
 def icon(p, slot, table, ring=True, face=True):
     """Paints a pocket's icon of the test disc as drawn: the ring round the
     face, 24 x 24 text units."""
