@@ -743,6 +743,28 @@ class GuiWordMatch(unittest.TestCase):
         self.assertEqual(self.match(put(put(blank, 3, 80), 3, 10), mask)[2:4], (10, 3))
         self.assertEqual(self.match(blank, mask), (0.0, 1.0, 0, 0, 0.0))
 
+    def test_the_edges_of_a_place_that_counts(self):
+        # The cleaner of two whole copies wins, though it comes later: the
+        # first has text in its place off the word.
+        mask = numpy.zeros((5, 9), dtype=bool)
+        mask[2, 2:7] = True
+        ink = numpy.zeros((14, 40), dtype=bool)
+        ink[1:6, 2:11] |= mask
+        ink[1, 2] = True  # off the word's outline, inside its place
+        ink[8:13, 25:34] |= mask
+        self.assertEqual(self.match(ink, mask)[2:4], (25, 8))
+        # Exactly four fifths of the word covered still counts.
+        spaced = numpy.zeros((1, 28), dtype=bool)
+        spaced[0, 0::3] = True  # ten pixels apart from each other
+        shown = spaced.copy()
+        shown[0, 24] = shown[0, 27] = False
+        self.assertAlmostEqual(self.match(shown, spaced)[0], 0.8)
+        # A score of -1 (all of the word next to text, none on it, twice its
+        # pixels of stray text) is the least there is: nowhere.
+        one = numpy.array([[True, False, False, False, False]])
+        self.assertEqual(self.match(numpy.array([[False, True, False, True, True]]), one), (0.0, 1.0, 0, 0, 0.0))
+        self.assertEqual(self.match(numpy.array([[False, True, False, True, False]]), one), (1.0, 1.0, 0, 0, 0.0))
+
     def test_a_word_larger_than_the_box_is_nowhere(self):
         self.assertEqual(self.match(numpy.ones((8, 40), dtype=bool), numpy.ones((9, 10), dtype=bool)),
                          (0.0, 1.0, 0, 0, 0.0))
