@@ -591,6 +591,27 @@ def pixel_rows(pixels):
     return body
 
 
+def colour_flags(body, colour, slack=None):
+    """One byte a pixel of the screen (row by row): 1 where each channel of
+    the pixel is within `slack` (the people's, PERSON_COLOUR_SLACK, unless
+    given) of the colour's, else 0. Each channel is
+    judged by a table of its 256 values over the whole picture at once and
+    the three joined as one big number: a test of each of a screen's
+    307,200 pixels in turn took about half a second a call, and a check of
+    goods boxes calls for the colours of one picture many times."""
+    if slack is None:
+        slack = PERSON_COLOUR_SLACK
+    pixels = SCREEN_W * SCREEN_H
+    if len(body) < 3 * pixels:
+        raise ValueError("a picture of %d bytes, not %d" % (len(body), 3 * pixels))
+    body = bytes(body[:3 * pixels])
+    flags = -1
+    for k in range(3):
+        table = bytes(1 if abs(v - colour[k]) <= slack else 0 for v in range(256))
+        flags &= int.from_bytes(body[k::3].translate(table), "little")
+    return flags.to_bytes(pixels, "little")
+
+
 def text_mask(body, box, is_text):
     """The set of (x, y) in the box (x0, y0, x1, y1; end excluded) whose
     pixel is_text."""
@@ -2302,19 +2323,11 @@ CATALOG_BOWL_LEAST = 150
 
 
 def catalog_bowl_shown(pixels):
-    body = pixel_rows(pixels)
     colour = make_e2e_disc.CATALOG_BOWL_COLOUR
-    inside = outside = 0
-    for y in range(SCREEN_H):
-        row = 3 * SCREEN_W * y
-        for x in range(SCREEN_W):
-            at = row + 3 * x
-            if all(abs(body[at + i] - colour[i]) <= PERSON_COLOUR_SLACK for i in range(3)):
-                x0, y0, x1, y1 = CATALOG_BOWL_PLACE
-                if x0 <= x < x1 and y0 <= y < y1:
-                    inside += 1
-                else:
-                    outside += 1
+    flags = colour_flags(pixel_rows(pixels), colour)
+    x0, y0, x1, y1 = CATALOG_BOWL_PLACE
+    inside = sum(flags[SCREEN_W * y + x0:SCREEN_W * y + x1].count(1) for y in range(y0, y1))
+    outside = flags.count(1) - inside
     if inside < CATALOG_BOWL_LEAST:
         return "the preview shows %d pixels of the bowl's %s, not %d" % (inside, colour, CATALOG_BOWL_LEAST)
     if outside > inside // 10:
@@ -4360,19 +4373,32 @@ def gui_word_match(ink, word, size):
             grown[dy:dy + h, dx:dx + w] |= mask
     grown = grown[1:h + 1, 1:w + 1]
     total = mask.sum()
-    best = (0.0, 1.0, 0, 0, 0.0)
-    score = -1.0
-    for y in range(H - h + 1):
-        for x in range(W - w + 1):
-            covered = (near[y:y + h, x:x + w] & mask).sum() / total
-            if covered < 0.8:
-                continue
-            stray = (ink[y:y + h, x:x + w] & ~grown).sum() / total
-            on = (ink[y:y + h, x:x + w] & mask).sum() / total
-            if covered + on - stray > score:
-                score = covered + on - stray
-                best = (covered, stray, x, y, on)
-    return best
+    # Every place of the word at once: for each of its pixels (or of its
+    # grown outline) the picture shifted under it is added up, and the ink
+    # in each place comes from running sums of the picture. Judging each
+    # place with its own sums called numpy some 20 million times a stage
+    # (over a minute of mp_visit's 86 s). The best place is the first, row
+    # by row, of the highest score among those most of the word covers, as
+    # when each was judged in turn.
+    ph, pw = H - h + 1, W - w + 1
+
+    def under(picture, pattern):
+        counts = numpy.zeros((ph, pw), dtype=numpy.int64)
+        for i, j in zip(*numpy.nonzero(pattern)):
+            counts += picture[i:i + ph, j:j + pw]
+        return counts
+    sums = numpy.zeros((H + 1, W + 1), dtype=numpy.int64)
+    sums[1:, 1:] = ink.cumsum(axis=0, dtype=numpy.int64).cumsum(axis=1)
+    in_place = sums[h:, w:] - sums[:ph, w:] - sums[h:, :pw] + sums[:ph, :pw]
+    covered = under(near, mask) / total
+    stray = (in_place - under(ink, grown)) / total
+    on = under(ink, mask) / total
+    score = covered + on - stray
+    eligible = (covered >= 0.8) & (score > -1.0)
+    if not eligible.any():
+        return (0.0, 1.0, 0, 0, 0.0)
+    y, x = divmod(int(numpy.argmax(numpy.where(eligible, score, -numpy.inf))), pw)
+    return (covered[y, x], stray[y, x], x, y, on[y, x])
 
 
 # Calibrated on the menus' black and grey text, whose outlines this font
@@ -8447,11 +8473,12 @@ ROOM_PIECE_FILLED, ROOM_PIECE_INSIDE = 0.6, 0.9
 
 def colour_pixels(pixels, colour):
     """The (x, y) of every pixel of the colour (within the people's slack)."""
-    body = pixel_rows(pixels)
+    flags = colour_flags(pixel_rows(pixels), colour)
     out = []
-    for i in range(0, 3 * SCREEN_W * SCREEN_H, 3):
-        if all(abs(body[i + k] - colour[k]) <= PERSON_COLOUR_SLACK for k in range(3)):
-            out.append(((i // 3) % SCREEN_W, (i // 3) // SCREEN_W))
+    i = flags.find(1)
+    while i >= 0:
+        out.append((i % SCREEN_W, i // SCREEN_W))
+        i = flags.find(1, i + 1)
     return out
 
 

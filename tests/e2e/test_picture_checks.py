@@ -611,6 +611,169 @@ class RendererDifference(unittest.TestCase):
         self.assertIsNotNone(run_e2e.renderer_difference(a, a[:-3]))
 
 
+class ColourPixels(unittest.TestCase):
+    """The pixels of one colour (within the people's slack on each channel),
+    as the goods boxes, the room's piece and the catalog's bowl are found."""
+    COLOUR = (100, 12, 250)
+
+    def test_each_channel_within_the_slack_and_no_further(self):
+        slack = run_e2e.PERSON_COLOUR_SLACK
+        r, g, b = self.COLOUR
+        # (x, y, pixel, whether it is of the colour): each channel at the
+        # slack's edge and one past it, both ways, the channels clipped.
+        cases = [(0, 0, (r, g, b), True), (639, 0, (r + slack, g, b), True), (1, 0, (r + slack + 1, g, b), False),
+                 (2, 0, (r - slack, g, b), True), (3, 0, (r - slack - 1, g, b), False),
+                 (4, 1, (r, g + slack, b), True), (5, 1, (r, g + slack + 1, b), False),
+                 (6, 1, (r, 0, b), True), (7, 2, (r, g, 255), True), (8, 2, (r, g, b - slack), True),
+                 (9, 2, (r, g, b - slack - 1), False), (10, 3, (r - slack, g + slack, b - slack), True),
+                 (11, 3, (r + slack, g + slack + 1, b), False), (0, 479, (r, g, b), True),
+                 (639, 479, (r + 1, g + 1, b + 1), True), (638, 479, (r, g, b - 100), False)]
+        p = Picture()
+        for x, y, pixel, _ in cases:
+            p.put(x, y, pixel)
+        found = run_e2e.colour_pixels(p.pixels(), self.COLOUR)
+        # Row by row, left to right, as the screen is read.
+        expected = sorted(((x, y) for x, y, _, of_it in cases if of_it), key=lambda at: (at[1], at[0]))
+        self.assertEqual(found, expected)
+        self.assertEqual(run_e2e.colour_pixels(Picture().pixels(), self.COLOUR), [])
+        everywhere = run_e2e.colour_pixels(Picture(self.COLOUR).pixels(), self.COLOUR)
+        self.assertEqual(len(everywhere), WIDTH * HEIGHT)
+        self.assertEqual(everywhere[WIDTH + 1], (1, 1))
+
+    def test_a_picture_short_of_a_screen_is_refused_and_bytes_past_it_ignored(self):
+        with self.assertRaises(ValueError):
+            run_e2e.colour_pixels(run_e2e.Pixels(bytes(Picture().body)[:-3]), self.COLOUR)
+        longer = run_e2e.Pixels(bytes(Picture(self.COLOUR).body) + bytes(self.COLOUR) * 2)
+        self.assertEqual(len(run_e2e.colour_pixels(longer, self.COLOUR)), WIDTH * HEIGHT)
+
+    def test_the_catalog_bowl_inside_its_place_and_not_outside(self):
+        colour = run_e2e.make_e2e_disc.CATALOG_BOWL_COLOUR
+        x0, y0, x1, y1 = run_e2e.CATALOG_BOWL_PLACE
+        least = run_e2e.CATALOG_BOWL_LEAST
+
+        def bowl(inside, outside, at=(x0, y0)):
+            p = Picture()
+            for i in range(inside):
+                p.put(at[0] + i % 20, at[1] + i // 20, colour)
+            for i in range(outside):
+                p.put(i % 100, i // 100, colour)  # above the place
+            return p.pixels()
+        self.assertIsNone(run_e2e.catalog_bowl_shown(bowl(least, least // 10)))
+        # The place's far corner is still inside it.
+        self.assertIsNone(run_e2e.catalog_bowl_shown(bowl(least, 0, (x1 - 20, y1 - -(-least // 20)))))
+        self.assertIn("not %d" % least, run_e2e.catalog_bowl_shown(bowl(least - 1, 0)))
+        self.assertIn("outside", run_e2e.catalog_bowl_shown(bowl(least, least // 10 + 1)))
+        # Just left of the place or above it, the bowl is not in its preview.
+        self.assertIn("not %d" % least, run_e2e.catalog_bowl_shown(bowl(least, 0, (x0 - 20, y0))))
+        self.assertIn("not %d" % least, run_e2e.catalog_bowl_shown(bowl(least, 0, (x0, y0 - 1))))
+        self.assertIn("not %d" % least, run_e2e.catalog_bowl_shown(Picture().pixels()))
+
+try:
+    import numpy
+except ImportError:  # the menu text checks need numpy, as their stages do
+    numpy = None
+
+
+def word_match_one_place_at_a_time(ink, mask):
+    """The best place of a word's mask in the ink, each place judged in
+    turn: what gui_word_match must find."""
+    h, w = mask.shape
+    H, W = ink.shape
+    near = numpy.zeros((H + 2, W + 2), dtype=bool)
+    grown = numpy.zeros((h + 2, w + 2), dtype=bool)
+    for dy in (0, 1, 2):
+        for dx in (0, 1, 2):
+            near[dy:dy + H, dx:dx + W] |= ink
+            grown[dy:dy + h, dx:dx + w] |= mask
+    near, grown = near[1:H + 1, 1:W + 1], grown[1:h + 1, 1:w + 1]
+    total = mask.sum()
+    best, score = (0.0, 1.0, 0, 0, 0.0), -1.0
+    for y in range(H - h + 1):
+        for x in range(W - w + 1):
+            covered = (near[y:y + h, x:x + w] & mask).sum() / total
+            if covered < 0.8:
+                continue
+            stray = (ink[y:y + h, x:x + w] & ~grown).sum() / total
+            on = (ink[y:y + h, x:x + w] & mask).sum() / total
+            if covered + on - stray > score:
+                score, best = covered + on - stray, (covered, stray, x, y, on)
+    return best
+
+
+@unittest.skipUnless(numpy, "numpy is not installed")
+class GuiWordMatch(unittest.TestCase):
+    """A menu word's best place in the text of a box: the place most of the
+    word covers with the highest score, the first of equals row by row."""
+
+    def match(self, ink, mask):
+        original = run_e2e.gui_word_mask
+        run_e2e.gui_word_mask = lambda word, size: mask
+        try:
+            return run_e2e.gui_word_match(ink, "word", 12)
+        finally:
+            run_e2e.gui_word_mask = original
+
+    def test_the_best_place_as_each_place_judged_in_turn(self):
+        rng = numpy.random.default_rng(7)
+        mask = rng.random((9, 23)) < 0.35
+        mask[0, 0] = mask[-1, -1] = True
+        blank = numpy.zeros((30, 120), dtype=bool)
+
+        def put(ink, y, x, m=mask):
+            ink = ink.copy()
+            ink[y:y + m.shape[0], x:x + m.shape[1]] |= m
+            return ink
+        noise = rng.random((30, 120)) < 0.08
+        smeared = numpy.zeros((30, 120), dtype=bool)
+        smeared[5:20, 10:60] = True
+        cases = {
+            "the word alone": put(blank, 11, 57),
+            "at the far corner": put(blank, 30 - 9, 120 - 23),
+            "twice alike": put(put(blank, 3, 80), 3, 10),
+            "twice, the lower one whole": put(put(blank, 20, 5), 2, 40, mask & (rng.random(mask.shape) < 0.85)),
+            "in noise": put(noise, 14, 33),
+            "a smear": smeared,
+            "nothing": blank,
+            "noise alone": noise,
+        }
+        for what, ink in cases.items():
+            with self.subTest(what):
+                self.assertEqual(self.match(ink, mask), word_match_one_place_at_a_time(ink, mask))
+        self.assertEqual(self.match(put(blank, 11, 57), mask)[2:4], (57, 11))
+        self.assertEqual(self.match(put(put(blank, 3, 80), 3, 10), mask)[2:4], (10, 3))
+        self.assertEqual(self.match(blank, mask), (0.0, 1.0, 0, 0, 0.0))
+
+    def test_the_edges_of_a_place_that_counts(self):
+        # The cleaner of two whole copies wins, though it comes later: the
+        # first has text in its place off the word.
+        mask = numpy.zeros((5, 9), dtype=bool)
+        mask[2, 2:7] = True
+        ink = numpy.zeros((14, 40), dtype=bool)
+        ink[1:6, 2:11] |= mask
+        ink[1, 2] = True  # off the word's outline, inside its place
+        ink[8:13, 25:34] |= mask
+        self.assertEqual(self.match(ink, mask)[2:4], (25, 8))
+        # Exactly four fifths of the word covered still counts.
+        spaced = numpy.zeros((1, 28), dtype=bool)
+        spaced[0, 0::3] = True  # ten pixels apart from each other
+        shown = spaced.copy()
+        shown[0, 24] = shown[0, 27] = False
+        self.assertAlmostEqual(self.match(shown, spaced)[0], 0.8)
+        # A score of -1 (all of the word next to text, none on it, twice its
+        # pixels of stray text) is the least there is: nowhere.
+        one = numpy.array([[True, False, False, False, False]])
+        self.assertEqual(self.match(numpy.array([[False, True, False, True, True]]), one), (0.0, 1.0, 0, 0, 0.0))
+        self.assertEqual(self.match(numpy.array([[False, True, False, True, False]]), one), (1.0, 1.0, 0, 0, 0.0))
+
+    def test_a_word_larger_than_the_box_is_nowhere(self):
+        self.assertEqual(self.match(numpy.ones((8, 40), dtype=bool), numpy.ones((9, 10), dtype=bool)),
+                         (0.0, 1.0, 0, 0, 0.0))
+        self.assertEqual(self.match(numpy.ones((20, 9), dtype=bool), numpy.ones((9, 10), dtype=bool)),
+                         (0.0, 1.0, 0, 0, 0.0))
+        # Just the box's size: one place.
+        found = self.match(numpy.ones((9, 10), dtype=bool), numpy.ones((9, 10), dtype=bool))
+        self.assertEqual(found, (1.0, 0.0, 0, 0, 1.0))
+
 def icon(p, slot, table, ring=True, face=True):
     """Paints a pocket's icon of the test disc as drawn: the ring round the
     face, 24 x 24 text units."""
