@@ -591,23 +591,21 @@ def pixel_rows(pixels):
     return body
 
 
-def colour_flags(body, colour, slack=None):
+def colour_flags(body, colour):
     """One byte a pixel of the screen (row by row): 1 where each channel of
-    the pixel is within `slack` (the people's, PERSON_COLOUR_SLACK, unless
-    given) of the colour's, else 0. Each channel is
-    judged by a table of its 256 values over the whole picture at once and
-    the three joined as one big number: a test of each of a screen's
-    307,200 pixels in turn took about half a second a call, and a check of
-    goods boxes calls for the colours of one picture many times."""
-    if slack is None:
-        slack = PERSON_COLOUR_SLACK
+    the pixel is within the people's slack (PERSON_COLOUR_SLACK) of the
+    colour's, else 0. Each channel is judged by a table of its 256 values
+    over the whole picture at once and the three joined as one big number:
+    a test of each of a screen's 307,200 pixels in turn took about half a
+    second a call, and a check of goods boxes calls for the colours of one
+    picture many times."""
     pixels = SCREEN_W * SCREEN_H
     if len(body) < 3 * pixels:
         raise ValueError("a picture of %d bytes, not %d" % (len(body), 3 * pixels))
     body = bytes(body[:3 * pixels])
     flags = -1
     for k in range(3):
-        table = bytes(1 if abs(v - colour[k]) <= slack else 0 for v in range(256))
+        table = bytes(1 if abs(v - colour[k]) <= PERSON_COLOUR_SLACK else 0 for v in range(256))
         flags &= int.from_bytes(body[k::3].translate(table), "little")
     return flags.to_bytes(pixels, "little")
 

@@ -635,27 +635,45 @@ FILE* check_transfer(CARDFileInfo* info, s32 length, s32 offset, s32* result) {
 // file a sector at a time, hundreds of calls). The streams are left where
 // they were; whatever else uses them seeks first, and nothing stays in a
 // stream's buffer (every stream write is flushed before these run).
-bool read_at(FILE* f, void* buf, size_t n, s64 offset) {
-    u8* p = static_cast<u8*>(buf);
+// `io` is pread or pwrite; a short transfer goes on where it stopped.
+template <class Byte, class Io>
+bool transfer_at(FILE* f, Byte* p, size_t n, s64 offset, Io io) {
     while (n > 0) {
-        const ssize_t got = pread(fileno(f), p, n, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        p += got;
-        n -= static_cast<size_t>(got);
-        offset += got;
+        const ssize_t done = io(fileno(f), p, n, static_cast<off_t>(offset));
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        p += done;
+        n -= static_cast<size_t>(done);
+        offset += done;
     }
     return true;
+}
+
+bool read_at(FILE* f, void* buf, size_t n, s64 offset) {
+    return transfer_at(f, static_cast<u8*>(buf), n, offset, pread);
+}
+
+bool write_at(FILE* f, const void* buf, size_t n, s64 offset) {
+    return transfer_at(f, static_cast<const u8*>(buf), n, offset, pwrite);
+}
+
+// The sectors from the first to the last that a transfer of n > 0 bytes
+// at offset touches.
+struct SectorSpan {
+    size_t first, last;
+};
+SectorSpan sectors_of(s64 offset, size_t n) {
+    return {static_cast<size_t>(offset / CARD_SECTOR_SIZE),
+            static_cast<size_t>((offset + static_cast<s64>(n) - 1) / CARD_SECTOR_SIZE)};
 }
 
 // True when every sector the range touches is one its created file has
 // not written yet.
 bool reads_zeros(const Transaction* t, s64 offset, size_t n) {
     if (!t || t->unwritten.empty() || n == 0) return false;
-    const size_t first = static_cast<size_t>(offset / CARD_SECTOR_SIZE);
-    const size_t last = static_cast<size_t>((offset + static_cast<s64>(n) - 1) / CARD_SECTOR_SIZE);
-    if (last >= t->unwritten.size()) return false;
-    for (size_t i = first; i <= last; i++) {
+    const SectorSpan span = sectors_of(offset, n);
+    if (span.last >= t->unwritten.size()) return false;
+    for (size_t i = span.first; i <= span.last; i++) {
         if (!t->unwritten[i]) return false;
     }
     return true;
@@ -663,22 +681,8 @@ bool reads_zeros(const Transaction* t, s64 offset, size_t n) {
 
 void mark_written(Transaction* t, s64 offset, size_t n) {
     if (!t || n == 0) return;
-    const size_t first = static_cast<size_t>(offset / CARD_SECTOR_SIZE);
-    const size_t last = static_cast<size_t>((offset + static_cast<s64>(n) - 1) / CARD_SECTOR_SIZE);
-    for (size_t i = first; i <= last && i < t->unwritten.size(); i++) t->unwritten[i] = false;
-}
-
-bool write_at(FILE* f, const void* buf, size_t n, s64 offset) {
-    const u8* p = static_cast<const u8*>(buf);
-    while (n > 0) {
-        const ssize_t put = pwrite(fileno(f), p, n, static_cast<off_t>(offset));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        p += put;
-        n -= static_cast<size_t>(put);
-        offset += put;
-    }
-    return true;
+    const SectorSpan span = sectors_of(offset, n);
+    for (size_t i = span.first; i <= span.last && i < t->unwritten.size(); i++) t->unwritten[i] = false;
 }
 
 s32 with_callback(s32 chan, s32 result, CARDCallback callback) {
