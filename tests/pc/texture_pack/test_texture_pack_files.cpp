@@ -286,10 +286,11 @@ TEST(TexturePackNames, Grammar) {
 
 struct Entry {
     std::string name;
-    u32 local, comp, uncomp, method;
+    u64 local;
+    u32 comp, uncomp, method;
 };
 
-void collect(void* ctx, const char* name, u32 local, u32 comp, u32 uncomp, u32 method) {
+void collect(void* ctx, const char* name, u64 local, u32 comp, u32 uncomp, u32 method) {
     static_cast<std::vector<Entry>*>(ctx)->push_back({name, local, comp, uncomp, method});
 }
 
@@ -351,6 +352,118 @@ TEST(TexturePackZip, InflateNeedsTheExactSize) {
     EXPECT_EQ(pc_tp_zip_read(f, e.local, e.comp, e.uncomp, 12), nullptr) << "other methods";
     EXPECT_EQ(pc_tp_zip_read(f, e.local + 1, e.comp, e.uncomp, e.method), nullptr) << "no local signature";
     std::fclose(f);
+}
+
+// --- What other tools write --------------------------------------------------
+
+const std::string& outside() {
+    static std::string dir;
+    if (dir.empty()) {
+        dir = fixtures() + "/outside";
+        if (pi_test::run_tool("make_texture_pack.py", {"outside", dir}) != 0)
+            ADD_FAILURE() << "make_texture_pack.py outside failed";
+    }
+    return dir;
+}
+
+// Every texel of the outside tools' pictures: (200, 100, 50), opaque.
+void expect_outside_picture(const PCTpImage& img) {
+    EXPECT_EQ(img.width, 8);
+    EXPECT_EQ(img.height, 4);
+    ASSERT_EQ(img.format, PC_GFX_TEXFMT_RGBA8);
+    ASSERT_EQ(img.size, 8 * 4 * 4);
+    for (s32 i = 0; i < 32; i++) ASSERT_EQ(pi_test::hex(img.data + 4 * i, 4), "c86432ff") << "texel " << i;
+}
+
+TEST(TexturePackOutsideTools, TheirPicturesLoadInTheirColourAndOpaque) {
+    for (const char* file : {"imagemagick_rgb.dds", "imagemagick_rgba.dds", "pillow_rgb.dds", "pillow_rgba.dds",
+                             "x8r8g8b8.dds", "imagemagick.png"}) {
+        SCOPED_TRACE(file);
+        const bool png = std::strstr(file, ".png") != nullptr;
+        auto l = load(pi_test::read_file(outside() + "/dds/" + file), png ? 1 : 0);
+        ASSERT_EQ(l->ok, 1);
+        expect_outside_picture(l->img);
+    }
+}
+
+TEST(TexturePackOutsideTools, TheirZipsAreWalkedAndRead) {
+    struct Case {
+        const char* zip;
+        size_t entries, textures;
+    } cases[] = {
+        {"infozip_zip64", 6, 6},     // zip -fz: the end record's fields are saturated
+        {"infozip_plain", 6, 6},
+        {"zipfile_many", 65537, 1},  // past 65,535 entries: the counts are in the zip64 record
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zip);
+        FILE* f = std::fopen((outside() + "/texture_pack/" + c.zip + ".zip").c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        std::vector<Entry> entries;
+        const char* why = "unset";
+        EXPECT_EQ(pc_tp_zip_walk(f, collect, &entries, &why), 1);
+        EXPECT_EQ(why, nullptr);
+        EXPECT_EQ(entries.size(), c.entries);
+        size_t textures = 0;
+        for (const Entry& e : entries) {
+            if (e.name.rfind("tex1_", 0) != 0) continue;
+            SCOPED_TRACE(e.name);
+            textures++;
+            u8* data = pc_tp_zip_read(f, e.local, e.comp, e.uncomp, e.method);
+            ASSERT_NE(data, nullptr);
+            const bool png = e.name.find(".png") != std::string::npos;
+            auto l = load(Bytes(data, data + e.uncomp), png ? 1 : 0);
+            std::free(data);
+            ASSERT_EQ(l->ok, 1);
+            expect_outside_picture(l->img);
+        }
+        EXPECT_EQ(textures, c.textures);
+        std::fclose(f);
+    }
+}
+
+TEST(TexturePackOutsideTools, WhatIsRefusedSaysWhy) {
+    FILE* f = std::fopen((outside() + "/texture_pack/not_a_zip.zip").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<Entry> entries;
+    const char* why = nullptr;
+    EXPECT_EQ(pc_tp_zip_walk(f, collect, &entries, &why), 0);
+    ASSERT_NE(why, nullptr);
+    EXPECT_NE(std::string(why).find("not a zip"), std::string::npos) << why;
+    std::fclose(f);
+
+    // A zip64 locator that points at no zip64 end record.
+    Bytes zip = pi_test::read_file(outside() + "/texture_pack/infozip_zip64.zip");
+    const size_t locator = zip.size() - 22 - 20;
+    ASSERT_EQ(pi_test::hex(zip.data() + locator, 4), "504b0607");
+    zip[locator + 8] ^= 0x01;
+    const std::string broken = outside() + "/broken_zip64.zip";
+    pi_test::write_file(broken, zip);
+    f = std::fopen(broken.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(pc_tp_zip_walk(f, collect, &entries, &why), 0);
+    ASSERT_NE(why, nullptr);
+    EXPECT_NE(std::string(why).find("zip64"), std::string::npos) << why;
+    std::fclose(f);
+
+    const struct {
+        Bytes file;
+        const char* says;
+    } images[] = {
+        {with_data(dds(2, 2, nullptr, 16, 0xF800), 8), "neither 24 nor 32 bits"},
+        {with_data(dds(2, 2, nullptr, 24), 12), "not whole bytes"},
+        {with_data(dds(2, 2, "DXT3"), 16), "FourCC"},
+        {with_data(dds(130, 66, "DXT1"), 100), "ends before"},
+    };
+    for (const auto& c : images) {
+        SCOPED_TRACE(c.says);
+        PCTpImage img{};
+        const char* said = nullptr;
+        EXPECT_EQ(pc_tp_image_from_file(c.file.data(), c.file.size(), 0, PCTpLoadOptions{0, 0, 0}, &img, &said), 0);
+        ASSERT_NE(said, nullptr);
+        EXPECT_NE(std::string(said).find(c.says), std::string::npos) << said;
+        EXPECT_EQ(img.data, nullptr);
+    }
 }
 
 }  // namespace
