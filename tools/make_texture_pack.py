@@ -263,6 +263,30 @@ def one_entry_zip(name, content, method=zipfile.ZIP_DEFLATED, zip64=False):
     return bytearray(buf.getvalue())
 
 
+def saturated_central(blob, keep=3):
+    """The one-entry zip with its central entry written as an archive past
+    4 GiB writes it: the sizes and the local offset saturated (0xFFFFFFFF)
+    and their real values in a zip64 extra field, of which only the first
+    `keep` are given."""
+    at = blob.index(b"PK\x01\x02")
+    comp, uncomp = struct.unpack_from("<II", blob, at + 20)
+    name_len, extra_len, comment_len = struct.unpack_from("<HHH", blob, at + 28)
+    local = struct.unpack_from("<I", blob, at + 42)[0]
+    values = [uncomp, comp, local][:keep]
+    extra = struct.pack("<HH", 1, 8 * len(values)) + b"".join(struct.pack("<Q", v) for v in values)
+    head = bytearray(blob[at:at + 46])
+    struct.pack_into("<II", head, 20, 0xFFFFFFFF, 0xFFFFFFFF)
+    struct.pack_into("<I", head, 42, 0xFFFFFFFF)
+    struct.pack_into("<H", head, 30, extra_len + len(extra))
+    tail = 46 + name_len
+    entry = bytes(head) + blob[at + 46:at + tail] + blob[at + tail:at + tail + extra_len] + extra + \
+        blob[at + tail + extra_len:at + tail + extra_len + comment_len]
+    end = blob.rindex(b"PK\x05\x06")
+    record = bytearray(blob[end:])
+    struct.pack_into("<I", record, 12, len(entry))
+    return bytearray(blob[:at]) + entry + record
+
+
 def cmd_hostile(out):
     os.makedirs(out, exist_ok=True)
     name = "tex1_8x4_0123456789abcdef_1.png"
@@ -291,6 +315,8 @@ def cmd_hostile(out):
     struct.pack_into("<I", z, end + 16, 0xFFFFFF00)  # directory offset past the end
     cases["directory_past_end"] = z
     cases["zip64"] = one_entry_zip(name, content, zip64=True)
+    cases["zip64_central"] = saturated_central(one_entry_zip(name, content))
+    cases["zip64_extra_short"] = saturated_central(one_entry_zip(name, content), keep=2)
     z = one_entry_zip(name, content)
     cases["truncated"] = z[: len(z) // 2]
     good = one_entry_zip(name, content)

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -191,6 +192,24 @@ TEST(TexturePackImages, ChannelOrderAndHalving) {
     EXPECT_EQ(pi_test::hex(load(bgra, 0)->img.data, 4), "1e140a28");
     EXPECT_EQ(pi_test::hex(load(plain, 0)->img.data, 4), "0a141e28");
     EXPECT_EQ(pi_test::hex(load(swapped, 0)->img.data, 4), "1e140a28");
+    // Texels laid out as their masks say; without an alpha mask, opaque.
+    const u8 rgb[12] = {10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33};
+    for (const auto& c : {std::tuple<u32, u32, u32, u32, u32, const char*>{24, 0xFF, 0xFF00, 0xFF0000, 0, "0a141eff"},
+                          {24, 0xFF0000, 0xFF00, 0xFF, 0, "1e140aff"},
+                          {32, 0xFF, 0xFF00, 0xFF0000, 0, "0a141eff"},
+                          {32, 0xFF00, 0xFF0000, 0xFF000000, 0xFF, "141e280a"}}) {
+        auto [bits, r, g, b, a, first] = c;
+        SCOPED_TRACE(first);
+        Bytes file = dds(2, 2, nullptr, bits, r);
+        std::memcpy(&file[96], &g, 4);
+        std::memcpy(&file[100], &b, 4);
+        std::memcpy(&file[104], &a, 4);
+        const u8* src = bits == 24 ? rgb : texels;
+        file.insert(file.end(), src, src + (bits == 24 ? 12 : 16));
+        auto l = load(file, 0);
+        ASSERT_EQ(l->ok, 1);
+        EXPECT_EQ(pi_test::hex(l->img.data, 4), first);
+    }
     // (10 + 11 + 12 + 13 + 2) >> 2 = 12, and so on.
     EXPECT_EQ(pi_test::hex(load(rgba, 0, {0, 0, 1})->img.data, 4), "0c16202a");
 
@@ -303,6 +322,8 @@ TEST(TexturePackZip, WalkAndReadEveryKind) {
         {"good", 1, true},
         {"longest_comment", 1, true},
         {"zip64", 1, true},  // small sizes stand in the directory; the local extra is skipped
+        {"zip64_central", 1, true},       // saturated fields, the real ones in the zip64 extra
+        {"zip64_extra_short", 1, false},  // the extra lacks the local offset
         {"end_too_far", 0, false},
         {"truncated", 0, false},
         {"directory_past_end", 0, false},
