@@ -192,7 +192,7 @@ void BM_IndexBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void noop(void*, const char*, u32, u32, u32, u32) {}
+void noop(void*, const char*, u64, u32, u32, u32) {}
 
 void BM_CentralDirectoryOnly(benchmark::State& state) {
     PackFolder folder(false);

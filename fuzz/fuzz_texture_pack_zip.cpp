@@ -11,10 +11,11 @@
 namespace {
 
 struct Entry {
-    u32 local, comp, uncomp, method;
+    u64 local;
+    u32 comp, uncomp, method;
 };
 
-void collect(void* ctx, const char*, u32 local, u32 comp, u32 uncomp, u32 method) {
+void collect(void* ctx, const char*, u64 local, u32 comp, u32 uncomp, u32 method) {
     auto* v = static_cast<std::vector<Entry>*>(ctx);
     if (v->size() < 64) v->push_back({local, comp, uncomp, method});
 }

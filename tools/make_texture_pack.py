@@ -10,6 +10,13 @@
                                     named by xxhsum's XXH64 of those bytes:
                                     loose files, nested folders and zips
   make_texture_pack.py hostile OUT  zips whose fields lie (OUT/NAME.zip)
+  make_texture_pack.py outside OUT  what other tools write: DDS files from
+                                    ImageMagick and Pillow and a hand-laid
+                                    X8R8G8B8 one (OUT/dds/), and in
+                                    OUT/texture_pack/ zips by Info-ZIP's zip
+                                    (zip64 forced, and plain) and Python's
+                                    zipfile (past 65,535 entries: zip64),
+                                    beside a file that is no zip
 
 The GX texture ids, formats and sizes are listed in TEXTURES below; the
 tests know them by the same ids.
@@ -256,6 +263,30 @@ def one_entry_zip(name, content, method=zipfile.ZIP_DEFLATED, zip64=False):
     return bytearray(buf.getvalue())
 
 
+def saturated_central(blob, keep=3):
+    """The one-entry zip with its central entry written as an archive past
+    4 GiB writes it: the sizes and the local offset saturated (0xFFFFFFFF)
+    and their real values in a zip64 extra field, of which only the first
+    `keep` are given."""
+    at = blob.index(b"PK\x01\x02")
+    comp, uncomp = struct.unpack_from("<II", blob, at + 20)
+    name_len, extra_len, comment_len = struct.unpack_from("<HHH", blob, at + 28)
+    local = struct.unpack_from("<I", blob, at + 42)[0]
+    values = [uncomp, comp, local][:keep]
+    extra = struct.pack("<HH", 1, 8 * len(values)) + b"".join(struct.pack("<Q", v) for v in values)
+    head = bytearray(blob[at:at + 46])
+    struct.pack_into("<II", head, 20, 0xFFFFFFFF, 0xFFFFFFFF)
+    struct.pack_into("<I", head, 42, 0xFFFFFFFF)
+    struct.pack_into("<H", head, 30, extra_len + len(extra))
+    tail = 46 + name_len
+    entry = bytes(head) + blob[at + 46:at + tail] + blob[at + tail:at + tail + extra_len] + extra + \
+        blob[at + tail + extra_len:at + tail + extra_len + comment_len]
+    end = blob.rindex(b"PK\x05\x06")
+    record = bytearray(blob[end:])
+    struct.pack_into("<I", record, 12, len(entry))
+    return bytearray(blob[:at]) + entry + record
+
+
 def cmd_hostile(out):
     os.makedirs(out, exist_ok=True)
     name = "tex1_8x4_0123456789abcdef_1.png"
@@ -284,6 +315,8 @@ def cmd_hostile(out):
     struct.pack_into("<I", z, end + 16, 0xFFFFFF00)  # directory offset past the end
     cases["directory_past_end"] = z
     cases["zip64"] = one_entry_zip(name, content, zip64=True)
+    cases["zip64_central"] = saturated_central(one_entry_zip(name, content))
+    cases["zip64_extra_short"] = saturated_central(one_entry_zip(name, content), keep=2)
     z = one_entry_zip(name, content)
     cases["truncated"] = z[: len(z) // 2]
     good = one_entry_zip(name, content)
@@ -299,10 +332,78 @@ def cmd_hostile(out):
             f.write(blob)
 
 
+# The colour of every picture of the outside tools' files: no two channels
+# alike, so a channel order or an alpha taken from padding shows.
+OUTSIDE_RGB = (200, 100, 50)
+OUTSIDE_SIZE = (8, 4)
+# Entries of the zipfile archive that takes zip64 for its count alone.
+MANY_ENTRIES = 65536
+BAD_TEXTURE = "tex1_8x4_00000000000000ff_1.dds"
+
+
+def outside_name(n, ext):
+    return "tex1_8x4_%016x_1.%s" % (0x1000 + n, ext)
+
+
+def cmd_outside(out):
+    w, h = OUTSIDE_SIZE
+    dds_dir = os.path.join(out, "dds")
+    tp = os.path.join(out, "texture_pack")
+    os.makedirs(dds_dir, exist_ok=True)
+    os.makedirs(tp, exist_ok=True)
+    colour = "#%02x%02x%02x" % OUTSIDE_RGB
+    # ImageMagick writes an opaque picture as 24-bit texels (B8G8R8) and
+    # one with alpha as 32-bit (B8G8R8A8); Pillow the same.
+    subprocess.run(["convert", "-size", "%dx%d" % (w, h), "xc:" + colour, "-define", "dds:compression=none",
+                    os.path.join(dds_dir, "imagemagick_rgb.dds")], check=True)
+    subprocess.run(["convert", "-size", "%dx%d" % (w, h), "xc:" + colour, "-alpha", "on",
+                    "-define", "dds:compression=none", os.path.join(dds_dir, "imagemagick_rgba.dds")], check=True)
+    Image.new("RGB", (w, h), OUTSIDE_RGB).save(os.path.join(dds_dir, "pillow_rgb.dds"))
+    Image.new("RGBA", (w, h), OUTSIDE_RGB + (255,)).save(os.path.join(dds_dir, "pillow_rgba.dds"))
+    # X8R8G8B8: 32-bit texels whose fourth byte is padding (here 0) and no
+    # alpha mask.
+    pf = struct.pack("<II4sIIIII", 32, 0x40, b"\0\0\0\0", 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0)
+    head = struct.pack("<4sIIIIIII", b"DDS ", 124, 0x1007, h, w, 0, 0, 1) + b"\0" * 44 + pf
+    head += struct.pack("<IIIII", 0x1000, 0, 0, 0, 0)
+    r, g, b = OUTSIDE_RGB
+    with open(os.path.join(dds_dir, "x8r8g8b8.dds"), "wb") as f:
+        f.write(head + bytes([b, g, r, 0]) * (w * h))
+    subprocess.run(["convert", "-size", "%dx%d" % (w, h), "xc:" + colour, "PNG32:" + os.path.join(dds_dir, "imagemagick.png")],
+                   check=True)
+
+    # The zips hold each of those files under a texture name of its own.
+    files = sorted(os.listdir(dds_dir))
+    with tempfile.TemporaryDirectory() as stage:
+        names = []
+        for n, file in enumerate(files):
+            name = outside_name(n, file.rsplit(".", 1)[1])
+            with open(os.path.join(dds_dir, file), "rb") as src, open(os.path.join(stage, name), "wb") as dst:
+                dst.write(src.read())
+            names.append(name)
+        for zip_name, flags in (("infozip_zip64.zip", ["-fz"]), ("infozip_plain.zip", [])):
+            subprocess.run(["zip", "-q", "-X"] + flags + [os.path.join(os.path.abspath(tp), zip_name)] + names,
+                           cwd=stage, check=True)
+    with zipfile.ZipFile(os.path.join(tp, "zipfile_many.zip"), "w", zipfile.ZIP_STORED) as z:
+        for n in range(MANY_ENTRIES):
+            z.writestr("pad/%05d" % n, b"")
+        with open(os.path.join(dds_dir, "pillow_rgb.dds"), "rb") as f:
+            z.writestr(outside_name(len(files), "dds"), f.read(), zipfile.ZIP_DEFLATED)
+    # A zip (Python's) whose one texture no loader takes: 16-bit texels.
+    pf = struct.pack("<II4sIIIII", 32, 0x40, b"\0\0\0\0", 16, 0xF800, 0x07E0, 0x001F, 0)
+    head16 = struct.pack("<4sIIIIIII", b"DDS ", 124, 0x1007, h, w, 0, 0, 1) + b"\0" * 44 + pf
+    head16 += struct.pack("<IIIII", 0x1000, 0, 0, 0, 0)
+    with zipfile.ZipFile(os.path.join(tp, "zipfile_bad_texture.zip"), "w") as z:
+        z.writestr(BAD_TEXTURE, head16 + bytes(2 * w * h))
+    # A file with a zip's name that is none.
+    with open(os.path.join(tp, "not_a_zip.zip"), "wb") as f:
+        f.write(b"this is no zip archive\n" * 4)
+
+
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("blocks", "pack", "hostile"):
+    modes = {"blocks": cmd_blocks, "pack": cmd_pack, "hostile": cmd_hostile, "outside": cmd_outside}
+    if len(sys.argv) != 3 or sys.argv[1] not in modes:
         sys.exit(__doc__)
-    {"blocks": cmd_blocks, "pack": cmd_pack, "hostile": cmd_hostile}[sys.argv[1]](sys.argv[2])
+    modes[sys.argv[1]](sys.argv[2])
 
 
 if __name__ == "__main__":

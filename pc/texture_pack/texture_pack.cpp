@@ -171,7 +171,7 @@ bool korean_left_out(const char* path) {
 }
 
 // Offers a loose file (source -1, path kept in the pool) or a zip entry.
-bool offer(const char* path, s32 source, u32 local, u32 comp, u32 uncomp, u32 method) {
+bool offer(const char* path, s32 source, u64 local, u32 comp, u32 uncomp, u32 method) {
     PCTexturePackName n;
     if (!pc_tp_parse_name(path, &n)) return false;
     if (g_pc_ko_mode && korean_left_out(path)) {
@@ -194,7 +194,9 @@ bool offer(const char* path, s32 source, u32 local, u32 comp, u32 uncomp, u32 me
     e.any_palette = n.any_palette;
     e.png = n.png;
     e.source = (s8)source;
-    if (source < 0) {
+    // The path (a zip entry's name) is kept for every entry: a loose file is
+    // read by it, and a texture that cannot load is named by it.
+    {
         const u32 len = (u32)std::strlen(path) + 1;
         if (s.pool_len + len > s.pool_cap) {
             u32 cap = s.pool_cap ? s.pool_cap : 64 * 1024;
@@ -207,7 +209,8 @@ bool offer(const char* path, s32 source, u32 local, u32 comp, u32 uncomp, u32 me
         std::memcpy(s.pool + s.pool_len, path, len);
         e.name_offset = s.pool_len;
         s.pool_len += len;
-    } else {
+    }
+    if (source >= 0) {
         e.local_offset = local;
         e.comp_size = comp;
         e.uncomp_size = uncomp;
@@ -269,7 +272,9 @@ struct ZipScan {
     s32 source;
     s32 textures;
     bool has_readme;
-    u32 readme_local, readme_comp, readme_uncomp, readme_method;
+    u64 readme_local;
+    u32 readme_comp, readme_uncomp, readme_method;
+    s32 named;                    // entries with a texture name
     u64 file_size;
     s32 skipped;                  // textures that cannot load
     char first_skipped[96];       // the first of them, for the warning
@@ -280,15 +285,16 @@ struct ZipScan {
 // The entry's data starts after its local header (30 bytes) and its name;
 // counting from the header alone would take an entry that overruns the end by
 // less than that, which the reader then refuses.
-const char* zip_entry_unloadable(const char* name, u32 local, u32 comp, u32 uncomp, u32 method, u64 file_size) {
+const char* zip_entry_unloadable(const char* name, u64 local, u32 comp, u32 uncomp, u32 method, u64 file_size) {
     if (uncomp == 0) return "it is empty";
-    if (uncomp > (u32)PC_TP_MAX_FILE) return "it is larger than 64 MB (zip64 is not read)";
+    if (uncomp > (u32)PC_TP_MAX_FILE) return "it is larger than 64 MB";
     if (method == 0 && comp != uncomp) return "its two sizes differ";
-    if ((u64)local + 30 + std::strlen(name) + comp > file_size) return "it runs past the end of the zip";
+    if (local > file_size || file_size - local < 30 + std::strlen(name) + (u64)comp)
+        return "it runs past the end of the zip";
     return nullptr;
 }
 
-void zip_entry(void* ctx, const char* name, u32 local, u32 comp, u32 uncomp, u32 method) {
+void zip_entry(void* ctx, const char* name, u64 local, u32 comp, u32 uncomp, u32 method) {
     ZipScan* z = static_cast<ZipScan*>(ctx);
     if (method != 0 && method != 8) return;
     if (is_readme(name) && (!z->has_readme || z->readme_uncomp == 0)) {
@@ -303,6 +309,7 @@ void zip_entry(void* ctx, const char* name, u32 local, u32 comp, u32 uncomp, u32
     }
     PCTexturePackName parsed;
     if (!pc_tp_parse_name(name, &parsed)) return;
+    z->named++;
     // Only what can load is counted; the rest is named once per zip.
     if (const char* why = zip_entry_unloadable(name, local, comp, uncomp, method, z->file_size)) {
         if (z->skipped++ == 0) {
@@ -373,7 +380,12 @@ void scan_zips() {
         z.source = s.source_count;
         z.file_size = (u64)size;
         const s32 before = s.count;
-        const s32 walked = pc_tp_zip_walk(f, zip_entry, &z);
+        const char* why = nullptr;
+        const s32 walked = pc_tp_zip_walk(f, zip_entry, &z, &why);
+        if (!walked)
+            pc_warn("[TexturePack] %s is not used: %s\n", src.path, why);
+        else if (z.named == 0)
+            pc_warn("[TexturePack] %s is not used: it holds no texture names (tex1_*.dds/.png)\n", src.path);
         if (z.skipped > 0)
             fprintf(stderr, "[TexturePack] %s: %d texture(s) skipped, such as %s: %s\n", src.path, z.skipped,
                     z.first_skipped, z.skipped_reason);
@@ -414,6 +426,17 @@ u8* read_loose(const char* path, u64* len) {
     return data;
 }
 
+// Says once, on standard error, which texture is not used and why (its
+// entry then stays failed and is not loaded again until the index is built
+// anew).
+void refuse(const PCTexturePackEntry& e, const char* why) {
+    const char* name = s.pool ? s.pool + e.name_offset : "?";
+    if (e.source >= 0)
+        pc_warn("[TexturePack] %s: %s is not used: %s\n", s.sources[e.source].path, name, why);
+    else
+        pc_warn("[TexturePack] %s is not used: %s\n", name, why);
+}
+
 // Reads and decodes an entry (any thread: only fields fixed at indexing).
 bool load_entry(s32 index, ZipFiles& files, PCTpImage* out) {
     const PCTexturePackEntry& e = s.entries[index];
@@ -425,15 +448,18 @@ bool load_entry(s32 index, ZipFiles& files, PCTpImage* out) {
             const int fd = open_regular(s.sources[e.source].path, nullptr);
             if (fd >= 0 && !(f = fdopen(fd, "rb"))) close(fd);
         }
-        if (!f) return false;
+        if (!f) return refuse(e, "its zip cannot be opened"), false;
         data = pc_tp_zip_read(f, e.local_offset, e.comp_size, e.uncomp_size, e.method);
         len = e.uncomp_size;
+        if (!data) return refuse(e, "it cannot be read from its zip"), false;
     } else {
         data = read_loose(s.pool + e.name_offset, &len);
+        if (!data) return refuse(e, "it cannot be read, or is empty or larger than 64 MB"), false;
     }
-    if (!data) return false;
-    const s32 ok = pc_tp_image_from_file(data, len, e.png, s.opt, out);
+    const char* why = nullptr;
+    const s32 ok = pc_tp_image_from_file(data, len, e.png, s.opt, out, &why);
     std::free(data);
+    if (!ok) refuse(e, why ? why : "its picture cannot be read");
     return ok != 0;
 }
 

@@ -54,7 +54,7 @@ bool ends_with_zip(const char* name) {
     return e[0] == '.' && (e[1] | 0x20) == 'z' && (e[2] | 0x20) == 'i' && (e[3] | 0x20) == 'p';
 }
 
-void count_texture(void* ctx, const char* name, u32, u32, u32, u32) {
+void count_texture(void* ctx, const char* name, u64, u32, u32, u32) {
     PCTexturePackName n;
     if (pc_tp_parse_name(name, &n)) ++*static_cast<s32*>(ctx);
 }

@@ -38,7 +38,8 @@ struct PCTexturePackEntry {
     u8 png;
     s8 source;
     u32 name_offset;
-    u32 local_offset, comp_size, uncomp_size, method;
+    u64 local_offset;
+    u32 comp_size, uncomp_size, method;
     u32 texture;
     u16 loaded_width, loaded_height;
     u32 gpu_bytes;
@@ -62,13 +63,15 @@ s32 pc_tp_parse_name(const char* path, PCTexturePackName* out);
 // --- Zip reading --------------------------------------------------------------
 // The callback gets the entry's name (zero-terminated, at most 511 bytes),
 // local-header offset, compressed and uncompressed size and method.
-typedef void (*PCTpZipEntryFn)(void* ctx, const char* name, u32 local_offset, u32 comp_size, u32 uncomp_size,
+// Sizes that do not fit 32 bits come as 0xFFFFFFFF.
+typedef void (*PCTpZipEntryFn)(void* ctx, const char* name, u64 local_offset, u32 comp_size, u32 uncomp_size,
                                u32 method);
-// Walks the central directory. Returns 1 on success (also with no entries).
-s32 pc_tp_zip_walk(FILE* f, PCTpZipEntryFn fn, void* ctx);
+// Walks the central directory. Returns 1 on success (also with no entries);
+// on failure *why (when given) says why the file is not a zip it can read.
+s32 pc_tp_zip_walk(FILE* f, PCTpZipEntryFn fn, void* ctx, const char** why = nullptr);
 // Reads one entry whole into a fresh buffer (free with std::free) of
 // uncomp_size bytes. Returns null on any failure.
-u8* pc_tp_zip_read(FILE* f, u32 local_offset, u32 comp_size, u32 uncomp_size, u32 method);
+u8* pc_tp_zip_read(FILE* f, u64 local_offset, u32 comp_size, u32 uncomp_size, u32 method);
 
 // --- Images -------------------------------------------------------------------
 struct PCTpImage {
@@ -86,8 +89,10 @@ struct PCTpLoadOptions {
     s32 half;       // hd_quality 1
 };
 
-// Turns a whole DDS or PNG file into an image. Returns 1 on success.
-s32 pc_tp_image_from_file(const u8* file, u64 size, s32 png, const PCTpLoadOptions& opt, PCTpImage* out);
+// Turns a whole DDS or PNG file into an image. Returns 1 on success; on
+// failure *why (when given) says why the picture is refused.
+s32 pc_tp_image_from_file(const u8* file, u64 size, s32 png, const PCTpLoadOptions& opt, PCTpImage* out,
+                          const char** why = nullptr);
 void pc_tp_image_free(PCTpImage* img);
 // Halves an RGBA8 image in place (both sides at least 2).
 void pc_tp_image_halve(PCTpImage* img);

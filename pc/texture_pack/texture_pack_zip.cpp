@@ -1,6 +1,7 @@
 // Zip files read in place: the central directory walk and one entry at a
-// time. Packs are downloaded files, so every field is checked against the
-// file before it is used, in 64-bit arithmetic; there is no zip64.
+// time, zip64 archives too (the end record's locator and the entries'
+// extra fields). Packs are downloaded files, so every field is checked
+// against the file before it is used, in 64-bit arithmetic.
 #include "texture_pack_internal.h"
 #include "pc_ko_codec.h"
 
@@ -21,9 +22,19 @@ constexpr u64 kEndRecord = 22;
 constexpr u64 kCentralHeader = 46;
 constexpr u64 kLocalHeader = 30;
 constexpr u64 kMaxTail = 65557;  // the end record and the longest comment
+constexpr u32 kZip64LocatorSig = 0x07064B50;
+constexpr u32 kZip64EndSig = 0x06064B50;
+constexpr u64 kZip64Locator = 20;
+constexpr u64 kZip64EndRecord = 56;
+constexpr u32 kZip64ExtraId = 0x0001;
+constexpr u64 kSaturated = 0xFFFFFFFFu;
+// A directory is about 80 bytes an entry: this takes millions of entries
+// and refuses a size a lying record claims before anything is allocated.
+constexpr u64 kMaxDirectory = 256ull << 20;
 
 u16 le16(const u8* p) { return (u16)(p[0] | p[1] << 8); }
 u32 le32(const u8* p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
+u64 le64(const u8* p) { return (u64)le32(p) | (u64)le32(p + 4) << 32; }
 
 s64 file_size(FILE* f) {
     struct stat st;
@@ -39,14 +50,17 @@ bool read_at(FILE* f, u64 offset, void* dst, u64 n) {
 
 }  // namespace
 
-s32 pc_tp_zip_walk(FILE* f, PCTpZipEntryFn fn, void* ctx) {
-    if (!f) return 0;
+s32 pc_tp_zip_walk(FILE* f, PCTpZipEntryFn fn, void* ctx, const char** why) {
+    const char* unused = nullptr;
+    const char*& reason = why ? *why : unused;
+    reason = nullptr;
+    if (!f) return reason = "it cannot be read", 0;
     const s64 size = file_size(f);
-    if (size < (s64)kEndRecord) return 0;
+    if (size < (s64)kEndRecord) return reason = "it is too short for a zip", 0;
     const u64 fsize = (u64)size;
     const u64 tail_len = fsize < kMaxTail ? fsize : kMaxTail;
     std::vector<u8> tail((size_t)tail_len);
-    if (!read_at(f, fsize - tail_len, tail.data(), tail_len)) return 0;
+    if (!read_at(f, fsize - tail_len, tail.data(), tail_len)) return reason = "it cannot be read", 0;
 
     // The last end record that fits whole.
     s64 at = -1;
@@ -56,39 +70,85 @@ s32 pc_tp_zip_walk(FILE* f, PCTpZipEntryFn fn, void* ctx) {
             break;
         }
     }
-    if (at < 0) return 0;
+    if (at < 0) return reason = "it has no end of central directory (not a zip)", 0;
     const u8* end = &tail[(size_t)at];
-    const u32 total = le16(end + 10);
-    const u64 dir_size = le32(end + 12);
-    const u64 dir_offset = le32(end + 16);
-    if (dir_offset + dir_size > fsize) return 0;
+    u64 total = le16(end + 10);
+    u64 dir_size = le32(end + 12);
+    u64 dir_offset = le32(end + 16);
+
+    // A zip64 archive (more than 65,535 entries, past 4 GiB, or written so
+    // on purpose) puts a locator just before the end record; the real counts
+    // and offsets are in the zip64 end record it points at.
+    const u64 end_pos = fsize - tail_len + (u64)at;
+    u8 loc[kZip64Locator];
+    if (end_pos >= kZip64Locator && read_at(f, end_pos - kZip64Locator, loc, kZip64Locator) &&
+        le32(loc) == kZip64LocatorSig) {
+        const u64 rec_at = le64(loc + 8);
+        u8 rec[kZip64EndRecord];
+        if (rec_at > end_pos - kZip64Locator || end_pos - kZip64Locator - rec_at < kZip64EndRecord ||
+            !read_at(f, rec_at, rec, kZip64EndRecord) || le32(rec) != kZip64EndSig)
+            return reason = "its zip64 end record is missing or damaged", 0;
+        total = le64(rec + 32);
+        dir_size = le64(rec + 40);
+        dir_offset = le64(rec + 48);
+    }
+    if (dir_offset > fsize || dir_size > fsize - dir_offset)
+        return reason = "its central directory lies past the end of the file", 0;
+    if (dir_size > kMaxDirectory) return reason = "its central directory is too large", 0;
     std::vector<u8> dir((size_t)dir_size);
-    if (!read_at(f, dir_offset, dir.data(), dir_size)) return 0;
+    if (!read_at(f, dir_offset, dir.data(), dir_size)) return reason = "its central directory cannot be read", 0;
 
     if (total == 0 || dir_size < kCentralHeader) return 1;
     u64 pos = 0;
     char name[PC_TP_MAX_ZIP_NAME + 1];
-    for (u32 n = 0; n < total && pos + kCentralHeader <= dir_size; n++) {
+    for (u64 n = 0; n < total && pos + kCentralHeader <= dir_size; n++) {
         const u8* h = &dir[(size_t)pos];
         if (le32(h) != kCentralSig) break;
         const u32 method = le16(h + 10);
-        const u32 comp = le32(h + 20);
-        const u32 uncomp = le32(h + 24);
+        u64 comp = le32(h + 20);
+        u64 uncomp = le32(h + 24);
         const u64 name_len = le16(h + 28);
         const u64 extra_len = le16(h + 30);
         const u64 comment_len = le16(h + 32);
-        const u32 local = le32(h + 42);
+        u64 local = le32(h + 42);
         if (pos + kCentralHeader + name_len > dir_size) break;
+        // The zip64 extra field holds, in this order, each of the three
+        // that its 32-bit field leaves saturated. One that is not there
+        // stays saturated, which the readers refuse as too large.
+        if (uncomp == kSaturated || comp == kSaturated || local == kSaturated) {
+            const u64 extra_at = pos + kCentralHeader + name_len;
+            const u64 extra_end = extra_at + extra_len < dir_size ? extra_at + extra_len : dir_size;
+            for (u64 x = extra_at; x + 4 <= extra_end;) {
+                const u32 id = le16(&dir[(size_t)x]);
+                const u64 len = le16(&dir[(size_t)x + 2]);
+                if (x + 4 + len > extra_end) break;
+                if (id == kZip64ExtraId) {
+                    const u8* v = &dir[(size_t)x + 4];
+                    u64 left = len;
+                    for (u64* field : {&uncomp, &comp, &local}) {
+                        if (*field != kSaturated) continue;
+                        if (left < 8) break;
+                        *field = le64(v);
+                        v += 8;
+                        left -= 8;
+                    }
+                    break;
+                }
+                x += 4 + len;
+            }
+        }
         const u64 keep = name_len < (u64)PC_TP_MAX_ZIP_NAME ? name_len : (u64)PC_TP_MAX_ZIP_NAME;
         std::memcpy(name, h + kCentralHeader, (size_t)keep);
         name[keep] = '\0';
-        fn(ctx, name, local, comp, uncomp, method);
+        // Sizes past 32 bits stay saturated: no entry that large is read.
+        fn(ctx, name, local, (u32)(comp < kSaturated ? comp : kSaturated),
+           (u32)(uncomp < kSaturated ? uncomp : kSaturated), method);
         pos += kCentralHeader + name_len + extra_len + comment_len;
     }
     return 1;
 }
 
-u8* pc_tp_zip_read(FILE* f, u32 local_offset, u32 comp_size, u32 uncomp_size, u32 method) {
+u8* pc_tp_zip_read(FILE* f, u64 local_offset, u32 comp_size, u32 uncomp_size, u32 method) {
     if (!f) return nullptr;
     // Nothing above the loose-file limit is allocated or inflated, so a
     // small entry that claims a huge size cannot take the memory.
@@ -99,9 +159,9 @@ u8* pc_tp_zip_read(FILE* f, u32 local_offset, u32 comp_size, u32 uncomp_size, u3
     if (size < 0) return nullptr;
     const u64 fsize = (u64)size;
     u8 h[kLocalHeader];
-    if ((u64)local_offset + kLocalHeader > fsize || !read_at(f, local_offset, h, kLocalHeader)) return nullptr;
+    if (local_offset > fsize || fsize - local_offset < kLocalHeader || !read_at(f, local_offset, h, kLocalHeader)) return nullptr;
     if (le32(h) != kLocalSig) return nullptr;
-    const u64 data_at = (u64)local_offset + kLocalHeader + le16(h + 26) + le16(h + 28);
+    const u64 data_at = local_offset + kLocalHeader + le16(h + 26) + le16(h + 28);
     if (data_at + comp_size > fsize) return nullptr;
 
     u8* out = static_cast<u8*>(std::malloc(uncomp_size));

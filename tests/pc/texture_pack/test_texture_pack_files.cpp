@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -191,6 +192,24 @@ TEST(TexturePackImages, ChannelOrderAndHalving) {
     EXPECT_EQ(pi_test::hex(load(bgra, 0)->img.data, 4), "1e140a28");
     EXPECT_EQ(pi_test::hex(load(plain, 0)->img.data, 4), "0a141e28");
     EXPECT_EQ(pi_test::hex(load(swapped, 0)->img.data, 4), "1e140a28");
+    // Texels laid out as their masks say; without an alpha mask, opaque.
+    const u8 rgb[12] = {10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33};
+    for (const auto& c : {std::tuple<u32, u32, u32, u32, u32, const char*>{24, 0xFF, 0xFF00, 0xFF0000, 0, "0a141eff"},
+                          {24, 0xFF0000, 0xFF00, 0xFF, 0, "1e140aff"},
+                          {32, 0xFF, 0xFF00, 0xFF0000, 0, "0a141eff"},
+                          {32, 0xFF00, 0xFF0000, 0xFF000000, 0xFF, "141e280a"}}) {
+        auto [bits, r, g, b, a, first] = c;
+        SCOPED_TRACE(first);
+        Bytes file = dds(2, 2, nullptr, bits, r);
+        std::memcpy(&file[96], &g, 4);
+        std::memcpy(&file[100], &b, 4);
+        std::memcpy(&file[104], &a, 4);
+        const u8* src = bits == 24 ? rgb : texels;
+        file.insert(file.end(), src, src + (bits == 24 ? 12 : 16));
+        auto l = load(file, 0);
+        ASSERT_EQ(l->ok, 1);
+        EXPECT_EQ(pi_test::hex(l->img.data, 4), first);
+    }
     // (10 + 11 + 12 + 13 + 2) >> 2 = 12, and so on.
     EXPECT_EQ(pi_test::hex(load(rgba, 0, {0, 0, 1})->img.data, 4), "0c16202a");
 
@@ -286,10 +305,11 @@ TEST(TexturePackNames, Grammar) {
 
 struct Entry {
     std::string name;
-    u32 local, comp, uncomp, method;
+    u64 local;
+    u32 comp, uncomp, method;
 };
 
-void collect(void* ctx, const char* name, u32 local, u32 comp, u32 uncomp, u32 method) {
+void collect(void* ctx, const char* name, u64 local, u32 comp, u32 uncomp, u32 method) {
     static_cast<std::vector<Entry>*>(ctx)->push_back({name, local, comp, uncomp, method});
 }
 
@@ -302,6 +322,8 @@ TEST(TexturePackZip, WalkAndReadEveryKind) {
         {"good", 1, true},
         {"longest_comment", 1, true},
         {"zip64", 1, true},  // small sizes stand in the directory; the local extra is skipped
+        {"zip64_central", 1, true},       // saturated fields, the real ones in the zip64 extra
+        {"zip64_extra_short", 1, false},  // the extra lacks the local offset
         {"end_too_far", 0, false},
         {"truncated", 0, false},
         {"directory_past_end", 0, false},
@@ -351,6 +373,118 @@ TEST(TexturePackZip, InflateNeedsTheExactSize) {
     EXPECT_EQ(pc_tp_zip_read(f, e.local, e.comp, e.uncomp, 12), nullptr) << "other methods";
     EXPECT_EQ(pc_tp_zip_read(f, e.local + 1, e.comp, e.uncomp, e.method), nullptr) << "no local signature";
     std::fclose(f);
+}
+
+// --- What other tools write --------------------------------------------------
+
+const std::string& outside() {
+    static std::string dir;
+    if (dir.empty()) {
+        dir = fixtures() + "/outside";
+        if (pi_test::run_tool("make_texture_pack.py", {"outside", dir}) != 0)
+            ADD_FAILURE() << "make_texture_pack.py outside failed";
+    }
+    return dir;
+}
+
+// Every texel of the outside tools' pictures: (200, 100, 50), opaque.
+void expect_outside_picture(const PCTpImage& img) {
+    EXPECT_EQ(img.width, 8);
+    EXPECT_EQ(img.height, 4);
+    ASSERT_EQ(img.format, PC_GFX_TEXFMT_RGBA8);
+    ASSERT_EQ(img.size, 8 * 4 * 4);
+    for (s32 i = 0; i < 32; i++) ASSERT_EQ(pi_test::hex(img.data + 4 * i, 4), "c86432ff") << "texel " << i;
+}
+
+TEST(TexturePackOutsideTools, TheirPicturesLoadInTheirColourAndOpaque) {
+    for (const char* file : {"imagemagick_rgb.dds", "imagemagick_rgba.dds", "pillow_rgb.dds", "pillow_rgba.dds",
+                             "x8r8g8b8.dds", "imagemagick.png"}) {
+        SCOPED_TRACE(file);
+        const bool png = std::strstr(file, ".png") != nullptr;
+        auto l = load(pi_test::read_file(outside() + "/dds/" + file), png ? 1 : 0);
+        ASSERT_EQ(l->ok, 1);
+        expect_outside_picture(l->img);
+    }
+}
+
+TEST(TexturePackOutsideTools, TheirZipsAreWalkedAndRead) {
+    struct Case {
+        const char* zip;
+        size_t entries, textures;
+    } cases[] = {
+        {"infozip_zip64", 6, 6},     // zip -fz: the end record's fields are saturated
+        {"infozip_plain", 6, 6},
+        {"zipfile_many", 65537, 1},  // past 65,535 entries: the counts are in the zip64 record
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zip);
+        FILE* f = std::fopen((outside() + "/texture_pack/" + c.zip + ".zip").c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        std::vector<Entry> entries;
+        const char* why = "unset";
+        EXPECT_EQ(pc_tp_zip_walk(f, collect, &entries, &why), 1);
+        EXPECT_EQ(why, nullptr);
+        EXPECT_EQ(entries.size(), c.entries);
+        size_t textures = 0;
+        for (const Entry& e : entries) {
+            if (e.name.rfind("tex1_", 0) != 0) continue;
+            SCOPED_TRACE(e.name);
+            textures++;
+            u8* data = pc_tp_zip_read(f, e.local, e.comp, e.uncomp, e.method);
+            ASSERT_NE(data, nullptr);
+            const bool png = e.name.find(".png") != std::string::npos;
+            auto l = load(Bytes(data, data + e.uncomp), png ? 1 : 0);
+            std::free(data);
+            ASSERT_EQ(l->ok, 1);
+            expect_outside_picture(l->img);
+        }
+        EXPECT_EQ(textures, c.textures);
+        std::fclose(f);
+    }
+}
+
+TEST(TexturePackOutsideTools, WhatIsRefusedSaysWhy) {
+    FILE* f = std::fopen((outside() + "/texture_pack/not_a_zip.zip").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<Entry> entries;
+    const char* why = nullptr;
+    EXPECT_EQ(pc_tp_zip_walk(f, collect, &entries, &why), 0);
+    ASSERT_NE(why, nullptr);
+    EXPECT_NE(std::string(why).find("not a zip"), std::string::npos) << why;
+    std::fclose(f);
+
+    // A zip64 locator that points at no zip64 end record.
+    Bytes zip = pi_test::read_file(outside() + "/texture_pack/infozip_zip64.zip");
+    const size_t locator = zip.size() - 22 - 20;
+    ASSERT_EQ(pi_test::hex(zip.data() + locator, 4), "504b0607");
+    zip[locator + 8] ^= 0x01;
+    const std::string broken = outside() + "/broken_zip64.zip";
+    pi_test::write_file(broken, zip);
+    f = std::fopen(broken.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(pc_tp_zip_walk(f, collect, &entries, &why), 0);
+    ASSERT_NE(why, nullptr);
+    EXPECT_NE(std::string(why).find("zip64"), std::string::npos) << why;
+    std::fclose(f);
+
+    const struct {
+        Bytes file;
+        const char* says;
+    } images[] = {
+        {with_data(dds(2, 2, nullptr, 16, 0xF800), 8), "neither 24 nor 32 bits"},
+        {with_data(dds(2, 2, nullptr, 24), 12), "not whole bytes"},
+        {with_data(dds(2, 2, "DXT3"), 16), "FourCC"},
+        {with_data(dds(130, 66, "DXT1"), 100), "ends before"},
+    };
+    for (const auto& c : images) {
+        SCOPED_TRACE(c.says);
+        PCTpImage img{};
+        const char* said = nullptr;
+        EXPECT_EQ(pc_tp_image_from_file(c.file.data(), c.file.size(), 0, PCTpLoadOptions{0, 0, 0}, &img, &said), 0);
+        ASSERT_NE(said, nullptr);
+        EXPECT_NE(std::string(said).find(c.says), std::string::npos) << said;
+        EXPECT_EQ(img.data, nullptr);
+    }
 }
 
 }  // namespace

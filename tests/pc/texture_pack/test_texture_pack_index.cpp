@@ -160,10 +160,11 @@ TEST_F(TexturePack, IndexLineAndSources) {
     EXPECT_EQ(source(i, "c_empty.zip"), nullptr) << "a zip without textures is no source";
     for (const char* zip : {"d_huge.zip", "e_sizes.zip", "f_short.zip", "g_empty.zip", "h_header.zip"})
         EXPECT_EQ(source(i, zip), nullptr) << zip << ": a texture that cannot load is not counted";
-    // Each zip says what it skipped and why (the folder is read in no set order).
+    // Each zip says what it skipped, or why it is not used (the folder is read
+    // in no set order).
     const char* const skipped[] = {
         "[TexturePack] texture_pack/d_huge.zip: 1 texture(s) skipped, such as tex1_8x4_0123456789abcdef_1.png: "
-        "it is larger than 64 MB (zip64 is not read)\n",
+        "it is larger than 64 MB\n",
         "[TexturePack] texture_pack/e_sizes.zip: 1 texture(s) skipped, such as tex1_8x4_1111111111111111_1.png: "
         "its two sizes differ\n",
         "[TexturePack] texture_pack/f_short.zip: 1 texture(s) skipped, such as tex1_8x4_2222222222222222_1.png: "
@@ -172,6 +173,7 @@ TEST_F(TexturePack, IndexLineAndSources) {
         "it is empty\n",
         "[TexturePack] texture_pack/h_header.zip: 1 texture(s) skipped, such as tex1_8x4_4444444444444444_1.png: "
         "it runs past the end of the zip\n",
+        "[TexturePack] texture_pack/c_empty.zip is not used: it holds no texture names (tex1_*.dds/.png)\n",
     };
     size_t length = 0;
     for (const char* line : skipped) {
@@ -326,6 +328,45 @@ TEST_F(TexturePack, PreloadLoadsEverythingAtTheStart) {
     const PCTexturePackInfo i = info();
     EXPECT_EQ(i.loaded, 8);
     EXPECT_EQ(i.budget, 0);
+}
+
+// Packs that other tools make: zip64 archives by Info-ZIP's zip and
+// Python's zipfile, 24-bit and X8R8G8B8 DDS files; each zip or texture that
+// cannot be used is named once on standard error with its reason.
+class TexturePackOutside : public TexturePack {
+protected:
+    static const std::string& dir() {
+        static std::string d;
+        if (d.empty()) {
+            d = pack_dir() + "/outside";
+            if (pi_test::run_tool("make_texture_pack.py", {"outside", d}) != 0) ADD_FAILURE() << "fixture failed";
+        }
+        return d;
+    }
+    void SetUp() override {
+        TexturePack::SetUp();
+        ASSERT_EQ(chdir(dir().c_str()), 0);
+    }
+};
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+    return n;
+}
+
+TEST_F(TexturePackOutside, TheirPacksLoadAndWhatCannotIsNamedOnce) {
+    g_pc_settings.preload_textures = 1;
+    const std::string out = start();
+    // 6 + 6 + 1 good textures and the one no loader takes, in four zips.
+    EXPECT_NE(out.find("[TexturePack] 14 textures in 4 source(s)"), std::string::npos) << out;
+    EXPECT_EQ(info().loaded, 13) << warnings_;
+    EXPECT_EQ(count_of(warnings_, "texture_pack/not_a_zip.zip is not used: "), 1u) << warnings_;
+    EXPECT_EQ(count_of(warnings_, "texture_pack/zipfile_bad_texture.zip: tex1_8x4_00000000000000ff_1.dds is not "
+                                  "used: its uncompressed texels are neither 24 nor 32 bits"),
+              1u)
+        << warnings_;
+    EXPECT_EQ(count_of(warnings_, "is not used"), 2u) << warnings_;
 }
 
 TEST_F(TexturePack, PreloadStopsAtTheBudgetAndSaysWhatWasLeft) {
