@@ -68,7 +68,9 @@ void talk_check(EvTurkey_actor* t, Game_play*) {
 void talk_take(EvTurkey_actor* t, Game_play* play) {
     const s32 order = mDemo_Get_OrderValue(4, 9);
     if (order == 1) {
-        mPlib_request_main_give_type1(play, kKnifeFork, 7, 0, 0);
+        // The knife and fork leaves the pocket only once the player has
+        // taken the hand-over; a refused request is asked again next frame.
+        if (!mPlib_request_main_give_type1(play, kKnifeFork, 7, 0, 0)) return;
         mDemo_Set_OrderValue(4, 9, 2);
         mMsg_Set_LockContinue(win());
         mDemo_Set_OrderValue(4, 1, 3);

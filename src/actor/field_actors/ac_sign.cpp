@@ -335,6 +335,13 @@ s32 aSIGN_set_white_sign(Game_play* play, xyz_t* pos) {
             if (dx * dx + dz * dz < 20.0f) return 0;
         }
     }
+    // The white sign leaves the pocket when this answers 1, so whatever would
+    // keep the next frame's birth from making it is refused here: a unit off
+    // the field, one a slot already animates, and a second request before
+    // the first is made (it would take the first one's place).
+    s32 bx, bz, ux, uz;
+    if (!mFI_Wpos2BkandUtNuminBlock(&bx, &bz, &ux, &uz, *pos)) return 0;
+    if (slot_on_unit(s, bx, bz, ux, uz) || s->action == aSIGN_ACTION_SINGLE_BIRTH) return 0;
     if (free_slot(s) == nullptr) return 0;
     s->request_pos = *pos;
     aSIGN_sound_trg(kPlantSe, pos);

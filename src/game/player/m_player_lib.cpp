@@ -412,9 +412,9 @@ void mPlib_request_main_recieve_wait_type1(Game_play* play, u16 item, s32 value)
     request_slot(play, 6, p, 19);
 }
 
-void mPlib_request_main_give_type1(Game_play* play, u16 item, s32 a, s32 b, s32 c) {
+s32 mPlib_request_main_give_type1(Game_play* play, u16 item, s32 a, s32 b, s32 c) {
     Player_actor* player = Player_actor_get(play);
-    if (player == nullptr) return;
+    if (player == nullptr) return 0;
     Player_request_pass p{};
     pass_talk_partner(player, p);
     // Give's request: item, letter flag, present kind, hand-over value.
@@ -422,7 +422,7 @@ void mPlib_request_main_give_type1(Game_play* play, u16 item, s32 a, s32 b, s32 
     p.values[2] = a;
     p.values[3] = b;
     p.values[1] = c;
-    request_slot(play, 7, p, 19);
+    return request_slot(play, 7, p, 19);
 }
 
 void mPlib_request_main_sitdown_type1(Game_play* play, s32 direction, const xyz_t* pos, s32 value) {

@@ -54,7 +54,8 @@ void mPlib_request_main_wait_type3(Game_play* play);
 void mPlib_request_main_demo_get_golden_item2_type1(Game_play* play, s32 tool);
 s32 mPlib_request_main_hold_type1(Game_play* play, s32 value, s32 direction, const xyz_t* pos);
 void mPlib_request_main_recieve_wait_type1(Game_play* play, u16 item, s32 value);
-void mPlib_request_main_give_type1(Game_play* play, u16 item, s32 a, s32 b, s32 c);
+// 1 when the player takes the request.
+s32 mPlib_request_main_give_type1(Game_play* play, u16 item, s32 a, s32 b, s32 c);
 void mPlib_request_main_sitdown_type1(Game_play* play, s32 direction, const xyz_t* pos, s32 value);
 s32 mPlib_request_main_close_furniture_type1(Game_play* play);
 void mPlib_request_main_lie_bed_type1(Game_play* play, s32 direction_code, const xyz_t* pos, s32 a, s32 b);

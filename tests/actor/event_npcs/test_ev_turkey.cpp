@@ -57,6 +57,7 @@ protected:
         CLIP(CLIP_HAND_OVER_ITEM) = &hand_;
     }
     void TearDown() override {
+        common_data.player_present = 0;
         common_data.now_private = nullptr;
         SpecialNpcScene::TearDown();
         std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
@@ -71,6 +72,27 @@ protected:
         w_->main_index = 2;
         w_->at_continue = 1;
         w_->msg_num = n;
+    }
+    // A whole player record in place of the rig's, whose give request is
+    // taken or refused as `accept` says.
+    static s32& accept() {
+        static s32 a = 0;
+        return a;
+    }
+    static s32 none(Game_play*, const Player_request_pass*, s32) { return 0; }
+    static s32 give(Game_play*, const Player_request_pass* pass, s32) {
+        return pass->values[0] == 0x2530 ? accept() : 0;
+    }
+    void give_player(s32 taken) {
+        accept() = taken;
+        if (player_->id != 0) {
+            whole_player_at(-5000.0f, -5000.0f);
+            player_->id = 0;  // the player record the player library answers for
+            auto* p = reinterpret_cast<Player_actor*>(player_);
+            for (auto& e : p->entry_table) e = reinterpret_cast<Player_entry>(none);
+            p->entry_table[7] = reinterpret_cast<Player_entry>(give);
+        }
+        common_data.player_present = 1;
     }
     std::unique_ptr<Private_info> priv_;
     HandOverItem_clip hand_{};
@@ -169,6 +191,14 @@ TEST_F(EvTurkey, ExplainsAsksAndExchangesOnce) {
     EXPECT_EQ(w_->continue_msg_num, 15377 + 3);
     EXPECT_EQ(t->talk_state, aETKY_TALK_TAKE);
     mDemo_Set_OrderValue(4, 9, 1);
+    // The player does not take the hand-over yet: the knife and fork stays
+    // in the pocket and the request is made again.
+    give_player(0);
+    t->npc.talk_end_check_proc(&t->npc.actor, play());
+    EXPECT_EQ(priv_->pockets[5], 0x2530);
+    EXPECT_EQ(mDemo_Get_OrderValue(4, 9), 1);
+    EXPECT_EQ(t->talk_state, aETKY_TALK_TAKE);
+    give_player(1);
     t->npc.talk_end_check_proc(&t->npc.actor, play());
     EXPECT_EQ(priv_->pockets[5], 0);
     EXPECT_EQ(priv_->pockets[2], 0x2530);

@@ -191,6 +191,27 @@ TEST_F(Sign, SlotsRunOutAndBusyUnitsAreLeftAlone) {
     EXPECT_EQ(aSIGN_set_white_sign(play(), &more), 0) << "no sign actor";
 }
 
+// The white sign leaves the pocket when the request is taken: every request
+// the next frame could not turn into a sign is refused, so the pocket keeps it.
+TEST_F(Sign, ARequestThatCouldMakeNoSignIsRefused) {
+    xyz_t shrinking = centre(34, 56);
+    field_->item(34, 56, 0x0905);
+    ASSERT_EQ(aSIGN_erase_white_sign(play(), &shrinking), 1);
+    xyz_t off_field = {-100000.0f, 0.0f, -100000.0f};
+    EXPECT_EQ(aSIGN_set_white_sign(play(), &off_field), 0) << "off the field";
+    EXPECT_EQ(aSIGN_set_white_sign(play(), &shrinking), 0) << "a slot animates the unit";
+    EXPECT_TRUE(sounds().empty());
+
+    xyz_t first = centre(40, 56), second = centre(42, 56);
+    ASSERT_EQ(aSIGN_set_white_sign(play(), &first), 1);
+    EXPECT_EQ(aSIGN_set_white_sign(play(), &second), 0) << "a second request before the first is made";
+    sign_.process(&sign_, play());
+    EXPECT_EQ(item_at(40, 56), aSIGN_MARKER);
+    EXPECT_EQ(aSIGN_set_white_sign(play(), &second), 1) << "once the first is made";
+    sign_.process(&sign_, play());
+    EXPECT_EQ(item_at(42, 56), aSIGN_MARKER);
+}
+
 TEST_F(Sign, NoWhiteSignOnAFinishedSnowman) {
     Actor snowman{};
     snowman.id = 88;
