@@ -46,6 +46,9 @@ import make_e2e_disc  # noqa: E402
 import make_card_fixture  # noqa: E402
 
 RUN_TIMEOUT = 480  # seconds for one run of the sanitized program (the menu stage is long)
+# Seconds a run may go without a frame (its sound dump, written every frame,
+# not growing) before it is taken as hung and fails with its threads' stacks.
+NO_FRAME_LIMIT = 60
 
 SETTINGS = """[Graphics]
 window_width = 640
@@ -9305,11 +9308,13 @@ def start_program(program, folder, script, extra_args, fast, name, logs=("out.tx
     out_path, err_path = (os.path.join(folder, log) for log in logs)
     started, used = time.monotonic(), cpu_of_children()
     with open(out_path, "wb") as out, open(err_path, "wb") as err:
+        proc = subprocess.Popen(display_prefix() + args, cwd=folder, env=program_env(), stdout=out, stderr=err)
         try:
-            status = subprocess.run(display_prefix() + args, cwd=folder, env=program_env(), stdout=out, stderr=err,
-                                    timeout=RUN_TIMEOUT).returncode
+            status = wait_watched(proc, folder, name)
         except subprocess.TimeoutExpired:
             raise Failure("%s did not end within %d s (%s)" % (name, RUN_TIMEOUT, folder))
+        finally:
+            end_run(proc)
     run_times.append((time.monotonic() - started, cpu_of_children() - used))
     with open(out_path, encoding="utf-8", errors="replace") as out, \
             open(err_path, encoding="utf-8", errors="replace") as err:
@@ -9318,6 +9323,82 @@ def start_program(program, folder, script, extra_args, fast, name, logs=("out.tx
     if status != 0:
         raise Failure("%s exited with %d (%s); its last lines:\n%s" % (name, status, folder, tail))
     return out_lines, err_lines
+
+
+def thread_stacks(pid):
+    """Every thread of a running program: its name and kernel wait, and, where
+    gdb is there to ask, its stack."""
+    out = []
+    try:
+        tasks = sorted(os.listdir("/proc/%d/task" % pid), key=int)
+    except OSError:
+        tasks = []
+    for tid in tasks:
+        def read(name):
+            try:
+                with open("/proc/%d/task/%s/%s" % (pid, tid, name), encoding="utf-8", errors="replace") as f:
+                    return f.read().strip()
+            except OSError:
+                return "?"
+        out.append("thread %s (%s), waiting in %s" % (tid, read("comm"), read("wchan")))
+    if shutil.which("gdb"):
+        try:
+            done = subprocess.run(["gdb", "-p", str(pid), "-batch", "-nx", "-ex", "set pagination off",
+                                   "-ex", "thread apply all bt"], capture_output=True, text=True, timeout=120,
+                                  stdin=subprocess.DEVNULL)
+            out.append(done.stdout.strip() or done.stderr.strip())
+        except subprocess.TimeoutExpired:
+            out.append("gdb did not answer within 120 s")
+    else:
+        out.append("(no gdb to print the stacks)")
+    return "\n".join(out)
+
+
+class FrameWatch:
+    """Watches a run's frames by its sound dump, which grows every frame: a
+    run whose dump has not grown for NO_FRAME_LIMIT seconds is hung."""
+
+    def __init__(self, folder, name):
+        self.path = os.path.join(folder, "run.wav")
+        self.name = name
+        self.size = -1
+        self.since = time.monotonic()
+
+    def check(self, proc):
+        try:
+            size = os.path.getsize(self.path)
+        except OSError:
+            size = -1
+        now = time.monotonic()
+        if size != self.size:
+            self.size, self.since = size, now
+        elif now - self.since > NO_FRAME_LIMIT and proc.poll() is None:
+            stacks = thread_stacks(proc.pid)
+            end_run(proc)
+            raise Failure("%s showed no frame for %d s (%s); its threads:\n%s" % (
+                self.name, NO_FRAME_LIMIT, os.path.dirname(self.path), stacks))
+
+
+def end_run(proc):
+    if proc.poll() is None:
+        proc.kill()
+        proc.wait()
+
+
+def wait_watched(proc, folder, name, timeout=None):
+    """Waits for a run's end as subprocess.run would, failing it when it
+    shows no frame for NO_FRAME_LIMIT seconds (FrameWatch)."""
+    watch = FrameWatch(folder, name)
+    deadline = time.monotonic() + (RUN_TIMEOUT if timeout is None else timeout)
+    while True:
+        try:
+            return proc.wait(timeout=1)
+        except subprocess.TimeoutExpired:
+            pass
+        watch.check(proc)
+        if time.monotonic() > deadline:
+            end_run(proc)
+            raise subprocess.TimeoutExpired(proc.args, RUN_TIMEOUT)
 
 
 def run_then(program, stage, folder, fast, before):
@@ -9522,9 +9603,11 @@ def run_instances_once(program, stage, root, fast):
         offsets = {who: 0 for who in names}
         pending = list(stage.get("signals", []))
         seen = {}
+        watches = {who: FrameWatch(folders[who], "%s's run" % who) for who in names}
         deadline = time.monotonic() + RUN_TIMEOUT
         while True:
             for who in names:
+                watches[who].check(procs[who])
                 lines, offsets[who] = new_lines(os.path.join(folders[who], "out.txt"), offsets[who])
                 for line in lines:
                     for signal in [sg for sg in pending if sg[0] == who and signal_line(sg, line, seen)]:

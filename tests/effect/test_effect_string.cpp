@@ -31,7 +31,12 @@ TEST_F(PlainFieldScene, TheScreenStringStandsByItsLengthNearTheBottom) {
             EXPECT_FLOAT_EQ(line.y, 162.0f);
             EXPECT_EQ(line.r, 255);
             EXPECT_EQ(line.g, 200);
+            EXPECT_EQ(line.b, 200);
+            EXPECT_EQ(line.alpha, 200);
         }
+        // A kill, by kind or of all the requester's, does not end it.
+        eEC_Name2EffectKill(48, 65535);
+        eEC_Name2EffectKillAll(65535);
         for (s32 i = 1; i < 19; i++) frame();
         EXPECT_NE(first_of(48), nullptr);
         frame();

@@ -159,7 +159,7 @@ f32 draw_codes(Game* game, const u8* text, s32 count, u8 r, u8 g, u8 b, u8 a, f3
     return at - x;
 }
 
-void record_line(const u8* str, s32 count, s32 r, s32 g, s32 b, f32 x, f32 y, f32 scale) {
+void record_line(const u8* str, s32 count, s32 r, s32 g, s32 b, s32 alpha, f32 x, f32 y, f32 scale) {
     mFont_standin_line& line = mFont_standin_lines[mFont_standin_line_count % MFONT_STANDIN_LINES];
     mFont_standin_line_count++;
     line = mFont_standin_line{};
@@ -168,6 +168,7 @@ void record_line(const u8* str, s32 count, s32 r, s32 g, s32 b, f32 x, f32 y, f3
     line.r = r;
     line.g = g;
     line.b = b;
+    line.alpha = alpha;
     line.x = x;
     line.y = y;
     line.scale = scale;
@@ -216,13 +217,13 @@ s32 mFont_GetStringWidthW(const u16* text, s32 count, s32 flag) {
 
 f32 mFont_SetLineStrings(Game* game, const u8* text, s32 count, u8 r, u8 g, u8 b, f32 x, f32 y, f32 sx, f32 sy,
                          u8 alpha, s32, s32, s32) {
-    record_line(text, count, r, g, b, x, y, sx);
+    record_line(text, count, r, g, b, alpha, x, y, sx);
     return draw_codes(game, text, count, r, g, b, alpha, x, y, sx, sy, 0.0f);
 }
 
 void mFont_SetLineStrings_AndSpace(Game* game, const u8* str, s32 count, s32 r, s32 g, s32 b, f32 x, f32 y,
                                    f32 scale_x, f32 scale_y, s32 alpha) {
-    record_line(str, count, r, g, b, x, y, scale_x);
+    record_line(str, count, r, g, b, alpha, x, y, scale_x);
     const u8* shown = str;
     if (g_pc_ko_mode) count = pc_ko_expand(str, count, 0, &shown);
     draw_codes(game, shown, count, static_cast<u8>(r), static_cast<u8>(g), static_cast<u8>(b), static_cast<u8>(alpha),
@@ -235,7 +236,7 @@ f32 mFont_SetLineStringsW(Game* game, const u16* text, s32 count, u8 r, u8 g, u8
                           u8 alpha, s32, s32, s32) {
     u8 bytes[32] = {};
     for (s32 i = 0; text != nullptr && i < count && i < 32; i++) bytes[i] = static_cast<u8>(text[i]);
-    record_line(bytes, count, r, g, b, x, y, sx);
+    record_line(bytes, count, r, g, b, alpha, x, y, sx);
     if (text == nullptr || count <= 0) return 0.0f;
     THA_GA* buf = font_list(game, sx, sy);
     if (buf != nullptr) begin_rects(buf, r, g, b, alpha, mFont_SETTIMG_WORD, FONT_tex_font2);

@@ -47,7 +47,7 @@ void mFont_SetLineStrings_AndSpace(Game* game, const u8* str, s32 count, s32 r, 
 struct mFont_standin_line {
     u8 text[32];
     s32 count;
-    s32 r, g, b;
+    s32 r, g, b, alpha;
     f32 x, y, scale;
 };
 #define MFONT_STANDIN_LINES 16

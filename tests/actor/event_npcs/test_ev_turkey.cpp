@@ -32,6 +32,8 @@ TEST(EvTurkeyPresent, DrawnAmongThoseNotGivenYet) {
         {0x000, 0.0f, 0, 0x000},    {0x000, 0.99f, 11, 0x000},  {0x001, 0.0f, 1, 0x001},
         {0x0F7F, 0.0f, 7, 0x0F7F},  {0x0F7F, 0.99f, 7, 0x0F7F}, {0x0FFF, 0.5f, 6, 0x000},
         {0x0AAA, 0.5f, 6, 0x0AAA},  {0x0AAA, 0.99f, 10, 0x0AAA},
+        // Eleven given: no reset, the one left is drawn whatever the draw.
+        {0x07FF, 0.5f, 11, 0x07FF}, {0x0FFE, 0.99f, 0, 0x0FFE}, {0x0FBF, 0.0f, 6, 0x0FBF},
     };
     for (const Case& c : cases) {
         aETKY_save save{};

@@ -212,6 +212,45 @@ TEST_F(Aquarium, LightPowerFollowsThePlayer) {
     }
 }
 
+// The sea tank's box reaches 20 south of its centre and 35 north: the lights
+// stop at those bounds, 20 to either side of the player.
+TEST_F(Aquarium, TheSeaTanksLightsStopAtItsBox) {
+    build();
+    const xyz_t& c = suisou_pos[4];
+    for (const auto& [dz, lz] : {std::pair<f32, f32>{-30.0f, -20.0f}, {-19.0f, -19.0f}, {30.0f, 30.0f}}) {
+        SCOPED_TRACE(dz);
+        ASSERT_LT(c.z + dz, 100.0f);
+        place_player(c.x, c.z + dz, 0);
+        for (s32 k = 0; k < 2; k++) mfish_point_ligh_pos_get(aq, play(), k);
+        EXPECT_FLOAT_EQ(aq->light_pos[0].z, c.z + lz);
+        EXPECT_FLOAT_EQ(aq->light_pos[0].x, c.x - 20.0f);
+        EXPECT_FLOAT_EQ(aq->light_pos[1].x, c.x + 20.0f);
+    }
+    if (c.z + 40.0f < 100.0f) {
+        place_player(c.x, c.z + 40.0f, 0);
+        mfish_point_ligh_pos_get(aq, play(), 0);
+        EXPECT_FLOAT_EQ(aq->light_pos[0].z, c.z + 35.0f);
+    }
+}
+
+// The lights' actor circles the room: 200 around, bobbing by 10, a step of
+// 273 a frame.
+TEST_F(Aquarium, TheLightsCircleByTheirPhase) {
+    build();
+    place_player(220.0f, 220.0f, 0);
+    mfish_point_light_ct(aq, play());
+    mfish_point_light_mv(aq, play());
+    EXPECT_FLOAT_EQ(aq->actor.world.position.x, 0.0f);
+    EXPECT_FLOAT_EQ(aq->actor.world.position.z, 200.0f);
+    EXPECT_EQ(aq->circle_phase, 273);
+    mfish_point_light_mv(aq, play());
+    EXPECT_FLOAT_EQ(aq->actor.world.position.x, 200.0f * sin_s(273));
+    EXPECT_FLOAT_EQ(aq->actor.world.position.y, 10.0f * sin_s(546));
+    EXPECT_FLOAT_EQ(aq->actor.world.position.z, 200.0f * cos_s(273));
+    EXPECT_EQ(aq->circle_phase, 546);
+    mfish_point_light_dt(aq, play());
+}
+
 TEST_F(Aquarium, EverySignListsFishOfItsTank) {
     const s32 tank_of_sign[6] = {0, 1, 2, 3, 4, 4};
     s32 listed[MFISH_NUM] = {};

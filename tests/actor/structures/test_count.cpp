@@ -9,6 +9,8 @@
 #include "actors/m_clip.h"
 #include "frame/m_common_data.h"
 
+#include <vector>
+
 using namespace structure_bench;
 using namespace building_rig;
 
@@ -102,7 +104,14 @@ TEST_F(Countdown, FlipsTurnThenCatchUp) {
     frame(s);
     EXPECT_EQ(shown(s), 601);
     EXPECT_EQ(s->ivalue3, 1);  // 10:01 -> 10:00
-    for (s32 i = 0; i < 9; i++) frame(s);
+    // The flap turns through eight steps of 4096 (half a turn), and the new
+    // count shows on the frame after the eighth.
+    std::vector<f32> steps = {s->fvalue1};
+    for (s32 i = 0; i < 9 && shown(s) == 601; i++) {
+        frame(s);
+        steps.push_back(s->fvalue1);
+    }
+    EXPECT_EQ(steps, (std::vector<f32>{1, 2, 3, 4, 5, 6, 7, 8, 0}));
     EXPECT_EQ(shown(s), 600);
     EXPECT_EQ(s->ivalue3, 0);
     set_clock(12, 31, 86400 - 599);

@@ -92,6 +92,24 @@ TEST_F(PlayerCatchCreature, AnAntInsideFortyIsCaughtAndBecomesKind38InTheLastSlo
     EXPECT_EQ(ant->action, 2) << "the ant fades away";
 }
 
+// Beside the player, out of the net head's reach of 24: only the forced
+// catch, inside 40 of the player, takes the ant.
+TEST_F(PlayerCatchCreature, TheForcedCatchReachesFortyFromThePlayerWhateverTheHead) {
+    const struct {
+        f32 x;
+        bool caught;
+    } cases[] = {{255.0f, true}, {259.5f, true}, {260.0f, false}, {264.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x - 220.0f);
+        TearDown();
+        SetUp();
+        Ant_actor* ant = ant_at({c.x, 0.0f, 220.0f});  // the head is over 50 away
+        swing();
+        for (s32 n = 0; n < 20 && p_->net_catch_label != &ant->actor; n++) step(&ant->actor, aANT_actor_move);
+        EXPECT_EQ(p_->net_catch_label == &ant->actor, c.caught);
+    }
+}
+
 TEST_F(PlayerCatchCreature, AnAntBeyondFortyOnlyOffersItself) {
     Ant_actor* ant = ant_at({220.0f, 0.0f, 300.0f});  // 80 from the player, 40 from the net head
     swing();

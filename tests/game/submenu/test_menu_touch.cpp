@@ -266,12 +266,24 @@ TEST_F(MenuTouch, WalksArriveGiveUpOrStopWhenTheCursorStays) {
     EXPECT_TRUE(walk_active());
     run(2);
     EXPECT_FALSE(walk_active());
-    // A cursor that refuses to move: seven unmoved steps.
+    // A cursor that refuses to move: the seventh step that finds it unmoved
+    // ends the walk, so seven pushes are made (the first step's and six more).
     grid.answer = 1;
     grid.frozen = true;
     walk_to(grid_cursor, 5, 1, 0);
-    run(200);
+    s32 pushes = 0;
+    bool was = false;
+    for (s32 i = 0; i < 200 && walk_active(); i++) {
+        const Pad p = queue_read();
+        const bool pushed = p.sx != 0 || p.sy != 0;
+        pushes += pushed && !was;
+        was = pushed;
+        grid.step(p);
+        pc_touch_menus_frame(sub());
+        pc_frame_counter++;
+    }
     EXPECT_FALSE(walk_active());
+    EXPECT_EQ(pushes, 7);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("[TOUCH] menu: the cursor did not get there\n"), std::string::npos) << out;
     EXPECT_NE(out.find("[TOUCH] menu: the cursor stays at 1,2 (wanted 5,1)\n"), std::string::npos) << out;

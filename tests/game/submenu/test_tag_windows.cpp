@@ -821,6 +821,19 @@ TEST_F(PutSearch, ACornerIsReachedOnlyPastAnOpenSide) {
         for (s32 i = 0; i < n; i++) corner |= dir_of(out[i]) == 1;
         EXPECT_EQ(corner, c.taken);
     }
+    // Both sides open, but a wall between each of them and the corner (the
+    // corner raised): it is not taken either.
+    field_->set(25, 24, flat(7, 0));
+    field_->set(24, 25, flat(7, 0));
+    field_->set(25, 25, flat(7, 8));
+    xyz_t out[9];
+    const s32 n = mTG_search_put_pos2(&player()->actor, out, 0, 1, 9, 0, 0, 0);
+    bool sides = false;
+    for (s32 i = 0; i < n; i++) {
+        EXPECT_NE(dir_of(out[i]), 1);
+        sides |= dir_of(out[i]) == 0;
+    }
+    EXPECT_TRUE(sides) << "the open side itself is taken";
 }
 
 TEST_F(PutSearch, PuttingDownEmptiesThePocketWhereTheItemLands) {

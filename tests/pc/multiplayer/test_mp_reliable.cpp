@@ -61,6 +61,26 @@ TEST_F(MpReliable, WindowEdgesDuplicatesAndOrder) {
     EXPECT_EQ(drained(g), "");
 }
 
+TEST_F(MpReliable, AtMostFortyEightAcknowledgementsWaitAndGoInOnePacket) {
+    PcMp* g = guest();
+    PcMpPeer* p = &g->peers[0];
+    // Sixty packets ahead of the one awaited: every one is kept, the first
+    // 48 are acknowledged; the rest wait for their sender's resend.
+    for (u16 s = 1; s <= 60; s++) feed(g, s, 'x');
+    EXPECT_EQ(p->nacks, 48);
+    mp_send_acks(g, p);
+    EXPECT_EQ(p->nacks, 0);
+    const auto acks = shim.sent_of(PKT_ACKS);
+    ASSERT_EQ(acks.size(), 1u);
+    ASSERT_GE(acks[0].bytes.size(), 16u + 1 + 2 * 48);
+    EXPECT_EQ(acks[0].bytes[16], 48);
+    for (int i = 0; i < 48; i++) EXPECT_EQ(acks[0].bytes[17 + 2 * i] | acks[0].bytes[18 + 2 * i] << 8, i + 1) << i;
+    // The resend of one left out is acknowledged as the duplicate it is.
+    feed(g, 55, 'x');
+    EXPECT_EQ(p->nacks, 1);
+    EXPECT_EQ(p->acks[0], 55);
+}
+
 TEST_F(MpReliable, SequencesWrapFrom65535ToZero) {
     PcMp* g = guest();
     g->peers[0].next_expected = 65534;

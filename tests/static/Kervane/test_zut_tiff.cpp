@@ -193,6 +193,36 @@ TEST_F(ZUTTiffTools, ReadsFilesOfLibtiffInBothByteOrders) {
     }
 }
 
+TEST(ZUTTiffRead, ConvertsToRgba8Tiles) {
+    // 64 x 6: the last row of tiles is half full, and its room is whole.
+    const auto src = rgb(64, 6);
+    ZUTTiff t;
+    t.setImageArea(src.data(), 64, 6, ZUTTiff::FORMAT_RGB8);
+    t.setThumbnailIncluding(false);
+    const auto f = write(t);
+    std::vector<u8> tex(32 + 64 * 8 * 4, 0xAA);
+    ASSERT_EQ(ZUTTiff::convertTiffToTimg(f.data(), static_cast<u32>(f.size()), tex.data(), static_cast<u32>(tex.size()),
+                                         ZUTTiff::TEX_RGBA8),
+              32u + 4u * 64u * 6u);
+    EXPECT_EQ(tex[0], 6);
+    EXPECT_EQ(tex[2] << 8 | tex[3], 64);
+    EXPECT_EQ(tex[4] << 8 | tex[5], 6);
+    // Each pixel: alpha and red in the tile's first 32 bytes, green and blue
+    // in its second, at the same place.
+    for (const auto& [x, y] : {std::pair<u32, u32>{0, 0}, {5, 2}, {63, 5}, {37, 4}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        const u8* s = &src[(y * 64 + x) * 3];
+        const u8* at = &tex[32 + (y / 4) * 16 * 64 + (x / 4) * 64 + (y % 4) * 8 + (x % 4) * 2];
+        EXPECT_EQ(at[0] << 8 | at[1], 0xFF00 | s[0]);
+        EXPECT_EQ(at[32] << 8 | at[33], s[1] << 8 | s[2]);
+    }
+    // The rows below the picture in its last tiles are cleared.
+    EXPECT_EQ(tex[32 + 16 * 64 + 3 * 8], 0);
+    // Another format makes no texture.
+    EXPECT_EQ(ZUTTiff::convertTiffToTimg(f.data(), static_cast<u32>(f.size()), tex.data(), static_cast<u32>(tex.size()), 5),
+              0u);
+}
+
 TEST(ZUTTiffRead, DamagedFilesAreRefused) {
     const auto src = rgb(640, 480);
     ZUTTiff t;

@@ -1,0 +1,59 @@
+"""The harness's watch over a run's frames: a run whose sound dump stops
+growing fails with its threads named, before ctest's time limit; a run that
+keeps drawing frames is left to end."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import run_e2e  # noqa: E402
+
+# Stand-ins for the program: one that writes a frame's sound and then
+# hangs, one that writes a frame's sound every fifth of a second and ends.
+HANGS = "import time; open('run.wav', 'wb').write(b'RIFF'); time.sleep(120)"
+DRAWS = ("import time\n"
+         "with open('run.wav', 'wb', buffering=0) as f:\n"
+         "    for _ in range(15):\n"
+         "        f.write(b'x' * 64)\n"
+         "        time.sleep(0.2)\n")
+
+
+class FrameWatch(unittest.TestCase):
+    def setUp(self):
+        self.limit = run_e2e.NO_FRAME_LIMIT
+        run_e2e.NO_FRAME_LIMIT = 1
+
+    def tearDown(self):
+        run_e2e.NO_FRAME_LIMIT = self.limit
+
+    def run_in(self, folder, code, timeout=60):
+        proc = subprocess.Popen([sys.executable, "-c", code], cwd=folder)
+        try:
+            return run_e2e.wait_watched(proc, folder, "the run", timeout=timeout)
+        finally:
+            run_e2e.end_run(proc)
+
+    def test_a_run_that_shows_no_frame_fails_with_its_threads(self):
+        with tempfile.TemporaryDirectory() as folder:
+            with self.assertRaises(run_e2e.Failure) as caught:
+                self.run_in(folder, HANGS)
+        said = str(caught.exception)
+        self.assertIn("the run showed no frame for 1 s", said)
+        self.assertIn("thread ", said)
+
+    def test_a_run_that_draws_is_left_to_end(self):
+        with tempfile.TemporaryDirectory() as folder:
+            self.assertEqual(self.run_in(folder, DRAWS), 0)
+
+    def test_the_time_limit_still_holds(self):
+        run_e2e.NO_FRAME_LIMIT = 60
+        with tempfile.TemporaryDirectory() as folder:
+            with self.assertRaises(subprocess.TimeoutExpired):
+                self.run_in(folder, HANGS, timeout=2)
+
+
+if __name__ == "__main__":
+    unittest.main()
