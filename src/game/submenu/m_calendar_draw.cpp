@@ -79,8 +79,8 @@ constexpr f32 RAISE = 4.0f;
 constexpr f32 PLATE_X = 0.0f, PLATE_Y = -48.0f;
 constexpr f32 ARROW_Y = -1.5f;
 // The month view's turning arrows and stick hint, from its panel's origin.
-constexpr f32 BACK_ARROW_X = -112.0f, ON_ARROW_X = 112.0f, PANEL_ARROW_Y = 0.0f;
-constexpr f32 STICK_X = 0.0f, STICK_Y = -8.0f;
+constexpr f32 BACK_ARROW_X = -112.0f, ON_ARROW_X = 112.0f, PANEL_ARROW_Y = -84.0f;
+constexpr f32 STICK_X = 0.0f, STICK_Y = -84.0f;
 
 const u8 box_prim[5][3] = {{120, 120, 95}, {225, 195, 100}, {245, 205, 165}, {255, 245, 185}, {185, 215, 185}};
 const u8 box_env[5][3] = {{70, 70, 40}, {105, 60, 50}, {105, 65, 65}, {125, 85, 85}, {75, 50, 60}};
