@@ -146,12 +146,12 @@ void mCD_set_base_dl(Graph* graph, const Calendar_Overlay* cd, s32 index, f32 x,
     p.model(cal_win_waku_model);
     // The year, four digits, then the month's title beside it.
     gfx_buf_append(p.list, G_CALL, gfx_addr(cal_win_nen_before));
-    u32 year = static_cast<u32>(cd->base_year + index / 12);
-    for (s32 i = 3; i >= 0; i--) {
+    const u32 year = static_cast<u32>(cd->base_year + index / 12);
+    const u32 digits[4] = {year / 1000 % 10, year / 100 % 10, year / 10 % 10, year % 10};
+    for (s32 i = 0; i < 4; i++) {
         p.at(x + YEAR_X + YEAR_STEP * static_cast<f32>(i), y + YEAR_Y);
-        p.segment(TEX_SEGMENT, cal_win_nen_tex[year % 10]);
+        p.segment(TEX_SEGMENT, cal_win_nen_tex[digits[i]]);
         p.model(cal_win_nen_model);
-        year /= 10;
     }
     p.at(x + YEAR_X + 4.0f * YEAR_STEP + TITLE_GAP, y + YEAR_Y);
     p.segment(TEX_SEGMENT, cal_win_title_tex[month]);
