@@ -3912,7 +3912,7 @@ MENU_TEXTURED_MODE = [disc_models.PIPE_SYNC, (0xE3000A01, 0), (0xE200001C, 0x005
 # frame and the canvas (32 x 32 pixels of five units), the swatch, the tool
 # icons by row, the palette number's digits, the markers and the cursors.
 DESIGN_PANEL = ((-126, -100), (126, 104))
-DESIGN_PANEL_COLOURS = ((80, 60, 40), (250, 240, 210))
+DESIGN_PANEL_COLOURS = ((80, 60, 40), (245, 225, 250))
 DESIGN_TABS = {"des_win_area1_model": -80, "des_win_area2_model": -40, "des_win_area4_model": 0,
                "des_win_area3_model": 40}
 DESIGN_CANVAS = ((-80, -80), (80, 80))
