@@ -101,25 +101,27 @@ static void mDI_set_writing_body(Submenu* submenu, Game_play* play, const Diary_
     const Edit_Overlay* ed = writing ? submenu->overlay->editor_ovl : nullptr;
     const f32 left = x + 64.0f, top = 64.0f - y;
     const s32 end = ed != nullptr ? ed->length : mDI_TEXT_LEN;
+    // Just after the last character: a full line's end stays on that line.
     f32 end_x = left, end_y = top;
+    bool end_found = false;
+    auto note_end = [&](s32 w, s32 line) {
+        if (end_found) return;
+        end_found = true;
+        end_x = left + static_cast<f32>(w);
+        end_y = top + 16.0f * static_cast<f32>(line);
+    };
     s32 i = 0;
     for (s32 line = 0; line < mDI_LINE_MAX && i < mDI_TEXT_LEN; line++) {
         const s32 start = i;
         s32 w = 0;
         while (i < mDI_TEXT_LEN && text[i] != CODE_BREAK && w + 12 <= mDI_LINE_WIDTH) {
-            if (i == end) {
-                end_x = left + static_cast<f32>(w);
-                end_y = top + 16.0f * static_cast<f32>(line);
-            }
+            if (i == end) note_end(w, line);
             w += 12;
             i++;
         }
         const s32 count = i - start;
         const bool brk = i < mDI_TEXT_LEN && text[i] == CODE_BREAK;
-        if (i == end) {
-            end_x = left + static_cast<f32>(w);
-            end_y = top + 16.0f * static_cast<f32>(line);
-        }
+        if (i == end) note_end(w, line);
         if (brk) i++;
         const f32 ty = top + 16.0f * static_cast<f32>(line);
         if (ty - 36.0f < -48.0f || ty - 36.0f > 191.0f) continue;

@@ -436,8 +436,8 @@ TEST_F(DesignEditor, WindowShowsCursorOnlyInTheMainModeAndThePaletteNumber) {
     struct Offset {
         u8 kind;
         s32 x, y;
-    } offsets[] = {{0, 8, 13}, {1, 1, 11}, {2, -3, 2}, {5, -1, 8}, {7, -1, 8}, {8, 8, 13}, {9, -3, 10},
-                   {11, 0, 5}, {12, 2, 7}, {14, -1, 5}};
+    } offsets[] = {{0, 8, 13},  {1, 1, 11}, {2, -3, 2},  {3, -1, 8}, {4, -1, 8},  {5, -1, 8}, {6, -1, 8}, {7, -1, 8},
+                   {8, 8, 13},  {9, -3, 10}, {10, 0, 5},  {11, 0, 5}, {12, 2, 7},  {13, -1, 5}, {14, -1, 5}};
     for (const auto& o : offsets) {
         de_.cursor_kind = o.kind;
         s32 x = 0, y = 0;

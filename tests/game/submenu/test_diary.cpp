@@ -358,6 +358,58 @@ TEST_F(DiaryMenu, WriteButtonOnTheOwnDiaryBeforeWriting) {
     EXPECT_TRUE(button().empty()) << "no button on another's diary";
 }
 
+// The editor's cursor and end mark while writing, by the page's layout:
+// 16 characters of 12 units to a line, a break ending one early.
+std::vector<std::pair<f32, f32>> g_marks;
+void note_mark(Submenu*, Game_play*, f32 x, f32 y) { g_marks.emplace_back(x, y); }
+
+TEST_F(DiaryMenu, WritingShowsTheEditorsCursorAndEndMarkWhereTheTextEnds) {
+    ASSERT_TRUE(open(0, 0, 4));
+    struct Case {
+        const char* what;
+        std::string text;
+        s16 cursor_x, cursor_line;
+        f32 end_x, end_line;
+    } cases[] = {
+        {"twenty letters: four on the second line", std::string(20, 'a'), 24, 1, 48.0f, 1.0f},
+        {"a full line ends the first", std::string(16, 'a'), 0, 0, 192.0f, 0.0f},
+        {"a break after three", "abc\n12345", 36, 1, 60.0f, 1.0f},
+    };
+    Edit_Overlay ed{};
+    Edit_Overlay* saved = ovl()->editor_ovl;
+    ovl()->editor_ovl = &ed;
+    ed.cursor_draw = note_mark;
+    ed.end_code_draw = note_mark;
+    info()->position[0] = 0.0f;
+    info()->position[1] = 16.0f;
+    di()->play_state = mDI_STATE_WRITE;
+    for (const auto& c : cases) {
+        u16* text = mTxt_get_first_buff();
+        for (s32 i = 0; i < mDI_TEXT_LEN; i++) text[i] = ' ';
+        const std::vector<u16> typed = codes(c.text);
+        std::copy(typed.begin(), typed.end(), text);
+        ed.length = static_cast<s16>(typed.size());
+        ed.cursor_x = c.cursor_x;
+        ed.cursor_line = c.cursor_line;
+        g_marks.clear();
+        graph_setup_double_buffer(&graph_class);
+        mDI_diary_ovl_draw(submenu(), play());
+        // The text's top is 64 - y; the cursor 57 units in, the end mark in
+        // the window's units from the screen's centre.
+        const f32 top = 64.0f - 16.0f;
+        const std::vector<std::pair<f32, f32>> want = {
+            {57.0f + c.cursor_x, 16.0f * c.cursor_line + top},
+            {64.0f + c.end_x - 160.0f, 120.0f - (top + 16.0f * c.end_line)}};
+        EXPECT_EQ(g_marks, want) << c.what;
+    }
+    di()->play_state = mDI_STATE_READ;
+    g_marks.clear();
+    graph_setup_double_buffer(&graph_class);
+    mDI_diary_ovl_draw(submenu(), play());
+    EXPECT_TRUE(g_marks.empty()) << "no cursor while reading";
+    ovl()->editor_ovl = saved;
+}
+
 TEST_F(DiaryMenu, LockPromptWindowAndCursorGrowWithTheZoom) {
     struct Case {
         const char* what;
