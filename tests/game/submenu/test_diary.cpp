@@ -410,6 +410,33 @@ TEST_F(DiaryMenu, WritingShowsTheEditorsCursorAndEndMarkWhereTheTextEnds) {
     ovl()->editor_ovl = saved;
 }
 
+// The page's lines in the letters' colour, 16 units apart from 64 - y; a
+// line shows while its top less 36 lies in -48 to 191.
+TEST_F(DiaryMenu, LinesShowInTheLettersColourWhileTheyAreOnThePage) {
+    ASSERT_TRUE(open(0, 0, 4));
+    u16* text = mTxt_get_first_buff();
+    for (s32 i = 0; i < mDI_TEXT_LEN; i++) text[i] = 'a';
+    struct Case {
+        f32 y;
+        std::vector<s32> lines;  // the lines drawn
+    } cases[] = {{16.0f, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+                 {100.0f, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}};
+    for (const auto& c : cases) {
+        info()->position[0] = 0.0f;
+        info()->position[1] = c.y;
+        rec().wide_lines.clear();
+        graph_setup_double_buffer(&graph_class);
+        mDI_diary_ovl_draw(submenu(), play());
+        std::vector<std::string> want;
+        char line[64];
+        for (s32 n : c.lines) {
+            std::snprintf(line, sizeof line, "16 @64,%g rgb 60,60,85", 64.0 - c.y + 16.0 * n);
+            want.push_back(line);
+        }
+        EXPECT_EQ(rec().wide_lines, want) << c.y;
+    }
+}
+
 TEST_F(DiaryMenu, LockPromptWindowAndCursorGrowWithTheZoom) {
     struct Case {
         const char* what;
