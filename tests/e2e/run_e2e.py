@@ -457,6 +457,53 @@ def design_shows_dots(pixels):
     return None
 
 
+# The editor's window at rest stands at the screen's centre: its frame's
+# face shows below the canvas, and the cursor picture of the fill tool (the
+# one at the shot) stands at pixel (17, 16) plus the tool's offset (1, 11),
+# the pixel's place being (5 x 17 - 75, 75 - 5 x 16) from the window's origin.
+DESIGN_CURSOR_AT = (5 * 17 - 75 + 1, 75 - 5 * 16 + 11)
+
+
+def unit_box(lo, hi, origin=(0, 0), inset=0):
+    """The screen pixels (x0, y0, x1, y1, end excluded) of a box of window
+    units (y up, two pixels a unit, from the screen's centre) moved to
+    `origin` and shrunk by `inset` pixels each side."""
+    (x0, y0), (x1, y1) = lo, hi
+    ox, oy = origin
+    return (320 + 2 * (ox + x0) + inset, 240 - 2 * (oy + y1) + inset,
+            320 + 2 * (ox + x1) - inset, 240 - 2 * (oy + y0) - inset)
+
+
+def model_shown(pixels, what, box, colour, share=None):
+    """None when at least `share` (a panel's share by default) of the box
+    shows the colour."""
+    share = PANEL_SHARE if share is None else share
+    seen = colour_share(pixels, box, near_colour(colour))
+    if seen < share:
+        return "%s covers %.0f%% of its place %s, not %.0f%%" % (what, 100 * seen, box, 100 * share)
+    return None
+
+
+def model_absent(pixels, what, box, colour):
+    seen = colour_share(pixels, box, near_colour(colour))
+    if seen > 0.1:
+        return "%s shows at %s too (%.0f%%)" % (what, box, 100 * seen)
+    return None
+
+
+def design_window(pixels):
+    """The design editor's frame, its canvas with the three dots, and the
+    fill tool's cursor at the pixel the fill started from."""
+    face = make_e2e_disc.DESIGN_PANEL_COLOURS[1]
+    cursor = make_e2e_disc.DESIGN_CURSOR
+    lo, hi = make_e2e_disc.DESIGN_CURSOR_QUAD
+    return (model_shown(pixels, "the window's frame", unit_box((0, -95), (120, -86)), face) or
+            design_shows_dots(pixels) or
+            model_shown(pixels, "the cursor", unit_box(lo, hi, DESIGN_CURSOR_AT, 2), cursor) or
+            model_absent(pixels, "the cursor", unit_box(lo, hi, (DESIGN_CURSOR_AT[0] - 20, DESIGN_CURSOR_AT[1])),
+                         cursor))
+
+
 # ---- text on screen ----------------------------------------------------------
 # The game draws its text with the disc's message font (make_e2e_disc.py), on
 # a 640 x 480 screen of two pixels a text unit. A line is looked for near its
@@ -509,35 +556,90 @@ def card_folders(names, ink=card_folder_ink):
 
 
 # ---- the calendar (stage "calendar") -----------------------------------------
-# A page's title, the year and month, stands at (61, 26) of the text space in
-# the title colour (130, 100, 60) as the menu blends it over the town.
-CALENDAR_TITLE_AT = (61, 26)
-# The warning window's face on the test disc (its stand-in panel) and the
-# inside of its place while it stands over the calendar.
+# A page shows its month's background colour (the disc's palette of that
+# month) above the weekday headings beside the year and the title, and the
+# month view's panel below the grid; in the day view the cursor stands right
+# of the selected cell's raised box. The warning window's face (the disc's
+# stand-in panel) covers the inside of its place over the page.
+CALENDAR_BACKGROUND = unit_box((4, 86), (120, 102))
 WARNING_FACE = (60, 80, 160)
 WARNING_INSIDE = (150, 165, 490, 315)
 
 
-def calendar_ink(c):
-    """The calendar's title and day colours blended over the grass: reddish
-    brown, never the grass's green or the clouds' yellow."""
-    return 55 <= c[0] <= 150 and c[1] <= 135 and c[2] <= 100
+def calendar_page(month):
+    """A check: the month view of the page of `month` (1-12)."""
+    colour = make_e2e_disc.texel_drawn(make_e2e_disc.CALENDAR_MONTHS[month - 1])
+    panel = make_e2e_disc.CALENDAR_PANEL
+
+    def check(pixels):
+        return (model_shown(pixels, "month %d's page" % month, CALENDAR_BACKGROUND, colour) or
+                model_shown(pixels, "the month view's panel", unit_box(panel[0], panel[1], inset=12),
+                            make_e2e_disc.CALENDAR_PANEL_COLOURS[1]))
+    return check
 
 
-def calendar_page(year, month):
-    return text_at(b"%04d %02d" % (year, month), CALENDAR_TITLE_AT[0], CALENDAR_TITLE_AT[1], calendar_ink)
+def calendar_cell_cursor(month, cell, other_cell):
+    """A check: the day view of the page of `month` with the cursor at the
+    raised cell `cell` (7 x row + column), not at `other_cell`."""
+    def place(n):
+        (x0, y0), (dx, dy) = make_e2e_disc.CALENDAR_CELL0, make_e2e_disc.CALENDAR_CELL_STEP
+        return (x0 + dx * (n % 7), y0 + dy * (n // 7) + 4)
+    lo, hi = make_e2e_disc.CALENDAR_CURSOR_QUAD
+    cursor = make_e2e_disc.CALENDAR_CURSOR
+    colour = make_e2e_disc.texel_drawn(make_e2e_disc.CALENDAR_MONTHS[month - 1])
+
+    def check(pixels):
+        return (model_shown(pixels, "month %d's page" % month, CALENDAR_BACKGROUND, colour) or
+                model_shown(pixels, "the cursor", unit_box(lo, hi, place(cell), 2), cursor) or
+                model_absent(pixels, "the cursor", unit_box(lo, hi, place(other_cell)), cursor))
+    return check
 
 
-def warning_over_calendar(year, month):
-    """A check: the warning window's face over this month's page, whose
-    title still shows above it."""
+def warning_ink(c):
+    """The warning's yellow lines and their blend with its blue face."""
+    r, g, b = c
+    return r >= 110 and g >= 110 and b <= 140
+
+
+def warning_over_calendar(month):
+    """A check: the warning window's face with the locked diary's two lines
+    over the page of `month`, whose background still shows above it. The
+    window of kind 19 is 0.8 x 0.78 of the full one; its lines stand 27 and
+    8 units apart from its top, at 48 and 36 units from its left."""
+    left, top = 160 - 120 * 0.8, 120 - 60 * 0.78
+    lines = make_e2e_disc.WARNING_LOCKED_LINES
+
     def check(pixels):
         share = colour_share(pixels, WARNING_INSIDE, near_colour(WARNING_FACE))
         if share < PANEL_SHARE:
             return "the warning window's face covers %.0f%% of its place, not %.0f%%" % (100 * share,
                                                                                          100 * PANEL_SHARE)
-        return calendar_page(year, month)(pixels)
+        first = top + 27
+        return (line_problem(pixels, lines[0], left + 48, first, warning_ink, "the warning") or
+                line_problem(pixels, lines[1], left + 36, first + 16 + 8, warning_ink, "the warning") or
+                model_shown(pixels, "month %d's page" % month, CALENDAR_BACKGROUND,
+                            make_e2e_disc.texel_drawn(make_e2e_disc.CALENDAR_MONTHS[month - 1])))
     return check
+
+
+def diary_page(pixels):
+    """The diary's page at its top with the write button (the player's own
+    diary, before writing)."""
+    (x0, y0), (x1, y1) = make_e2e_disc.DIARY_BUTTON
+    return (model_shown(pixels, "the diary's page", unit_box((-100, -60), (100, 40)),
+                        make_e2e_disc.DIARY_PAGE_COLOURS[1]) or
+            model_shown(pixels, "the write button", unit_box((x0 + 22, y0), (x1, y1), inset=2),
+                        make_e2e_disc.DIARY_BUTTON_COLOUR))
+
+
+# The lock prompt: a warning window at full size over the diary with the
+# cursor on the right answer (19, -21), not on the left one (-44, -21).
+def lock_prompt_on_right(pixels):
+    lo, hi = make_e2e_disc.WARNING_CURSOR
+    cursor = make_e2e_disc.WARNING_CURSOR_COLOUR
+    return (model_shown(pixels, "the prompt's window", WARNING_INSIDE, WARNING_FACE) or
+            model_shown(pixels, "the cursor", unit_box(lo, hi, (19, -21), 2), cursor) or
+            model_absent(pixels, "the cursor", unit_box(lo, hi, (-44, -21)), cursor))
 
 
 def dark_text(c):
@@ -7104,7 +7206,7 @@ STAGES = {
             exact("[PC] submenu: open kind 24 (2, 0)"),
             ending(": saved shots/card_folders.ppm"),
         ],
-        "shots": {"design": design_shows_dots,
+        "shots": {"design": design_window,
                   "card_folders": card_folders([b"SPRING", b"SUMMER", b"AUTUMN", b"WINTER", b"FLOWERS", b"STRIPES",
                                                 b"DOTS", b"PLAIN"])},
         "args": [],
@@ -7131,8 +7233,9 @@ STAGES = {
             ending(": saved shots/diary_locked.ppm"),
             exact("[PC] submenu: end"),
         ],
-        "shots": {"calendar_march": calendar_page(2027, 3), "calendar_december": calendar_page(2026, 12),
-                  "diary_locked": warning_over_calendar(2027, 3)},
+        "shots": {"calendar_march": calendar_page(3), "calendar_december": calendar_page(12),
+                  "calendar_day": calendar_cell_cursor(3, 15, 1), "diary": diary_page,
+                  "lock_prompt": lock_prompt_on_right, "diary_locked": warning_over_calendar(3)},
         "args": ["--days", "134"],
         "compare": [],
     },

@@ -194,6 +194,100 @@ class BellCounter(unittest.TestCase):
         self.assertIn("counter", run_e2e.counter_hidden(self.counter()))
 
 
+def paint(picture, box, colour):
+    """Fills a box of screen pixels (x0, y0, x1, y1, end excluded)."""
+    x0, y0, x1, y1 = box
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            picture.put(x, y, colour)
+    return picture
+
+
+DISC = run_e2e.make_e2e_disc
+GRASS = (40, 200, 120)
+
+
+class MenuWindowModels(unittest.TestCase):
+    """The design editor's, calendar's, diary's and lock prompt's shots look
+    for the disc's models where the window places them; a blank frame, the
+    old flat rectangles and a cursor on the wrong place fail."""
+
+    def design(self, cursor_at=run_e2e.DESIGN_CURSOR_AT, frame=DISC.DESIGN_PANEL_COLOURS[1]):
+        p = paint(Picture(GRASS), run_e2e.unit_box(*DISC.DESIGN_PANEL), frame)
+        paint(p, run_e2e.unit_box(*DISC.DESIGN_CANVAS), (200, 100, 0))
+        for c in (15, 16, 17):
+            x, y = 2 * (80 + 5 * c), 2 * (40 + 5 * 15)
+            paint(p, (x, y, x + 10, y + 10), (0, 0, 200))
+        if cursor_at:
+            paint(p, run_e2e.unit_box(*DISC.DESIGN_CURSOR_QUAD, cursor_at), DISC.DESIGN_CURSOR)
+        return p.pixels()
+
+    def test_the_design_window(self):
+        check = run_e2e.design_window
+        self.assertIsNone(check(self.design()))
+        cases = [("blank", Picture().pixels(), "frame"),
+                 # The old panel (255, 245, 215) at 230 of 255 over the grass.
+                 ("the old flat panel", self.design(frame=(234, 240, 206)), "frame"),
+                 ("no cursor", self.design(cursor_at=None), "cursor"),
+                 ("the cursor four pixels off", self.design(cursor_at=(run_e2e.DESIGN_CURSOR_AT[0] + 20,
+                                                                       run_e2e.DESIGN_CURSOR_AT[1])), "cursor")]
+        for what, pixels, word in cases:
+            with self.subTest(what):
+                problem = check(pixels)
+                self.assertIsNotNone(problem)
+                self.assertIn(word, problem)
+
+    def calendar(self, month=3, cursor_cell=None, panel=True):
+        p = paint(Picture(GRASS), run_e2e.unit_box(*DISC.CALENDAR_PAGE),
+                  DISC.texel_drawn(DISC.CALENDAR_MONTHS[month - 1]))
+        if panel:
+            paint(p, run_e2e.unit_box(*DISC.CALENDAR_PANEL), DISC.CALENDAR_PANEL_COLOURS[1])
+        if cursor_cell is not None:
+            (x0, y0), (dx, dy) = DISC.CALENDAR_CELL0, DISC.CALENDAR_CELL_STEP
+            at = (x0 + dx * (cursor_cell % 7), y0 + dy * (cursor_cell // 7) + 4)
+            paint(p, run_e2e.unit_box(*DISC.CALENDAR_CURSOR_QUAD, at), DISC.CALENDAR_CURSOR)
+        return p.pixels()
+
+    def test_the_calendar_pages(self):
+        self.assertIsNone(run_e2e.calendar_page(3)(self.calendar()))
+        self.assertIn("month 12", run_e2e.calendar_page(12)(self.calendar()))
+        self.assertIn("panel", run_e2e.calendar_page(3)(self.calendar(panel=False)))
+        self.assertIsNotNone(run_e2e.calendar_page(3)(Picture().pixels()))
+        day = run_e2e.calendar_cell_cursor(3, 15, 1)
+        self.assertIsNone(day(self.calendar(cursor_cell=15)))
+        self.assertIn("cursor", day(self.calendar(cursor_cell=16)))
+        self.assertIn("cursor", day(self.calendar()))
+
+    def test_the_diary_and_the_lock_prompt(self):
+        page = paint(Picture(GRASS), run_e2e.unit_box(*DISC.DIARY_PAGE), DISC.DIARY_PAGE_COLOURS[1])
+        self.assertIn("button", run_e2e.diary_page(page.pixels()))
+        paint(page, run_e2e.unit_box(*DISC.DIARY_BUTTON), DISC.DIARY_BUTTON_COLOUR)
+        self.assertIsNone(run_e2e.diary_page(page.pixels()))
+        self.assertIsNotNone(run_e2e.diary_page(Picture().pixels()))
+
+        def prompt(answer_x):
+            p = paint(Picture(GRASS), run_e2e.WARNING_INSIDE, run_e2e.WARNING_FACE)
+            if answer_x is not None:
+                paint(p, run_e2e.unit_box(*DISC.WARNING_CURSOR, (answer_x, -21)), DISC.WARNING_CURSOR_COLOUR)
+            return p.pixels()
+        self.assertIsNone(run_e2e.lock_prompt_on_right(prompt(19)))
+        self.assertIn("cursor", run_e2e.lock_prompt_on_right(prompt(-44)))
+        self.assertIn("cursor", run_e2e.lock_prompt_on_right(prompt(None)))
+        self.assertIn("window", run_e2e.lock_prompt_on_right(Picture().pixels()))
+
+    def test_the_locked_diary_notice(self):
+        check = run_e2e.warning_over_calendar(3)
+        p = Picture()
+        p.body = bytearray(run_e2e.pixel_rows(self.calendar()))
+        paint(p, run_e2e.WARNING_INSIDE, run_e2e.WARNING_FACE)
+        self.assertIn("the warning", check(p.pixels()))
+        left, top = 160 - 120 * 0.8, 120 - 60 * 0.78 + 27
+        p.line(DISC.WARNING_LOCKED_LINES[0], left + 48, top, (255, 255, 0))
+        self.assertIn("the warning", check(p.pixels()))
+        p.line(DISC.WARNING_LOCKED_LINES[1], left + 36, top + 24, (255, 255, 0))
+        self.assertIsNone(check(p.pixels()))
+
+
 class TextAt(unittest.TestCase):
     def test_a_line_over_black(self):
         check = run_e2e.text_at(b"ACE", 120, 76)

@@ -426,66 +426,6 @@ void mCD_calendar_ovl_move(Submenu* submenu) {
     }
 }
 
-// ---- drawing ----
-namespace {
-
-const u8 number_colour[5][3] = {{130, 100, 60}, {130, 100, 60}, {125, 95, 85}, {130, 100, 60}, {110, 110, 125}};
-const u8 name_colour[5][3] = {{130, 100, 60}, {75, 50, 50}, {85, 40, 40}, {75, 50, 50}, {60, 60, 75}};
-const u8 mark_colour[3][3] = {{95, 60, 60}, {95, 60, 60}, {185, 50, 50}};
-
-// One page as text: the year and month, then the day numbers in their
-// class colours on the grid, each mark under its day.
-void draw_page(Game* game, const Calendar_Overlay* cd, s32 index, f32 x, f32 y) {
-    if (index < 0 || index >= mCD_PAGE_NUM) return;
-    const Calendar_month* page = &cd->pages[index];
-    const f32 left = 160.0f + x - 112.0f, top = 120.0f - y - 70.0f;
-    u8 title[7];
-    mFont_UnintToString(title, 4, static_cast<u32>(cd->base_year + index / 12), 4, 0, 1, 0);
-    title[4] = ' ';
-    mFont_UnintToString(title + 5, 2, static_cast<u32>(index % 12 + 1), 2, 0, 1, 0);
-    mFont_SetLineStrings(game, title, 7, 130, 100, 60, left + 13.0f, top - 24.0f, 1.0f, 1.0f, 255, 0, 0, 0);
-    for (s32 cell = 0; cell < mCD_CELL_NUM; cell++) {
-        const s32 day = cell_day(page->cells[cell]);
-        if (day == 0) continue;
-        s32 cls = cell_class(page->cells[cell]);
-        if (cls > 4) cls = 0;
-        const bool raised = cd->state > mCD_STATE_TO_MONTH && index == cd->page_shown && cell == cd->cell_selected;
-        const f32 cx = left + 32.0f * static_cast<f32>(cell % 7);
-        const f32 cy = top + 20.0f * static_cast<f32>(cell / 7) - (raised ? 4.0f : 0.0f);
-        u8 digits[2];
-        mFont_UnintToString(digits, 2, static_cast<u32>(day), 2, 0, 0, 0);
-        const u8* c = raised ? name_colour[cls] : number_colour[cls];
-        mFont_SetLineStrings(game, digits, 2, c[0], c[1], c[2], cx, cy, 0.875f, 0.875f, 255, 0, 0, 0);
-        const u8 mark = page->marks[cell] < 3 ? page->marks[cell] : 0;
-        if (mark != 0) {
-            static const u8 dot[1] = {'.'};
-            const u8* m = mark_colour[mark];
-            mFont_SetLineStrings(game, dot, 1, m[0], m[1], m[2], cx + 16.0f, cy, 0.875f, 0.875f, 255, 0, 0, 0);
-        }
-    }
-}
-
-}  // namespace
-
-void mCD_calendar_ovl_draw(Submenu* submenu, Game_play* play) {
-    Menu_info* info = info_of(submenu);
-    info->return_draw_proc(submenu, play);
-    const Calendar_Overlay* cd = work_of(submenu);
-    if (cd == nullptr || play == nullptr || info->proc_status == mSM_OVL_PROC_OBEY) return;
-    submenu->overlay->set_char_matrix_proc(play->game.graph);
-    Game* game = &play->game;
-    const f32 x = info->position[0], y = info->position[1];
-    if (cd->state == mCD_STATE_TURN_ON) draw_page(game, cd, cd->page_shown - 1, x - 320.0f, y);
-    if (cd->state == mCD_STATE_TURN_BACK) draw_page(game, cd, cd->page_shown + 1, x + 320.0f, y);
-    draw_page(game, cd, cd->page_shown, x, y);
-    if (cd->state == mCD_STATE_DAY && cd->day_event_count != 0) {
-        const s32 cls = cd->class_selected < 5 ? cd->class_selected : 0;
-        const u8* c = name_colour[cls];
-        mFont_SetLineStrings(game, cd->event_name, mCD_NAME_LEN, c[0], c[1], c[2], 138.0f + x,
-                             161.0f - y, 0.875f, 0.875f, 255, 0, 0, 0);
-    }
-}
-
 // ---- program ----
 void mCD_calendar_ovl_init(Submenu* submenu) {
     Menu_info* info = info_of(submenu);

@@ -71,6 +71,14 @@ void mDC_set_string(Calendar_Overlay* cd);
 // Stick direction and side from a magnitude and a 16-bit angle.
 void mCD_stick_direction(f32 magnitude, s16 angle, u8* dir, u8* side);
 
+// The pictures, into the menu list: a page (0-35; others draw nothing) with
+// its origin at (x, y), the month view's panel and the day view's panel at
+// height y.
+struct Graph;
+void mCD_set_base_dl(Graph* graph, const Calendar_Overlay* cd, s32 index, f32 x, f32 y);
+void mCD_set_hyoji_dl(Graph* graph, const Calendar_Overlay* cd, f32 y);
+void mCD_set_hyoji2_dl(Graph* graph, f32 y);
+
 void mCD_calendar_ovl_init(Submenu* submenu);
 void mCD_calendar_ovl_move(Submenu* submenu);
 void mCD_calendar_ovl_draw(Submenu* submenu, Game_play* play);

@@ -14,3 +14,6 @@ extern Cpwarning_Overlay cpwarning_ovl_data;
 void mCW_cpwarning_ovl_init(Submenu* submenu, Menu_info* info);
 void mCW_cpwarning_ovl_move(Submenu* submenu);
 void mCW_cpwarning_ovl_draw(Submenu* submenu, Game_play* play);
+// The window and the cursor over the chosen answer, at (x, y) and the zoom.
+struct Graph;
+void mCW_set_frame_dl(Graph* graph, const Cpwarning_Overlay* cw, f32 x, f32 y);

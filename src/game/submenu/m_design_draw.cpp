@@ -1,150 +1,365 @@
-// The design editor's window: the mode tabs, the canvas from the shown
-// texture in the current palette, the fifteen colour swatches, the pixel
-// grid, the tool window, the palette number, the markers of the tool row
-// and the colours, the preview rectangle and the cursor. The game's window
-// pictures are not drawn; the window is flat rectangles in screen pixels
-// (a nested list, the canvas alone takes up to a thousand of them) and the
-// numbers are font text.
+// The design editor's window: the frame with the mode tabs, the canvas from
+// the shown texture in the current palette, the fifteen colour swatches, the
+// pixel grid, the tool window, the palette number, the markers of the tool
+// row and the colours, the preview rectangle and the cursor pictures. Every
+// picture is a model or texture of the disc; the program only places them,
+// colours them and binds their textures.
 #include "m_design_ovl.h"
+#include "m_submenu_draw.h"
 
+#include "frame/data_objects.h"
 #include "frame/game.h"
 #include "frame/graph.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
-#include "message/m_font.h"
+#include "graphics/sys_matrix.h"
+#include "pc_data_objects.h"
 
-#include <vector>
+#define DES_MODEL(name)                                                            \
+    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
+    PC_DATA_OBJECT(name)
+// Tool icons: 16 x 16 of 8-bit intensity and alpha; palette digits: 16 x 16
+// of 4-bit intensity.
+#define DES_TOOL_TEX_BYTES 256
+#define DES_DIGIT_TEX_BYTES 128
+#define DES_TEX(name, bytes)  \
+    alignas(32) u8 name[bytes]; \
+    PC_DATA_OBJECT(name)
+
+// The draw modes of the tool window and the palette number, in the disc's
+// earlier command form (the boot widens them).
+alignas(16) u8 des_win_before[32];
+PC_DATA_OBJECT(des_win_before);
+alignas(16) u8 des_win_suuji_before[40];
+PC_DATA_OBJECT(des_win_suuji_before);
+
+// Frame and canvas.
+DES_MODEL(des_win_before_model);
+DES_MODEL(des_win_area1_model);
+DES_MODEL(des_win_area2_model);
+DES_MODEL(des_win_area3_model);
+DES_MODEL(des_win_area4_model);
+DES_MODEL(des_win_before_model_2);
+DES_MODEL(des_win_waku_model);
+DES_MODEL(des_win_toubai_model);
+DES_MODEL(des_win_main_model);
+DES_MODEL(des_win_color_before_model);
+DES_MODEL(des_win_color_model);
+DES_MODEL(des_win_waku2_model);
+DES_MODEL(des_win_grid_model);
+DES_MODEL(des_win_grid2_model);
+// The tool window.
+DES_MODEL(des_tool_pen_all_model);
+DES_MODEL(des_tool_nuri_all_model);
+DES_MODEL(des_tool_waku_all_model);
+DES_MODEL(des_tool_mark_all_model);
+DES_MODEL(des_tool_kao_all_model);
+DES_MODEL(des_tool_pen1T_model);
+DES_MODEL(des_tool_nuriT_model);
+DES_MODEL(des_tool_waku1T_model);
+DES_MODEL(des_tool_mark1T_model);
+DES_MODEL(des_tool_undoT_model);
+DES_TEX(des_tool_pen1_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_pen2_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_pen3_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_nuri1_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_nuri2_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_nuri3_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_nuri4_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_nuri5_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_nuri6_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_waku1_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_waku2_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_waku3_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_waku4_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_waku5_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_mark1_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_mark2_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_mark3_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_mark4_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_kao1_tex, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_kao2_tex, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_kao3_tex, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_kao4_tex, DES_TOOL_TEX_BYTES);
+DES_TEX(des_tool_kao5_tex, DES_TOOL_TEX_BYTES);
+// The palette number.
+DES_MODEL(des_win_shikiri_model);
+DES_MODEL(des_win_suuji1_model);
+DES_MODEL(des_win_suuji2_model);
+DES_MODEL(des_win_suuji3_model);
+DES_MODEL(des_win_suuji4_model);
+DES_TEX(des_win_suuji0_tex_rgb_i4, DES_DIGIT_TEX_BYTES);
+DES_TEX(des_win_suuji1_tex_rgb_i4, DES_DIGIT_TEX_BYTES);
+DES_TEX(des_win_suuji2_tex_rgb_i4, DES_DIGIT_TEX_BYTES);
+DES_TEX(des_win_suuji3_tex_rgb_i4, DES_DIGIT_TEX_BYTES);
+DES_TEX(des_win_suuji4_tex_rgb_i4, DES_DIGIT_TEX_BYTES);
+DES_TEX(des_win_suuji5_tex_rgb_i4, DES_DIGIT_TEX_BYTES);
+DES_TEX(des_win_suuji6_tex_rgb_i4, DES_DIGIT_TEX_BYTES);
+DES_TEX(des_win_suuji7_tex_rgb_i4, DES_DIGIT_TEX_BYTES);
+DES_TEX(des_win_suuji8_tex_rgb_i4, DES_DIGIT_TEX_BYTES);
+DES_TEX(des_win_suuji9_tex_rgb_i4, DES_DIGIT_TEX_BYTES);
+// Markers, preview and cursors.
+DES_MODEL(des_win_marking_model);
+DES_MODEL(des_win_marking2T_model);
+DES_MODEL(des_sen_waku_model);
+DES_MODEL(des_cursor_penT_model);
+DES_MODEL(des_cursor_nuriT_model);
+DES_MODEL(des_cursor_waku1T_model);
+DES_MODEL(des_cursor_waku2T_model);
+DES_MODEL(des_cursor_wakuT_model);
+DES_MODEL(des_cursor_mark1_model);
+DES_MODEL(des_cursor_mark2_model);
+DES_MODEL(des_cursor_mark3_model);
+DES_MODEL(des_cursor_mark4_model);
+DES_MODEL(des_cursor_undo_model);
+DES_MODEL(des_cursor_spT_model);
+DES_MODEL(des_cursor_kao1T_model);
+DES_MODEL(des_cursor_kao2T_model);
+DES_MODEL(des_cursor_kao3T_model);
+DES_MODEL(des_cursor_kao4_model);
+DES_MODEL(des_cursor_kao5_model);
 
 namespace {
 
+constexpr u32 G_MTX_MODEL_LOAD = 0xDA380003u;
+constexpr u32 G_PRIMCOLOR = 0xFA000000u;
+constexpr u32 G_ENVCOLOR = 0xFB000000u;
+constexpr u32 G_CALL = 0xDE000000u;
+constexpr u32 G_SEGMENT = 0xDB060000u;
+// The texture filter of the other mode: point or bilinear sampling.
+constexpr u32 G_TEXTURE_FILTER = 0xE3001201u;
+constexpr u32 G_TF_POINT = 0x0000u, G_TF_BILERP = 0x2000u;
+// A 32 x 32 picture of 4-bit colour indexes already in the console's tiled
+// layout, on tile 0, and its 16-colour palette (RGB5A3, host order).
+constexpr u32 G_SETTIMG_CI4_32 = 0xFD000000u | 2u << 21 | 1u << 18 | 7u << 10 | 31u;
+constexpr u32 G_SETTILE_NATIVE = 0xD2000000u;
+constexpr u32 G_LOADTLUT_16 = 0xF0800000u | 16u;
+
+// The tool rows' textures: pens, fills, frames, marks. The menus' models
+// reach their own vertices through segment 10, so the frames' texture takes
+// segment 12 instead.
+constexpr u32 FRAME_TEX_SEGMENT = 12;
+
 u32 rgba(u32 r, u32 g, u32 b, u32 a) { return (r << 24) | (g << 16) | (b << 8) | a; }
 
-// Canvas pixel (c, r) has its top-left corner at window (5c - 80, 80 - 5r);
-// window units are screen pixels, y up, from the screen's centre plus the
-// window's slide.
-struct Painter {
-    std::vector<Gfx> cmds;
-    f32 ox = 0.0f, oy = 0.0f;  // the slide
+struct Pen {
+    Graph* graph;
+    THA_GA* list;
+    f32 x, y;  // the window's origin
 
-    void put(u32 w0, u64 w1) { cmds.push_back(Gfx{w0, w1}); }
-    void colour(u32 c) { put(0xFA000000u, c); }
-    // A rectangle in window units: left, top, width, height (y up).
-    void rect(f32 x, f32 y, f32 w, f32 h) {
-        s32 l = static_cast<s32>(160.0f + ox + x), t = static_cast<s32>(120.0f - oy - y);
-        s32 r = l + static_cast<s32>(w), b = t + static_cast<s32>(h);
-        if (l < 0) l = 0;
-        if (t < 0) t = 0;
-        if (r > 320) r = 320;
-        if (b > 240) b = 240;
-        if (l >= r || t >= b) return;
-        put(0xF6000000u | ((static_cast<u32>(r) & 0x3FF) << 14) | ((static_cast<u32>(b) & 0x3FF) << 2),
-            ((static_cast<u32>(l) & 0x3FF) << 14) | ((static_cast<u32>(t) & 0x3FF) << 2));
+    // The window's matrix moved to (dx, dy) of the window, turned by `angle`
+    // and scaled by (sx, sy) there.
+    void at(f32 dx, f32 dy, s16 angle = 0, f32 sx = 1.0f, f32 sy = 1.0f) {
+        Matrix_push();
+        Matrix_scale(16.0f, 16.0f, 1.0f, 0);
+        Matrix_translate(x + dx, y + dy, 140.0f, 1);
+        if (angle != 0) Matrix_RotateZ(angle, 1);
+        if (sx != 1.0f || sy != 1.0f) Matrix_scale(sx, sy, 1.0f, 1);
+        TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
+        Matrix_pull();
+        if (mtx != nullptr) gfx_buf_append(list, G_MTX_MODEL_LOAD, gfx_addr(mtx));
     }
+    void model(const Gfx* m) { mSM_draw_model_list(list, m); }
+    void call(const void* raw) { gfx_buf_append(list, G_CALL, gfx_addr(raw)); }
+    void prim(u32 r, u32 g, u32 b, u32 a) { gfx_buf_append(list, G_PRIMCOLOR, rgba(r, g, b, a)); }
+    void env(u32 r, u32 g, u32 b, u32 a) { gfx_buf_append(list, G_ENVCOLOR, rgba(r, g, b, a)); }
+    void segment(u32 seg, const void* p) { gfx_buf_append(list, G_SEGMENT | (seg * 4), gfx_addr(p)); }
 };
 
-void frame_main(Painter& p, const Design_Overlay* de) {
-    // The window's panel.
-    p.colour(rgba(255, 245, 215, 230));
-    p.rect(-124.0f, 102.0f, 248.0f, 200.0f);
-    // The four mode tabs along the top.
+u8* const pen_tex[3] = {des_tool_pen1_tex_rgb_ia8, des_tool_pen2_tex_rgb_ia8, des_tool_pen3_tex_rgb_ia8};
+u8* const nuri_tex[6] = {des_tool_nuri1_tex_rgb_ia8, des_tool_nuri2_tex_rgb_ia8, des_tool_nuri3_tex_rgb_ia8,
+                         des_tool_nuri4_tex_rgb_ia8, des_tool_nuri5_tex_rgb_ia8, des_tool_nuri6_tex_rgb_ia8};
+u8* const waku_tex[5] = {des_tool_waku1_tex_rgb_ia8, des_tool_waku2_tex_rgb_ia8, des_tool_waku3_tex_rgb_ia8,
+                         des_tool_waku4_tex_rgb_ia8, des_tool_waku5_tex_rgb_ia8};
+u8* const mark_tex[4] = {des_tool_mark1_tex_rgb_ia8, des_tool_mark2_tex_rgb_ia8, des_tool_mark3_tex_rgb_ia8,
+                         des_tool_mark4_tex_rgb_ia8};
+u8* const kao_tex[5] = {des_tool_kao1_tex, des_tool_kao2_tex, des_tool_kao3_tex, des_tool_kao4_tex,
+                        des_tool_kao5_tex};
+u8* const digit_tex[10] = {des_win_suuji0_tex_rgb_i4, des_win_suuji1_tex_rgb_i4, des_win_suuji2_tex_rgb_i4,
+                           des_win_suuji3_tex_rgb_i4, des_win_suuji4_tex_rgb_i4, des_win_suuji5_tex_rgb_i4,
+                           des_win_suuji6_tex_rgb_i4, des_win_suuji7_tex_rgb_i4, des_win_suuji8_tex_rgb_i4,
+                           des_win_suuji9_tex_rgb_i4};
+
+template <size_t N>
+u8* pick(u8* const (&table)[N], u32 i) {
+    return table[i < N ? i : 0];
+}
+
+void frame_main(Pen& p, const Design_Overlay* de) {
+    p.at(0.0f, 0.0f);
+    p.model(des_win_before_model);
+    const Gfx* tabs[4] = {des_win_area1_model, des_win_area2_model, des_win_area4_model, des_win_area3_model};
     for (s32 m = 0; m < 4; m++) {
-        p.colour(m == de->mode ? rgba(40, 235, 160, 180) : rgba(90, 70, 40, 180));
-        p.rect(-80.0f + 40.0f * static_cast<f32>(m), 98.0f, 36.0f, 12.0f);
-    }
-    // The canvas, a run of equal pixels of a row at a time.
-    for (s32 r = 0; r < mDE_SIDE; r++) {
-        s32 c = 0;
-        while (c < mDE_SIDE) {
-            const u8 b = de->texture[mDE_texel_byte(c, r)];
-            const s32 v = (c & 1) ? (b & 15) : (b >> 4);
-            s32 end = c + 1;
-            while (end < mDE_SIDE) {
-                const u8 b2 = de->texture[mDE_texel_byte(end, r)];
-                if (((end & 1) ? (b2 & 15) : (b2 >> 4)) != v) break;
-                end++;
-            }
-            p.colour(rgba(de->rgb[v][0], de->rgb[v][1], de->rgb[v][2], 255));
-            p.rect(5.0f * static_cast<f32>(c) - 80.0f, 80.0f - 5.0f * static_cast<f32>(r),
-                   5.0f * static_cast<f32>(end - c), 5.0f);
-            c = end;
-        }
-    }
-    // The swatches of colours 1-15.
-    for (s32 i = 1; i < 16; i++) {
-        p.colour(rgba(de->rgb[i][0], de->rgb[i][1], de->rgb[i][2], 255));
-        p.rect(88.0f, 63.0f - 10.0f * static_cast<f32>(i) + 4.0f, 12.0f, 8.0f);
-    }
-    if (de->grid_on) {
-        p.colour(rgba(90, 90, 90, 110));
-        for (s32 k = 0; k <= mDE_SIDE; k++) {
-            const f32 at = 5.0f * static_cast<f32>(k) - 80.0f;
-            p.rect(at, 80.0f, 1.0f, 160.0f);
-            p.rect(-80.0f, 80.0f - 5.0f * static_cast<f32>(k), 160.0f, 1.0f);
-        }
-    }
-}
-
-void frame_tool(Painter& p, const Design_Overlay* de) {
-    const u8 chosen[4] = {de->pen_size, de->paint_kind, de->frame_kind, de->mark_kind};
-    for (s32 row = 0; row < 5; row++) {
-        const f32 y = 16.0f - 24.0f * static_cast<f32>(row) + 8.0f;
-        if (de->mode == mDE_MODE_TOOL) {
-            // Every choice of every row.
-            for (s32 col = 0; col < mDE_tool_columns(de, row); col++) {
-                const bool on = row < 4 && chosen[row] == col;
-                p.colour(on ? rgba(185, 160, 120, 255) : rgba(150, 130, 100, 255));
-                p.rect(24.0f * static_cast<f32>(col) - 108.0f, y, 20.0f, 16.0f);
-            }
+        if (m == de->mode) {
+            p.prim(40, 235, 160, 180);
         } else {
-            p.colour(de->tool == row ? rgba(185, 160, 120, 255) : rgba(150, 130, 100, 255));
-            p.rect(-108.0f, y, 20.0f, 16.0f);
+            p.prim(90, 70, 40, 180);
         }
+        p.model(tabs[m]);
+    }
+    p.model(des_win_before_model_2);
+    p.model(des_win_waku_model);
+    gfx_buf_append(p.list, G_TEXTURE_FILTER, G_TF_POINT);
+    gfx_buf_append(p.list, G_LOADTLUT_16, gfx_addr(de->palette_p));
+    gfx_buf_append(p.list, G_SETTIMG_CI4_32, gfx_addr(de->texture));
+    gfx_buf_append(p.list, G_SETTILE_NATIVE, 0);
+    p.model(des_win_toubai_model);
+    p.model(des_win_main_model);
+    gfx_buf_append(p.list, G_TEXTURE_FILTER, G_TF_BILERP);
+    p.model(des_win_color_before_model);
+    for (s32 i = 1; i < 16; i++) {
+        p.at(0.0f, -10.0f * static_cast<f32>(i - 1));
+        p.prim(de->rgb[i][0], de->rgb[i][1], de->rgb[i][2], 255);
+        p.model(des_win_color_model);
+    }
+    p.at(0.0f, 0.0f);
+    p.model(des_win_waku2_model);
+    if (de->grid_on) {
+        p.model(des_win_grid_model);
+        p.model(des_win_grid2_model);
     }
 }
 
-void frame_marks(Painter& p, const Design_Overlay* de) {
+void frame_tool(Pen& p, const Design_Overlay* de) {
+    p.call(des_win_before);
+    if (de->mode == mDE_MODE_TOOL) {
+        p.segment(8, pen_tex[0]);
+        p.segment(9, nuri_tex[0]);
+        p.segment(FRAME_TEX_SEGMENT, waku_tex[0]);
+        p.segment(11, de->mask_mode ? kao_tex[0] : mark_tex[0]);
+        p.model(des_tool_pen_all_model);
+        p.model(des_tool_nuri_all_model);
+        p.model(des_tool_waku_all_model);
+        p.model(de->mask_mode ? des_tool_kao_all_model : des_tool_mark_all_model);
+    } else {
+        p.segment(8, pick(pen_tex, de->pen_size));
+        p.segment(9, pick(nuri_tex, de->paint_kind));
+        p.segment(FRAME_TEX_SEGMENT, pick(waku_tex, de->frame_kind));
+        p.segment(11, de->mask_mode ? pick(kao_tex, de->mark_kind) : pick(mark_tex, de->mark_kind));
+        p.model(des_tool_pen1T_model);
+        p.model(des_tool_nuriT_model);
+        p.model(des_tool_waku1T_model);
+        p.model(des_tool_mark1T_model);
+    }
+    p.model(des_tool_undoT_model);
+}
+
+void frame_suuji(Pen& p, const Design_Overlay* de) {
+    u8 digits[2];
+    const s32 count = mDE_palette_digits(de, digits);
+    if (de->mode == mDE_MODE_PALLET) {
+        p.prim(215, 30, 30, 255);
+    } else {
+        p.prim(255, 245, 215, 180);
+    }
+    p.model(des_win_shikiri_model);
+    p.call(des_win_suuji_before);
+    p.model(des_win_suuji3_model);
+    p.model(des_win_suuji4_model);
+    if (count == 2) {
+        p.segment(8, digit_tex[digits[0] - '0']);
+        p.model(des_win_suuji1_model);
+        p.segment(8, digit_tex[digits[1] - '0']);
+        p.model(des_win_suuji2_model);
+    } else {
+        p.at(-2.0f, 0.0f);
+        p.segment(8, digit_tex[digits[0] - '0']);
+        p.model(des_win_suuji2_model);
+    }
+}
+
+void frame_mark(Pen& p, const Design_Overlay* de) {
+    p.call(des_win_before);
     const bool tool_mode = de->mode == mDE_MODE_TOOL;
-    p.colour(tool_mode ? rgba(185, 50, 50, 255) : rgba(215, 195, 195, 255));
-    const f32 tx = tool_mode ? 24.0f * static_cast<f32>(de->tool_col) - 112.0f : -112.0f;
-    p.rect(tx, 16.0f - 24.0f * static_cast<f32>(de->tool_row) + 4.0f, 4.0f, 8.0f);
+    const f32 row_y = 16.0f - 24.0f * static_cast<f32>(de->tool_row);
+    p.at(tool_mode ? 24.0f * static_cast<f32>(de->tool_col) - 112.0f : -112.0f, row_y);
+    if (tool_mode) {
+        p.prim(185, 50, 50, 255);
+    } else {
+        p.prim(215, 195, 195, 255);
+    }
+    p.model(des_win_marking_model);
     const bool pallet = de->mode == mDE_MODE_PALLET;
-    p.colour(pallet ? rgba(235, 235, 235, 255) : rgba(205, 185, 185, 255));
-    p.rect(104.0f, 63.0f - 10.0f * static_cast<f32>(de->color) + 4.0f, 6.0f, 8.0f);
+    p.at(110.0f, 63.0f - 10.0f * static_cast<f32>(de->color));
+    if (pallet) {
+        p.prim(235, 235, 235, 255);
+    } else {
+        p.prim(205, 185, 185, 255);
+    }
+    p.env(105, 85, 115, 255);
+    p.model(des_win_marking2T_model);
     if (!pallet) return;
     if (de->palette_cursor != 0) {
-        p.colour(rgba(255, 80, 80, 255));
-        p.rect(110.0f, 63.0f - 10.0f * static_cast<f32>(de->palette_cursor) + 4.0f, 6.0f, 8.0f);
+        p.at(110.0f, 63.0f - 10.0f * static_cast<f32>(de->palette_cursor));
+        p.prim(255, 80, 80, 255);
+        p.env(30, 30, 30, 255);
+        p.model(des_win_marking2T_model);
     } else {
-        p.colour(rgba(185, 50, 50, 255));
-        p.rect(110.0f, 71.0f + 4.0f, 6.0f, 8.0f);
+        p.at(110.0f, 71.0f);
+        p.prim(185, 50, 50, 255);
+        p.model(des_win_marking_model);
     }
 }
 
-void frame_cursor(Painter& p, const Design_Overlay* de) {
+// The angle a quadrant turns a corner picture by and the offset (ox, oy)
+// it moves it by, with s the side it leans to.
+struct Turn {
+    s16 angle;
+    f32 ox, oy;
+};
+Turn quadrant_turn(u8 quadrant, f32 s) {
+    switch (quadrant & 3) {
+        case 1: return {0x4000, 0.0f, s};
+        case 2: return {static_cast<s16>(0xC000), -s, 0.0f};
+        case 3: return {static_cast<s16>(0x8000), -s, s};
+        default: return {0, 0.0f, 0.0f};
+    }
+}
+
+const Gfx* const cursor_models[15] = {
+    des_cursor_penT_model,  des_cursor_nuriT_model, des_cursor_waku1T_model, des_cursor_mark1_model,
+    des_cursor_mark2_model, des_cursor_mark3_model, des_cursor_mark4_model,  des_cursor_undo_model,
+    des_cursor_spT_model,   des_cursor_wakuT_model, des_cursor_kao1T_model,  des_cursor_kao2T_model,
+    des_cursor_kao3T_model, des_cursor_kao4_model,  des_cursor_kao5_model,
+};
+
+void frame_cursor(Pen& p, const Design_Overlay* de) {
     s32 cx = 0, cy = 0;
-    if (mDE_cursor_picture(de, &cx, &cy) < 0) return;
-    if (de->preview_on && de->cursor_kind != mDE_CURSOR_LINE && de->preview_w > 0) {
-        const f32 left = static_cast<f32>(de->preview_x) - 80.0f, top = static_cast<f32>(de->preview_y) + 80.0f;
+    const s32 kind = mDE_cursor_picture(de, &cx, &cy);
+    if (kind < 0) return;
+    if (de->preview_on && de->cursor_kind != mDE_CURSOR_LINE) {
+        const f32 left = static_cast<f32>(de->preview_x) - 82.0f, top = static_cast<f32>(de->preview_y) + 79.0f;
         const f32 w = 5.0f * static_cast<f32>(de->preview_w), h = 5.0f * static_cast<f32>(de->preview_h);
-        p.colour(rgba(90, 90, 90, 255));
-        p.rect(left, top, w, 1.0f);
-        p.rect(left, top - h + 1.0f, w, 1.0f);
-        p.rect(left, top, 1.0f, h);
-        p.rect(left + w - 1.0f, top, 1.0f, h);
+        const f32 bottom = top - h, right = left + w;
+        p.prim(90, 90, 90, 255);
+        p.at(left, bottom, 0, w, 2.0f);
+        p.model(des_sen_waku_model);
+        p.at(left, top, 0, w + 2.0f, 2.0f);
+        p.model(des_sen_waku_model);
+        p.at(left, bottom, 0, 2.0f, h);
+        p.model(des_sen_waku_model);
+        p.at(right, bottom, 0, 2.0f, h);
+        p.model(des_sen_waku_model);
     }
+    const bool spanning = de->shape_started && de->cursor_kind != mDE_CURSOR_LINE;
     if (de->shape_started) {
-        p.colour(rgba(185, 50, 50, 255));
-        p.rect(de->start_scr_x - 80.0f, de->start_scr_y + 80.0f, 5.0f, 5.0f);
+        if (spanning) {
+            const Turn t = quadrant_turn(de->quadrant, -1.0f);
+            p.at(de->start_scr_x - 78.0f - t.ox, de->start_scr_y + 77.0f - t.oy, t.angle);
+            p.model(des_cursor_waku1T_model);
+        } else {
+            p.at(de->start_scr_x - 78.0f, de->start_scr_y + 85.0f);
+            p.model(des_cursor_wakuT_model);
+        }
     }
-    // The pixel under the cursor, framed, and the picture's point.
-    const f32 x = de->cursor_scr_x - 80.0f, y = de->cursor_scr_y + 80.0f;
-    p.colour(rgba(255, 255, 255, 255));
-    p.rect(x - 1.0f, y + 1.0f, 7.0f, 1.0f);
-    p.rect(x - 1.0f, y - 5.0f, 7.0f, 1.0f);
-    p.rect(x - 1.0f, y + 1.0f, 1.0f, 7.0f);
-    p.rect(x + 5.0f, y + 1.0f, 1.0f, 7.0f);
-    p.colour(rgba(30, 30, 30, 255));
-    p.rect(static_cast<f32>(cx) - 5.0f, static_cast<f32>(cy) + 5.0f, 3.0f, 3.0f);
+    if (spanning) {
+        const Turn t = quadrant_turn(de->quadrant, 1.0f);
+        p.at(de->cursor_scr_x - 79.0f - t.ox, de->cursor_scr_y + 78.0f - t.oy, t.angle);
+        p.model(des_cursor_waku2T_model);
+    } else {
+        p.at(static_cast<f32>(cx), static_cast<f32>(cy));
+        p.model(cursor_models[kind]);
+    }
 }
 
 }  // namespace
@@ -170,36 +385,19 @@ s32 mDE_palette_digits(const Design_Overlay* de, u8 digits[2]) {
     return 1;
 }
 
+void mDE_set_frame_dl(Graph* graph, const Design_Overlay* de, f32 x, f32 y) {
+    Pen p{graph, gfx_buf_overlay(graph), x, y};
+    frame_main(p, de);
+    frame_tool(p, de);
+    frame_suuji(p, de);
+    frame_mark(p, de);
+    frame_cursor(p, de);
+}
+
 void mDE_design_ovl_draw(Submenu* submenu, Game_play* play) {
     Menu_info* info = &submenu->overlay->menu_info[mSM_OVL_DESIGN];
     info->return_draw_proc(submenu, play);
     const Design_Overlay* de = submenu->overlay->design_ovl;
     if (de == nullptr || play == nullptr) return;
-    Graph* graph = play->game.graph;
-    Painter p;
-    p.ox = info->position[0];
-    p.oy = info->position[1];
-    p.put(0xE7000000u, 0);
-    p.put(0xEF802C30u, 0x00504340u);
-    p.put(0xFCFFFFFFu, 0xFFFDF6FBu);
-    frame_main(p, de);
-    frame_tool(p, de);
-    frame_marks(p, de);
-    frame_cursor(p, de);
-    p.put(0xE7000000u, 0);
-    p.put(0xDF000000u, 0);
-    // The rectangles go into a list at the tail of the large buffer, called
-    // from the menu list; without the room the window is left out this frame.
-    Gfx* nested = gfx_buf_tail(gfx_buf_opaque(graph), static_cast<u32>(p.cmds.size()));
-    if (nested != nullptr) {
-        for (size_t i = 0; i < p.cmds.size(); i++) nested[i] = p.cmds[i];
-        gfx_buf_append(gfx_buf_overlay(graph), 0xDE000000u, gfx_addr(nested));
-    }
-    // The palette number.
-    u8 digits[2];
-    const s32 n = mDE_palette_digits(de, digits);
-    const bool pallet = de->mode == mDE_MODE_PALLET;
-    const f32 sx = 160.0f + p.ox + 88.0f + (n == 1 ? 4.0f : 0.0f), sy = 120.0f - p.oy - 98.0f + 2.0f;
-    mFont_SetLineStrings(&play->game, digits, n, pallet ? 215 : 130, pallet ? 30 : 100, pallet ? 30 : 60, sx, sy,
-                         0.875f, 0.875f, 255, 0, 0, 0);
+    mDE_set_frame_dl(play->game.graph, de, info->position[0], info->position[1]);
 }

@@ -62,5 +62,9 @@ u32 mDE_texture_crc32(const u8* texture);
 // is drawn (not the main mode), else the cursor kind, with the picture's
 // place in window units.
 s32 mDE_cursor_picture(const Design_Overlay* de, s32* x, s32* y);
+// Adds the window to the menu list with its origin at (x, y) of the menu
+// view: frame and canvas, tool window, palette number, markers, cursor.
+struct Graph;
+void mDE_set_frame_dl(Graph* graph, const Design_Overlay* de, f32 x, f32 y);
 // The palette number as drawn (1-16): the digits and their count.
 s32 mDE_palette_digits(const Design_Overlay* de, u8 digits[2]);

@@ -390,38 +390,6 @@ void mDI_diary_ovl_move(Submenu* submenu) {
     }
 }
 
-// ---- drawing ----
-void mDI_diary_ovl_draw(Submenu* submenu, Game_play* play) {
-    Menu_info* info = info_of(submenu);
-    info->return_draw_proc(submenu, play);
-    const Diary_Overlay* di = work_of(submenu);
-    if (di == nullptr || play == nullptr) return;
-    submenu->overlay->set_char_matrix_proc(play->game.graph);
-    const f32 x = info->position[0], y = info->position[1];
-    const u16* text = text_buffer();
-    const bool writing = di->play_state == mDI_STATE_WRITE;
-    s32 i = 0;
-    for (s32 line = 0; line < mDI_LINE_MAX && i < mDI_TEXT_LEN; line++) {
-        // One line: up to a break or the width.
-        const s32 start = i;
-        s32 w = 0;
-        while (i < mDI_TEXT_LEN && text[i] != CODE_BREAK && w + 12 <= mDI_LINE_WIDTH) {
-            w += 12;
-            i++;
-        }
-        const s32 count = i - start;
-        const bool brk = i < mDI_TEXT_LEN && text[i] == CODE_BREAK;
-        if (brk) i++;
-        const f32 ty = 64.0f - y + 16.0f * static_cast<f32>(line);
-        if (ty - 36.0f < -48.0f || ty - 36.0f > 191.0f) continue;
-        const s32 shown = count + (brk && writing ? 1 : 0);
-        if (shown > 0) {
-            mFont_SetLineStringsW(&play->game, text + start, shown, 60, 60, 85, x + 64.0f, ty, 1.0f,
-                                  1.0f, 255, 0, 0, 0);
-        }
-    }
-}
-
 // ---- program ----
 void mDI_diary_ovl_init(Submenu* submenu) {
     Submenu_Overlay* ovl = submenu->overlay;

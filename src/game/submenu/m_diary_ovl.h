@@ -66,6 +66,12 @@ u32 mDI_entry_offset(s32 player, s32 month);
 // characters on that line.
 s32 mDI_get_col_line_width(const u16* text, s32 n, s16* last_chars);
 
+// The page's pictures with its top at (x, y) and the month's picture of
+// `month` (0-11), and the write button at (x, y), into the menu list.
+struct Graph;
+void mDI_set_frame_dl(Graph* graph, f32 x, f32 y, s32 month);
+void mDI_set_button_dl(Graph* graph, f32 x, f32 y);
+
 void mDI_diary_ovl_init(Submenu* submenu);
 void mDI_diary_ovl_move(Submenu* submenu);
 void mDI_diary_ovl_draw(Submenu* submenu, Game_play* play);

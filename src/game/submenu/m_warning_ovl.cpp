@@ -31,6 +31,19 @@ const f32 kOptionX[2] = {63.0f, 150.0f};
 
 static const f32 add[2] = {-0.2f, 0.2f};
 
+// The locked diary's notice, the game's own lines in its font code from the
+// disc; the spaces and zeros after a line are not drawn.
+#define mWR_LOCK_DIARY_MES_LEN 16
+u8 wr_lock_diary_mes0[mWR_LOCK_DIARY_MES_LEN];
+PC_DATA_OBJECT(wr_lock_diary_mes0);
+u8 wr_lock_diary_mes1[mWR_LOCK_DIARY_MES_LEN];
+PC_DATA_OBJECT(wr_lock_diary_mes1);
+
+static s32 disc_line_length(const u8* text, s32 size) {
+    while (size > 0 && (text[size - 1] == ' ' || text[size - 1] == 0)) size--;
+    return size;
+}
+
 static const u8 wr_word_over_mes0[] = "You don't have room";
 static const u8 wr_word_over_mes1[] = "to write any more.";
 static const u8 wr_pw_chk_mes0[] = "You entered letters";
@@ -83,6 +96,9 @@ mWR_line mWR_get_line(s32 kind, s32 line) {
         const u8* text = line == 0 ? wr_word_over_mes0 : wr_word_over_mes1;
         out.text = text;
         out.length = (s32)std::strlen(reinterpret_cast<const char*>(text));
+    } else if (kind == 19) {
+        out.text = line == 0 ? wr_lock_diary_mes0 : wr_lock_diary_mes1;
+        out.length = disc_line_length(out.text, mWR_LOCK_DIARY_MES_LEN);
     } else if (kind == 22) {
         const u8* texts[3] = {wr_pw_chk_mes0, wr_pw_chk_mes1, wr_pw_chk_mes2};
         out.text = texts[line];

@@ -2,6 +2,7 @@
 // repairing a loaded record) and the calendar menu: pages against a table of
 // Python's calendar, events, birthday, marks, leafing and the diary's rights.
 #include "menu_bench.h"
+#include "menu_dl_trace.h"
 
 #include "frame/m_common_data.h"
 #include "player_records/m_private.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -578,6 +580,197 @@ TEST_F(CalendarMenu, AnOwnerOutsideTheTownOpensNothing) {
     mSM_open_submenu(submenu(), mSM_OVL_CALENDAR, 0, 4);
     EXPECT_LT(run_until_closed(100), 100);
     EXPECT_EQ(ovl() == nullptr ? nullptr : ovl()->calendar_ovl, nullptr);
+}
+
+}  // namespace
+
+// ---- the calendar's display list ----
+#define CAL_OBJECTS(X)                                                                                          \
+    X(cal_win_nen_before) X(cal_win_base_model) X(cal_win_title_model) X(cal_win_waku_model) X(cal_win_nen_model) \
+    X(cal_win_box_model) X(cal_win_box2_model) X(cal_win_day_model) X(cal_win_mark_model)                       \
+    X(cal_win_cursor_model) X(cal_win_plate_model) X(cal_win_stamp_model) X(cal_win_arrow_model)               \
+    X(cal_win_arrow2_model) X(cal_win_hyoji_model) X(cal_win_yajirushi1_model) X(cal_win_yajirushi2_model)     \
+    X(cal_win_stick_model) X(cal_win_hyoji2_model) X(cal_win_stick1_tex) X(cal_win_stick2_tex)
+#define CAL_EXTERN(name) extern u8 name[];
+CAL_OBJECTS(CAL_EXTERN)
+extern u8 cal_win_base_tex[12][512];
+extern u16 cal_win_base_pal[12][16];
+extern u8 cal_win_title_tex[12][256];
+extern u8 cal_win_nen_tex[10][128];
+extern u8 cal_win_day_tex[31][128];
+namespace {
+#define CAL_NAME(name) {name, #name},
+
+menu_dl_trace::Names calendar_names() {
+    menu_dl_trace::Names names = {CAL_OBJECTS(CAL_NAME)};
+    for (s32 m = 0; m < 12; m++) {
+        names[cal_win_base_tex[m]] = "base " + std::to_string(m + 1);
+        names[cal_win_base_pal[m]] = "palette " + std::to_string(m + 1);
+        names[cal_win_title_tex[m]] = "title " + std::to_string(m + 1);
+    }
+    for (s32 d = 0; d < 10; d++) names[cal_win_nen_tex[d]] = "digit " + std::to_string(d);
+    for (s32 d = 0; d < 31; d++) names[cal_win_day_tex[d]] = "day " + std::to_string(d + 1);
+    return names;
+}
+
+struct CalendarDrawCase {
+    const char* what;
+    void (*setup)(Calendar_Overlay* cd);
+    const char* from;
+    std::vector<std::string> lines;
+    std::vector<std::string> absent;
+};
+
+// March 2004 (the first a Monday, today the 15th) drawn at (5, 0).
+TEST_F(CalendarMenu, PageListsTheDiscsPicturesInOrder) {
+    open(0);
+    const CalendarDrawCase cases[] = {
+        {"background and title of March, the year's digits", [](Calendar_Overlay*) {}, "mtx 5,0",
+         {"mtx 5,0", "seg 9 palette 3", "seg 8 base 3", "cal_win_base_model", "cal_win_waku_model",
+          "cal_win_nen_before", "mtx -91,92", "seg 8 digit 2", "cal_win_nen_model", "mtx -83,92", "seg 8 digit 0",
+          "cal_win_nen_model", "mtx -75,92", "seg 8 digit 0", "cal_win_nen_model", "mtx -67,92", "seg 8 digit 4",
+          "cal_win_nen_model", "mtx -46,92", "seg 8 title 3", "cal_win_title_model",
+          // The first: a Monday, a weekday.
+          "mtx -59,70", "prim 225,195,100,255", "env 105,60,50,255", "cal_win_box_model", "prim 130,100,60,255",
+          "seg 8 day 1", "cal_win_day_model"},
+         {"cal_win_cursor_model", "cal_win_box2_model"}},
+        {"a Sunday, 32 units on and 20 down a week", [](Calendar_Overlay*) {}, "seg 8 day 6",
+         {"seg 8 day 6", "cal_win_day_model", "mtx -91,50", "prim 245,205,165,255", "env 105,65,65,255",
+          "cal_win_box_model", "prim 125,95,85,255", "seg 8 day 7", "cal_win_day_model"},
+         {}},
+        {"today, played", [](Calendar_Overlay*) {}, "mtx -59,30",
+         {"mtx -59,30", "prim 185,215,185,255", "env 75,50,60,255", "cal_win_box_model", "prim 110,110,125,255",
+          "seg 8 day 15", "cal_win_day_model", "prim 95,60,60,255", "cal_win_mark_model"},
+         {}},
+        {"the equinox, an event day", [](Calendar_Overlay*) {}, "mtx 101,30",
+         {"mtx 101,30", "prim 255,245,185,255", "env 125,85,85,255", "cal_win_box_model", "prim 130,100,60,255",
+          "seg 8 day 20", "cal_win_day_model"},
+         {}},
+        {"a played day's mark",
+         [](Calendar_Overlay* cd) { cd->pages[14].marks[mDC_day_to_day_data(&cd->pages[14], 2)] = 2; },
+         "seg 8 day 2", {"seg 8 day 2", "cal_win_day_model", "prim 185,50,50,255", "cal_win_mark_model"}, {}},
+        {"the month view's plate in its plain colours", [](Calendar_Overlay*) {}, "mtx 5,-48",
+         {"mtx 5,-48", "prim 120,120,95,255", "env 70,70,40,255", "cal_win_plate_model"},
+         {"cal_win_stamp_model", "cal_win_arrow_model"}},
+        {"the day view: today raised by 4 with the cursor, the plate of two events, the first taken part in",
+         [](Calendar_Overlay* cd) {
+             cd->state = mCD_STATE_DAY;
+             cd->cell_selected = static_cast<u8>(mDC_day_to_day_data(&cd->pages[14], 15));
+             cd->class_selected = 4;
+             cd->day_event_count = 2;
+             cd->day_events[0] = 0x88;
+             cd->day_events[1] = 0x05;
+             cd->event_shown = 0;
+             cd->arrow_x = 98.0f;
+             cd->arrow_alpha = 128;
+         },
+         "seg 8 day 31",
+         {"seg 8 day 31", "cal_win_day_model", "mtx -59,34", "prim 185,215,185,255", "env 75,50,60,255",
+          "cal_win_box2_model", "prim 60,60,75,255", "seg 8 day 15", "cal_win_day_model", "prim 95,60,60,255",
+          "cal_win_mark_model", "cal_win_cursor_model",
+          "mtx 5,-48", "prim 185,215,185,255", "env 75,50,60,255", "cal_win_plate_model", "cal_win_stamp_model",
+          "mtx 103,-49.5", "prim 0,0,255,128", "cal_win_arrow_model"},
+         {}},
+        {"the last event shown: the second arrow, no stamp",
+         [](Calendar_Overlay* cd) {
+             cd->state = mCD_STATE_DAY;
+             cd->cell_selected = 1;
+             cd->class_selected = 1;
+             cd->day_event_count = 2;
+             cd->day_events[0] = 0x88;
+             cd->day_events[1] = 0x05;
+             cd->event_shown = 1;
+             cd->arrow_x = 98.0f;
+             cd->arrow_alpha = 255;
+         },
+         "cal_win_plate_model", {"cal_win_plate_model", "mtx 103,-49.5", "prim 0,0,255,255", "cal_win_arrow2_model"},
+         {"cal_win_stamp_model", "cal_win_arrow_model"}},
+    };
+    const menu_dl_trace::Names names = calendar_names();
+    for (const auto& c : cases) {
+        Calendar_Overlay copy = *cd();
+        c.setup(&copy);
+        graph_setup_double_buffer(&graph_class);
+        mCD_set_base_dl(&graph_class, &copy, 14, 5.0f, 0.0f);
+        const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+        EXPECT_EQ(menu_dl_trace::slice(trace, c.from, c.lines.size()), c.lines) << c.what;
+        for (const auto& line : c.absent) {
+            EXPECT_EQ(std::count(trace.begin(), trace.end(), line), 0) << c.what << ": " << line;
+        }
+    }
+    // Pages outside the three years draw nothing.
+    graph_setup_double_buffer(&graph_class);
+    mCD_set_base_dl(&graph_class, cd(), 36, 0.0f, 0.0f);
+    EXPECT_TRUE(menu_dl_trace::read(graph_class, names).empty());
+}
+
+TEST_F(CalendarMenu, PanelsAndPagesByState) {
+    open(0);
+    const menu_dl_trace::Names names = calendar_names();
+    auto drawn = [&]() {
+        std::vector<std::string> out;
+        const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+        for (size_t i = 0; i < trace.size(); i++) {
+            const std::string& l = trace[i];
+            if (l == "cal_win_base_model" || l == "cal_win_hyoji_model" || l == "cal_win_hyoji2_model" ||
+                l == "cal_win_yajirushi1_model" || l == "cal_win_yajirushi2_model" ||
+                l.rfind("seg 8 cal_win_stick", 0) == 0 || l.rfind("seg 8 base", 0) == 0) {
+                out.push_back(l);
+            }
+            if (l.rfind("mtx", 0) == 0 && i + 3 < trace.size() && trace[i + 3] == "cal_win_base_model") out.push_back(l);
+            if (l.rfind("mtx", 0) == 0 && i + 1 < trace.size() &&
+                (trace[i + 1] == "cal_win_hyoji_model" || trace[i + 1] == "cal_win_hyoji2_model")) {
+                out.push_back(l);
+            }
+            if (l.rfind("mtx", 0) == 0 && i + 1 < trace.size() && trace[i + 1].rfind("seg 8 cal_win_stick", 0) == 0) {
+                out.push_back(l);
+            }
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        u8 state, page, side;
+        f32 month_panel, day_panel;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"month view on this month: both arrows, the stick at rest", mCD_STATE_SELECT, 14, 8, 0.0f, -100.0f,
+         {"mtx 0,0", "seg 8 base 3", "cal_win_base_model", "mtx 0,0", "cal_win_hyoji_model",
+          "cal_win_yajirushi1_model", "cal_win_yajirushi2_model", "mtx 0,-84", "seg 8 cal_win_stick1_tex"}},
+        {"eleven months back: no back arrow; the stick pushed right, mirrored", mCD_STATE_SELECT, 3, 4, 0.0f,
+         -100.0f,
+         {"mtx 0,0", "seg 8 base 4", "cal_win_base_model", "mtx 0,0", "cal_win_hyoji_model",
+          "cal_win_yajirushi2_model", "mtx 0,-84 mirrored", "seg 8 cal_win_stick2_tex"}},
+        {"turning on: the page before at x - 320 first", mCD_STATE_TURN_ON, 15, 8, 0.0f, -100.0f,
+         {"mtx -320,0", "seg 8 base 3", "cal_win_base_model", "mtx 0,0", "seg 8 base 4", "cal_win_base_model",
+          "mtx 0,0", "cal_win_hyoji_model", "mtx 0,-84", "seg 8 cal_win_stick1_tex"}},
+        {"turning back: the page after at x + 320", mCD_STATE_TURN_BACK, 13, 0, 0.0f, -100.0f,
+         {"mtx 320,0", "seg 8 base 3", "cal_win_base_model", "mtx 0,0", "seg 8 base 2", "cal_win_base_model",
+          "mtx 0,0", "cal_win_hyoji_model", "mtx 0,-84", "seg 8 cal_win_stick2_tex"}},
+        {"changing to the day view: both panels at their offsets", mCD_STATE_TO_DAY, 14, 8, -40.0f, -60.0f,
+         {"mtx 0,0", "seg 8 base 3", "cal_win_base_model", "mtx 0,-40", "cal_win_hyoji_model", "mtx 0,-124",
+          "seg 8 cal_win_stick1_tex", "mtx 0,-60", "cal_win_hyoji2_model"}},
+        {"the day view: its panel only", mCD_STATE_DAY, 14, 8, -100.0f, 0.0f,
+         {"mtx 0,0", "seg 8 base 3", "cal_win_base_model", "mtx 0,0", "cal_win_hyoji2_model"}},
+    };
+    for (const auto& c : cases) {
+        cd()->state = c.state;
+        cd()->page_shown = c.page;
+        cd()->stick_side = c.side;
+        cd()->month_panel = c.month_panel;
+        cd()->day_panel = c.day_panel;
+        cd()->day_event_count = 0;
+        info()->position[0] = info()->position[1] = 0.0f;
+        graph_setup_double_buffer(&graph_class);
+        mCD_calendar_ovl_draw(submenu(), play());
+        EXPECT_EQ(drawn(), c.lines) << c.what;
+    }
+    // Behind the menu opened on top (Obey) nothing is drawn.
+    info()->proc_status = mSM_OVL_PROC_OBEY;
+    graph_setup_double_buffer(&graph_class);
+    mCD_calendar_ovl_draw(submenu(), play());
+    EXPECT_TRUE(drawn().empty());
+    info()->proc_status = mSM_OVL_PROC_PLAY;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the frame tool and its corner, the modes, the edit-end answers and what
 // they store, the masked visitor's face, and the window's drawing.
 #include "menu_bench.h"
+#include "menu_dl_trace.h"
 
 #include "camera_events/m_event_records_types.h"
 #include "submenu/m_design_canvas.h"
@@ -435,8 +436,8 @@ TEST_F(DesignEditor, WindowShowsCursorOnlyInTheMainModeAndThePaletteNumber) {
     struct Offset {
         u8 kind;
         s32 x, y;
-    } offsets[] = {{0, 8, 13}, {1, 1, 11}, {2, -3, 2}, {5, -1, 8}, {7, -1, 8}, {8, 8, 13}, {9, -3, 10},
-                   {11, 0, 5}, {12, 2, 7}, {14, -1, 5}};
+    } offsets[] = {{0, 8, 13},  {1, 1, 11}, {2, -3, 2},  {3, -1, 8}, {4, -1, 8},  {5, -1, 8}, {6, -1, 8}, {7, -1, 8},
+                   {8, 8, 13},  {9, -3, 10}, {10, 0, 5},  {11, 0, 5}, {12, 2, 7},  {13, -1, 5}, {14, -1, 5}};
     for (const auto& o : offsets) {
         de_.cursor_kind = o.kind;
         s32 x = 0, y = 0;
@@ -514,37 +515,201 @@ TEST_F(DesignProgram, OpensOnThePlacesDesignWithItsPalette) {
     EXPECT_EQ(de->texture[100], 0x22);
 }
 
-// Rectangles of the window's nested list this frame.
-s32 window_rects(Graph& graph) {
-    s32 n = 0;
-    for (const Gfx* g = graph.overlay_start; g < THA_GA_getHeadPtr(&graph.overlay_thaga); g++) {
-        if ((g->w0 >> 24) != 0xDE) continue;
-        for (const Gfx* c = reinterpret_cast<const Gfx*>(g->w1); (c->w0 >> 24) != 0xDF; c++) n += (c->w0 >> 24) == 0xF6;
-    }
-    return n;
-}
+// ---- the window's display list ----
+#define DES_OBJECTS(X)                                                                                           \
+    X(des_win_before) X(des_win_suuji_before) X(des_win_before_model) X(des_win_area1_model)                     \
+    X(des_win_area2_model) X(des_win_area3_model) X(des_win_area4_model) X(des_win_before_model_2)               \
+    X(des_win_waku_model) X(des_win_toubai_model) X(des_win_main_model) X(des_win_color_before_model)            \
+    X(des_win_color_model) X(des_win_waku2_model) X(des_win_grid_model) X(des_win_grid2_model)                   \
+    X(des_tool_pen_all_model) X(des_tool_nuri_all_model) X(des_tool_waku_all_model) X(des_tool_mark_all_model)   \
+    X(des_tool_kao_all_model) X(des_tool_pen1T_model) X(des_tool_nuriT_model) X(des_tool_waku1T_model)           \
+    X(des_tool_mark1T_model) X(des_tool_undoT_model) X(des_tool_pen1_tex_rgb_ia8) X(des_tool_pen2_tex_rgb_ia8)   \
+    X(des_tool_nuri1_tex_rgb_ia8) X(des_tool_nuri3_tex_rgb_ia8) X(des_tool_waku1_tex_rgb_ia8)                    \
+    X(des_tool_waku4_tex_rgb_ia8) X(des_tool_mark1_tex_rgb_ia8) X(des_tool_mark2_tex_rgb_ia8)                    \
+    X(des_tool_kao1_tex) X(des_tool_kao2_tex) X(des_win_shikiri_model) X(des_win_suuji1_model)                   \
+    X(des_win_suuji2_model) X(des_win_suuji3_model) X(des_win_suuji4_model) X(des_win_suuji0_tex_rgb_i4)         \
+    X(des_win_suuji1_tex_rgb_i4) X(des_win_suuji3_tex_rgb_i4) X(des_win_suuji9_tex_rgb_i4)                       \
+    X(des_win_marking_model) X(des_win_marking2T_model) X(des_sen_waku_model) X(des_cursor_penT_model)           \
+    X(des_cursor_waku1T_model) X(des_cursor_waku2T_model) X(des_cursor_wakuT_model) X(des_cursor_spT_model)
+#define DES_EXTERN(name) extern u8 name[];
+}  // namespace
+DES_OBJECTS(DES_EXTERN)
+namespace {
+#define DES_NAME(name) {name, #name},
 
-TEST_F(DesignProgram, WindowDrawsCanvasGridAndPaletteNumber) {
-    Design_Overlay* de = open_editor(0);
-    ASSERT_NE(de, nullptr);
-    rec().font_lines.clear();
-    frame();
-    const s32 with_grid = window_rects(graph_class);
-    EXPECT_GT(with_grid, 66 + 15);
-    EXPECT_TRUE(std::any_of(rec().font_lines.begin(), rec().font_lines.end(),
-                            [](const std::string& l) { return l.rfind("3 @", 0) == 0; }))
-        << "palette 2 shows as 3";
-    de->grid_on = 0;
-    frame();
-    EXPECT_EQ(window_rects(graph_class), with_grid - 66) << "only the grid's lines go";
-    // A design of one colour per pixel column pair takes a rectangle a run.
-    for (s32 x = 0; x < 32; x++) {
-        for (s32 y = 0; y < 32; y++) mDE_set_pal_on_cursor(de, x, y, static_cast<u8>(x / 2));
+struct DesignDrawCase {
+    const char* what;
+    void (*setup)(Design_Overlay* de);
+    const char* from;  // the first line of the part looked at
+    std::vector<std::string> lines;
+    std::vector<std::string> absent;  // lines the whole list must not hold
+};
+
+TEST_F(DesignProgram, WindowListsTheDiscsPicturesInOrder) {
+    // The window at (10, -20); palette 2 (shown as 3), colour 1, cursor on
+    // pixel 15,15 with the pen, grid on; tools: pen 1, fill 2, frame 3, mark 1.
+    auto base = [](Design_Overlay* de) {
+        mDE_setup_editor(de, nullptr, 2, 0, 0);
+        for (s32 i = 0; i < 16; i++) {
+            de->rgb[i][0] = static_cast<u8>(10 * i);
+            de->rgb[i][1] = static_cast<u8>(5 * i);
+            de->rgb[i][2] = static_cast<u8>(255 - i);
+        }
+        de->pen_size = 1;
+        de->paint_kind = 2;
+        de->frame_kind = 3;
+        de->mark_kind = 1;
+        de->tool_row = 1;
+        de->color = 4;
+    };
+    std::vector<std::string> swatches = {"des_win_color_before_model"};
+    for (s32 i = 1; i < 16; i++) {
+        swatches.push_back("mtx 10," + std::to_string(-20 - 10 * (i - 1)));
+        swatches.push_back("prim " + std::to_string(10 * i) + "," + std::to_string(5 * i) + "," +
+                           std::to_string(255 - i) + ",255");
+        swatches.push_back("des_win_color_model");
     }
-    std::memcpy(de->texture, de->work_texture, 512);
-    const s32 flat = window_rects(graph_class);
-    frame();
-    EXPECT_EQ(window_rects(graph_class), flat + 32 * 15);
+    swatches.insert(swatches.end(), {"mtx 10,-20", "des_win_waku2_model", "des_win_grid_model", "des_win_grid2_model",
+                                     "des_win_before"});
+    const DesignDrawCase cases[] = {
+        {"frame, tabs of the main mode, canvas", base, "mtx 10,-20",
+         {"mtx 10,-20", "des_win_before_model", "prim 40,235,160,180", "des_win_area1_model", "prim 90,70,40,180",
+          "des_win_area2_model", "prim 90,70,40,180", "des_win_area4_model", "prim 90,70,40,180", "des_win_area3_model",
+          "des_win_before_model_2", "des_win_waku_model", "point", "tlut palette", "timg canvas",
+          "des_win_toubai_model", "des_win_main_model", "bilerp"},
+         {}},
+        {"the tab of the tool mode", [](Design_Overlay* de) { mDE_setup_editor(de, nullptr, 2, 0, 0); mDE_setup_action(de, mDE_MODE_TOOL); },
+         "des_win_before_model",
+         {"des_win_before_model", "prim 90,70,40,180", "des_win_area1_model", "prim 90,70,40,180",
+          "des_win_area2_model", "prim 90,70,40,180", "des_win_area4_model", "prim 40,235,160,180",
+          "des_win_area3_model"},
+         {}},
+        {"swatches 1-15 ten units apart, grid", base, "des_win_color_before_model", swatches, {}},
+        {"grid off: its two lists go", [](Design_Overlay* de) { mDE_setup_editor(de, nullptr, 2, 0, 0); de->grid_on = 0; },
+         "des_win_waku2_model", {"des_win_waku2_model", "des_win_before"},
+         {"des_win_grid_model", "des_win_grid2_model"}},
+        {"tool window of the main mode: the chosen tools", base, "des_win_before",
+         {"des_win_before", "seg 8 des_tool_pen2_tex_rgb_ia8", "seg 9 des_tool_nuri3_tex_rgb_ia8",
+          "seg 12 des_tool_waku4_tex_rgb_ia8", "seg 11 des_tool_mark2_tex_rgb_ia8", "des_tool_pen1T_model",
+          "des_tool_nuriT_model", "des_tool_waku1T_model", "des_tool_mark1T_model", "des_tool_undoT_model"},
+         {}},
+        {"tool window of the tool mode, masked: every choice, face stamps",
+         [](Design_Overlay* de) {
+             mDE_setup_editor(de, nullptr, 2, 0, 1);
+             de->mark_kind = 1;
+             mDE_setup_action(de, mDE_MODE_TOOL);
+         },
+         "des_win_before",
+         {"des_win_before", "seg 8 des_tool_pen1_tex_rgb_ia8", "seg 9 des_tool_nuri1_tex_rgb_ia8",
+          "seg 12 des_tool_waku1_tex_rgb_ia8", "seg 11 des_tool_kao1_tex", "des_tool_pen_all_model",
+          "des_tool_nuri_all_model", "des_tool_waku_all_model", "des_tool_kao_all_model", "des_tool_undoT_model"},
+         {}},
+        {"palette number 3: one digit two units left", base, "prim 255,245,215,180",
+         {"prim 255,245,215,180", "des_win_shikiri_model", "des_win_suuji_before", "des_win_suuji3_model",
+          "des_win_suuji4_model", "mtx 8,-20", "seg 8 des_win_suuji3_tex_rgb_i4", "des_win_suuji2_model"},
+         {"des_win_suuji1_model"}},
+        {"palette number 10 in the palette mode: two digits",
+         [](Design_Overlay* de) {
+             mDE_setup_editor(de, nullptr, 9, 0, 0);
+             mDE_setup_action(de, mDE_MODE_PALLET);
+         },
+         "prim 215,30,30,255",
+         {"prim 215,30,30,255", "des_win_shikiri_model", "des_win_suuji_before", "des_win_suuji3_model",
+          "des_win_suuji4_model", "seg 8 des_win_suuji1_tex_rgb_i4", "des_win_suuji1_model",
+          "seg 8 des_win_suuji0_tex_rgb_i4", "des_win_suuji2_model", "des_win_before"},
+         {}},
+        {"markers of the main mode", base, "des_win_suuji2_model",
+         {"des_win_suuji2_model", "des_win_before", "mtx -102,-28", "prim 215,195,195,255",
+          "des_win_marking_model", "mtx 120,3", "prim 205,185,185,255", "env 105,85,115,255",
+          "des_win_marking2T_model"},
+         {}},
+        {"markers of the tool mode",
+         [](Design_Overlay* de) {
+             mDE_setup_editor(de, nullptr, 2, 0, 0);
+             mDE_setup_action(de, mDE_MODE_TOOL);
+             de->tool_col = 2;
+             de->tool_row = 3;
+         },
+         "des_win_suuji2_model",
+         {"des_win_suuji2_model", "des_win_before", "mtx -54,-76", "prim 185,50,50,255", "des_win_marking_model"},
+         {}},
+        {"palette mode: the palette cursor on a colour, no cursor picture",
+         [](Design_Overlay* de) {
+             mDE_setup_editor(de, nullptr, 2, 0, 0);
+             mDE_setup_action(de, mDE_MODE_PALLET);
+             de->palette_cursor = 5;
+         },
+         "prim 235,235,235,255",
+         {"prim 235,235,235,255", "env 105,85,115,255", "des_win_marking2T_model", "mtx 120,-7",
+          "prim 255,80,80,255", "env 30,30,30,255", "des_win_marking2T_model"},
+         {"des_cursor_penT_model", "des_sen_waku_model"}},
+        {"palette mode: the palette cursor on the number's row",
+         [](Design_Overlay* de) {
+             mDE_setup_editor(de, nullptr, 2, 0, 0);
+             mDE_setup_action(de, mDE_MODE_PALLET);
+             de->palette_cursor = 0;
+         },
+         "env 105,85,115,255",
+         {"env 105,85,115,255", "des_win_marking2T_model", "mtx 120,51", "prim 185,50,50,255",
+          "des_win_marking_model"},
+         {}},
+        {"the pen's picture at the cursor: pixel 15,15 plus (8, 13)", base, "des_win_marking2T_model",
+         {"des_win_marking2T_model", "mtx 18,-7", "des_cursor_penT_model"}, {"des_sen_waku_model"}},
+        {"the preview's four bars",
+         [](Design_Overlay* de) {
+             mDE_setup_editor(de, nullptr, 2, 0, 0);
+             de->preview_on = 1;
+             de->preview_x = 20;
+             de->preview_y = -30;
+             de->preview_w = 3;
+             de->preview_h = 2;
+         },
+         "prim 90,90,90,255",
+         {"prim 90,90,90,255", "mtx -52,19 scale 15,2", "des_sen_waku_model", "mtx -52,29 scale 17,2",
+          "des_sen_waku_model", "mtx -52,19 scale 2,10", "des_sen_waku_model", "mtx -37,19 scale 2,10",
+          "des_sen_waku_model", "mtx 18,-7", "des_cursor_penT_model"},
+         {}},
+        {"a rectangle spanned in quadrant 1: both corners turned a quarter",
+         [](Design_Overlay* de) {
+             mDE_setup_editor(de, nullptr, 2, 0, 0);
+             de->cursor_kind = 2;
+             de->shape_started = 1;
+             de->start_scr_x = 50.0f;
+             de->start_scr_y = -40.0f;
+             de->quadrant = 1;
+         },
+         "des_win_marking2T_model",
+         {"des_win_marking2T_model", "mtx -18,18 turn 90", "des_cursor_waku1T_model", "mtx 6,-18 turn 90",
+          "des_cursor_waku2T_model"},
+         {"des_cursor_wakuT_model"}},
+        {"a line started: its start mark, then the line cursor",
+         [](Design_Overlay* de) {
+             mDE_setup_editor(de, nullptr, 2, 0, 0);
+             de->cursor_kind = mDE_CURSOR_LINE;
+             de->shape_started = 1;
+             de->start_scr_x = 50.0f;
+             de->start_scr_y = -40.0f;
+         },
+         "des_win_marking2T_model",
+         {"des_win_marking2T_model", "mtx -18,25", "des_cursor_wakuT_model", "mtx 7,-10", "des_cursor_wakuT_model"},
+         {"des_cursor_waku2T_model"}},
+    };
+    menu_dl_trace::Names names = {DES_OBJECTS(DES_NAME)};
+    for (const auto& c : cases) {
+        Design_Overlay de{};
+        c.setup(&de);
+        names[de.texture] = "canvas";
+        names[de.palette_p] = "palette";
+        graph_setup_double_buffer(&graph_class);
+        mDE_set_frame_dl(&graph_class, &de, 10.0f, -20.0f);
+        const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+        EXPECT_EQ(menu_dl_trace::slice(trace, c.from, c.lines.size()), c.lines) << c.what;
+        for (const auto& line : c.absent) {
+            EXPECT_EQ(std::count(trace.begin(), trace.end(), line), 0) << c.what << ": " << line;
+        }
+        names.erase(de.texture);
+        names.erase(de.palette_p);
+    }
 }
 
 TEST_F(DesignProgram, EditEndAnswersDecideWhatIsStored) {

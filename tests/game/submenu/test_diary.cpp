@@ -3,6 +3,7 @@
 // into the diary save, and the lock prompt's answers.
 #include "card_fixture.h"
 #include "menu_bench.h"
+#include "menu_dl_trace.h"
 
 #include "message/m_txt.h"
 #include "save/m_card_work.h"
@@ -10,9 +11,11 @@
 #include "submenu/m_cpwarning_ovl.h"
 #include "submenu/m_diary_ovl.h"
 #include "submenu/m_editor_ovl.h"
+#include "submenu/m_warning_ovl.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -286,6 +289,194 @@ TEST_F(DiaryMenu, LockPromptOpensOnTheStoredAnswer) {
         EXPECT_EQ(mCD_calendar_record(0)->diary_locked, locked);
         run_until_closed(100);
     }
+}
+
+}  // namespace
+
+// ---- the page's, the prompt's and the locked notice's display lists ----
+#define DIA_OBJECTS(X)                                                                                          \
+    X(dia_init_mode_letter) X(dia_win1_wT_model) X(dia_win1_fusenT_model) X(dia_win_tukiT_model)                \
+    X(dia_win_moji_model) X(dia_win2_wT_model) X(dia_win2_fusenT_model) X(dia_win3_wT_model)                    \
+    X(dia_win3_fusenT_model) X(dia_win_b2_model) X(dia_win_amojiT_model) X(att_win_model) X(att_win_cursor_model)
+#define DIA_EXTERN(name) extern u8 name[];
+DIA_OBJECTS(DIA_EXTERN)
+extern u8 month_tex_table[12][256];
+extern u8 wr_lock_diary_mes0[16];
+extern u8 wr_lock_diary_mes1[16];
+namespace {
+#define DIA_NAME(name) {name, #name},
+
+menu_dl_trace::Names diary_names() {
+    menu_dl_trace::Names names = {DIA_OBJECTS(DIA_NAME)};
+    for (s32 m = 0; m < 12; m++) names[month_tex_table[m]] = "month " + std::to_string(m + 1);
+    return names;
+}
+
+TEST_F(DiaryMenu, PageListsItsPartsDownTheWholePage) {
+    graph_setup_double_buffer(&graph_class);
+    mDI_set_frame_dl(&graph_class, 3.0f, 16.0f, 2);
+    const std::vector<std::string> want = {
+        "mtx 3,16",           "dia_init_mode_letter",  "dia_win1_wT_model", "dia_win1_fusenT_model", "seg 8 month 3",
+        "dia_win_tukiT_model", "dia_win_moji_model",   "mtx 3,-202",        "dia_win2_wT_model",     "dia_win2_fusenT_model",
+        "mtx 3,-426",         "dia_win2_wT_model",     "dia_win2_fusenT_model", "mtx 3,-650",        "dia_win2_wT_model",
+        "dia_win2_fusenT_model", "mtx 3,-874",         "dia_win2_wT_model", "dia_win2_fusenT_model", "mtx 3,-1062",
+        "dia_win3_wT_model",  "dia_win3_fusenT_model"};
+    EXPECT_EQ(menu_dl_trace::read(graph_class, diary_names()), want);
+}
+
+TEST_F(DiaryMenu, WriteButtonOnTheOwnDiaryBeforeWriting) {
+    const menu_dl_trace::Names names = diary_names();
+    auto button = [&]() {
+        const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+        std::vector<std::string> out;
+        for (size_t i = 0; i + 2 < trace.size(); i++) {
+            if (trace[i + 1] == "dia_win_b2_model") out = {trace[i], trace[i + 1], trace[i + 2]};
+        }
+        return out;
+    };
+    ASSERT_TRUE(open(0, 0, 4));
+    graph_setup_double_buffer(&graph_class);
+    mDI_diary_ovl_draw(submenu(), play());
+    EXPECT_EQ(button(), (std::vector<std::string>{"mtx 0,0", "dia_win_b2_model", "dia_win_amojiT_model"}));
+    // Sliding away on the way to writing; the button's height is the
+    // window's x, not its y.
+    di()->play_state = mDI_STATE_TO_WRITE;
+    di()->button_y = -37.5f;
+    info()->position[0] = 2.0f;
+    info()->position[1] = 48.0f;
+    graph_setup_double_buffer(&graph_class);
+    mDI_diary_ovl_draw(submenu(), play());
+    EXPECT_EQ(button(), (std::vector<std::string>{"mtx 0,-35.5", "dia_win_b2_model", "dia_win_amojiT_model"}));
+    di()->play_state = mDI_STATE_WRITE;
+    graph_setup_double_buffer(&graph_class);
+    mDI_diary_ovl_draw(submenu(), play());
+    EXPECT_TRUE(button().empty()) << "no button while writing";
+    di()->play_state = mDI_STATE_READ;
+    di()->writable = 0;
+    graph_setup_double_buffer(&graph_class);
+    mDI_diary_ovl_draw(submenu(), play());
+    EXPECT_TRUE(button().empty()) << "no button on another's diary";
+}
+
+// The editor's cursor and end mark while writing, by the page's layout:
+// 16 characters of 12 units to a line, a break ending one early.
+std::vector<std::pair<f32, f32>> g_marks;
+void note_mark(Submenu*, Game_play*, f32 x, f32 y) { g_marks.emplace_back(x, y); }
+
+TEST_F(DiaryMenu, WritingShowsTheEditorsCursorAndEndMarkWhereTheTextEnds) {
+    ASSERT_TRUE(open(0, 0, 4));
+    struct Case {
+        const char* what;
+        std::string text;
+        s16 cursor_x, cursor_line;
+        f32 end_x, end_line;
+    } cases[] = {
+        {"twenty letters: four on the second line", std::string(20, 'a'), 24, 1, 48.0f, 1.0f},
+        {"a full line ends the first", std::string(16, 'a'), 0, 0, 192.0f, 0.0f},
+        {"a break after three", "abc\n12345", 36, 1, 60.0f, 1.0f},
+    };
+    Edit_Overlay ed{};
+    Edit_Overlay* saved = ovl()->editor_ovl;
+    ovl()->editor_ovl = &ed;
+    ed.cursor_draw = note_mark;
+    ed.end_code_draw = note_mark;
+    info()->position[0] = 0.0f;
+    info()->position[1] = 16.0f;
+    di()->play_state = mDI_STATE_WRITE;
+    for (const auto& c : cases) {
+        u16* text = mTxt_get_first_buff();
+        for (s32 i = 0; i < mDI_TEXT_LEN; i++) text[i] = ' ';
+        const std::vector<u16> typed = codes(c.text);
+        std::copy(typed.begin(), typed.end(), text);
+        ed.length = static_cast<s16>(typed.size());
+        ed.cursor_x = c.cursor_x;
+        ed.cursor_line = c.cursor_line;
+        g_marks.clear();
+        graph_setup_double_buffer(&graph_class);
+        mDI_diary_ovl_draw(submenu(), play());
+        // The text's top is 64 - y; the cursor 57 units in, the end mark in
+        // the window's units from the screen's centre.
+        const f32 top = 64.0f - 16.0f;
+        const std::vector<std::pair<f32, f32>> want = {
+            {57.0f + c.cursor_x, 16.0f * c.cursor_line + top},
+            {64.0f + c.end_x - 160.0f, 120.0f - (top + 16.0f * c.end_line)}};
+        EXPECT_EQ(g_marks, want) << c.what;
+    }
+    di()->play_state = mDI_STATE_READ;
+    g_marks.clear();
+    graph_setup_double_buffer(&graph_class);
+    mDI_diary_ovl_draw(submenu(), play());
+    EXPECT_TRUE(g_marks.empty()) << "no cursor while reading";
+    ovl()->editor_ovl = saved;
+}
+
+// The page's lines in the letters' colour, 16 units apart from 64 - y; a
+// line shows while its top less 36 lies in -48 to 191.
+TEST_F(DiaryMenu, LinesShowInTheLettersColourWhileTheyAreOnThePage) {
+    ASSERT_TRUE(open(0, 0, 4));
+    u16* text = mTxt_get_first_buff();
+    for (s32 i = 0; i < mDI_TEXT_LEN; i++) text[i] = 'a';
+    struct Case {
+        f32 y;
+        std::vector<s32> lines;  // the lines drawn
+    } cases[] = {{16.0f, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+                 {100.0f, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}};
+    for (const auto& c : cases) {
+        info()->position[0] = 0.0f;
+        info()->position[1] = c.y;
+        rec().wide_lines.clear();
+        graph_setup_double_buffer(&graph_class);
+        mDI_diary_ovl_draw(submenu(), play());
+        std::vector<std::string> want;
+        char line[64];
+        for (s32 n : c.lines) {
+            std::snprintf(line, sizeof line, "16 @64,%g rgb 60,60,85", 64.0 - c.y + 16.0 * n);
+            want.push_back(line);
+        }
+        EXPECT_EQ(rec().wide_lines, want) << c.y;
+    }
+}
+
+TEST_F(DiaryMenu, LockPromptWindowAndCursorGrowWithTheZoom) {
+    struct Case {
+        const char* what;
+        f32 zoom;
+        u8 choice;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"full size, the right answer", 1.0f, 1,
+         {"mtx 4,-6", "blend 40", "att_win_model", "mtx 23,-27", "att_win_cursor_model"}},
+        {"half grown, the left answer", 0.5f, 0,
+         {"mtx 2,-3 scale 0.5,0.5", "blend 40", "att_win_model", "mtx -20,-13.5 scale 0.5,0.5",
+          "att_win_cursor_model"}},
+    };
+    for (const auto& c : cases) {
+        Cpwarning_Overlay cw{};
+        cw.zoom = c.zoom;
+        cw.choice = c.choice;
+        graph_setup_double_buffer(&graph_class);
+        mCW_set_frame_dl(&graph_class, &cw, 4.0f, -6.0f);
+        EXPECT_EQ(menu_dl_trace::read(graph_class, diary_names()), c.lines) << c.what;
+    }
+}
+
+TEST_F(DiaryMenu, LockedDiaryWarningShowsTheDiscsTwoLines) {
+    std::memset(wr_lock_diary_mes0, ' ', sizeof wr_lock_diary_mes0);
+    std::memset(wr_lock_diary_mes1, 0, sizeof wr_lock_diary_mes1);
+    std::memcpy(wr_lock_diary_mes0, "It is locked", 12);
+    std::memcpy(wr_lock_diary_mes1, "Sorry", 5);
+    mSM_open_submenu(submenu(), mSM_OVL_WARNING, 19, 0);
+    wait_for(mSM_OVL_WARNING);
+    rec().font_lines.clear();
+    frame();
+    // Kind 19: 0.8 x 0.78 of the window; lines at (48, 27) and (36, 8).
+    const f32 left = 160.0f - 120.0f * 0.8f, top = 120.0f - 60.0f * 0.78f + 27.0f;
+    char first[96], second[96];
+    std::snprintf(first, sizeof first, "It is locked @%g,%g rgb 255,255,0 s1", left + 48.0f, top);
+    std::snprintf(second, sizeof second, "Sorry @%g,%g rgb 255,255,0 s1", left + 36.0f, top + 16.0f + 8.0f);
+    EXPECT_EQ(rec().font_lines, (std::vector<std::string>{first, second}));
+    std::memset(wr_lock_diary_mes0, 0, sizeof wr_lock_diary_mes0);
+    std::memset(wr_lock_diary_mes1, 0, sizeof wr_lock_diary_mes1);
 }
 
 }  // namespace

@@ -32,6 +32,20 @@ extern "C" void __wrap__Z41mPlib_request_main_demo_wait_from_submenuP5Actor(Acto
     __real__Z41mPlib_request_main_demo_wait_from_submenuP5Actor(label);
 }
 
+extern "C" f32 __real__Z21mFont_SetLineStringsWP4GamePKtihhhffffhiii(Game*, const u16*, s32, u8, u8, u8, f32, f32,
+                                                                      f32, f32, u8, s32, s32, s32);
+extern "C" f32 __wrap__Z21mFont_SetLineStringsWP4GamePKtihhhffffhiii(Game* game, const u16* text, s32 count, u8 r,
+                                                                      u8 g, u8 b, f32 x, f32 y, f32 sx, f32 sy,
+                                                                      u8 alpha, s32 f0, s32 f1, s32 f2) {
+    if (active != nullptr) {
+        char line[96];
+        std::snprintf(line, sizeof(line), "%d @%g,%g rgb %d,%d,%d", count, x, y, r, g, b);
+        active->wide_lines.push_back(line);
+    }
+    return __real__Z21mFont_SetLineStringsWP4GamePKtihhhffffhiii(game, text, count, r, g, b, x, y, sx, sy, alpha, f0,
+                                                                 f1, f2);
+}
+
 extern "C" f32 __real__Z20mFont_SetLineStringsP4GamePKhihhhffffhiii(Game*, const u8*, s32, u8, u8, u8, f32, f32, f32,
                                                                      f32, u8, s32, s32, s32);
 extern "C" f32 __wrap__Z20mFont_SetLineStringsP4GamePKhihhhffffhiii(Game* game, const u8* text, s32 count, u8 r, u8 g,
