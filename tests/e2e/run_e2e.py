@@ -668,11 +668,18 @@ def line_problem(pixels, text, left, top, is_text, what, scale=1.0, slack=8):
 
 
 # The message window: its text from (centre x - 128, centre y - 24), rows 16
-# apart, its face 16 left of that and 8 above, 288 x 80; the choice
-# window's rows from (12, 0), 16 apart (the window's default centres).
+# apart, its face 16 left of that and 8 above, 288 x 80 (the window's
+# default centre). The choice window, centred at x 230, stands on the
+# message window's face: its answers from x 182 (12 in from its left edge),
+# 16 apart, the last one ending at y 144, 4 above the face.
 MSG_TEXT_AT = (32, 156)
 MSG_FACE = (16, 148, 288, 80)
-CHOICE_TEXT_AT = (12, 0)
+CHOICE_TEXT_AT = (182, 144)
+
+
+def choice_text_at(count, row):
+    """Where answer `row` of a choice window of `count` answers starts."""
+    return CHOICE_TEXT_AT[0], CHOICE_TEXT_AT[1] - 16 * (count - row)
 PANEL_SHARE = 0.6  # least share of the window's face that must show it
 
 
@@ -691,8 +698,7 @@ def talk_window(lines, choices=(), panel=light_panel):
             if problem:
                 return problem
         for row, text in enumerate(choices):
-            problem = line_problem(pixels, text, CHOICE_TEXT_AT[0], CHOICE_TEXT_AT[1] + 16 * row, dark_text,
-                                   "the answer")
+            problem = line_problem(pixels, text, *choice_text_at(len(choices), row), dark_text, "the answer")
             if problem:
                 return problem
         return None
