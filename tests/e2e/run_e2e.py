@@ -8848,6 +8848,102 @@ STAGES["shop_renewal"] = {
     },
 }
 
+
+# ---- the demo (stage "demo") ---------------------------------------------------
+# `make demo`'s own set-up (tools/setup_demo.py, which the Makefile's recipe
+# runs) on a folder of the stage's, then its arrival script with the
+# stage's end: at the arrival ANNA stands beside ELLA, her house and the
+# shop in view; she quits from the pause menu, which saves
+# the town. A second set-up on the same folder keeps the saved town (its
+# bytes as the run left them) and she arrives in it again.
+DEMO_SEEN = 1000
+DEMO_END = """%(seen)d POS
+%(seen)d SHOT arrival
+%(quit)d KEY Escape
+%(d1)d KEY Down        # Resume, Multiplayer, Settings, Quit game
+%(d2)d KEY Down
+%(d3)d KEY Down
+%(ret)d KEY Return
+%(right)d KEY Right       # Cancel, Quit
+%(ok)d KEY Return
+%(last)d QUIT            # not reached: the quit popup ends the run
+"""
+
+
+def demo_script(folder, path):
+    """The arrival script setup_demo.py left in the folder, with the stage's
+    end after it."""
+    import setup_demo
+    with open(os.path.join(folder, setup_demo.ARRIVAL), encoding="utf-8") as f:
+        text = f.read()
+    s = DEMO_SEEN
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text + "\n" + DEMO_END % dict(seen=s, quit=s + 20, d1=s + 30, d2=s + 35, d3=s + 40, ret=s + 50,
+                                              right=s + 60, ok=s + 70, last=s + 80))
+    return path
+
+
+def run_demo(program, name, keep):
+    import setup_demo
+    stage = STAGES[name]
+    del run_times[:]
+    root = tempfile.mkdtemp(prefix="pi-e2e-%s-" % name)
+    town = None
+    try:
+        for label, fast in RUNS:
+            folder = os.path.join(root, label)
+            for start in ("first", "again"):
+                run_name = "%s %s run, %s start" % (name, label, start)
+                saved = None
+                if start == "again":
+                    with open(os.path.join(folder, setup_demo.TOWN_FILE), "rb") as f:
+                        saved = f.read()
+                made = setup_demo.setup(program, folder)
+                if made != (start == "first"):
+                    raise Failure("%s: setup_demo.py %s card A's town" % (run_name, "replaced" if made else "kept"))
+                if saved is not None:
+                    with open(os.path.join(folder, setup_demo.TOWN_FILE), "rb") as f:
+                        if f.read() != saved:
+                            raise Failure("%s: the set-up changed the saved town" % run_name)
+                else:
+                    with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
+                        f.write(SETTINGS % (0 if fast else 1))
+                script = demo_script(folder, os.path.join(root, "demo_%s.txt" % label))
+                out_lines, err_lines = start_program(program, folder, script, ["--autosave"], fast, run_name,
+                                                     ("%s_out.txt" % start, "%s_err.txt" % start))
+                check_log(dict(stage, script=script), out_lines, err_lines, run_name)
+                check_shots(stage, folder, run_name)
+                # ELLA goes about her day: beside ANNA at the fresh town's arrival.
+                check_people(stage if start == "first" else {}, out_lines, folder, run_name)
+                check_scenery(stage, out_lines, folder, run_name)
+                check_cards_settled(folder, run_name)
+            with open(os.path.join(folder, setup_demo.TOWN_FILE), "rb") as f:
+                if town is None:
+                    town = f.read()
+                elif f.read() != town:
+                    raise Failure("the %s run saved another town than the first" % label)
+    except (Failure, make_e2e_disc.FixtureError) as e:
+        return stage_ended(name, root, keep, e)
+    return stage_ended(name, root, keep)
+
+
+STAGES["demo"] = {
+    "runner": run_demo,
+    "disc": "town",
+    "order": [
+        exact("[PC] play_init: scene 27"),
+        exact("[PC] play_init: scene 7"),
+        exact("[POS] frame %d scene 7" % DEMO_SEEN),
+        exact("[PAUSE] Quit confirmed"),
+        exact("[AUTOSAVE] on quitting (card A)"),
+    ],
+    "quit_line": "[PAUSE] Quit confirmed",
+    "shots": {"arrival": None},
+    # ANNA beside ELLA, out of her house; her house and the shop.
+    "people": [("arrival", DEMO_SEEN, [0, make_card_fixture.HOME_VILLAGER])],
+    "scenery": [("arrival", DEMO_SEEN, [("my_house", 0x5800), ("shop", 0x5804)])],
+}
+
 def read_ppm(path):
     with open(path, "rb") as f:
         data = f.read()
