@@ -569,6 +569,30 @@ def white_text(c):
     return min(c) >= 110
 
 
+def shot_covers(folder, front, behind, box, least):
+    """None when shot `front` differs from shot `behind` (the scene before
+    a window opened over it) in at least the share `least` of the box
+    (left, top, right, bottom of the 320 x 240 text space), else what is
+    wrong."""
+    w, _, a = read_ppm(os.path.join(folder, "shots", front + ".ppm"))
+    _, _, b = read_ppm(os.path.join(folder, "shots", behind + ".ppm"))
+    a, b = pixel_rows(a), pixel_rows(b)
+    x0, y0, x1, y1 = (2 * v for v in box)
+    changed = 0
+    for y in range(y0, y1):
+        for at in range(3 * (w * y + x0), 3 * (w * y + x1), 3):
+            if max(abs(a[at] - b[at]), abs(a[at + 1] - b[at + 1]), abs(a[at + 2] - b[at + 2])) > 24:
+                changed += 1
+    share = changed / ((x1 - x0) * (y1 - y0))
+    if share < least:
+        return "covers %.0f%% of its window's place over %s, not %.0f%%" % (100 * share, behind, 100 * least)
+    return None
+
+
+# The town map's window in the text space, over the scene.
+MAP_WINDOW_BOX = (48, 60, 288, 216)
+
+
 def own_house_label(c):
     """The map's label of the player's own house (255, 75, 40) and its
     blend at the glyphs' edges."""
@@ -6128,7 +6152,10 @@ STAGES = {
                   # the shovel's commands over its name tag
                   "tag": command_tag([b"Grab", b"Drop", b"Quit"], 159, 76),
                   "town": ground_under_sky(0, 0, ()),
+                  "before_map": None,
                   "map": text_at(b"ANNA", 68, 141, own_house_label, 0.75, slack=12)},
+        # The map's window, its block pictures and info window, over the scene.
+        "covering_shots": [("map", "before_map", MAP_WINDOW_BOX, 0.8)],
         # The apple tree two units south of her door, in front of her.
         "scenery": [("town", 1000, [("tree", (2140, 1580))]),
                     # The shaken tree's shape over it during the shake.
@@ -9808,6 +9835,10 @@ def run_stage(program, name, keep):
             for a, b in stage.get("different_shots", []):
                 if shots[a] == shots[b]:
                     raise Failure("%s drew %s and %s alike" % (run_name, a, b))
+            for front, behind, box, least in stage.get("covering_shots", []):
+                problem = shot_covers(folder, front, behind, box, least)
+                if problem:
+                    raise Failure("%s: %s %s" % (run_name, front, problem))
             for path, check in stage.get("file_checks", {}).items():
                 full = os.path.join(folder, path)
                 problem = check(open(full, encoding="utf-8").read()) if os.path.exists(full) else "missing"

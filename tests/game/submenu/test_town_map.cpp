@@ -419,6 +419,82 @@ TEST_F(TownMap, WindowNamesWhatStandsUnderTheCursor) {
     EXPECT_EQ(named, 1);
 }
 
+// The window's drawing: the window model, each block's picture through its
+// palette 22 pixels apart from the grid's corner, the info window for the
+// block under the cursor with one icon a label (a villager on an upper
+// terrace shows that terrace's), a marker for every villager's house, the
+// player's mark and the cursor, pulsing in its colour.
+TEST_F(TownMap, DrawsTheWindowTheBlocksTheMarkersAndTheCursor) {
+    static u8 pictures[2][512];
+    const u8* saved_tex[256];
+    std::memcpy(saved_tex, l_map_texture, sizeof saved_tex);
+    const u8 saved_pal = l_map_pal[12];
+    for (s32 t = 0; t < 256; t++) l_map_texture[t] = t == 12 ? pictures[1] : pictures[0];
+    l_map_pal[12] = 1;
+    for (s32 bz = 1; bz <= 6; bz++)
+        for (s32 bx = 1; bx <= 5; bx++) mFI_town_block_type[bz * mFI_TOWN_BLOCKS_X + bx] = bx == 2 && bz == 1 ? 12 : 11;
+    villager(0, "Kiki  ", 3, 4, 0.0f);
+    villager(1, "Rolf  ", 3, 4, 200.0f);  // an upper terrace
+    open(1);
+    frame();
+    struct Rect {
+        f32 left, top, size;
+        u64 tex, pal;
+    };
+    std::vector<Rect> rects;
+    std::vector<u64> models;
+    std::vector<u32> prims;
+    u64 tex = 0, pal = 0;
+    const Gfx* head = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
+    for (const Gfx* g = graph_class.overlay_start; g < head; g++) {
+        const u32 op = static_cast<u32>(g->w0 >> 24);
+        if (op == 0xFD) tex = g->w1;
+        if (op == 0xF0) pal = g->w1;
+        if (op == 0xFA) prims.push_back(static_cast<u32>(g->w1));
+        if (op == 0xDE) models.push_back(g->w1);
+        if (op == 0xE4) {
+            const f32 l = static_cast<f32>((g->w1 >> 12) & 0xFFF) / 4.0f, t = static_cast<f32>(g->w1 & 0xFFF) / 4.0f;
+            const f32 r = static_cast<f32>((g->w0 >> 12) & 0xFFF) / 4.0f;
+            rects.push_back({l, t, r - l, tex, pal});
+        }
+    }
+    ASSERT_EQ(rects.size(), 30u);
+    for (s32 i = 0; i < 30; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(rects[i].left, 171.7f + 22.0f * (i % 5), 0.3f);
+        EXPECT_NEAR(rects[i].top, 74.3f + 22.0f * (i / 5), 0.3f);
+        EXPECT_NEAR(rects[i].size, 22.0f, 0.3f);
+        const bool warm = i == 1;  // block 2,1: type 12, palette 1
+        EXPECT_EQ(rects[i].tex, gfx_addr(warm ? pictures[1] : pictures[0]));
+        EXPECT_EQ(rects[i].pal, gfx_addr(l_kan_tizu_pal[warm ? 1 : 0]));
+    }
+    // The cursor starts on the player's block, where both villagers live.
+    const std::vector<u64> want = {gfx_addr(kan_win_model),          gfx_addr(kan_win_info2_model),
+                                   gfx_addr(kan_win_name_model),     gfx_addr(kan_icon_villager_model),
+                                   gfx_addr(kan_icon_layer1_model),  gfx_addr(kan_mark_model),
+                                   gfx_addr(kan_mark_model),         gfx_addr(kan_now_model),
+                                   gfx_addr(kan_cursor_model)};
+    // Rolf's house on the top terrace first, with the kind's icon; Kiki's
+    // a terrace lower, with that terrace's icon.
+    EXPECT_EQ(models, want);
+    ASSERT_FALSE(prims.empty());
+    const u32 g = (prims.back() >> 16) & 0xFF;
+    EXPECT_EQ(prims.back() & 0xFF00FFFFu, 0xFF00FFFFu) << "the cursor in (255, g, 255)";
+    EXPECT_EQ(g, std::vector<u32>({0, 1, 2, 5, 10, 20, 50, 75, 90, 100, 90, 75, 50, 20, 10, 5, 2, 1})[map()->pulse]);
+    // Moved off the villagers' block: the info window has no labels.
+    map()->cursor_col = 0;
+    map()->cursor_row = 5;
+    frame();
+    models.clear();
+    head = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
+    for (const Gfx* c = graph_class.overlay_start; c < head; c++)
+        if ((c->w0 >> 24) == 0xDE) models.push_back(c->w1);
+    ASSERT_GE(models.size(), 2u);
+    EXPECT_EQ(models[1], gfx_addr(kan_win_info0_model));
+    std::memcpy(l_map_texture, saved_tex, sizeof saved_tex);
+    l_map_pal[12] = saved_pal;
+}
+
 TEST_F(TownMap, WorkRecordComesFromTheArenaAndGoesBack) {
     open(1);
     EXPECT_NE(map(), nullptr);
