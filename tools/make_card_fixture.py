@@ -1393,15 +1393,15 @@ def write(path, data):
         f.write(data)
 
 
-
 # The demo's town (tools/setup_demo.py, `make demo`): the whole town with
 # ELLA at home (town_full_home) grown into the richest one the town disc
 # shows: ANNA's house where she comes out (as town_full_floors has it), BOB
 # a second villager with his house in the block of her door, the museum,
-# and trees and flowers round her door; the other blocks about it keep
-# their ground.
+# the station, and trees and flowers round her door; the other blocks
+# about it keep their ground.
 DEMO_VILLAGER = (0xE0B8, b"BOB   ", 0, (12, 13))  # looks 0: the host of the town disc speaks for looks 0
 DEMO_MUSEUM_UNIT = (13, 9)
+DEMO_STATION_UNIT = (13, 2)
 DEMO_TREES = [(7, 12), (1, 5), (14, 1)]
 DEMO_FLOWERS = [(6, 7), (7, 7), (8, 7), (6, 8), (8, 8)]
 DEMO_APPLE_TREE = (9, 5)
@@ -1427,6 +1427,7 @@ def demo_town_image():
             put((ux + dx, uz + dz), (npc_id + 0x7000) & 0xFFFF if dx == dz == 0 else item)
     put(HOUSE_FLOORS_HOUSE_UNIT, 0x5800)
     put(DEMO_MUSEUM_UNIT, MUSEUM_ITEM)
+    put(DEMO_STATION_UNIT, STATION[1])
     put(DEMO_APPLE_TREE, APPLE_TREE)
     for unit in DEMO_TREES:
         put(unit, CEDAR)
