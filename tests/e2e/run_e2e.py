@@ -3552,6 +3552,13 @@ MSG_WINDOW_PLACE = (2 * MSG_FACE[0] - 16, 2 * MSG_FACE[1] - 16, 2 * (MSG_FACE[0]
                     2 * (MSG_FACE[1] + MSG_FACE[3]) + 16)
 
 
+def choice_window_place(count):
+    """The choice window's place on the screen for `count` answers, its
+    frame a little outside its face."""
+    left, top = choice_text_at(count, 0)
+    return (2 * (left - 12) - 8, 2 * (top - 4) - 8, 2 * (left - 12 + 120) + 8, 2 * (top + 16 * count + 4) + 8)
+
+
 def shop_floor_problem(pixels, lines, frame, covered=(), colour=SHOP_FLOOR_COLOUR, filled=SHOP_FLOOR_FILLED):
     """None when the floor's colour fills (the share `filled` of) the part
     of the picture where the room's floor is in view, leaving out the
@@ -8605,6 +8612,8 @@ TALK_FLOOR_SHOTS = {
     "villager_room": ("talk", 1700, make_e2e_disc.GROUND_KIND_COLOURS["cliff"]),
     "tailor_story": ("story", 1530, make_e2e_disc.GROUND_KIND_COLOURS["plaza"]),
 }
+# The talk pictures that show a choice window too: its answers' count.
+TALK_FLOOR_CHOICES = {"post_office": len(make_e2e_disc.POST_CHOICES)}
 
 
 def talk_floor_check(stage, before=None):
@@ -8617,7 +8626,10 @@ def talk_floor_check(stage, before=None):
             before(folder, name)
         with open(os.path.join(folder, "out.txt"), errors="replace") as f:
             lines = f.readlines()
-        check_shop_floor(os.path.join(folder, "shots", shot + ".ppm"), lines, frame, name, [MSG_WINDOW_PLACE],
+        covered = [MSG_WINDOW_PLACE]
+        if stage in TALK_FLOOR_CHOICES:
+            covered.append(choice_window_place(TALK_FLOOR_CHOICES[stage]))
+        check_shop_floor(os.path.join(folder, "shots", shot + ".ppm"), lines, frame, name, covered,
                          colour, TALK_FLOOR_FILLED)
     return check
 

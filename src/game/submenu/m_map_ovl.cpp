@@ -482,8 +482,9 @@ void mMP_set_dl(Graph* graph, const Menu_info* info, const Map_Overlay* map) {
     draw_at(graph, kan_win_model, x, y);
     mMP_set_map_dl(graph, map, x, y);
     const mMP_block_label* b = &map->blocks[map->cursor_row * mMP_BLOCK_X + map->cursor_col];
-    const s32 count = b->kind >= mMP_KIND_SHOP ? 1 : std::min<s32>(b->count, mMP_LABELS_PER_BLOCK);
-    draw_at(graph, kInfoFrames[count < 0 ? 0 : count], x, y);
+    // A facility's two lines take the frame of two labels.
+    const s32 count = std::clamp<s32>(b->count, 0, mMP_LABELS_PER_BLOCK);
+    draw_at(graph, kInfoFrames[count], x, y);
     draw_at(graph, kan_win_name_model, x + 12.0f * static_cast<f32>(map->land_name_len) - 98.0f, y + 64.0f);
     if (b->count > 0 && b->kind >= 0 && b->kind < mMP_KIND_NUM) {
         const mMP_label_layout& l = mMP_label_data[b->kind];

@@ -81,6 +81,7 @@ extern Gfx kan_win_info2_model[];
 extern Gfx kan_win_name_model[];
 extern Gfx kan_icon_villager_model[];
 extern Gfx kan_icon_layer1_model[];
+extern Gfx kan_icon_shrine_model[];
 extern Gfx kan_mark_model[];
 extern Gfx kan_now_model[];
 extern Gfx kan_cursor_model[];

@@ -435,6 +435,7 @@ TEST_F(TownMap, DrawsTheWindowTheBlocksTheMarkersAndTheCursor) {
         for (s32 bx = 1; bx <= 5; bx++) mFI_town_block_type[bz * mFI_TOWN_BLOCKS_X + bx] = bx == 2 && bz == 1 ? 12 : 11;
     villager(0, "Kiki  ", 3, 4, 0.0f);
     villager(1, "Rolf  ", 3, 4, 200.0f);  // an upper terrace
+    mFI_town_block_kind[6 * 7 + 1] = 0x00000004u;  // the shrine in the bottom left block
     open(1);
     frame();
     struct Rect {
@@ -481,16 +482,27 @@ TEST_F(TownMap, DrawsTheWindowTheBlocksTheMarkersAndTheCursor) {
     const u32 g = (prims.back() >> 16) & 0xFF;
     EXPECT_EQ(prims.back() & 0xFF00FFFFu, 0xFF00FFFFu) << "the cursor in (255, g, 255)";
     EXPECT_EQ(g, std::vector<u32>({0, 1, 2, 5, 10, 20, 50, 75, 90, 100, 90, 75, 50, 20, 10, 5, 2, 1})[map()->pulse]);
-    // Moved off the villagers' block: the info window has no labels.
-    map()->cursor_col = 0;
-    map()->cursor_row = 5;
-    frame();
-    models.clear();
-    head = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
-    for (const Gfx* c = graph_class.overlay_start; c < head; c++)
-        if ((c->w0 >> 24) == 0xDE) models.push_back(c->w1);
-    ASSERT_GE(models.size(), 2u);
+    // Over the shrine: the frame of its two lines and its one icon; over a
+    // block with nothing, the frame of none and no icon.
+    auto models_at = [&](s32 col, s32 row) {
+        map()->cursor_col = static_cast<u8>(col);
+        map()->cursor_row = static_cast<u8>(row);
+        frame();
+        std::vector<u64> out;
+        const Gfx* end = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
+        for (const Gfx* c = graph_class.overlay_start; c < end; c++)
+            if ((c->w0 >> 24) == 0xDE) out.push_back(c->w1);
+        return out;
+    };
+    models = models_at(0, 5);
+    ASSERT_GE(models.size(), 5u);
+    EXPECT_EQ(models[1], gfx_addr(kan_win_info2_model));
+    EXPECT_EQ(models[3], gfx_addr(kan_icon_shrine_model));
+    EXPECT_EQ(models[4], gfx_addr(kan_mark_model));
+    models = models_at(4, 5);
+    ASSERT_GE(models.size(), 4u);
     EXPECT_EQ(models[1], gfx_addr(kan_win_info0_model));
+    EXPECT_EQ(models[3], gfx_addr(kan_mark_model)) << "no icon";
     std::memcpy(l_map_texture, saved_tex, sizeof saved_tex);
     l_map_pal[12] = saved_pal;
 }
