@@ -9,6 +9,7 @@
 #include "camera_events/m_event.h"
 #include "field/m_field_info.h"
 #include "frame/data_objects.h"
+#include "graphics/sys_matrix.h"
 #include "player_records/m_private.h"
 #include "villagers/m_npc_record.h"
 
@@ -445,6 +446,8 @@ TEST_F(TownMap, DrawsTheWindowTheBlocksTheMarkersAndTheCursor) {
     std::vector<Rect> rects;
     std::vector<u64> models;
     std::vector<u32> prims;
+    std::vector<MtxF> places;  // the matrix each model is drawn with
+    MtxF mtx{};
     u64 tex = 0, pal = 0;
     const Gfx* head = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
     for (const Gfx* g = graph_class.overlay_start; g < head; g++) {
@@ -452,7 +455,11 @@ TEST_F(TownMap, DrawsTheWindowTheBlocksTheMarkersAndTheCursor) {
         if (op == 0xFD) tex = g->w1;
         if (op == 0xF0) pal = g->w1;
         if (op == 0xFA) prims.push_back(static_cast<u32>(g->w1));
-        if (op == 0xDE) models.push_back(g->w1);
+        if (op == 0xDA) Matrix_MtxtoMtxF(reinterpret_cast<const TarnMtx*>(g->w1), &mtx);
+        if (op == 0xDE) {
+            models.push_back(g->w1);
+            places.push_back(mtx);
+        }
         if (op == 0xE4) {
             const f32 l = static_cast<f32>((g->w1 >> 12) & 0xFFF) / 4.0f, t = static_cast<f32>(g->w1 & 0xFFF) / 4.0f;
             const f32 r = static_cast<f32>((g->w0 >> 12) & 0xFFF) / 4.0f;
@@ -478,7 +485,33 @@ TEST_F(TownMap, DrawsTheWindowTheBlocksTheMarkersAndTheCursor) {
     // Rolf's house on the top terrace first, with the kind's icon; Kiki's
     // a terrace lower, with that terrace's icon.
     EXPECT_EQ(models, want);
-    ASSERT_FALSE(prims.empty());
+    // Where they stand, in the window's units (16 to the matrix's unit):
+    // the window at its centre; each house marker at its block's top left
+    // corner plus its place's offset, in its terrace's colour; the
+    // player's mark on her block's corner; the cursor over the middle of
+    // the block under it, at the pulse's scale.
+    auto at = [&](size_t i, f32 x, f32 y) {
+        EXPECT_NEAR(places[i].mf[3][0] / 16.0f, x, 0.01f) << i;
+        EXPECT_NEAR(places[i].mf[3][1] / 16.0f, y, 0.01f) << i;
+    };
+    ASSERT_EQ(places.size(), want.size());
+    at(0, 0.0f, 0.0f);
+    const f32 corner_x = 11.7f + 22.0f * 2, corner_y = 45.7f - 22.0f * 3;  // block 3,4
+    const mMP_block_label& home = map()->blocks[3 * mMP_BLOCK_X + 2];
+    const f32 dx[3] = {5.0f, 13.0f, 17.0f}, dy[3] = {-4.0f, -11.0f, -18.0f};
+    for (s32 k = 0; k < 2; k++) {
+        const s32 pos = home.labels[k]->pos;
+        at(5 + k, corner_x + dx[pos % 3], corner_y + dy[pos / 3]);
+    }
+    at(7, corner_x, corner_y);
+    at(8, corner_x + 11.0f, corner_y - 11.0f);
+    const f32 pulses[18] = {1.0f,  1.015f, 1.03f, 1.04f, 1.05f, 1.06f, 1.07f,  1.08f, 1.09f,
+                            1.1f,  1.09f,  1.08f, 1.07f, 1.06f, 1.05f, 1.04f,  1.03f, 1.015f};
+    EXPECT_NEAR(places[8].mf[0][0] / 16.0f, pulses[map()->pulse], 1e-4f);
+    ASSERT_GE(prims.size(), 4u);
+    EXPECT_EQ(prims[0], 0xA0D0F0FFu) << "the window in mode 1's colour";
+    EXPECT_EQ(prims[prims.size() - 2], 0xFFC040FFu) << "Kiki's house a terrace down";
+    EXPECT_EQ(prims[prims.size() - 3], 0xFF6040FFu) << "Rolf's on the top terrace";
     const u32 g = (prims.back() >> 16) & 0xFF;
     EXPECT_EQ(prims.back() & 0xFF00FFFFu, 0xFF00FFFFu) << "the cursor in (255, g, 255)";
     EXPECT_EQ(g, std::vector<u32>({0, 1, 2, 5, 10, 20, 50, 75, 90, 100, 90, 75, 50, 20, 10, 5, 2, 1})[map()->pulse]);
