@@ -515,6 +515,19 @@ TEST_F(TownMap, DrawsTheWindowTheBlocksTheMarkersAndTheCursor) {
     const u32 g = (prims.back() >> 16) & 0xFF;
     EXPECT_EQ(prims.back() & 0xFF00FFFFu, 0xFF00FFFFu) << "the cursor in (255, g, 255)";
     EXPECT_EQ(g, std::vector<u32>({0, 1, 2, 5, 10, 20, 50, 75, 90, 100, 90, 75, 50, 20, 10, 5, 2, 1})[map()->pulse]);
+    // Other places in the block: code 5 (column 2, row 1) and 7 (1, 2).
+    home.labels[0]->pos = 5;
+    home.labels[1]->pos = 7;
+    frame();
+    places.clear();
+    head = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
+    for (const Gfx* g = graph_class.overlay_start; g < head; g++) {
+        if ((g->w0 >> 24) == 0xDA) Matrix_MtxtoMtxF(reinterpret_cast<const TarnMtx*>(g->w1), &mtx);
+        if ((g->w0 >> 24) == 0xDE) places.push_back(mtx);
+    }
+    ASSERT_EQ(places.size(), want.size());
+    at(5, corner_x + 17.0f, corner_y - 11.0f);
+    at(6, corner_x + 13.0f, corner_y - 18.0f);
     // Over the shrine: the frame of its two lines and its one icon; over a
     // block with nothing, the frame of none and no icon.
     auto models_at = [&](s32 col, s32 row) {
