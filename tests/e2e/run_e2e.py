@@ -695,15 +695,17 @@ def line_problem(pixels, text, left, top, is_text, what, scale=1.0, slack=8):
 # apart, its face 16 left of that and 8 above, 288 x 80 (the window's
 # default centre). The choice window, centred at x 230, stands on the
 # message window's face: its answers from x 182 (12 in from its left edge),
-# 16 apart, the last one ending at y 144, 4 above the face.
+# 16 apart, the last one ending at y 144, its frame at the face; five or six
+# answers start at y 76, below the screen's top band, and reach over it.
 MSG_TEXT_AT = (32, 156)
 MSG_FACE = (16, 148, 288, 80)
 CHOICE_TEXT_AT = (182, 144)
+CHOICE_TOP = 76
 
 
 def choice_text_at(count, row):
     """Where answer `row` of a choice window of `count` answers starts."""
-    return CHOICE_TEXT_AT[0], CHOICE_TEXT_AT[1] - 16 * (count - row)
+    return CHOICE_TEXT_AT[0], max(CHOICE_TEXT_AT[1] - 16 * count, CHOICE_TOP) + 16 * row
 PANEL_SHARE = 0.6  # least share of the window's face that must show it
 
 

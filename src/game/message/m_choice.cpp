@@ -69,8 +69,11 @@ void mChoice_place(mChoice* cw, f32 msg_top) {
     const f32 rows_h = kRow * static_cast<f32>(rows);
     f32 left = cw->centre_x - kOpenWidth / 2.0f;
     f32 top = cw->centre_y - rows_h / 2.0f;
-    // The question stays readable: the answers do not cover its window.
-    if (top + rows_h + kMargin > msg_top) top = msg_top - rows_h - kMargin;
+    // The question stays readable: the answers do not cover its window, as
+    // far as the top band of the screen (the bell counter's and the hints'
+    // place) leaves room; five or six answers then reach over its top edge.
+    constexpr f32 kTopBand = 72.0f;
+    if (top + rows_h + kMargin > msg_top) top = std::max(msg_top - rows_h - kMargin, kTopBand + kMargin);
     left = std::clamp(left, 0.0f, 320.0f - kOpenWidth);
     top = std::clamp(top, kMargin, 240.0f - kMargin - rows_h);
     cw->offset_x = left + 160.0f - cw->centre_x;

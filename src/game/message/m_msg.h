@@ -183,7 +183,7 @@ s32 mChoice_check_main_normal(mChoice* cw);
 // Sets the window's offsets for its choices: centred on its base position
 // (its frame 120 wide open, its rows 16 apart with 4 above and below), kept
 // on the screen and lifted clear of a message window whose frame starts at
-// y msg_top. The window's left is then centre x + offset x - 160 and its
+// y msg_top, but not into the screen's top band (y 72 and above). The window's left is then centre x + offset x - 160 and its
 // first row's top centre y + offset y - 120 (where touches are mapped).
 void mChoice_place(mChoice* cw, f32 msg_top);
 // The row a touch at (x, y) of the 320 x 240 screen falls on; -1 outside.

@@ -1113,8 +1113,8 @@ TEST_F(Talk, ChoiceRowsAreDrawnWhereTouchesFindThem) {
     static Game_play play;
     graph = Graph{};
     play.game.graph = &graph;
-    const char* answers[4] = {"Yes", "No", "Maybe", "Later"};
-    for (s32 count : {2, 3, 4}) {
+    const char* answers[6] = {"Yes", "No", "Maybe", "Later", "Never", "Again"};
+    for (s32 count : {2, 3, 4, 6}) {
         SCOPED_TRACE(count);
         mMsg_request_main_forceoff();
         open(12);
@@ -1125,9 +1125,10 @@ TEST_F(Talk, ChoiceRowsAreDrawnWhereTouchesFindThem) {
         EXPECT_EQ(cw->centre_y, 150.0f);
         if (count != 3) {
             // The same window with other answers, placed as the choice code places it.
-            const Bytes t[4] = {text(answers[0]), text(answers[1]), text(answers[2]), text(answers[3])};
-            mChoice_Set_choice_data(cw, t[0].data(), 3, t[1].data(), 2, count > 2 ? t[2].data() : nullptr, 5,
-                                    count > 3 ? t[3].data() : nullptr, 5, nullptr, 0, nullptr, 0);
+            Bytes t[6];
+            for (s32 k = 0; k < 6; k++) t[k] = text(answers[k]);
+            auto nth = [&](s32 k) { return k < count ? t[k].data() : nullptr; };
+            mChoice_Set_choice_data(cw, nth(0), 3, nth(1), 2, nth(2), 5, nth(3), 5, nth(4), 5, nth(5), 5);
             mChoice_place(cw, w->centre_y - 32.0f);
         }
         ASSERT_EQ(cw->count, count);
@@ -1151,8 +1152,12 @@ TEST_F(Talk, ChoiceRowsAreDrawnWhereTouchesFindThem) {
         ASSERT_EQ(frames.size(), 2u);
         const Box msg = frames[0], win = frames[1];
         EXPECT_FLOAT_EQ((win.l + win.r) / 2.0f, 230.0f);
-        EXPECT_GT(win.t, 0.0f);
-        EXPECT_LE(win.b, msg.t) << "the answers leave the question's window uncovered";
+        if (count <= 4) {
+            EXPECT_LE(win.b, msg.t) << "the answers leave the question's window uncovered";
+            EXPECT_EQ(win.b, msg.t) << "standing on its top edge";
+        } else {
+            EXPECT_EQ(win.t, 72.0f) << "below the screen's top band, over the question's window";
+        }
         EXPECT_FLOAT_EQ(win.b - win.t, 16.0f * count + 8.0f) << "not cut at the screen's edge";
         // Each answer's glyphs: the page's 4 ("Pick") come first.
         size_t at = 4;
