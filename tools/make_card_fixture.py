@@ -127,6 +127,9 @@ OUT/island_town      fishing_town's town with the dock block (DOCK_BLOCK,
                      the island villager's cottage, the island's boat and
                      an apple on its ground (ISLAND_ITEMS), its villager
                      ISLAND_VILLAGER wandering
+OUT/demo_town        town_full_home grown into the demo's town (make demo,
+                     tools/setup_demo.py): her house, BOB and his house,
+                     the museum, the station, trees and flowers
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
