@@ -595,6 +595,7 @@ def objects():
     out += menu_window_objects()
     out += hint_and_window_objects()
     out += design_calendar_diary_objects()
+    out += map_window_objects()
     return out
 
 
@@ -4190,6 +4191,69 @@ def minimap_tiles(symbols):
     return [(name, minimap_tile(k), None) for k, name in enumerate(names)]
 
 
+
+# ---- the town map's window (menu kind 5) ---------------------------------------
+# Stand-ins of the map's models in its window's space (centred, y up, a
+# unit a pixel of the 320 x 240 screen): the window behind it all in the
+# program's primitive colour (one for the map board, one for the map
+# button), the info window on the left for 0-4 labels, the town name's
+# panel, a square icon per label kind and per upper terrace, the house
+# marker, the player's mark and the cursor's frame round a block. The block
+# pictures are the acre tiles (one per block type, by name order round the
+# tiles), through two palettes of their own.
+MAP_WINDOW = ((-112, -96), (128, 60))
+MAP_INFO_COLOURS = ((80, 60, 40), (250, 240, 215))
+# The residents' icons are not of their names' reds, beside which they stand.
+MAP_ICON_COLOURS = {"villager": (90, 170, 90), "player": (80, 140, 220), "shop": (60, 160, 255),
+                    "police": (40, 60, 200), "post": (255, 220, 0), "shrine": (200, 60, 200),
+                    "station": (120, 120, 120), "junk": (140, 100, 60), "museum": (60, 200, 120),
+                    "needle": (255, 140, 200), "port": (0, 200, 200), "layer1": (150, 150, 230),
+                    "layer2": (100, 100, 200)}
+MAP_NOW_COLOUR = (255, 0, 0)
+# The palettes' colours (5 bits a channel), index 0 unused: cool blues and
+# violets for palette 0, warm reds for palette 1, none of them the town's.
+MAP_PALETTES = ([(0, 0, 0)] + [(4 + i, 6 + i, 20 + i // 2) for i in range(15)],
+                [(0, 0, 0)] + [(20 + i // 2, 4 + i // 2, 6 + i) for i in range(15)])
+
+
+def map_info_model(labels):
+    # Round the labels' lines, 12 a line under the first, beside their icons.
+    return framed_panel_model(((-104, -34 - 12 * max(labels, 1)), (-10, -12)), MAP_INFO_COLOURS, 2)
+
+
+def map_cursor_model():
+    def build(m):
+        m.command(*disc_models.combine_prim())
+        for lo, hi in (((-12, -12), (12, -10)), ((-12, 10), (12, 12)), ((-12, -12), (-10, 12)),
+                       ((10, -12), (12, 12))):
+            flat_quad(m, lo, hi)
+    return menu_model(build)
+
+
+def map_window_objects():
+    out = [("kan_win_model",) + plain_quad_model(MAP_WINDOW),
+           # Its right end 12 past the name's: long enough for six characters.
+           ("kan_win_name_model",) + plain_quad_model(((-88, -9), (2, 9)), MAP_INFO_COLOURS[1]),
+           ("kan_mark_model",) + plain_quad_model(((-2, -2), (2, 2))),
+           ("kan_now_model",) + plain_quad_model(((8, -14), (14, -8)), MAP_NOW_COLOUR),
+           ("kan_cursor_model",) + map_cursor_model()]
+    out += [("kan_win_info%d_model" % n,) + map_info_model(n) for n in range(5)]
+    out += [("kan_icon_%s_model" % kind,) + plain_quad_model(((-3, -3), (3, 3)), rgb)
+            for kind, rgb in MAP_ICON_COLOURS.items()]
+    palettes = [rgb5a3(c) if n else 0 for pal in MAP_PALETTES for n, c in enumerate(pal)]
+    out.append(("l_kan_tizu_pal", struct.pack(">32H", *palettes), [(0, 64, HALF)]))
+    return out
+
+
+def map_texture_table(symbols):
+    """l_map_texture: each block type's picture, the acre tiles round by name order."""
+    names = sorted(n for n in symbols if n.startswith("kan_tizu_") and n.endswith("_TA_tex_txt"))
+    if not names:
+        return []
+    fields = [(8 * t, 8, POINTER, (names[t % len(names)], 0)) for t in range(256)]
+    return [("l_map_texture", bytes(8 * 256), fields)]
+
+
 def read_symbols(program, nm="nm"):
     """Defined symbols of the program: name -> (address, size)."""
     try:
@@ -6007,7 +6071,7 @@ def build(program, nm="nm", objs=None, variant=None):
     symbols = read_symbols(program, nm)
     v = VARIANTS[variant] if variant is not None else Variant(None, dict)
     if objs is None:
-        objs = objects() + minimap_tiles(symbols)
+        objs = objects() + minimap_tiles(symbols) + map_texture_table(symbols)
         if v.objects is not None:
             objs = v.objects(objs)
         if v.people:

@@ -674,6 +674,30 @@ def white_text(c):
     return min(c) >= 110
 
 
+def shot_covers(folder, front, behind, box, least):
+    """None when shot `front` differs from shot `behind` (the scene before
+    a window opened over it) in at least the share `least` of the box
+    (left, top, right, bottom of the 320 x 240 text space), else what is
+    wrong."""
+    w, _, a = read_ppm(os.path.join(folder, "shots", front + ".ppm"))
+    _, _, b = read_ppm(os.path.join(folder, "shots", behind + ".ppm"))
+    a, b = pixel_rows(a), pixel_rows(b)
+    x0, y0, x1, y1 = (2 * v for v in box)
+    changed = 0
+    for y in range(y0, y1):
+        for at in range(3 * (w * y + x0), 3 * (w * y + x1), 3):
+            if max(abs(a[at] - b[at]), abs(a[at + 1] - b[at + 1]), abs(a[at + 2] - b[at + 2])) > 24:
+                changed += 1
+    share = changed / ((x1 - x0) * (y1 - y0))
+    if share < least:
+        return "covers %.0f%% of its window's place over %s, not %.0f%%" % (100 * share, behind, 100 * least)
+    return None
+
+
+# The town map's window in the text space, over the scene.
+MAP_WINDOW_BOX = (48, 60, 288, 216)
+
+
 def own_house_label(c):
     """The map's label of the player's own house (255, 75, 40) and its
     blend at the glyphs' edges."""
@@ -773,11 +797,20 @@ def line_problem(pixels, text, left, top, is_text, what, scale=1.0, slack=8):
 
 
 # The message window: its text from (centre x - 128, centre y - 24), rows 16
-# apart, its face 16 left of that and 8 above, 288 x 80; the choice
-# window's rows from (12, 0), 16 apart (the window's default centres).
+# apart, its face 16 left of that and 8 above, 288 x 80 (the window's
+# default centre). The choice window, centred at x 230, stands on the
+# message window's face: its answers from x 182 (12 in from its left edge),
+# 16 apart, the last one ending at y 144, its frame at the face; five or six
+# answers start at y 76, below the screen's top band, and reach over it.
 MSG_TEXT_AT = (32, 156)
 MSG_FACE = (16, 148, 288, 80)
-CHOICE_TEXT_AT = (12, 0)
+CHOICE_TEXT_AT = (182, 144)
+CHOICE_TOP = 76
+
+
+def choice_text_at(count, row):
+    """Where answer `row` of a choice window of `count` answers starts."""
+    return CHOICE_TEXT_AT[0], max(CHOICE_TEXT_AT[1] - 16 * count, CHOICE_TOP) + 16 * row
 PANEL_SHARE = 0.6  # least share of the window's face that must show it
 
 
@@ -796,8 +829,7 @@ def talk_window(lines, choices=(), panel=light_panel):
             if problem:
                 return problem
         for row, text in enumerate(choices):
-            problem = line_problem(pixels, text, CHOICE_TEXT_AT[0], CHOICE_TEXT_AT[1] + 16 * row, dark_text,
-                                   "the answer")
+            problem = line_problem(pixels, text, *choice_text_at(len(choices), row), dark_text, "the answer")
             if problem:
                 return problem
         return None
@@ -3627,6 +3659,13 @@ MSG_WINDOW_PLACE = (2 * MSG_FACE[0] - 16, 2 * MSG_FACE[1] - 16, 2 * (MSG_FACE[0]
                     2 * (MSG_FACE[1] + MSG_FACE[3]) + 16)
 
 
+def choice_window_place(count):
+    """The choice window's place on the screen for `count` answers, its
+    frame a little outside its face."""
+    left, top = choice_text_at(count, 0)
+    return (2 * (left - 12) - 8, 2 * (top - 4) - 8, 2 * (left - 12 + 120) + 8, 2 * (top + 16 * count + 4) + 8)
+
+
 def shop_floor_problem(pixels, lines, frame, covered=(), colour=SHOP_FLOOR_COLOUR, filled=SHOP_FLOOR_FILLED):
     """None when the floor's colour fills (the share `filled` of) the part
     of the picture where the room's floor is in view, leaving out the
@@ -6227,7 +6266,10 @@ STAGES = {
                   # the shovel's commands over its name tag
                   "tag": command_tag([b"Grab", b"Drop", b"Quit"], 159, 76),
                   "town": ground_under_sky(0, 0, ()),
+                  "before_map": None,
                   "map": text_at(b"ANNA", 68, 141, own_house_label, 0.75, slack=12)},
+        # The map's window, its block pictures and info window, over the scene.
+        "covering_shots": [("map", "before_map", MAP_WINDOW_BOX, 0.8)],
         # The apple tree two units south of her door, in front of her.
         "scenery": [("town", 1000, [("tree", (2140, 1580))]),
                     # The shaken tree's shape over it during the shake.
@@ -8678,6 +8720,8 @@ TALK_FLOOR_SHOTS = {
     "villager_room": ("talk", 1700, make_e2e_disc.GROUND_KIND_COLOURS["cliff"]),
     "tailor_story": ("story", 1530, make_e2e_disc.GROUND_KIND_COLOURS["plaza"]),
 }
+# The talk pictures that show a choice window too: its answers' count.
+TALK_FLOOR_CHOICES = {"post_office": len(make_e2e_disc.POST_CHOICES)}
 
 
 def talk_floor_check(stage, before=None):
@@ -8690,7 +8734,10 @@ def talk_floor_check(stage, before=None):
             before(folder, name)
         with open(os.path.join(folder, "out.txt"), errors="replace") as f:
             lines = f.readlines()
-        check_shop_floor(os.path.join(folder, "shots", shot + ".ppm"), lines, frame, name, [MSG_WINDOW_PLACE],
+        covered = [MSG_WINDOW_PLACE]
+        if stage in TALK_FLOOR_CHOICES:
+            covered.append(choice_window_place(TALK_FLOOR_CHOICES[stage]))
+        check_shop_floor(os.path.join(folder, "shots", shot + ".ppm"), lines, frame, name, covered,
                          colour, TALK_FLOOR_FILLED)
     return check
 
@@ -8946,6 +8993,102 @@ STAGES["shop_renewal"] = {
         "args": ["--autosave", "--days", "2"],
         "check": check_shop_renewed,
     },
+}
+
+
+# ---- the demo (stage "demo") ---------------------------------------------------
+# `make demo`'s own set-up (tools/setup_demo.py, which the Makefile's recipe
+# runs) on a folder of the stage's, then its arrival script with the
+# stage's end: at the arrival ANNA stands beside ELLA, her house and the
+# shop in view; she quits from the pause menu, which saves
+# the town. A second set-up on the same folder keeps the saved town (its
+# bytes as the run left them) and she arrives in it again.
+DEMO_SEEN = 1000
+DEMO_END = """%(seen)d POS
+%(seen)d SHOT arrival
+%(quit)d KEY Escape
+%(d1)d KEY Down        # Resume, Multiplayer, Settings, Quit game
+%(d2)d KEY Down
+%(d3)d KEY Down
+%(ret)d KEY Return
+%(right)d KEY Right       # Cancel, Quit
+%(ok)d KEY Return
+%(last)d QUIT            # not reached: the quit popup ends the run
+"""
+
+
+def demo_script(folder, path):
+    """The arrival script setup_demo.py left in the folder, with the stage's
+    end after it."""
+    import setup_demo
+    with open(os.path.join(folder, setup_demo.ARRIVAL), encoding="utf-8") as f:
+        text = f.read()
+    s = DEMO_SEEN
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text + "\n" + DEMO_END % dict(seen=s, quit=s + 20, d1=s + 30, d2=s + 35, d3=s + 40, ret=s + 50,
+                                              right=s + 60, ok=s + 70, last=s + 80))
+    return path
+
+
+def run_demo(program, name, keep):
+    import setup_demo
+    stage = STAGES[name]
+    del run_times[:]
+    root = tempfile.mkdtemp(prefix="pi-e2e-%s-" % name)
+    town = None
+    try:
+        for label, fast in RUNS:
+            folder = os.path.join(root, label)
+            for start in ("first", "again"):
+                run_name = "%s %s run, %s start" % (name, label, start)
+                saved = None
+                if start == "again":
+                    with open(os.path.join(folder, setup_demo.TOWN_FILE), "rb") as f:
+                        saved = f.read()
+                made = setup_demo.setup(program, folder)
+                if made != (start == "first"):
+                    raise Failure("%s: setup_demo.py %s card A's town" % (run_name, "replaced" if made else "kept"))
+                if saved is not None:
+                    with open(os.path.join(folder, setup_demo.TOWN_FILE), "rb") as f:
+                        if f.read() != saved:
+                            raise Failure("%s: the set-up changed the saved town" % run_name)
+                else:
+                    with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
+                        f.write(SETTINGS % (0 if fast else 1))
+                script = demo_script(folder, os.path.join(root, "demo_%s.txt" % label))
+                out_lines, err_lines = start_program(program, folder, script, ["--autosave"], fast, run_name,
+                                                     ("%s_out.txt" % start, "%s_err.txt" % start))
+                check_log(dict(stage, script=script), out_lines, err_lines, run_name)
+                check_shots(stage, folder, run_name)
+                # ELLA goes about her day: beside ANNA at the fresh town's arrival.
+                check_people(stage if start == "first" else {}, out_lines, folder, run_name)
+                check_scenery(stage, out_lines, folder, run_name)
+                check_cards_settled(folder, run_name)
+            with open(os.path.join(folder, setup_demo.TOWN_FILE), "rb") as f:
+                if town is None:
+                    town = f.read()
+                elif f.read() != town:
+                    raise Failure("the %s run saved another town than the first" % label)
+    except (Failure, make_e2e_disc.FixtureError) as e:
+        return stage_ended(name, root, keep, e)
+    return stage_ended(name, root, keep)
+
+
+STAGES["demo"] = {
+    "runner": run_demo,
+    "disc": "town",
+    "order": [
+        exact("[PC] play_init: scene 27"),
+        exact("[PC] play_init: scene 7"),
+        exact("[POS] frame %d scene 7" % DEMO_SEEN),
+        exact("[PAUSE] Quit confirmed"),
+        exact("[AUTOSAVE] on quitting (card A)"),
+    ],
+    "quit_line": "[PAUSE] Quit confirmed",
+    "shots": {"arrival": None},
+    # ANNA beside ELLA, out of her house; her house and the shop.
+    "people": [("arrival", DEMO_SEEN, [0, make_card_fixture.HOME_VILLAGER])],
+    "scenery": [("arrival", DEMO_SEEN, [("my_house", 0x5800), ("shop", 0x5804)])],
 }
 
 def read_ppm(path):
@@ -9892,6 +10035,10 @@ def run_stage(program, name, keep):
             for a, b in stage.get("different_shots", []):
                 if shots[a] == shots[b]:
                     raise Failure("%s drew %s and %s alike" % (run_name, a, b))
+            for front, behind, box, least in stage.get("covering_shots", []):
+                problem = shot_covers(folder, front, behind, box, least)
+                if problem:
+                    raise Failure("%s: %s %s" % (run_name, front, problem))
             for path, check in stage.get("file_checks", {}).items():
                 full = os.path.join(folder, path)
                 problem = check(open(full, encoding="utf-8").read()) if os.path.exists(full) else "missing"

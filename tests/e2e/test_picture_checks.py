@@ -46,11 +46,12 @@ class Picture:
 
 
 def talk(lines=(b"Are you a girl?",), choices=(b"Yes", b"No"), shift=(0, 0), face=FACE):
-    p = Picture().rect(*run_e2e.MSG_FACE, face).rect(0, 0, 60, 40, face)
+    left, top = run_e2e.choice_text_at(len(choices), 0)
+    p = Picture().rect(*run_e2e.MSG_FACE, face).rect(left - 12, top - 4, 120, 16 * len(choices) + 8, face)
     for row, text in enumerate(lines):
         p.line(text, run_e2e.MSG_TEXT_AT[0], run_e2e.MSG_TEXT_AT[1] + 16 * row, shift=shift)
     for row, text in enumerate(choices):
-        p.line(text, run_e2e.CHOICE_TEXT_AT[0], run_e2e.CHOICE_TEXT_AT[1] + 16 * row)
+        p.line(text, *run_e2e.choice_text_at(len(choices), row))
     return p
 
 

@@ -48,7 +48,6 @@ STANDIN(nam_win_modeT, 24);
 STANDIN(tmpr2_grp_grd_s_r1_1_grass, 272);
 STANDIN(tmpr2_grp_grd_s_r1_1_river, 240);
 STANDIN(tmpr2_grp_grd_s_r1_1_waterT, 160);
-STANDIN(mMP_house_pos_list, 2424);
 
 namespace moving_chair {
 STANDIN(int_rul_molcenter_locker, 32);
