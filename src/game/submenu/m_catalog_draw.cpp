@@ -361,10 +361,12 @@ void page_models(Submenu* submenu, Graph* graph, const Catalog_Overlay* cl, cons
 // The tab strip at (x, y): every page but the current one its dark frame
 // and pale picture; the current one raised by twice the slide, lit, and,
 // once its page is in front (the change past half way), joined to it by
-// its plate.
+// its plate. The pages' draw mode comes first, as a furniture preview's
+// 3-D view may have come between.
 void tab_strip(Graph* graph, const Catalog_Overlay* cl, f32 x, f32 y) {
     THA_GA* list = gfx_buf_overlay(graph);
     if (!load_page_matrix(graph, x, y)) return;
+    mSM_draw_model(graph, kat_win_mode);
     const s32 current = cl->category % mCL_CATEGORY_NUM;
     for (s32 c = 0; c < mCL_CATEGORY_NUM; c++) {
         if (c == current) continue;

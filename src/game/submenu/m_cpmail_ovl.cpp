@@ -224,12 +224,12 @@ void draw_name(Submenu* submenu, Game_play* play, const Menu_info* info, const u
                f32 y) {
     if (editing_name(submenu, info)) {
         mFont_SetLineStrings(&play->game, name, mCM_FOLDER_NAME_LEN, colour[0], colour[1], colour[2],
-                             160.0f + x + kNameCentre - kEditorWidth * 0.5f, 41.0f - y, 1.0f, 1.0f, 255, 0, 0, 0);
+                             x + kNameCentre - kEditorWidth * 0.5f, 41.0f - y, 1.0f, 1.0f, 255, 0, 0, 0);
         return;
     }
     s32 len = mMl_strlen(name, mCM_FOLDER_NAME_LEN, ' ');
     const f32 w = static_cast<f32>(mFont_GetStringWidth(name, len, 1));
-    mFont_SetLineStrings(&play->game, name, len, colour[0], colour[1], colour[2], 160.0f + x + kNameCentre - w * 0.5f,
+    mFont_SetLineStrings(&play->game, name, len, colour[0], colour[1], colour[2], x + kNameCentre - w * 0.5f,
                          41.0f - y, 1.0f, 1.0f, 255, 0, 0, 0);
 }
 

@@ -327,12 +327,12 @@ void mCO_set_frame_string_dl(Submenu* submenu, Game_play* play, const Menu_info*
     const f32 top = changing ? 39.0f - y : 39.0f;
     if (info->proc_status == mSM_OVL_PROC_WAIT && info->next_kind == mSM_OVL_EDITOR) {
         mFont_SetLineStrings(&play->game, name, mCO_FOLDER_NAME_LEN, c[0], c[1], c[2],
-                             160.0f + x + kNameCentre - kEditorWidth * 0.5f, top, 0.875f, 0.875f, 255, 0, 0, 0);
+                             x + kNameCentre - kEditorWidth * 0.5f, top, 0.875f, 0.875f, 255, 0, 0, 0);
         return;
     }
     const s32 len = mMl_strlen(name, mCO_FOLDER_NAME_LEN, ' ');
     const f32 w = static_cast<f32>(mFont_GetStringWidth(name, len, 1)) * 0.875f;
-    mFont_SetLineStrings(&play->game, name, len, c[0], c[1], c[2], 160.0f + x + kNameCentre - w * 0.5f, top, 0.875f,
+    mFont_SetLineStrings(&play->game, name, len, c[0], c[1], c[2], x + kNameCentre - w * 0.5f, top, 0.875f,
                          0.875f, 255, 0, 0, 0);
 }
 

@@ -6,6 +6,7 @@
 #include "menu_models.h"
 
 #include "actor/special_npcs/ac_post_office_clerk.h"
+#include "message/m_font.h"
 #include "submenu/m_cpmail_ovl.h"
 #include "submenu/m_cporiginal_ovl.h"
 #include "submenu/m_needlework.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <random>
@@ -181,12 +183,11 @@ TEST_F(CardFolders, FoldersTabsAndDesignsFromTheDiscsModels) {
     mCO_on_hide_flg(submenu(), 0, 4);
     std::vector<Drawn> want = join({window(0, 0, 1 << 4), tabs(0, 0), bar(0), chosen(0, 0)});
     EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "at rest";
-    // The front folder's name, in its dark ink at 0.875 on its plate.
-    EXPECT_EQ(std::count_if(rec().font_lines.begin(), rec().font_lines.end(),
-                            [](const std::string& l) {
-                                return l.rfind("FOLDER 0 @", 0) == 0 && l.find(",39 rgb 80,50,50 s0.875") != l.npos;
-                            }),
-              1);
+    // The front folder's name, in its dark ink at 0.875, centred on its plate.
+    char line[64];
+    std::snprintf(line, sizeof line, "FOLDER 0 @%g,39 rgb 80,50,50 s0.875",
+                  6.0f + 194.0f - 0.875f * static_cast<f32>(mFont_GetStringWidth(card() + 4, 8, 1)) * 0.5f);
+    EXPECT_EQ(std::count(rec().font_lines.begin(), rec().font_lines.end(), std::string(line)), 1) << line;
     // Mid-change before the swap: the chosen folder with its bar and tab at
     // y, then the one it replaces (still in front) at -y with the others' tabs.
     co->folder = 3;
@@ -460,9 +461,11 @@ TEST_F(CardLetters, FoldersTabsAndLettersFromTheDiscsModels) {
     EXPECT_EQ(drawn_letters[1].mail, &letters()->folder[0][3]);
     EXPECT_EQ(drawn_letters[1].marked, 1);
     EXPECT_EQ(std::make_pair(drawn_letters[1].x, drawn_letters[1].y), place(3, 0));
-    EXPECT_EQ(std::count_if(rec().font_lines.begin(), rec().font_lines.end(),
-                            [](const std::string& l) { return l.rfind("LETTERS A @", 0) == 0; }),
-              1) << "the front folder's name";
+    char line[64];
+    std::snprintf(line, sizeof line, "LETTERS A @%g,41 rgb 70,40,20 s1",
+                  8.0f + 184.0f - static_cast<f32>(mFont_GetStringWidth(letters()->folder_name[0], 9, 1)) * 0.5f);
+    EXPECT_EQ(std::count(rec().font_lines.begin(), rec().font_lines.end(), std::string(line)), 1)
+        << "the front folder's name, centred on its place: " << line;
     // Past the swap of a change to folder 2: everything but folder 2 at -y.
     cm->folder = 2;
     cm->change_timer = 10;

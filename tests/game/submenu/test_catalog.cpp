@@ -627,7 +627,7 @@ TEST_F(Catalog, PagesRowsMarksAndTabsFromTheDiscsModels) {
         return out;
     };
     auto tabs = [&](s32 current, f32 y, bool plate) {
-        std::vector<Drawn> out;
+        std::vector<Drawn> out = {{"mode", 10, -y, 1, 1, 0, 0}};
         for (s32 c = 0; c < 9; c++) {
             if (c == current) continue;
             out.push_back({"tab" + std::to_string(c), 10, -y, 1, 1, black, dark});
