@@ -3918,7 +3918,7 @@ def catalog_tab(page):
 
 
 CATALOG_PLATE_COLOUR = (250, 250, 250)
-CARD_LETTERS_WINDOW = ((-140, -100), (100, 90))
+CARD_LETTERS_WINDOW = ((-24, -84), (100, 70))  # right of the pockets' letters
 CARD_LETTERS_COLOURS = ((80, 60, 40), (235, 225, 200))
 CARD_LETTERS_MARK = ((0, -4), (8, 4))
 CARD_LETTERS_MARK_COLOUR = (220, 30, 30)

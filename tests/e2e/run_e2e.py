@@ -3136,7 +3136,23 @@ def post_office_card_shots():
         return all_of(text_at(b"ANNA", to_x, to_y, tag_text, POST_TAG_SCALE, 2),
                       text_at(b"ELLA", from_x, from_y, tag_text, POST_TAG_SCALE, 2))
     saved = make_e2e_disc.POST_CARD_TEXTS[make_e2e_disc.POST_CARD_SAVED].replace(b"CARD", b"card A")
-    return {"folders": tag("pockets"), "folders_again": tag("folder"), "saved": talk_window([saved])}
+    return {"folders": all_of(tag("pockets"), card_letters_window),
+            "folders_again": tag("folder"), "saved": talk_window([saved])}
+
+
+# The card letter folders' window on the test disc (make_e2e_disc.CARD_LETTERS_*)
+# at rest: its face and edge, and the chosen folder's mark on the first
+# folder's tab at (97, 51).
+def card_letters_window(pixels):
+    edge, face = make_e2e_disc.CARD_LETTERS_COLOURS
+    (x0, y0), (x1, y1) = make_e2e_disc.CARD_LETTERS_WINDOW
+    (mx0, my0), (mx1, my1) = make_e2e_disc.CARD_LETTERS_MARK
+    # Its lower part: the letter's tag stands over the upper one.
+    problems = [shows(pixels, ((x0 + 4, y0 + 4), (x1 - 4, -40)), face, 0.9, "the letter folders' face"),
+                shows(pixels, ((x1 - 4, y0 + 4), (x1, y1 - 4)), edge, 0.9, "the letter folders' edge", 1),
+                shows(pixels, ((97 + mx0, 51 + my0), (97 + mx1, 51 + my1)), make_e2e_disc.CARD_LETTERS_MARK_COLOUR, 0.8,
+                      "the chosen folder's mark")]
+    return next((p for p in problems if p), None)
 
 
 def check_post_office_letters(again, folder, name):
