@@ -21,6 +21,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -181,8 +182,29 @@ TEST_F(CardFolders, FoldersTabsAndDesignsFromTheDiscsModels) {
     info->position[0] = 6.0f;
     info->position[1] = 0.0f;
     mCO_on_hide_flg(submenu(), 0, 4);
+    co->marks = 1u << 1 | 1u << 11;
     std::vector<Drawn> want = join({window(0, 0, 1 << 4), tabs(0, 0), bar(0), chosen(0, 0)});
     EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "at rest";
+    // The marks of the marked designs, after the front, each at its design's
+    // place: the matrices loaded between the front and the first tab.
+    std::vector<std::pair<f32, f32>> marks;
+    bool after_front = false;
+    for (const Gfx* g = graph_class.overlay_start; g < THA_GA_getHeadPtr(&graph_class.overlay_thaga); g++) {
+        const u32 op = static_cast<u32>(g->w0 >> 24);
+        const void* target = reinterpret_cast<const void*>(static_cast<uintptr_t>(g->w1));
+        if (op == 0xDE && target == cpo_win_maeT_model) after_front = true;
+        if (op == 0xDE && target == cpo_win_tagT_model) break;
+        if (after_front && op == 0xDA) {
+            MtxF m;
+            Matrix_MtxtoMtxF(reinterpret_cast<const TarnMtx*>(static_cast<uintptr_t>(g->w1)), &m);
+            marks.emplace_back(m.m[12] / 16.0f, m.m[13] / 16.0f);
+        }
+    }
+    // The last matrix is the first tab's own.
+    ASSERT_FALSE(marks.empty());
+    marks.pop_back();
+    EXPECT_EQ(marks, (std::vector<std::pair<f32, f32>>{{6 + 32, 44}, {6 + 64, 44 - 87}}));
+    co->marks = 0;
     // The front folder's name, in its dark ink at 0.875, centred on its plate.
     char line[64];
     std::snprintf(line, sizeof line, "FOLDER 0 @%g,39 rgb 80,50,50 s0.875",
@@ -195,6 +217,15 @@ TEST_F(CardFolders, FoldersTabsAndDesignsFromTheDiscsModels) {
     info->position[1] = 5.0f;
     want = join({window(3, 5, 0), bar(5), chosen(3, 5), window(0, -5, 1 << 4), tabs(3, -5), bar(-5)});
     EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "before the swap";
+    // Both names, each moving with its folder, in its folder's ink.
+    for (auto [folder, top, ink] : {std::tuple<s32, s32, const char*>{3, 34, "70,50,50"}, {0, 44, "80,50,50"}}) {
+        char name[64];
+        std::snprintf(name, sizeof name, "FOLDER %d @%g,%d rgb %s s0.875", folder,
+                      6.0f + 194.0f - 0.875f * static_cast<f32>(mFont_GetStringWidth(card() + 4 + 10 * folder, 8, 1)) *
+                                          0.5f,
+                      top, ink);
+        EXPECT_EQ(std::count(rec().font_lines.begin(), rec().font_lines.end(), std::string(name)), 1) << name;
+    }
     // Past it the replaced folder (now second) goes under the chosen one.
     co->change_timer = 10;
     const u8 swapped[8] = {3, 0, 1, 2, 4, 5, 6, 7};
