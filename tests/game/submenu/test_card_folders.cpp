@@ -466,7 +466,8 @@ TEST_F(CardLetters, FoldersTabsAndLettersFromTheDiscsModels) {
         mCM_cpmail_ovl_draw(submenu(), play());
         std::vector<Drawn> d = menu_models::read_overlay(names);
         for (Drawn& x : d) {
-            if (x.name.rfind("tab", 0) != 0) x.prim = x.env = 0;
+            if (x.name.rfind("tab", 0) != 0 && x.name != "space") x.prim = x.env = 0;
+            if (x.name == "space") x.env = 0;
         }
         return d;
     };
@@ -518,6 +519,26 @@ TEST_F(CardLetters, FoldersTabsAndLettersFromTheDiscsModels) {
     EXPECT_EQ(drawn_letters[1].mail, &letters()->folder[0][3]);
     EXPECT_EQ(drawn_letters[1].marked, 0);
     EXPECT_EQ(std::make_pair(drawn_letters[1].x, drawn_letters[1].y), place(3, -7));
+    // Renaming the front folder in the editor: all ten characters from the
+    // editor's left edge, and a mark in the name's colour under each space.
+    names[cpm_win_spaceT_model] = "space";
+    cm->folder = 0;
+    cm->change_timer = 0;
+    for (s32 i = 0; i < 8; i++) cm->order[i] = static_cast<u8>(i);
+    info->position[1] = 0.0f;
+    info->proc_status = mSM_OVL_PROC_WAIT;
+    info->next_kind = mSM_OVL_EDITOR;
+    const u32 ink = colour(mCM_disp_data[0].name);
+    std::vector<Drawn> spaces;
+    for (const Drawn& d : drawn()) {
+        if (d.name == "space") spaces.push_back(d);
+    }
+    EXPECT_EQ(menu_models::mismatch(spaces, {{"space", 8 + 12 * 7 - 31, 71, 0.625f, 1, ink, 0},
+                                             {"space", 8 + 12 * 9 - 31, 71, 0.625f, 1, ink, 0}}),
+              "")
+        << "under the spaces of \"LETTERS A \"";
+    std::snprintf(line, sizeof line, "LETTERS A  @%g,41 rgb 70,40,20 s1", 8.0f + 184.0f - 60.0f);
+    EXPECT_EQ(std::count(rec().font_lines.begin(), rec().font_lines.end(), std::string(line)), 1) << line;
 }
 
 // The post office clerk opens the letter folders through the inventory's
