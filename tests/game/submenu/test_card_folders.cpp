@@ -522,6 +522,7 @@ TEST_F(CardLetters, FoldersTabsAndLettersFromTheDiscsModels) {
     // Renaming the front folder in the editor: all ten characters from the
     // editor's left edge, and a mark in the name's colour under each space.
     names[cpm_win_spaceT_model] = "space";
+    letters()->folder_name[1][0] = ' ';  // the next folder's name is not this one's
     cm->folder = 0;
     cm->change_timer = 0;
     for (s32 i = 0; i < 8; i++) cm->order[i] = static_cast<u8>(i);
