@@ -596,6 +596,7 @@ def objects():
     out += hint_and_window_objects()
     out += design_calendar_diary_objects()
     out += map_window_objects()
+    out += catalog_window_objects() + card_folder_window_objects() + film_window_objects()
     return out
 
 
@@ -4159,6 +4160,165 @@ def design_calendar_diary_objects():
     """The design editor's, the calendar's and the diary's models and
     pictures, and the locked diary's notice."""
     return design_window_objects() + calendar_objects() + diary_objects() + lock_notice_objects()
+
+
+# ---- menus: the catalog, the card folders and the film ----------------------
+# Stand-ins of the same kind: flat quads in the menus' model segment (menu
+# units, y up, before the window's own place), in colours of their own or,
+# where the program colours a part (rows, arrows, tabs), in its primitive
+# colour with an edge of its environment colour. Each page or folder has a
+# palette (16 RGB5A3 colours) and a background texture (32 x 32 4-bit
+# indexes, the console's 8 x 8 tiles) of its own, bound beside its window.
+CATALOG_PAGE = ((-150, -108), (112, 104))
+CATALOG_PAGE_COLOURS = ((90, 60, 30), (236, 214, 160))  # edge, face
+CATALOG_ROW = ((-42, 52), (82, 68))  # the first row's; the program moves each next one down 18
+CATALOG_BELL = ((-134, -62), (-118, -46))
+CATALOG_BELL_COLOUR = (250, 200, 0)
+CATALOG_STAR = ((60, -66), (72, -54))
+CATALOG_STAR_COLOUR = (255, 120, 0)
+CATALOG_TAB_EDGE = 2
+
+
+def catalog_tab(page):
+    """The corners of page `page`'s tab, right of the pages, 16 apart."""
+    return ((112, 58 - 16 * page), (140, 72 - 16 * page))
+
+
+CATALOG_PLATE_COLOUR = (250, 250, 250)
+CARD_LETTERS_WINDOW = ((-24, -84), (100, 70))  # right of the pockets' letters
+CARD_LETTERS_COLOURS = ((80, 60, 40), (235, 225, 200))
+CARD_LETTERS_MARK = ((0, -4), (8, 4))
+CARD_LETTERS_MARK_COLOUR = (220, 30, 30)
+
+
+def card_letters_tab(folder):
+    return ((100, 52 - 15 * folder), (150, 66 - 15 * folder))
+
+
+CARD_DESIGNS_WINDOW = ((-24, -66), (88, 64))  # round the twelve designs at (32 column, 44 - 29 row)
+CARD_DESIGNS_COLOURS = ((70, 50, 30), (200, 225, 245))
+CARD_DESIGNS_FRONT = ((-24, -66), (88, -60))
+CARD_DESIGNS_FRONT_COLOUR = (120, 90, 60)
+CARD_DESIGNS_TAB = ((90, 42), (120, 54))  # folder 0's; the program moves each next one down 14.5
+CARD_DESIGNS_TAB_SHADOW = ((88, -60), (90, 54))
+CARD_DESIGNS_BAR = ((-24, 64), (88, 70))
+CARD_DESIGNS_BAR_COLOUR = (150, 110, 70)
+CARD_DESIGNS_PLATE = ((-10, 68), (78, 86))
+CARD_DESIGNS_PLATE_COLOUR = (250, 240, 200)
+CARD_DESIGNS_CHOSEN = ((0, -10), (16, 2))  # at (105, 52 - 14.5 folder)
+CARD_DESIGNS_CHOSEN_COLOUR = (230, 60, 60)
+FILM_FRAME = ((-88, -68), (88, 68))
+FILM_FRAME_COLOURS = ((150, 90, 30), (20, 20, 20))
+FILM_ERROR = ((-60, -40), (60, 40))
+FILM_ERROR_COLOUR = (200, 0, 120)
+FILM_BOX = ((-104, -22), (104, 22))  # at (0, -77), scaled by the box's opening
+FILM_BOX_COLOURS = ((200, 190, 150), (40, 40, 90))
+FILM_CHOICE = ((-40, -24), (40, 24))
+FILM_CHOICE_COLOURS = ((200, 190, 150), (60, 40, 40))
+
+
+def program_coloured_quad(corners):
+    """A quad in the program's primitive colour."""
+    def build(m):
+        m.command(*disc_models.combine_prim())
+        flat_quad(m, *corners)
+    return menu_model(build)
+
+
+def program_framed_quad(corners, edge):
+    """A quad in the program's primitive colour inside an edge of its
+    environment colour."""
+    (x0, y0), (x1, y1) = corners
+
+    def build(m):
+        m.command(*combine_env())
+        flat_quad(m, (x0, y0), (x1, y1))
+        m.command(*disc_models.combine_prim())
+        flat_quad(m, (x0 + edge, y0 + edge), (x1 - edge, y1 - edge))
+    return menu_model(build)
+
+
+def menu_arrow_model():
+    """An arrow pointing up in the program's primitive colour."""
+    def build(m):
+        m.command(*disc_models.combine_prim())
+        m.quad([(-6, -3, 0), (6, -3, 0), (1, 3, 0), (-1, 3, 0)])
+    return menu_model(build)
+
+
+def window_palette(seed):
+    """16 RGB5A3 colours, the first see-through, the others a ramp of the seed."""
+    r, g, b = seed
+    colours = [0] + [rgb5a3(((r * i) // 15, (g * i) // 15, (b * i) // 15)) for i in range(1, 16)]
+    data = struct.pack(">16H", *colours)
+    return data, [(0, len(data), HALF)]
+
+
+def window_texture(seed):
+    """A 32 x 32 4-bit checker of 8-texel squares of two indexes."""
+    out = bytearray(512)
+    for y in range(32):
+        for x in range(32):
+            index = 1 + (seed + (x // 8 + y // 8)) % 15
+            at = ((y // 8 * 4 + x // 8) * 8 + y % 8) * 4 + x % 8 // 2
+            out[at] |= index << 4 if x % 2 == 0 else index
+    return bytes(out), [(0, 512, RAW)]
+
+
+def catalog_window_objects():
+    """The catalog's mode, page, row, marks and the nine pages' tabs, tab
+    pictures, plates, palettes and textures."""
+    out = [("kat_win_mode",) + menu_mode_model(),
+           ("kat_win_model",) + framed_panel_model(CATALOG_PAGE, CATALOG_PAGE_COLOURS),
+           ("kat_win_line_model",) + program_coloured_quad(CATALOG_ROW),
+           ("kat_win_bell_model",) + plain_quad_model(CATALOG_BELL, CATALOG_BELL_COLOUR),
+           ("kat_win_yajirushiT_model",) + menu_arrow_model(),
+           ("kat_win_hoshiT_model",) + plain_quad_model(CATALOG_STAR, CATALOG_STAR_COLOUR)]
+    for page in range(9):
+        n = page + 1
+        (x0, y0), (x1, y1) = catalog_tab(page)
+        out.append(("kat_win_tab%dT_model" % n,) + program_framed_quad(((x0, y0), (x1, y1)), CATALOG_TAB_EDGE))
+        out.append(("kat_win_e%dT_model" % n,) + program_coloured_quad(((x0 + 6, y0 + 4), (x1 - 6, y1 - 4))))
+        out.append(("kat_win_ita%d_model" % n,) + plain_quad_model(((x0 - 6, y0), (x0, y1)), CATALOG_PLATE_COLOUR))
+        out.append(("kat_win_pal%d" % n,) + window_palette((31 - 3 * page, 10 + 2 * page, 3 * page)))
+        out.append(("kat_win_tex%d" % n,) + window_texture(page))
+    return out
+
+
+def card_folder_window_objects():
+    """The card letter and design folders' windows, tabs and marks, and
+    their palettes and textures."""
+    out = [("cpm_win_mode",) + menu_mode_model(),
+           ("cpm_win_model",) + framed_panel_model(CARD_LETTERS_WINDOW, CARD_LETTERS_COLOURS),
+           ("cpm_win_markT_model",) + plain_quad_model(CARD_LETTERS_MARK, CARD_LETTERS_MARK_COLOUR),
+           ("cpm_win_spaceT_model",) + program_coloured_quad(((-4, -1), (4, 1)))]
+    for folder in range(8):
+        n = folder + 1
+        (x0, y0), (x1, y1) = card_letters_tab(folder)
+        out.append(("cpm_win_tab%dT_model" % n,) + program_framed_quad(((x0, y0), (x1, y1)), 2))
+        out.append(("cpm_win_kage%d_model" % n,) + plain_quad_model(((x0 + 2, y0 - 3), (x1 + 2, y0)), (40, 30, 20)))
+        out.append(("cpm_win_pal%d" % n,) + window_palette((4 * folder, 31 - 2 * folder, 20)))
+        out.append(("cpm_win_tex%d" % n,) + window_texture(folder))
+    palettes = b"".join(window_palette((31, 4 * f, 31 - 4 * f))[0] for f in range(8))
+    out += [("cpo_win_mode",) + menu_mode_model(),
+            ("cpo_win_model",) + framed_panel_model(CARD_DESIGNS_WINDOW, CARD_DESIGNS_COLOURS),
+            ("cpo_win_maeT_model",) + plain_quad_model(CARD_DESIGNS_FRONT, CARD_DESIGNS_FRONT_COLOUR),
+            ("cpo_win_tagT_model",) + program_framed_quad(CARD_DESIGNS_TAB, 2),
+            ("cpo_win_tag_kage_model",) + plain_quad_model(CARD_DESIGNS_TAB_SHADOW, (40, 30, 20)),
+            ("cpo_win_ueT_model",) + plain_quad_model(CARD_DESIGNS_BAR, CARD_DESIGNS_BAR_COLOUR),
+            ("cpo_win_nameT_model",) + plain_quad_model(CARD_DESIGNS_PLATE, CARD_DESIGNS_PLATE_COLOUR),
+            ("cpo_win_tag2T_model",) + plain_quad_model(CARD_DESIGNS_CHOSEN, CARD_DESIGNS_CHOSEN_COLOUR),
+            ("cpo_win_pal", palettes, [(0, len(palettes), HALF)]),
+            ("cpo_win_tex",) + window_texture(3)]
+    return out
+
+
+def film_window_objects():
+    """The film's photo frame, its error picture and its two boxes."""
+    return [("fil_win_wakuT_model",) + framed_panel_model(FILM_FRAME, FILM_FRAME_COLOURS),
+            ("fil_win_errT_model",) + plain_quad_model(FILM_ERROR, FILM_ERROR_COLOUR),
+            ("fil_win_mesT_model",) + framed_panel_model(FILM_BOX, FILM_BOX_COLOURS),
+            ("fil_win_selT_model",) + framed_panel_model(FILM_CHOICE, FILM_CHOICE_COLOURS)]
 
 
 def menu_command_words():

@@ -514,44 +514,66 @@ TEXT_COVERED = 0.75  # least share of the line's glyph pixels that must show
 TEXT_STRAY = 0.1     # most text-coloured pixels off the glyphs, as a share of them
 
 
-# ---- the card design folders (stage "design") -------------------------------
-# Needlework's card mode shows the card file's folders by name in dark ink:
-# the front one centred at (194, 39) of the text space at 0.875, each other
-# folder n down the side centred at (280, 60 + 15 n) at 0.625.
+# ---- the card design folders (stages "design" and "tailor") ------------------
+# Needlework's card mode shows the card file's front folder on the test
+# disc's models (make_e2e_disc.CARD_DESIGNS_*), the window at rest at the
+# middle of the screen: its frame, top bar and name plate, the front
+# folder's name centred at (194, 39) of the text space at 0.875 in dark ink,
+# the other seven folders' tabs down its right side (folder n moved down
+# 14.5 n, from pale gold to dark brown), none in the front folder's place,
+# and the chosen folder's mark on its tab at (105, 52 - 14.5 n).
 CARD_FOLDER_FRONT = (194, 39, 0.875)
-CARD_FOLDER_SIDE = (280, 60, 15, 0.625)
 
 
 def card_folder_ink(c):
-    """The folders' dark ink and its blend with the grass under the small
-    names' glyph edges."""
+    """The folders' dark ink and its blend with the plate under the glyph
+    edges."""
     return max(c) <= 150
 
 
 def card_folder_over_room(c):
-    """The folders' dark ink and its darkened outline over the room's
-    picture behind the file (the outline over the tailor's green floor
-    reaches 140): neither its black nor its floor and people's boxes, whose
-    faces and shading are lighter."""
+    """The folders' dark ink and its darkened outline: neither black nor the
+    plate's cream."""
     return 6 <= max(c) <= 150
 
 
-def card_folders(names, ink=card_folder_ink):
-    """A check: the folder names of the card file (`names` in file order),
-    the first in front, in `ink`."""
-    def centred(text, cx, top, scale):
-        left = cx - len(text) * make_e2e_disc.MSG_CODE_WIDTH * scale / 2
-        return (text, left, top, scale)
+def card_folder_tab(folder):
+    (x0, y0), (x1, y1) = make_e2e_disc.CARD_DESIGNS_TAB
+    dy = 14.5 * folder
+    return ((x0, y0 - dy), (x1, y1 - dy))
 
+
+def card_folder_tab_face(folder):
+    return (205 - 110 * folder // 7, 195 - 150 * folder // 7, 110 - 90 * folder // 7)
+
+
+def card_folders(names, ink=card_folder_ink, front=0):
+    """A check: the card design folders' window with folder `front` (named
+    names[front]) in front and chosen, in `ink`."""
     def check(pixels):
-        places = [centred(names[0], CARD_FOLDER_FRONT[0], CARD_FOLDER_FRONT[1], CARD_FOLDER_FRONT[2])]
-        cx, top, step, scale = CARD_FOLDER_SIDE
-        places += [centred(name, cx, top + step * n, scale) for n, name in enumerate(names) if n > 0]
-        for text, left, top, scale in places:
-            problem = line_problem(pixels, text, left, top, ink, "the folder", scale, 4)
-            if problem:
-                return problem
-        return None
+        edge, face = make_e2e_disc.CARD_DESIGNS_COLOURS
+        (x0, y0), (x1, y1) = make_e2e_disc.CARD_DESIGNS_WINDOW
+        problems = [shows(pixels, ((x0 + 8, y0 + 12), (x1 - 8, y1 - 8)), face, 0.9, "the folder window's face"),
+                    shows(pixels, ((x0, y0 + 8), (x0 + 4, y1 - 8)), edge, 0.9, "the folder window's edge", 1),
+                    shows(pixels, make_e2e_disc.CARD_DESIGNS_BAR, make_e2e_disc.CARD_DESIGNS_BAR_COLOUR, 0.5,
+                          "the folder's top bar", 1)]
+        for folder in range(8):
+            (tx0, ty0), (tx1, ty1) = card_folder_tab(folder)
+            inside = ((tx0 + 3, ty0 + 3), (tx1 - 3, ty1 - 3))
+            if folder == front:
+                if shows(pixels, inside, card_folder_tab_face(folder), 0.3, "") is None:
+                    problems.append("the front folder %d has a tab of its own" % folder)
+                cx, cy = 105, 52 - 14.5 * folder
+                (mx0, my0), (mx1, my1) = make_e2e_disc.CARD_DESIGNS_CHOSEN
+                problems.append(shows(pixels, ((cx + mx0, cy + my0), (cx + mx1, cy + my1)),
+                                      make_e2e_disc.CARD_DESIGNS_CHOSEN_COLOUR, 0.8, "the chosen folder's mark"))
+            else:
+                problems.append(shows(pixels, inside, card_folder_tab_face(folder), 0.8, "folder %d's tab" % folder))
+        text = names[front]
+        left = CARD_FOLDER_FRONT[0] - len(text) * make_e2e_disc.MSG_CODE_WIDTH * CARD_FOLDER_FRONT[2] / 2
+        problems.append(line_problem(pixels, text, left, CARD_FOLDER_FRONT[1], ink, "the folder",
+                                     CARD_FOLDER_FRONT[2], 4))
+        return next((p for p in problems if p), None)
     return check
 
 
@@ -2449,6 +2471,59 @@ def catalog_cursor_on(row, names):
     return check
 
 
+MENU_UNITS_ACROSS = 0.975  # the menus' projection narrows x a little
+
+
+def menu_units_box(corners, inset=2):
+    """The screen pixels (x0, y0, x1, y1) inside a quad of menu units (from
+    the centre, y up), `inset` pixels off its edges."""
+    (x0, y0), (x1, y1) = corners
+    left, right = (int(round(2 * (160 + MENU_UNITS_ACROSS * x))) for x in (x0, x1))
+    top, bottom = (int(round(2 * (120 - y))) for y in (y1, y0))
+    return (left + inset, top + inset, right - inset, bottom - inset)
+
+
+def shows(pixels, corners, colour, least, what, inset=2):
+    share = colour_share(pixels, menu_units_box(corners, inset), near_colour(colour))
+    if share < least:
+        return "%s shows %s on %.0f%% of its place %s" % (what, colour, 100 * share, corners)
+    return None
+
+
+# The catalog's window on the test disc (make_e2e_disc.CATALOG_*): the page
+# model's face and edge where the window stands at rest, the current
+# page's tab lit (its face (0, 20, 110) in an edge of (50, 50, 255), its
+# picture white, its plate beside it), every other tab dark with its pale
+# picture, and the bell mark of an item for sale.
+def catalog_window(current, for_sale):
+    def check(pixels):
+        (x0, y0), (x1, y1) = make_e2e_disc.CATALOG_PAGE
+        edge, face = make_e2e_disc.CATALOG_PAGE_COLOURS
+        e = make_e2e_disc.CATALOG_TAB_EDGE
+        problems = [shows(pixels, ((x0 + 10, 20), (-50, y1 - 10)), face, 0.9, "the page's face"),
+                    shows(pixels, ((x0, y0 + 4), (x0 + 4, y1 - 4)), edge, 0.9, "the page's edge", 1)]
+        for page in range(9):
+            (tx0, ty0), (tx1, ty1) = make_e2e_disc.catalog_tab(page)
+            lit = page == current
+            picture = (255, 255, 255) if lit else (145, 145, 205)
+            problems.append(shows(pixels, ((tx0 + 6, ty0 + 4), (tx1 - 6, ty1 - 4)), picture, 0.8,
+                                  "page %d's tab picture" % page))
+            problems.append(shows(pixels, ((tx0 + e, ty0 + e), (tx0 + 6, ty1 - e)), (0, 20, 110) if lit else (0, 0, 0),
+                                  0.6, "page %d's tab face" % page, 1))
+            problems.append(shows(pixels, ((tx0, ty0), (tx0 + e, ty1)), (50, 50, 255) if lit else (50, 50, 125), 0.6,
+                                  "page %d's tab edge" % page, 1))
+            if lit:
+                problems.append(shows(pixels, ((tx0 - 6, ty0), (tx0, ty1)), make_e2e_disc.CATALOG_PLATE_COLOUR, 0.8,
+                                      "the front tab's plate"))
+        bell = shows(pixels, make_e2e_disc.CATALOG_BELL, make_e2e_disc.CATALOG_BELL_COLOUR, 0.9, "the bell mark")
+        if for_sale:
+            problems.append(bell)
+        elif bell is None:
+            problems.append("the bell mark shows for an item not for sale")
+        return next((p for p in problems if p), None)
+    return check
+
+
 # The catalog's furniture preview of the water bowl, whose skeleton the test
 # disc gives (make_e2e_disc.CATALOG_BOWL): its box in the bowl's colour
 # inside the preview's place below the rows (the 3-D view's square), at
@@ -3198,7 +3273,23 @@ def post_office_card_shots():
         return all_of(text_at(b"ANNA", to_x, to_y, tag_text, POST_TAG_SCALE, 2),
                       text_at(b"ELLA", from_x, from_y, tag_text, POST_TAG_SCALE, 2))
     saved = make_e2e_disc.POST_CARD_TEXTS[make_e2e_disc.POST_CARD_SAVED].replace(b"CARD", b"card A")
-    return {"folders": tag("pockets"), "folders_again": tag("folder"), "saved": talk_window([saved])}
+    return {"folders": all_of(tag("pockets"), card_letters_window),
+            "folders_again": tag("folder"), "saved": talk_window([saved])}
+
+
+# The card letter folders' window on the test disc (make_e2e_disc.CARD_LETTERS_*)
+# at rest: its face and edge, and the chosen folder's mark on the first
+# folder's tab at (97, 51).
+def card_letters_window(pixels):
+    edge, face = make_e2e_disc.CARD_LETTERS_COLOURS
+    (x0, y0), (x1, y1) = make_e2e_disc.CARD_LETTERS_WINDOW
+    (mx0, my0), (mx1, my1) = make_e2e_disc.CARD_LETTERS_MARK
+    # Its lower part: the letter's tag stands over the upper one.
+    problems = [shows(pixels, ((x0 + 4, y0 + 4), (x1 - 4, -40)), face, 0.9, "the letter folders' face"),
+                shows(pixels, ((x1 - 4, y0 + 4), (x1, y1 - 4)), edge, 0.9, "the letter folders' edge", 1),
+                shows(pixels, ((97 + mx0, 51 + my0), (97 + mx1, 51 + my1)), make_e2e_disc.CARD_LETTERS_MARK_COLOUR, 0.8,
+                      "the chosen folder's mark")]
+    return next((p for p in problems if p), None)
 
 
 def check_post_office_letters(again, folder, name):
@@ -4724,6 +4815,25 @@ FILM_TEXT_AT = (64, 177)
 def film_says(line):
     """A check: the film window's message box shows the line."""
     return text_at(line, FILM_TEXT_AT[0], FILM_TEXT_AT[1], white_text)
+
+
+# The film window on the test disc (make_e2e_disc.FILM_*), at rest in the
+# middle: the photo frame's edge round the picture, the message box's face
+# right of its text, and no error picture over the photo.
+def film_window(pixels):
+    edge, _ = make_e2e_disc.FILM_FRAME_COLOURS
+    (x0, y0), (x1, y1) = make_e2e_disc.FILM_FRAME
+    (bx0, by0), (bx1, by1) = make_e2e_disc.FILM_BOX
+    box_edge, box_face = make_e2e_disc.FILM_BOX_COLOURS
+    problems = [shows(pixels, ((x0, y0 + 10), (x0 + 4, y1 - 10)), edge, 0.9, "the photo frame's left edge", 1),
+                shows(pixels, ((x0 + 10, y1 - 4), (x1 - 10, y1)), edge, 0.9, "the photo frame's top edge", 1),
+                shows(pixels, ((64, by0 - 77 + 6), (bx1 - 6, by1 - 77 - 6)), box_face, 0.9, "the message box's face"),
+                shows(pixels, ((bx1 - 4, by0 - 77 + 4), (bx1, by1 - 77 - 4)), box_edge, 0.9, "the message box's edge",
+                      1)]
+    error = colour_share(pixels, menu_units_box(make_e2e_disc.FILM_ERROR), near_colour(make_e2e_disc.FILM_ERROR_COLOUR))
+    if error > 0.01:
+        problems.append("the error picture covers %.0f%% of the photo" % (100 * error))
+    return next((p for p in problems if p), None)
 
 
 def check_sd_refused(folder, name):
@@ -6723,8 +6833,9 @@ STAGES = {
             exact("[PC] catalog: closed, order 0x1368 for sale 1"),
             exact("[PC] submenu: end"),
         ],
-        "shots": {"catalog": catalog_cursor_on(2, [b"CHAIR", b"BOWL", b"CLOCK", b"LAMP", b"BED"]),
-                  "catalog_bowl": catalog_bowl_shown},
+        "shots": {"catalog": all_of(catalog_cursor_on(2, [b"CHAIR", b"BOWL", b"CLOCK", b"LAMP", b"BED"]),
+                                    catalog_window(0, True)),
+                  "catalog_bowl": all_of(catalog_bowl_shown, catalog_window(0, False))},
         # The bowl's check fails on the third row's preview (the clock has no model).
         "card_check": check_catalog_bowl_only,
         "args": [],
@@ -7297,7 +7408,7 @@ STAGES = {
             exact("[PC] film: picture 1 read: 0"),
             exact("[PC] submenu: end"),
         ],
-        "shots": {"saved": film_says(b"The photo is saved.")},
+        "shots": {"saved": all_of(film_says(b"The photo is saved."), film_window), "view": film_window},
         "card_check": check_sd_photo,
         "args": [],
         "compare": [SD_IMAGE],
@@ -7314,7 +7425,7 @@ STAGES = {
             exact("[PC] film: card step 7 answered 37"),
             exact("[PC] film: outcome message 22"),
         ],
-        "shots": {"refused": film_says(b"The card is locked.")},
+        "shots": {"refused": all_of(film_says(b"The card is locked."), film_window)},
         "card_check": check_sd_refused,
         "args": [],
         "compare": [SD_IMAGE],

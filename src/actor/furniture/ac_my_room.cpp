@@ -15,6 +15,8 @@
 #include "sound/m_bgm_pscomp.h"
 #include "sound/s_audio.h"
 #include "pc_main.h"
+#include "frame/data_objects.h"
+#include "pc_data_objects.h"
 
 #include <cstring>
 
@@ -465,3 +467,7 @@ void aMR_RequestPlayerBikkuri(My_Room_actor* room, Game_play* play) {
     else
         mPlib_request_main_shock_type1(play, room->surprise_kind, 0, 20.0f);
 }
+
+// The room's palette, from the disc.
+alignas(16) u8 room[32];
+PC_DATA_OBJECT(room);
