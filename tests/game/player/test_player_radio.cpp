@@ -31,7 +31,7 @@ extern "C" s32 __wrap__Z15aMR_RadioBgmNowv() {
 extern "C" s32 __real__Z21sAdos_GetRadioCounterP16Na_radio_counter(Na_radio_counter* counter);
 extern "C" s32 __wrap__Z21sAdos_GetRadioCounterP16Na_radio_counter(Na_radio_counter* counter) {
     if (!radio_fake::on) return __real__Z21sAdos_GetRadioCounterP16Na_radio_counter(counter);
-    if (radio_fake::counter_result == 0) *counter = {3, 0.25f, radio_fake::tempo};
+    if (radio_fake::counter_result == 0) *counter = {3, 0.25f, static_cast<u16>(radio_fake::tempo)};
     return radio_fake::counter_result;
 }
 extern "C" u32 __real__Z25sAdo_GetSoundFrameCounterv();
