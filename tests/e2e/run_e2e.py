@@ -7729,6 +7729,34 @@ STAGES = {
         "args": [],
         "compare": [],
     },
+    "radio": {
+        "script": os.path.join(HERE, "radio.txt"),
+        "disc": "radio",
+        "card": ["radio_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            # By the shrine block on the exercise's day: its music starts,
+            # the exercise music's sequence.
+            ("the exercise music", lambda line: re.fullmatch(r"\[BGM\] music 27: sequence 322 in group [13]\n?", line)),
+            exact("[POS] frame 1000 events today 35*@4,2"),
+            exact("[INPUT] frame 1010: warp to 2900,1790: 1"),
+            # The five in their row (each 20 units off its unit's middle).
+            exact("[POS] frame 1200 npc D052 x 3040 z 1680"),
+            exact("[POS] frame 1200 npc D04E x 2920 z 1560"),
+            # Each part of the music, as its counter reaches the part's
+            # end, is the next exercise; the leader never lags nor errs.
+            exact("[PC] exerciser D04E: part 2 at music section 1, 0.97"),
+            exact("[PC] exerciser D04E: part 3 at music section 2, 0.97"),
+            exact("[PC] exerciser D04E: part 4 at music section 3, 0.97"),
+            exact("[PC] exerciser D04E: part 5 at music section 4, 0.97"),
+            ending(": saved shots/exercise.ppm"),
+        ],
+        "shots": {},
+        # The exercisers where the log places them, before ANNA.
+        "people": [("exercise", 3200, [0] + [npc_id for npc_id, _ in make_e2e_disc.RADIO_EXERCISERS])],
+        "args": ["--time", "8:00"],
+        "compare": [],
+    },
     "fireworks": {
         "script": os.path.join(HERE, "fireworks.txt"),
         "disc": "fireworks",
