@@ -1881,12 +1881,18 @@ def radio_objects(objs):
     out += [("mEv_calendar", calendar, calendar_fields), ("mEvMN_layout", layout_rows, layout_fields)]
     models = new_game_model_objects()
     out = [o for o in out if o[0] not in {name for name, _, _ in models}] + models
-    return with_draw_rows(out, [npc_id for npc_id, _ in RADIO_EXERCISERS]) + audio_toc_objects()
+    return with_draw_rows(out, [npc_id for npc_id, _ in RADIO_EXERCISERS])
 
 
-def radio_files(res, extra):
+def sound_files(res, extra):
+    """The files with the synthetic audio ROM (its tables: audio_toc_objects)."""
     rom, _ = make_audiorom.build()
     return res, [(name, rom if name == "audiorom.img" else data) for name, data in extra]
+
+
+def with_sound(objects_of):
+    """A variant's objects with the synthetic audio ROM's tables."""
+    return lambda objs: objects_of(objs) + audio_toc_objects()
 
 
 def turnips_objects(objs):
@@ -5744,7 +5750,8 @@ VARIANTS = {
     "tune_link": Variant(with_npc_models(tune_link_objects), tune_link_messages, choices=tune_link_choices,
                          **IN_TOWN),
     "harvest": Variant(with_npc_models(harvest_objects), continue_messages, **IN_TOWN),
-    "show": Variant(with_npc_models(show_objects), show_messages, strings=show_strings, **IN_TOWN),
+    "show": Variant(with_sound(with_npc_models(show_objects)), show_messages, strings=show_strings,
+                    files=sound_files, **IN_TOWN),
     "snow": Variant(with_npc_models(snow_objects), continue_messages, **IN_TOWN),
     # The event visitors' discs carry their people already.
     "turnips": Variant(turnips_objects, turnips_messages, choices=turnips_choices, scenery=True),
@@ -5783,7 +5790,7 @@ VARIANTS = {
     "fishing": Variant(fishing_disc_objects, fishing_messages, **IN_TOWN),
     "insects": Variant(fishing_disc_objects, insects_messages, **IN_TOWN),
     "island": Variant(island_objects, island_room_messages, files=island_files, **IN_TOWN),
-    "radio": Variant(radio_objects, continue_messages, files=radio_files, **IN_TOWN),
+    "radio": Variant(with_sound(radio_objects), continue_messages, files=sound_files, **IN_TOWN),
 }
 # The variants whose scenes show people, and whose towns show their buildings.
 PEOPLE_VARIANTS = tuple(name for name, v in VARIANTS.items() if v.people)

@@ -6753,6 +6753,10 @@ STAGES = {
         "order": [
             exact("[PC] play_init: scene 7"),
             exact("[PC] structure: made 0x5842 (profile 172)"),
+            # His song's music: its staff roll counts three beats a bar, so
+            # he takes up the three-beat strumming (which the disc lacks).
+            exact("[BGM] music 147: sequence 193 in group 3"),
+            exact("[PC] npc: animation 122 has no data; refused"),
         ] + [exact("[PC] show: page %d" % n) for n in range(15)],
         # The first page's two lines, white on the darkened scene.
         "shots": {"roll": all_of(spaced_text_at(b"ROLL 0", 150, 110, white_text, 0.9),
