@@ -628,7 +628,7 @@ void aSEN_actor_move(Actor* actor, Game_play* play) {
         const bool sounding = sAdos_GetKappaCounter(&s->song_counter) == 0;
         aSEN_set_anime_current(actor);
         // Once a unit of the song, so the log shows the animation keeping step.
-        if (sounding && (before.bar != s->song_counter.bar || before.fraction == 0.0f))
+        if (sounding && before.bar != s->song_counter.bar)
             pc_log("[PC] npc D072: song unit %d at %.2f, animation speed %.2f\n", (int)s->song_counter.bar,
                    (double)s->song_counter.fraction, (double)s->npc.anime_speed);
     }
