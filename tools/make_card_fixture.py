@@ -82,6 +82,9 @@ OUT/town_full      buildings_town grown into a whole town to go about: ANNA's
                      door of the police box's kind (POLICE_COMBI)
 OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
                      block of her door
+OUT/radio_town       home_town whose block east of ANNA's door (RADIO_BLOCK)
+                     names the e2e disc's shrine-block combination word
+                     (RADIO_COMBI), where the radio exercise is held
 OUT/show_town        home_town whose weekly event on the day the clock
                      starts (1 November) is the musician's concert
 OUT/turnips_town     town_day whose week's turnip prices start at a
@@ -291,6 +294,19 @@ def harvest_town_image():
     img = town_day_image()
     bx, bz = HARVEST_BLOCK
     struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), HARVEST_COMBI)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+# The radio exercise's town: the block east of her door (x 4, z 2) names
+# the e2e disc's shrine-block combination word.
+RADIO_BLOCK, RADIO_COMBI = (4, 2), 0xE4
+
+
+def radio_town_image():
+    img = home_town_image()
+    bx, bz = RADIO_BLOCK
+    struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), RADIO_COMBI)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
 
@@ -1471,6 +1487,7 @@ def main():
         "winter_town": town_file(THIS, image=winter_town_image()),
         "tune_town": town_file(THIS, image=tune_town_image()),
         "harvest_town": town_file(THIS, image=harvest_town_image()),
+        "radio_town": town_file(THIS, image=radio_town_image()),
         "sights_town": town_file(THIS, image=sights_town_image()),
         "countdown_town": town_file(THIS, image=countdown_town_image()),
         "buildings_town": town_file(THIS, image=buildings_town_image()),

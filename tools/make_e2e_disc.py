@@ -36,6 +36,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import disc_models  # noqa: E402
+import make_audiorom  # noqa: E402
 import make_field_data  # noqa: E402
 import make_font  # noqa: E402
 import make_game_disc  # noqa: E402
@@ -1836,6 +1837,65 @@ def event_npc_objects(objs, event, npc_id, block, unit):
     models = new_game_model_objects()
     out = [o for o in out if o[0] not in {name for name, _, _ in models}] + models
     return with_people(with_draw_rows(out, [npc_id]))
+
+
+# ---- the radio exercise's morning (stage "radio") ---------------------------------
+# The continue disc's town with the radio exercise (event 35) today at every
+# hour: the block east of ANNA's door is the shrine block (a card's block
+# names the combination word RADIO_COMBI, of the shrine's block type), where
+# the event manager places the five exercisers in a row; each has a draw row.
+# The sound has the synthetic audio ROM of make_audiorom.py with its table of
+# contents, so the morning's music (the exercise music's sequence) plays and
+# its counter runs: every sequence of that ROM waits a tick and loops.
+RADIO_EVENT = 35
+RADIO_COMBI, RADIO_BLOCK_TYPE = 0xE4, 66
+RADIO_BLOCK = (4, 2)
+RADIO_EXERCISERS = ((0xD04E, (8, 6)), (0xD04F, (5, 9)), (0xD050, (7, 9)), (0xD051, (9, 9)), (0xD052, (11, 9)))
+AUDIO_TOC_OBJECTS = (("AudioseqHeaderStart", 24 + 353 * 24), ("AudiobankHeaderStart", 24 + 176 * 24),
+                     ("AudiowaveHeaderStart", 24 + 4 * 24), ("AudiodataHeaderStart", 24 + 3 * 24),
+                     ("AudiomapHeaderStart", 1424))
+
+
+def audio_toc_objects():
+    """The synthetic ROM's table of contents as the engine's own tables (the
+    builder writes them in the program's layout)."""
+    _, toc = make_audiorom.build()
+    out, at = [], 0
+    for name, size in AUDIO_TOC_OBJECTS:
+        out.append((name, toc[at:at + size], None))
+        at += size
+    if at != len(toc):
+        raise FixtureError("the audio table of contents holds %d bytes, the program's tables %d" % (len(toc), at))
+    return out
+
+
+def radio_objects(objs):
+    calendar, calendar_fields = event_today_calendar(RADIO_EVENT)
+    bx, bz = RADIO_BLOCK
+    layout_rows, layout_fields = event_layout([(RADIO_EVENT, EVENT_NPC_ROW, FIXED_SITE, bx, bz, ux, uz, npc_id, 0)
+                                               for npc_id, (ux, uz) in RADIO_EXERCISERS])
+    out = []
+    for name, data, fields in continue_town_objects(objs):
+        if name == "test_fd_npc_land_ctrl_actor":
+            data, fields = control_list(), [(0, 4, WORD), (4, 64, HALF)]
+        elif name == "data_combi_table":
+            data = with_combination(data, RADIO_COMBI, RADIO_BLOCK_TYPE)
+        out.append((name, data, fields))
+    out += [("mEv_calendar", calendar, calendar_fields), ("mEvMN_layout", layout_rows, layout_fields)]
+    models = new_game_model_objects()
+    out = [o for o in out if o[0] not in {name for name, _, _ in models}] + models
+    return with_draw_rows(out, [npc_id for npc_id, _ in RADIO_EXERCISERS])
+
+
+def sound_files(res, extra):
+    """The files with the synthetic audio ROM (its tables: audio_toc_objects)."""
+    rom, _ = make_audiorom.build()
+    return res, [(name, rom if name == "audiorom.img" else data) for name, data in extra]
+
+
+def with_sound(objects_of):
+    """A variant's objects with the synthetic audio ROM's tables."""
+    return lambda objs: objects_of(objs) + audio_toc_objects()
 
 
 def turnips_objects(objs):
@@ -6180,7 +6240,8 @@ VARIANTS = {
     "tune_link": Variant(with_npc_models(tune_link_objects), tune_link_messages, choices=tune_link_choices,
                          **IN_TOWN),
     "harvest": Variant(with_npc_models(harvest_objects), continue_messages, **IN_TOWN),
-    "show": Variant(with_npc_models(show_objects), show_messages, strings=show_strings, **IN_TOWN),
+    "show": Variant(with_sound(with_npc_models(show_objects)), show_messages, strings=show_strings,
+                    files=sound_files, **IN_TOWN),
     "snow": Variant(with_npc_models(snow_objects), continue_messages, **IN_TOWN),
     # The event visitors' discs carry their people already.
     "turnips": Variant(turnips_objects, turnips_messages, choices=turnips_choices, scenery=True),
@@ -6219,6 +6280,7 @@ VARIANTS = {
     "fishing": Variant(fishing_disc_objects, fishing_messages, **IN_TOWN),
     "insects": Variant(fishing_disc_objects, insects_messages, **IN_TOWN),
     "island": Variant(island_objects, island_room_messages, files=island_files, **IN_TOWN),
+    "radio": Variant(with_sound(radio_objects), continue_messages, files=sound_files, **IN_TOWN),
 }
 # The variants whose scenes show people, and whose towns show their buildings.
 PEOPLE_VARIANTS = tuple(name for name, v in VARIANTS.items() if v.people)

@@ -7011,6 +7011,10 @@ STAGES = {
         "order": [
             exact("[PC] play_init: scene 7"),
             exact("[PC] structure: made 0x5842 (profile 172)"),
+            # His song's music: its staff roll counts three beats a bar, so
+            # he takes up the three-beat strumming (which the disc lacks).
+            exact("[BGM] music 147: sequence 193 in group 3"),
+            exact("[PC] npc: animation 122 has no data; refused"),
         ] + [exact("[PC] show: page %d" % n) for n in range(15)],
         # The first page's two lines, white on the darkened scene.
         "shots": {"roll": all_of(spaced_text_at(b"ROLL 0", 150, 110, white_text, 0.9),
@@ -7986,6 +7990,34 @@ STAGES = {
         "people": [("visitor", 1360, [0, make_e2e_disc.SHRINE_VISITOR_ID])],
         "shots": {},
         "args": [],
+        "compare": [],
+    },
+    "radio": {
+        "script": os.path.join(HERE, "radio.txt"),
+        "disc": "radio",
+        "card": ["radio_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            # By the shrine block on the exercise's day: its music starts,
+            # the exercise music's sequence.
+            ("the exercise music", lambda line: re.fullmatch(r"\[BGM\] music 27: sequence 322 in group [13]\n?", line)),
+            exact("[POS] frame 1000 events today 35*@4,2"),
+            exact("[INPUT] frame 1010: warp to 2900,1790: 1"),
+            # The five in their row (each 20 units off its unit's middle).
+            exact("[POS] frame 1200 npc D052 x 3040 z 1680"),
+            exact("[POS] frame 1200 npc D04E x 2920 z 1560"),
+            # Each part of the music, as its counter reaches the part's
+            # end, is the next exercise; the leader never lags nor errs.
+            exact("[PC] exerciser D04E: part 2 at music section 1, 0.97"),
+            exact("[PC] exerciser D04E: part 3 at music section 2, 0.97"),
+            exact("[PC] exerciser D04E: part 4 at music section 3, 0.97"),
+            exact("[PC] exerciser D04E: part 5 at music section 4, 0.97"),
+            ending(": saved shots/exercise.ppm"),
+        ],
+        "shots": {},
+        # The exercisers where the log places them, before ANNA.
+        "people": [("exercise", 3200, [0] + [npc_id for npc_id, _ in make_e2e_disc.RADIO_EXERCISERS])],
+        "args": ["--time", "8:00"],
         "compare": [],
     },
     "fireworks": {
