@@ -6350,6 +6350,9 @@ STAGES = {
             # the villager is at home; out by the return door, before it.
             exact("[POS] frame 7700 player 0000 x 2900 z 5498 facing 8000 in front F137"),
             exact("[PC] play_init: scene 48"),
+            # Its room is the villager's own: the layout its entry names.
+            exact("[PC] field: island villager %04X's room, layout %d" % (make_e2e_disc.ISLAND_VILLAGER_ID,
+                                                                          make_e2e_disc.ISLAND_ROOM_LAYOUT)),
             exact("[POS] frame 7900 scene 48"),
             exact("[POS] frame 7900 npc E001 x 190 z 300"),
             # Up to it, A: it greets her at home (its line in the window).
