@@ -2577,6 +2577,7 @@ def check_castaway(lines, name):
 
 
 FORTUNE_LINE = re.compile(r"\[PC\] npc D00C: fortune [0-5]$")
+FORTUNE_GONE = re.compile(r"\[PC\] fortune: ([1-5]) of 2026-11-01 gone$")
 
 
 def check_fortune(lines, name):
@@ -2594,6 +2595,11 @@ def check_fortune(lines, name):
     want = "[PC] npc D00C: talk %d" % (2420 + fortune)
     if not talks or talks[-1] != want:
         raise Failure("%s: her last line is %s, not %s" % (name, talks[-1:] or None, want))
+    # The fortune told is the one that ends when the next day comes, once.
+    gone = [FORTUNE_GONE.match(line.rstrip("\n")) for line in lines]
+    gone = [int(m.group(1)) for m in gone if m]
+    if gone != [fortune]:
+        raise Failure("%s: fortunes gone %s, not the one told (%d)" % (name, gone, fortune))
 
 
 def check_halloween(lines, name):
@@ -6983,6 +6989,10 @@ STAGES = {
             exact("[INPUT] frame 1531: choice 0 of 2"),
             exact("[PC] npc D00C: talk 2419"),
             ("one fortune", lambda line: FORTUNE_LINE.match(line.rstrip("\n")) is not None),
+            # Past midnight the fortune has gone with its day.
+            ending(": clock 2026-11-01 12:00:33 + 43172 s"),
+            ("the fortune gone", lambda line: FORTUNE_GONE.match(line.rstrip("\n")) is not None),
+            exact("[POS] frame 1560 time 2026-11-02 00:00:05 weekday 1"),
         ],
         "check": check_fortune,
         # The answers' window opens at the screen's top edge, partly off it:
