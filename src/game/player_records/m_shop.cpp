@@ -400,8 +400,10 @@ void mSP_ShopGameStartCt(Game* game) {
     mSP_ExchangeLineUp_InGame(game);
     const Shop_info& s = shop();
     const u8* p = s.goods_priority;
-    pc_log("[PC] shop: a new town's shop, ranks %02X %02X %02X %02X %02X, lottery %04X %04X %04X\n", p[0], p[1],
-           p[2], p[3], p[4], s.lottery_goods[0], s.lottery_goods[1], s.lottery_goods[2]);
+    char stock[mSP_GOODS_NUM * 5 + 1] = "";
+    for (s32 i = 0; i < mSP_GOODS_NUM; i++) std::snprintf(stock + 5 * i, sizeof stock - 5 * i, " %04X", s.goods[i]);
+    pc_log("[PC] shop: a new town's shop, ranks %02X %02X %02X %02X %02X, lottery %04X %04X %04X, stock%s\n", p[0],
+           p[1], p[2], p[3], p[4], s.lottery_goods[0], s.lottery_goods[1], s.lottery_goods[2], stock);
 }
 
 s32 mSP_CheckFukubikiDay(void) {
