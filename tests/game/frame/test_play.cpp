@@ -732,23 +732,24 @@ TEST(PlayFortune, EndsWithTheDayItWasToldOn) {
     common_data.now_private = &player;
     const lbRTC_time told = {10, 30, 20, 31, 4, 12, 2026};  // 20:30 on 31 December 2026
     const struct {
+        u8 told;
         lbRTC_time now;
-        u8 kind;
+        bool kept;
     } cases[] = {
-        {told, 4},
-        {{59, 59, 23, 31, 4, 12, 2026}, 4},  // the day's last second
-        {{0, 0, 0, 1, 5, 1, 2027}, 0},       // the next day
-        {{10, 30, 20, 31, 0, 12, 2027}, 0},  // that day a year on
-        {{10, 30, 20, 31, 0, 1, 2026}, 0},   // that day of another month
-        {{10, 30, 20, 30, 3, 12, 2026}, 0},  // the clock put back a day
+        {4, told, true},
+        {5, {59, 59, 23, 31, 4, 12, 2026}, true},  // the day's last second
+        {1, {0, 0, 0, 1, 5, 1, 2027}, false},       // the next day
+        {3, {10, 30, 20, 31, 0, 12, 2027}, false},  // that day a year on
+        {2, {10, 30, 20, 31, 0, 1, 2026}, false},   // that day of another month
+        {4, {10, 30, 20, 30, 3, 12, 2026}, false},  // the clock put back a day
     };
     for (const auto& c : cases) {
         common_data.time.now_time = told;
-        mPr_destiny_set(4);
+        mPr_destiny_set(c.told);
         EXPECT_EQ(std::memcmp(&player.destiny, &told, sizeof told), 0) << "told now";
         common_data.time.now_time = c.now;
         Game_play_Reset_destiny();
-        EXPECT_EQ(player.destiny_kind, c.kind) << c.now.year << "-" << +c.now.month << "-" << +c.now.day;
+        EXPECT_EQ(player.destiny_kind, c.kept ? c.told : 0) << c.now.year << "-" << +c.now.month << "-" << +c.now.day;
     }
     s32 y = 0, m = 0, d = 0;
     common_data.time.now_time = told;
