@@ -5945,12 +5945,22 @@ NPC_GROW_ENTRIES, ISLAND_GROWTH = 257, 2
 def island_villager_objects(objs):
     grow = bytearray(NPC_GROW_ENTRIES)
     grow[ISLAND_VILLAGER_ID & 0xFFF] = ISLAND_GROWTH
-    return [o for o in objs if o[0] != "npc_grow_list"] + [("npc_grow_list", bytes(grow), [(0, len(grow), RAW)])]
+    out = [o for o in objs if o[0] not in ("npc_grow_list", "npc_house_list")]
+    return out + [("npc_grow_list", bytes(grow), [(0, len(grow), RAW)]), island_house_list()]
 
 
-# The villager's cottage room takes the island villager's room layout from
-# the villager rooms' file: the return door on the row south of the entry.
-ISLAND_ROOM_LAYOUT = 743
+# The villager's cottage room takes the island villager's own room layout
+# (its npc_house_list entry; the first island villager's, 592, whose room
+# the game's island table names too) from the villager rooms' file: the
+# return door on the row south of the entry.
+ISLAND_ROOM_LAYOUT = 592
+
+
+def island_house_list():
+    data = bytearray(NPC_HOUSE_LIST_SIZE)
+    struct.pack_into(">4BHH", data, 8 * (ISLAND_VILLAGER_ID & 0xFFF), 0, 0, 0, 0, ISLAND_ROOM_LAYOUT,
+                     ISLAND_ROOM_LAYOUT + 1)
+    return ("npc_house_list", bytes(data), None)
 ISLAND_ROOM_EXIT = [(x, 8) for x in (3, 4)]
 
 

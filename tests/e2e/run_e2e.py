@@ -2301,6 +2301,44 @@ def check_first_day_again(first, again, folder, name):
     unchanged_between_saves(saved, again_saved, "her pockets, wallet and loan", "her letters", name)
 
 
+# The new town's shop (stage "first_day"): the new game drew the ranks of
+# its five goods kinds, each one of the six permutations, and its renewal
+# made the first stock (and the lottery, from the disc's lists: empty here,
+# so no prizes) on the town's first day; the run logs them, and the card
+# holds them as they were made.
+NEW_SHOP_LINE = re.compile(r"\[PC\] shop: a new town's shop, ranks ((?:[0-9A-F]{2} ){4}[0-9A-F]{2}), "
+                           r"lottery ((?:[0-9A-F]{4} ){2}[0-9A-F]{4}), stock((?: [0-9A-F]{4}){39})$")
+SHOP_RANK_PERMUTATIONS = {36, 24, 33, 18, 6, 9}
+SHOP_LOTTERY, SHOP_SIZE = 180, 220
+NEW_SHOP_LEAST_GOODS = 5  # a tool, an umbrella, the bag of the day, a sapling and a seed
+
+
+def check_new_town_shop(folder, name):
+    """The shop record on card A after the first day: level 0, the ranks the
+    new game drew, its first stock (made on the town's first day and left
+    unsold) and lottery as the run logged them."""
+    with open(os.path.join(folder, "out.txt"), errors="replace") as f:
+        made = [m for m in map(NEW_SHOP_LINE.match, (line.rstrip("\n") for line in f)) if m]
+    if len(made) != 1:
+        raise Failure("%s: %d new shops set up, not one" % (name, len(made)))
+    ranks, lottery, stock = ([int(v, 16) for v in g.split()] for g in made[0].groups())
+    if not set(ranks) <= SHOP_RANK_PERMUTATIONS or sum(1 for g in stock if g) < NEW_SHOP_LEAST_GOODS:
+        raise Failure("%s: the new shop's ranks %s, its stock %s" % (name, ranks, made[0].group(3)))
+    card_checked(os.path.join(folder, CARD_A), name)
+    img = card_layout.read_town_image(os.path.join(folder, CARD_A))
+    if img is None:
+        raise Failure("%s: no town image on card A" % name)
+    shop = img[make_card_fixture.SHOP_RECORD:make_card_fixture.SHOP_RECORD + SHOP_SIZE]
+    flags = struct.unpack_from("<H", shop, make_card_fixture.SHOP_FLAGS)[0]
+    _, _, _, d, _, m, y = struct.unpack_from("<BBBBBBH", shop, make_card_fixture.SHOP_EXCHANGE_DAY)
+    saved = {"ranks": list(shop[:5]), "stock": list(struct.unpack_from("<39H", shop, make_card_fixture.SHOP_GOODS)),
+             "lottery": list(struct.unpack_from("<3H", shop, SHOP_LOTTERY)), "stock day": (y, m, d),
+             "level": flags & 3, "renewed": flags >> 4 & 1}
+    want = {"ranks": ranks, "stock": stock, "lottery": lottery, "stock day": (2026, 11, 1), "level": 0, "renewed": 1}
+    if saved != want:
+        raise Failure("%s: the card's shop %s, not as made %s" % (name, saved, want))
+
+
 # The Wobblet's storage window at rest: its line from (96.25, 33) of the
 # text space at 0.875, dark on the window's face, and the figure in its
 # 128 x 128 view from (39, 19) of the 320 x 240 screen (the test disc's plain
@@ -2789,6 +2827,7 @@ def check_castaway(lines, name):
 
 
 FORTUNE_LINE = re.compile(r"\[PC\] npc D00C: fortune [0-5]$")
+FORTUNE_GONE = re.compile(r"\[PC\] fortune: ([1-5]) of 2026-11-01 gone$")
 
 
 def check_fortune(lines, name):
@@ -2806,6 +2845,11 @@ def check_fortune(lines, name):
     want = "[PC] npc D00C: talk %d" % (2420 + fortune)
     if not talks or talks[-1] != want:
         raise Failure("%s: her last line is %s, not %s" % (name, talks[-1:] or None, want))
+    # The fortune told is the one that ends when the next day comes, once.
+    gone = [FORTUNE_GONE.match(line.rstrip("\n")) for line in lines]
+    gone = [int(m.group(1)) for m in gone if m]
+    if gone != [fortune]:
+        raise Failure("%s: fortunes gone %s, not the one told (%d)" % (name, gone, fortune))
 
 
 def check_halloween(lines, name):
@@ -5956,7 +6000,10 @@ STAGES = {
             # girl ("Yes" to the cue-2 question), her face drawn at random.
             exact("[PC] npc D004: talk 10960"),
             exact("[PC] npc D004: talk 10961"),
-            exact("[PC] arrival: player ACE, sex 1, face 1, town CE, file PellavineIvra_MURA"),
+            # The new town's shop: its goods kinds' ranks drawn, its first
+            # stock made.
+            ("the new town's shop", lambda line: NEW_SHOP_LINE.match(line.rstrip("\n")) is not None),
+            exact("[PC] arrival: player ACE, sex 1, face 3, town CE, file PellavineIvra_MURA"),
             exact("[PC] play_init: scene 7"),
             # The arrival: off the train, greeted, met by the house guide.
             exact("[PC] player: action 80 -> 79"),
@@ -6211,7 +6258,7 @@ STAGES = {
             ending("action 75 -> 4"),
             ending(": a villager met, the first save can be made"),
             exact("[INPUT] frame 2220: choice 1 of 2"),
-            exact("[PC] effect: kind 7 slot 29"),
+            exact("[PC] effect: kind 7 slot 35"),
             mark_over("E007"),
             exact("[AUTOSAVE] after meeting the first villager: the town's first save (a new town file)"),
             exact("[AUTOSAVE] after meeting the first villager (card A)"),
@@ -6245,21 +6292,21 @@ STAGES = {
             ending("action 9 -> 18"),
             exact("[PC] play_init: scene 7"),
             exact("[INPUT] frame 7670: choice 1 of 2"),
-            exact("[PC] effect: kind 7 slot 18"),
+            exact("[PC] effect: kind 7 slot 16"),
             mark_over("E034"),
             exact("[INPUT] frame 8470: choice 1 of 2"),
-            exact("[PC] effect: kind 7 slot 45"),
+            exact("[PC] effect: kind 7 slot 36"),
             mark_over("E035"),
             exact("[INPUT] frame 8730: choice 1 of 2"),
-            exact("[PC] effect: kind 7 slot 13"),
+            exact("[PC] effect: kind 7 slot 96"),
             mark_over("E08D"),
             exact("[PC] npc D07F: talk 15100"),
             exact("[INPUT] frame 9040: talk over"),
             exact("[INPUT] frame 10841: choice 1 of 2"),
-            exact("[PC] effect: kind 7 slot 8"),
+            exact("[PC] effect: kind 7 slot 3"),
             mark_over("E019"),
             exact("[INPUT] frame 11150: choice 1 of 2"),
-            exact("[PC] effect: kind 7 slot 72"),
+            exact("[PC] effect: kind 7 slot 64"),
             mark_over("E0B8"),
             # Quitting from the pause menu saves the town again.
             exact("[PAUSE] opened"),
@@ -6278,6 +6325,7 @@ STAGES = {
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_first_day,
+        "card_check": check_new_town_shop,
         "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
         "then": {
             "script": os.path.join(HERE, "first_day_again.txt"),
@@ -6607,6 +6655,9 @@ STAGES = {
             # the villager is at home; out by the return door, before it.
             exact("[POS] frame 7700 player 0000 x 2900 z 5498 facing 8000 in front F137"),
             exact("[PC] play_init: scene 48"),
+            # Its room is the villager's own: the layout its entry names.
+            exact("[PC] field: island villager %04X's room, layout %d" % (make_e2e_disc.ISLAND_VILLAGER_ID,
+                                                                          make_e2e_disc.ISLAND_ROOM_LAYOUT)),
             exact("[POS] frame 7900 scene 48"),
             exact("[POS] frame 7900 npc E001 x 190 z 300"),
             # Up to it, A: it greets her at home (its line in the window).
@@ -7242,6 +7293,10 @@ STAGES = {
             exact("[INPUT] frame 1531: choice 0 of 2"),
             exact("[PC] npc D00C: talk 2419"),
             ("one fortune", lambda line: FORTUNE_LINE.match(line.rstrip("\n")) is not None),
+            # Past midnight the fortune has gone with its day.
+            ending(": clock 2026-11-01 12:00:33 + 43172 s"),
+            ("the fortune gone", lambda line: FORTUNE_GONE.match(line.rstrip("\n")) is not None),
+            exact("[POS] frame 1560 time 2026-11-02 00:00:05 weekday 1"),
         ],
         "check": check_fortune,
         # The answers' window opens at the screen's top edge, partly off it:
