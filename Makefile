@@ -1,6 +1,7 @@
 # make run   installs what is missing, builds, starts the program in run/
-# make demo  builds, makes the test disc and a town on card A in run/demo/,
-#            plays the arrival in that town and leaves the player to you
+# make demo  builds, makes the test disc and (the first time, or with
+#            FRESH=1) a town on card A in run/demo/, plays the arrival in
+#            that town and leaves the player to you
 # make test  installs what is missing, builds with the sanitizers, runs ctest
 #            (the test programs link the port and the game as one shared
 #            library; SHARED_TEST_LIBS=OFF links each program statically)
@@ -54,15 +55,11 @@ run: build
 	@cd run && exec ../$(BUILD)/PellavineIvra $(ARGS)
 
 # The test disc is made for this very build (its relocation map names the
-# program's addresses); card A gets a fresh copy of the test town each time.
+# program's addresses); card A keeps the town saved there, and gets a fresh
+# demo town where it holds none or with FRESH=1.
 DEMO := run/demo
 demo: build
-	@mkdir -p $(DEMO)/rom $(DEMO)/save/card_a
-	python3 tools/make_e2e_disc.py --variant continue $(BUILD)/PellavineIvra $(DEMO)/rom/test-disc.iso \
-	  $(DEMO)/PellavineIvra.relmap
-	@cards=$$(mktemp -d) && python3 tools/make_card_fixture.py $$cards >/dev/null && \
-	  cp $$cards/town_day $(DEMO)/save/card_a/PellavineIvra_MURA; status=$$?; rm -rf $$cards; exit $$status
-	@cp tools/demo_arrival.txt $(DEMO)/arrival.txt
+	python3 tools/setup_demo.py $(BUILD)/PellavineIvra $(DEMO) $(if $(FRESH),--fresh)
 	cd $(DEMO) && ../../$(BUILD)/PellavineIvra --deterministic --autosave --input-script arrival.txt $(ARGS)
 
 build-test: deps

@@ -147,11 +147,8 @@ def align(data, n=32):
     return data + bytes(-len(data) % n)
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("out")
-    a = ap.parse_args()
-
+def build():
+    """(the ROM's bytes, the table of contents' bytes)."""
     seq_sec, seq_tab = b"", []
     for n in range(SEQS):
         if n in SEQ_ALIASES:
@@ -215,6 +212,14 @@ def main():
     toc += head(WAVES) + b"".join(wave_tab)
     toc += head(3) + b"".join(sec_tab)
     toc += amap
+    return rom, toc
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("out")
+    a = ap.parse_args()
+    rom, toc = build()
     os.makedirs(a.out, exist_ok=True)
     with open(os.path.join(a.out, "audiorom.img"), "wb") as f:
         f.write(rom)

@@ -82,6 +82,9 @@ OUT/town_full      buildings_town grown into a whole town to go about: ANNA's
                      door of the police box's kind (POLICE_COMBI)
 OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
                      block of her door
+OUT/radio_town       home_town whose block east of ANNA's door (RADIO_BLOCK)
+                     names the e2e disc's shrine-block combination word
+                     (RADIO_COMBI), where the radio exercise is held
 OUT/show_town        home_town whose weekly event on the day the clock
                      starts (1 November) is the musician's concert
 OUT/turnips_town     town_day whose week's turnip prices start at a
@@ -127,6 +130,9 @@ OUT/island_town      fishing_town's town with the dock block (DOCK_BLOCK,
                      the island villager's cottage, the island's boat and
                      an apple on its ground (ISLAND_ITEMS), its villager
                      ISLAND_VILLAGER wandering
+OUT/demo_town        town_full_home grown into the demo's town (make demo,
+                     tools/setup_demo.py): her house, BOB and his house,
+                     the museum, the station, trees and flowers
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -288,6 +294,19 @@ def harvest_town_image():
     img = town_day_image()
     bx, bz = HARVEST_BLOCK
     struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), HARVEST_COMBI)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+# The radio exercise's town: the block east of her door (x 4, z 2) names
+# the e2e disc's shrine-block combination word.
+RADIO_BLOCK, RADIO_COMBI = (4, 2), 0xE4
+
+
+def radio_town_image():
+    img = home_town_image()
+    bx, bz = RADIO_BLOCK
+    struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), RADIO_COMBI)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
 
@@ -1393,6 +1412,54 @@ def write(path, data):
         f.write(data)
 
 
+# The demo's town (tools/setup_demo.py, `make demo`): the whole town with
+# ELLA at home (town_full_home) grown into the richest one the town disc
+# shows: ANNA's house where she comes out (as town_full_floors has it), BOB
+# a second villager with his house in the block of her door, the museum,
+# the station, and trees and flowers round her door; the other blocks
+# about it keep their ground.
+DEMO_VILLAGER = (0xE0B8, b"BOB   ", 0, (12, 13))  # looks 0: the host of the town disc speaks for looks 0
+DEMO_MUSEUM_UNIT = (13, 9)
+DEMO_STATION_UNIT = (13, 2)
+DEMO_TREES = [(7, 12), (1, 5), (14, 1)]
+DEMO_FLOWERS = [(6, 7), (7, 7), (8, 7), (6, 8), (8, 8)]
+DEMO_APPLE_TREE = (9, 5)
+
+
+def demo_town_image():
+    img = town_full_home_image()
+    land_name, land_id, _ = THIS
+    npc_id, name, looks, (ux, uz) = DEMO_VILLAGER
+    at = L.ANIMALS + L.ANIMAL_SIZE
+    struct.pack_into("<HH6s", img, at, npc_id, land_id, land_name)
+    img[at + L.ANIMAL_LOOKS] = looks
+    img[at + 12:at + 18] = name
+    img[at + L.ANIMAL_HOME + 1:at + L.ANIMAL_HOME + 5] = bytes((3, 2, ux, uz + 1))
+    img[L.NOW_NPC_MAX] = 2
+    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
+
+    def put(unit, item):
+        struct.pack_into("<H", img, grid + 2 * (unit[1] * 16 + unit[0]), item)
+    for dz in (-1, 0, 1):
+        for dx in (-1, 0, 1):
+            item = HOUSE_FRONT if (dx, dz) == (-1, 1) else HOUSE_RING
+            put((ux + dx, uz + dz), (npc_id + 0x7000) & 0xFFFF if dx == dz == 0 else item)
+    put(HOUSE_FLOORS_HOUSE_UNIT, 0x5800)
+    put(DEMO_MUSEUM_UNIT, MUSEUM_ITEM)
+    put(DEMO_STATION_UNIT, STATION[1])
+    put(DEMO_APPLE_TREE, APPLE_TREE)
+    for unit in DEMO_TREES:
+        put(unit, CEDAR)
+    for unit in DEMO_FLOWERS:
+        put(unit, FLOWER)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+def demo_town_file():
+    return town_file(THIS, image=demo_town_image())
+
+
 def main():
     out = sys.argv[1]
     this = town_file(THIS)
@@ -1420,6 +1487,7 @@ def main():
         "winter_town": town_file(THIS, image=winter_town_image()),
         "tune_town": town_file(THIS, image=tune_town_image()),
         "harvest_town": town_file(THIS, image=harvest_town_image()),
+        "radio_town": town_file(THIS, image=radio_town_image()),
         "sights_town": town_file(THIS, image=sights_town_image()),
         "countdown_town": town_file(THIS, image=countdown_town_image()),
         "buildings_town": town_file(THIS, image=buildings_town_image()),
@@ -1441,6 +1509,7 @@ def main():
         "fishing_town": town_file(THIS, image=fishing_town_image()),
         "insects_town": town_file(THIS, image=insects_town_image()),
         "island_town": town_file(THIS, image=island_town_image()),
+        "demo_town": demo_town_file(),
     }
     files.update(trip_files())
     files.update(houses_files())

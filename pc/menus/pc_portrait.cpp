@@ -254,9 +254,11 @@ f32 pc_gx_ui_place_center(s32 place, f32* cx, f32* cy, f32* half_height) {
     } else {
         PCTouchChoiceWin c;
         const bool have = w->choice(&c) && c.state != 0;
-        x = have ? c.x : 230.0f;
-        y = have ? c.y : 150.0f;
         const s32 count = have && c.count > 0 ? c.count : 2;
+        // The centre of the window as drawn: its left and first row's top
+        // are position + offset - (160, 120), 120 wide, rows 16 apart.
+        x = have ? c.x + c.offset_x - 160.0f + 60.0f : 230.0f;
+        y = have ? c.y + c.offset_y - 120.0f + 8.0f * static_cast<f32>(count) : 150.0f;
         h = 16.0f + 16.0f * static_cast<f32>(count);
     }
     if (cx) *cx = x;

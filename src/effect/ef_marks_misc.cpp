@@ -7,6 +7,8 @@
 #include "ef_kind_common.h"
 #include "graphics/evw_anime.h"
 #include "services/m_lib.h"
+#include "frame/data_objects.h"
+#include "pc_data_objects.h"
 
 EF_MODEL(ef_uranai01_00_modelT);
 EF_MODEL(ef_taberu01_00_modelT);
@@ -267,3 +269,9 @@ EF_PROFILE(ongen, eOngen_init, eOngen_ct, none, eOngen_dw, 65534, 255, 800.0f);
 EF_PROFILE(yajirushi, eYajirushi_init, eYajirushi_ct, eYajirushi_mv, eYajirushi_dw, 6, 255, 800.0f);
 EF_PROFILE(goki, eGoki_init, eGoki_ct, eGoki_mv, eGoki_dw, 65534, 255, 800.0f);
 EF_PROFILE(nomi, eNomi_init, eNomi_ct, eNomi_mv, eNomi_dw, 65534, 255, 800.0f);
+
+// The sound marks' palettes, from the disc.
+alignas(16) u8 utPal_mike[32];
+PC_DATA_OBJECT(utPal_mike);
+alignas(16) u8 utPal_mouth[32];
+PC_DATA_OBJECT(utPal_mouth);

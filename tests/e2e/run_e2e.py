@@ -514,44 +514,66 @@ TEXT_COVERED = 0.75  # least share of the line's glyph pixels that must show
 TEXT_STRAY = 0.1     # most text-coloured pixels off the glyphs, as a share of them
 
 
-# ---- the card design folders (stage "design") -------------------------------
-# Needlework's card mode shows the card file's folders by name in dark ink:
-# the front one centred at (194, 39) of the text space at 0.875, each other
-# folder n down the side centred at (280, 60 + 15 n) at 0.625.
+# ---- the card design folders (stages "design" and "tailor") ------------------
+# Needlework's card mode shows the card file's front folder on the test
+# disc's models (make_e2e_disc.CARD_DESIGNS_*), the window at rest at the
+# middle of the screen: its frame, top bar and name plate, the front
+# folder's name centred at (194, 39) of the text space at 0.875 in dark ink,
+# the other seven folders' tabs down its right side (folder n moved down
+# 14.5 n, from pale gold to dark brown), none in the front folder's place,
+# and the chosen folder's mark on its tab at (105, 52 - 14.5 n).
 CARD_FOLDER_FRONT = (194, 39, 0.875)
-CARD_FOLDER_SIDE = (280, 60, 15, 0.625)
 
 
 def card_folder_ink(c):
-    """The folders' dark ink and its blend with the grass under the small
-    names' glyph edges."""
+    """The folders' dark ink and its blend with the plate under the glyph
+    edges."""
     return max(c) <= 150
 
 
 def card_folder_over_room(c):
-    """The folders' dark ink and its darkened outline over the room's
-    picture behind the file (the outline over the tailor's green floor
-    reaches 140): neither its black nor its floor and people's boxes, whose
-    faces and shading are lighter."""
+    """The folders' dark ink and its darkened outline: neither black nor the
+    plate's cream."""
     return 6 <= max(c) <= 150
 
 
-def card_folders(names, ink=card_folder_ink):
-    """A check: the folder names of the card file (`names` in file order),
-    the first in front, in `ink`."""
-    def centred(text, cx, top, scale):
-        left = cx - len(text) * make_e2e_disc.MSG_CODE_WIDTH * scale / 2
-        return (text, left, top, scale)
+def card_folder_tab(folder):
+    (x0, y0), (x1, y1) = make_e2e_disc.CARD_DESIGNS_TAB
+    dy = 14.5 * folder
+    return ((x0, y0 - dy), (x1, y1 - dy))
 
+
+def card_folder_tab_face(folder):
+    return (205 - 110 * folder // 7, 195 - 150 * folder // 7, 110 - 90 * folder // 7)
+
+
+def card_folders(names, ink=card_folder_ink, front=0):
+    """A check: the card design folders' window with folder `front` (named
+    names[front]) in front and chosen, in `ink`."""
     def check(pixels):
-        places = [centred(names[0], CARD_FOLDER_FRONT[0], CARD_FOLDER_FRONT[1], CARD_FOLDER_FRONT[2])]
-        cx, top, step, scale = CARD_FOLDER_SIDE
-        places += [centred(name, cx, top + step * n, scale) for n, name in enumerate(names) if n > 0]
-        for text, left, top, scale in places:
-            problem = line_problem(pixels, text, left, top, ink, "the folder", scale, 4)
-            if problem:
-                return problem
-        return None
+        edge, face = make_e2e_disc.CARD_DESIGNS_COLOURS
+        (x0, y0), (x1, y1) = make_e2e_disc.CARD_DESIGNS_WINDOW
+        problems = [shows(pixels, ((x0 + 8, y0 + 12), (x1 - 8, y1 - 8)), face, 0.9, "the folder window's face"),
+                    shows(pixels, ((x0, y0 + 8), (x0 + 4, y1 - 8)), edge, 0.9, "the folder window's edge", 1),
+                    shows(pixels, make_e2e_disc.CARD_DESIGNS_BAR, make_e2e_disc.CARD_DESIGNS_BAR_COLOUR, 0.5,
+                          "the folder's top bar", 1)]
+        for folder in range(8):
+            (tx0, ty0), (tx1, ty1) = card_folder_tab(folder)
+            inside = ((tx0 + 3, ty0 + 3), (tx1 - 3, ty1 - 3))
+            if folder == front:
+                if shows(pixels, inside, card_folder_tab_face(folder), 0.3, "") is None:
+                    problems.append("the front folder %d has a tab of its own" % folder)
+                cx, cy = 105, 52 - 14.5 * folder
+                (mx0, my0), (mx1, my1) = make_e2e_disc.CARD_DESIGNS_CHOSEN
+                problems.append(shows(pixels, ((cx + mx0, cy + my0), (cx + mx1, cy + my1)),
+                                      make_e2e_disc.CARD_DESIGNS_CHOSEN_COLOUR, 0.8, "the chosen folder's mark"))
+            else:
+                problems.append(shows(pixels, inside, card_folder_tab_face(folder), 0.8, "folder %d's tab" % folder))
+        text = names[front]
+        left = CARD_FOLDER_FRONT[0] - len(text) * make_e2e_disc.MSG_CODE_WIDTH * CARD_FOLDER_FRONT[2] / 2
+        problems.append(line_problem(pixels, text, left, CARD_FOLDER_FRONT[1], ink, "the folder",
+                                     CARD_FOLDER_FRONT[2], 4))
+        return next((p for p in problems if p), None)
     return check
 
 
@@ -674,6 +696,30 @@ def white_text(c):
     return min(c) >= 110
 
 
+def shot_covers(folder, front, behind, box, least):
+    """None when shot `front` differs from shot `behind` (the scene before
+    a window opened over it) in at least the share `least` of the box
+    (left, top, right, bottom of the 320 x 240 text space), else what is
+    wrong."""
+    w, _, a = read_ppm(os.path.join(folder, "shots", front + ".ppm"))
+    _, _, b = read_ppm(os.path.join(folder, "shots", behind + ".ppm"))
+    a, b = pixel_rows(a), pixel_rows(b)
+    x0, y0, x1, y1 = (2 * v for v in box)
+    changed = 0
+    for y in range(y0, y1):
+        for at in range(3 * (w * y + x0), 3 * (w * y + x1), 3):
+            if max(abs(a[at] - b[at]), abs(a[at + 1] - b[at + 1]), abs(a[at + 2] - b[at + 2])) > 24:
+                changed += 1
+    share = changed / ((x1 - x0) * (y1 - y0))
+    if share < least:
+        return "covers %.0f%% of its window's place over %s, not %.0f%%" % (100 * share, behind, 100 * least)
+    return None
+
+
+# The town map's window in the text space, over the scene.
+MAP_WINDOW_BOX = (48, 60, 288, 216)
+
+
 def own_house_label(c):
     """The map's label of the player's own house (255, 75, 40) and its
     blend at the glyphs' edges."""
@@ -773,11 +819,20 @@ def line_problem(pixels, text, left, top, is_text, what, scale=1.0, slack=8):
 
 
 # The message window: its text from (centre x - 128, centre y - 24), rows 16
-# apart, its face 16 left of that and 8 above, 288 x 80; the choice
-# window's rows from (12, 0), 16 apart (the window's default centres).
+# apart, its face 16 left of that and 8 above, 288 x 80 (the window's
+# default centre). The choice window, centred at x 230, stands on the
+# message window's face: its answers from x 182 (12 in from its left edge),
+# 16 apart, the last one ending at y 144, its frame at the face; five or six
+# answers start at y 76, below the screen's top band, and reach over it.
 MSG_TEXT_AT = (32, 156)
 MSG_FACE = (16, 148, 288, 80)
-CHOICE_TEXT_AT = (12, 0)
+CHOICE_TEXT_AT = (182, 144)
+CHOICE_TOP = 76
+
+
+def choice_text_at(count, row):
+    """Where answer `row` of a choice window of `count` answers starts."""
+    return CHOICE_TEXT_AT[0], max(CHOICE_TEXT_AT[1] - 16 * count, CHOICE_TOP) + 16 * row
 PANEL_SHARE = 0.6  # least share of the window's face that must show it
 
 
@@ -796,8 +851,7 @@ def talk_window(lines, choices=(), panel=light_panel):
             if problem:
                 return problem
         for row, text in enumerate(choices):
-            problem = line_problem(pixels, text, CHOICE_TEXT_AT[0], CHOICE_TEXT_AT[1] + 16 * row, dark_text,
-                                   "the answer")
+            problem = line_problem(pixels, text, *choice_text_at(len(choices), row), dark_text, "the answer")
             if problem:
                 return problem
         return None
@@ -2247,6 +2301,44 @@ def check_first_day_again(first, again, folder, name):
     unchanged_between_saves(saved, again_saved, "her pockets, wallet and loan", "her letters", name)
 
 
+# The new town's shop (stage "first_day"): the new game drew the ranks of
+# its five goods kinds, each one of the six permutations, and its renewal
+# made the first stock (and the lottery, from the disc's lists: empty here,
+# so no prizes) on the town's first day; the run logs them, and the card
+# holds them as they were made.
+NEW_SHOP_LINE = re.compile(r"\[PC\] shop: a new town's shop, ranks ((?:[0-9A-F]{2} ){4}[0-9A-F]{2}), "
+                           r"lottery ((?:[0-9A-F]{4} ){2}[0-9A-F]{4}), stock((?: [0-9A-F]{4}){39})$")
+SHOP_RANK_PERMUTATIONS = {36, 24, 33, 18, 6, 9}
+SHOP_LOTTERY, SHOP_SIZE = 180, 220
+NEW_SHOP_LEAST_GOODS = 5  # a tool, an umbrella, the bag of the day, a sapling and a seed
+
+
+def check_new_town_shop(folder, name):
+    """The shop record on card A after the first day: level 0, the ranks the
+    new game drew, its first stock (made on the town's first day and left
+    unsold) and lottery as the run logged them."""
+    with open(os.path.join(folder, "out.txt"), errors="replace") as f:
+        made = [m for m in map(NEW_SHOP_LINE.match, (line.rstrip("\n") for line in f)) if m]
+    if len(made) != 1:
+        raise Failure("%s: %d new shops set up, not one" % (name, len(made)))
+    ranks, lottery, stock = ([int(v, 16) for v in g.split()] for g in made[0].groups())
+    if not set(ranks) <= SHOP_RANK_PERMUTATIONS or sum(1 for g in stock if g) < NEW_SHOP_LEAST_GOODS:
+        raise Failure("%s: the new shop's ranks %s, its stock %s" % (name, ranks, made[0].group(3)))
+    card_checked(os.path.join(folder, CARD_A), name)
+    img = card_layout.read_town_image(os.path.join(folder, CARD_A))
+    if img is None:
+        raise Failure("%s: no town image on card A" % name)
+    shop = img[make_card_fixture.SHOP_RECORD:make_card_fixture.SHOP_RECORD + SHOP_SIZE]
+    flags = struct.unpack_from("<H", shop, make_card_fixture.SHOP_FLAGS)[0]
+    _, _, _, d, _, m, y = struct.unpack_from("<BBBBBBH", shop, make_card_fixture.SHOP_EXCHANGE_DAY)
+    saved = {"ranks": list(shop[:5]), "stock": list(struct.unpack_from("<39H", shop, make_card_fixture.SHOP_GOODS)),
+             "lottery": list(struct.unpack_from("<3H", shop, SHOP_LOTTERY)), "stock day": (y, m, d),
+             "level": flags & 3, "renewed": flags >> 4 & 1}
+    want = {"ranks": ranks, "stock": stock, "lottery": lottery, "stock day": (2026, 11, 1), "level": 0, "renewed": 1}
+    if saved != want:
+        raise Failure("%s: the card's shop %s, not as made %s" % (name, saved, want))
+
+
 # The Wobblet's storage window at rest: its line from (96.25, 33) of the
 # text space at 0.875, dark on the window's face, and the figure in its
 # 128 x 128 view from (39, 19) of the 320 x 240 screen (the test disc's plain
@@ -2414,6 +2506,59 @@ def catalog_cursor_on(row, names):
                 if red > 0.05:
                     return "row %d is red on %.0f%% of its place" % (r, 100 * red)
         return None
+    return check
+
+
+MENU_UNITS_ACROSS = 0.975  # the menus' projection narrows x a little
+
+
+def menu_units_box(corners, inset=2):
+    """The screen pixels (x0, y0, x1, y1) inside a quad of menu units (from
+    the centre, y up), `inset` pixels off its edges."""
+    (x0, y0), (x1, y1) = corners
+    left, right = (int(round(2 * (160 + MENU_UNITS_ACROSS * x))) for x in (x0, x1))
+    top, bottom = (int(round(2 * (120 - y))) for y in (y1, y0))
+    return (left + inset, top + inset, right - inset, bottom - inset)
+
+
+def shows(pixels, corners, colour, least, what, inset=2):
+    share = colour_share(pixels, menu_units_box(corners, inset), near_colour(colour))
+    if share < least:
+        return "%s shows %s on %.0f%% of its place %s" % (what, colour, 100 * share, corners)
+    return None
+
+
+# The catalog's window on the test disc (make_e2e_disc.CATALOG_*): the page
+# model's face and edge where the window stands at rest, the current
+# page's tab lit (its face (0, 20, 110) in an edge of (50, 50, 255), its
+# picture white, its plate beside it), every other tab dark with its pale
+# picture, and the bell mark of an item for sale.
+def catalog_window(current, for_sale):
+    def check(pixels):
+        (x0, y0), (x1, y1) = make_e2e_disc.CATALOG_PAGE
+        edge, face = make_e2e_disc.CATALOG_PAGE_COLOURS
+        e = make_e2e_disc.CATALOG_TAB_EDGE
+        problems = [shows(pixels, ((x0 + 10, 20), (-50, y1 - 10)), face, 0.9, "the page's face"),
+                    shows(pixels, ((x0, y0 + 4), (x0 + 4, y1 - 4)), edge, 0.9, "the page's edge", 1)]
+        for page in range(9):
+            (tx0, ty0), (tx1, ty1) = make_e2e_disc.catalog_tab(page)
+            lit = page == current
+            picture = (255, 255, 255) if lit else (145, 145, 205)
+            problems.append(shows(pixels, ((tx0 + 6, ty0 + 4), (tx1 - 6, ty1 - 4)), picture, 0.8,
+                                  "page %d's tab picture" % page))
+            problems.append(shows(pixels, ((tx0 + e, ty0 + e), (tx0 + 6, ty1 - e)), (0, 20, 110) if lit else (0, 0, 0),
+                                  0.6, "page %d's tab face" % page, 1))
+            problems.append(shows(pixels, ((tx0, ty0), (tx0 + e, ty1)), (50, 50, 255) if lit else (50, 50, 125), 0.6,
+                                  "page %d's tab edge" % page, 1))
+            if lit:
+                problems.append(shows(pixels, ((tx0 - 6, ty0), (tx0, ty1)), make_e2e_disc.CATALOG_PLATE_COLOUR, 0.8,
+                                      "the front tab's plate"))
+        bell = shows(pixels, make_e2e_disc.CATALOG_BELL, make_e2e_disc.CATALOG_BELL_COLOUR, 0.9, "the bell mark")
+        if for_sale:
+            problems.append(bell)
+        elif bell is None:
+            problems.append("the bell mark shows for an item not for sale")
+        return next((p for p in problems if p), None)
     return check
 
 
@@ -2682,6 +2827,7 @@ def check_castaway(lines, name):
 
 
 FORTUNE_LINE = re.compile(r"\[PC\] npc D00C: fortune [0-5]$")
+FORTUNE_GONE = re.compile(r"\[PC\] fortune: ([1-5]) of 2026-11-01 gone$")
 
 
 def check_fortune(lines, name):
@@ -2699,6 +2845,11 @@ def check_fortune(lines, name):
     want = "[PC] npc D00C: talk %d" % (2420 + fortune)
     if not talks or talks[-1] != want:
         raise Failure("%s: her last line is %s, not %s" % (name, talks[-1:] or None, want))
+    # The fortune told is the one that ends when the next day comes, once.
+    gone = [FORTUNE_GONE.match(line.rstrip("\n")) for line in lines]
+    gone = [int(m.group(1)) for m in gone if m]
+    if gone != [fortune]:
+        raise Failure("%s: fortunes gone %s, not the one told (%d)" % (name, gone, fortune))
 
 
 def check_halloween(lines, name):
@@ -3166,7 +3317,23 @@ def post_office_card_shots():
         return all_of(text_at(b"ANNA", to_x, to_y, tag_text, POST_TAG_SCALE, 2),
                       text_at(b"ELLA", from_x, from_y, tag_text, POST_TAG_SCALE, 2))
     saved = make_e2e_disc.POST_CARD_TEXTS[make_e2e_disc.POST_CARD_SAVED].replace(b"CARD", b"card A")
-    return {"folders": tag("pockets"), "folders_again": tag("folder"), "saved": talk_window([saved])}
+    return {"folders": all_of(tag("pockets"), card_letters_window),
+            "folders_again": tag("folder"), "saved": talk_window([saved])}
+
+
+# The card letter folders' window on the test disc (make_e2e_disc.CARD_LETTERS_*)
+# at rest: its face and edge, and the chosen folder's mark on the first
+# folder's tab at (97, 51).
+def card_letters_window(pixels):
+    edge, face = make_e2e_disc.CARD_LETTERS_COLOURS
+    (x0, y0), (x1, y1) = make_e2e_disc.CARD_LETTERS_WINDOW
+    (mx0, my0), (mx1, my1) = make_e2e_disc.CARD_LETTERS_MARK
+    # Its lower part: the letter's tag stands over the upper one.
+    problems = [shows(pixels, ((x0 + 4, y0 + 4), (x1 - 4, -40)), face, 0.9, "the letter folders' face"),
+                shows(pixels, ((x1 - 4, y0 + 4), (x1, y1 - 4)), edge, 0.9, "the letter folders' edge", 1),
+                shows(pixels, ((97 + mx0, 51 + my0), (97 + mx1, 51 + my1)), make_e2e_disc.CARD_LETTERS_MARK_COLOUR, 0.8,
+                      "the chosen folder's mark")]
+    return next((p for p in problems if p), None)
 
 
 def check_post_office_letters(again, folder, name):
@@ -3625,6 +3792,13 @@ def floor_pixels_in_view(camera, side):
 # little outside its face: a talk picture's floor lies behind it.
 MSG_WINDOW_PLACE = (2 * MSG_FACE[0] - 16, 2 * MSG_FACE[1] - 16, 2 * (MSG_FACE[0] + MSG_FACE[2]) + 16,
                     2 * (MSG_FACE[1] + MSG_FACE[3]) + 16)
+
+
+def choice_window_place(count):
+    """The choice window's place on the screen for `count` answers, its
+    frame a little outside its face."""
+    left, top = choice_text_at(count, 0)
+    return (2 * (left - 12) - 8, 2 * (top - 4) - 8, 2 * (left - 12 + 120) + 8, 2 * (top + 16 * count + 4) + 8)
 
 
 def shop_floor_problem(pixels, lines, frame, covered=(), colour=SHOP_FLOOR_COLOUR, filled=SHOP_FLOOR_FILLED):
@@ -4685,6 +4859,25 @@ FILM_TEXT_AT = (64, 177)
 def film_says(line):
     """A check: the film window's message box shows the line."""
     return text_at(line, FILM_TEXT_AT[0], FILM_TEXT_AT[1], white_text)
+
+
+# The film window on the test disc (make_e2e_disc.FILM_*), at rest in the
+# middle: the photo frame's edge round the picture, the message box's face
+# right of its text, and no error picture over the photo.
+def film_window(pixels):
+    edge, _ = make_e2e_disc.FILM_FRAME_COLOURS
+    (x0, y0), (x1, y1) = make_e2e_disc.FILM_FRAME
+    (bx0, by0), (bx1, by1) = make_e2e_disc.FILM_BOX
+    box_edge, box_face = make_e2e_disc.FILM_BOX_COLOURS
+    problems = [shows(pixels, ((x0, y0 + 10), (x0 + 4, y1 - 10)), edge, 0.9, "the photo frame's left edge", 1),
+                shows(pixels, ((x0 + 10, y1 - 4), (x1 - 10, y1)), edge, 0.9, "the photo frame's top edge", 1),
+                shows(pixels, ((64, by0 - 77 + 6), (bx1 - 6, by1 - 77 - 6)), box_face, 0.9, "the message box's face"),
+                shows(pixels, ((bx1 - 4, by0 - 77 + 4), (bx1, by1 - 77 - 4)), box_edge, 0.9, "the message box's edge",
+                      1)]
+    error = colour_share(pixels, menu_units_box(make_e2e_disc.FILM_ERROR), near_colour(make_e2e_disc.FILM_ERROR_COLOUR))
+    if error > 0.01:
+        problems.append("the error picture covers %.0f%% of the photo" % (100 * error))
+    return next((p for p in problems if p), None)
 
 
 def check_sd_refused(folder, name):
@@ -5807,7 +6000,10 @@ STAGES = {
             # girl ("Yes" to the cue-2 question), her face drawn at random.
             exact("[PC] npc D004: talk 10960"),
             exact("[PC] npc D004: talk 10961"),
-            exact("[PC] arrival: player ACE, sex 1, face 1, town CE, file PellavineIvra_MURA"),
+            # The new town's shop: its goods kinds' ranks drawn, its first
+            # stock made.
+            ("the new town's shop", lambda line: NEW_SHOP_LINE.match(line.rstrip("\n")) is not None),
+            exact("[PC] arrival: player ACE, sex 1, face 3, town CE, file PellavineIvra_MURA"),
             exact("[PC] play_init: scene 7"),
             # The arrival: off the train, greeted, met by the house guide.
             exact("[PC] player: action 80 -> 79"),
@@ -6062,7 +6258,7 @@ STAGES = {
             ending("action 75 -> 4"),
             ending(": a villager met, the first save can be made"),
             exact("[INPUT] frame 2220: choice 1 of 2"),
-            exact("[PC] effect: kind 7 slot 29"),
+            exact("[PC] effect: kind 7 slot 35"),
             mark_over("E007"),
             exact("[AUTOSAVE] after meeting the first villager: the town's first save (a new town file)"),
             exact("[AUTOSAVE] after meeting the first villager (card A)"),
@@ -6096,21 +6292,21 @@ STAGES = {
             ending("action 9 -> 18"),
             exact("[PC] play_init: scene 7"),
             exact("[INPUT] frame 7670: choice 1 of 2"),
-            exact("[PC] effect: kind 7 slot 18"),
+            exact("[PC] effect: kind 7 slot 16"),
             mark_over("E034"),
             exact("[INPUT] frame 8470: choice 1 of 2"),
-            exact("[PC] effect: kind 7 slot 45"),
+            exact("[PC] effect: kind 7 slot 36"),
             mark_over("E035"),
             exact("[INPUT] frame 8730: choice 1 of 2"),
-            exact("[PC] effect: kind 7 slot 13"),
+            exact("[PC] effect: kind 7 slot 96"),
             mark_over("E08D"),
             exact("[PC] npc D07F: talk 15100"),
             exact("[INPUT] frame 9040: talk over"),
             exact("[INPUT] frame 10841: choice 1 of 2"),
-            exact("[PC] effect: kind 7 slot 8"),
+            exact("[PC] effect: kind 7 slot 3"),
             mark_over("E019"),
             exact("[INPUT] frame 11150: choice 1 of 2"),
-            exact("[PC] effect: kind 7 slot 72"),
+            exact("[PC] effect: kind 7 slot 64"),
             mark_over("E0B8"),
             # Quitting from the pause menu saves the town again.
             exact("[PAUSE] opened"),
@@ -6129,6 +6325,7 @@ STAGES = {
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_first_day,
+        "card_check": check_new_town_shop,
         "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
         "then": {
             "script": os.path.join(HERE, "first_day_again.txt"),
@@ -6227,7 +6424,10 @@ STAGES = {
                   # the shovel's commands over its name tag
                   "tag": command_tag([b"Grab", b"Drop", b"Quit"], 159, 76),
                   "town": ground_under_sky(0, 0, ()),
+                  "before_map": None,
                   "map": text_at(b"ANNA", 68, 141, own_house_label, 0.75, slack=12)},
+        # The map's window, its block pictures and info window, over the scene.
+        "covering_shots": [("map", "before_map", MAP_WINDOW_BOX, 0.8)],
         # The apple tree two units south of her door, in front of her.
         "scenery": [("town", 1000, [("tree", (2140, 1580))]),
                     # The shaken tree's shape over it during the shake.
@@ -6455,6 +6655,9 @@ STAGES = {
             # the villager is at home; out by the return door, before it.
             exact("[POS] frame 7700 player 0000 x 2900 z 5498 facing 8000 in front F137"),
             exact("[PC] play_init: scene 48"),
+            # Its room is the villager's own: the layout its entry names.
+            exact("[PC] field: island villager %04X's room, layout %d" % (make_e2e_disc.ISLAND_VILLAGER_ID,
+                                                                          make_e2e_disc.ISLAND_ROOM_LAYOUT)),
             exact("[POS] frame 7900 scene 48"),
             exact("[POS] frame 7900 npc E001 x 190 z 300"),
             # Up to it, A: it greets her at home (its line in the window).
@@ -6681,8 +6884,9 @@ STAGES = {
             exact("[PC] catalog: closed, order 0x1368 for sale 1"),
             exact("[PC] submenu: end"),
         ],
-        "shots": {"catalog": catalog_cursor_on(2, [b"CHAIR", b"BOWL", b"CLOCK", b"LAMP", b"BED"]),
-                  "catalog_bowl": catalog_bowl_shown},
+        "shots": {"catalog": all_of(catalog_cursor_on(2, [b"CHAIR", b"BOWL", b"CLOCK", b"LAMP", b"BED"]),
+                                    catalog_window(0, True)),
+                  "catalog_bowl": all_of(catalog_bowl_shown, catalog_window(0, False))},
         # The bowl's check fails on the third row's preview (the clock has no model).
         "card_check": check_catalog_bowl_only,
         "args": [],
@@ -6858,6 +7062,10 @@ STAGES = {
         "order": [
             exact("[PC] play_init: scene 7"),
             exact("[PC] structure: made 0x5842 (profile 172)"),
+            # His song's music: its staff roll counts three beats a bar, so
+            # he takes up the three-beat strumming (which the disc lacks).
+            exact("[BGM] music 147: sequence 193 in group 3"),
+            exact("[PC] npc: animation 122 has no data; refused"),
         ] + [exact("[PC] show: page %d" % n) for n in range(15)],
         # The first page's two lines, white on the darkened scene.
         "shots": {"roll": all_of(spaced_text_at(b"ROLL 0", 150, 110, white_text, 0.9),
@@ -7085,6 +7293,10 @@ STAGES = {
             exact("[INPUT] frame 1531: choice 0 of 2"),
             exact("[PC] npc D00C: talk 2419"),
             ("one fortune", lambda line: FORTUNE_LINE.match(line.rstrip("\n")) is not None),
+            # Past midnight the fortune has gone with its day.
+            ending(": clock 2026-11-01 12:00:33 + 43172 s"),
+            ("the fortune gone", lambda line: FORTUNE_GONE.match(line.rstrip("\n")) is not None),
+            exact("[POS] frame 1560 time 2026-11-02 00:00:05 weekday 1"),
         ],
         "check": check_fortune,
         # The answers' window opens at the screen's top edge, partly off it:
@@ -7255,7 +7467,7 @@ STAGES = {
             exact("[PC] film: picture 1 read: 0"),
             exact("[PC] submenu: end"),
         ],
-        "shots": {"saved": film_says(b"The photo is saved.")},
+        "shots": {"saved": all_of(film_says(b"The photo is saved."), film_window), "view": film_window},
         "card_check": check_sd_photo,
         "args": [],
         "compare": [SD_IMAGE],
@@ -7272,7 +7484,7 @@ STAGES = {
             exact("[PC] film: card step 7 answered 37"),
             exact("[PC] film: outcome message 22"),
         ],
-        "shots": {"refused": film_says(b"The card is locked.")},
+        "shots": {"refused": all_of(film_says(b"The card is locked."), film_window)},
         "card_check": check_sd_refused,
         "args": [],
         "compare": [SD_IMAGE],
@@ -7833,6 +8045,34 @@ STAGES = {
         "people": [("visitor", 1360, [0, make_e2e_disc.SHRINE_VISITOR_ID])],
         "shots": {},
         "args": [],
+        "compare": [],
+    },
+    "radio": {
+        "script": os.path.join(HERE, "radio.txt"),
+        "disc": "radio",
+        "card": ["radio_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            # By the shrine block on the exercise's day: its music starts,
+            # the exercise music's sequence.
+            ("the exercise music", lambda line: re.fullmatch(r"\[BGM\] music 27: sequence 322 in group [13]\n?", line)),
+            exact("[POS] frame 1000 events today 35*@4,2"),
+            exact("[INPUT] frame 1010: warp to 2900,1790: 1"),
+            # The five in their row (each 20 units off its unit's middle).
+            exact("[POS] frame 1200 npc D052 x 3040 z 1680"),
+            exact("[POS] frame 1200 npc D04E x 2920 z 1560"),
+            # Each part of the music, as its counter reaches the part's
+            # end, is the next exercise; the leader never lags nor errs.
+            exact("[PC] exerciser D04E: part 2 at music section 1, 0.97"),
+            exact("[PC] exerciser D04E: part 3 at music section 2, 0.97"),
+            exact("[PC] exerciser D04E: part 4 at music section 3, 0.97"),
+            exact("[PC] exerciser D04E: part 5 at music section 4, 0.97"),
+            ending(": saved shots/exercise.ppm"),
+        ],
+        "shots": {},
+        # The exercisers where the log places them, before ANNA.
+        "people": [("exercise", 3200, [0] + [npc_id for npc_id, _ in make_e2e_disc.RADIO_EXERCISERS])],
+        "args": ["--time", "8:00"],
         "compare": [],
     },
     "fireworks": {
@@ -8678,6 +8918,8 @@ TALK_FLOOR_SHOTS = {
     "villager_room": ("talk", 1700, make_e2e_disc.GROUND_KIND_COLOURS["cliff"]),
     "tailor_story": ("story", 1530, make_e2e_disc.GROUND_KIND_COLOURS["plaza"]),
 }
+# The talk pictures that show a choice window too: its answers' count.
+TALK_FLOOR_CHOICES = {"post_office": len(make_e2e_disc.POST_CHOICES)}
 
 
 def talk_floor_check(stage, before=None):
@@ -8690,7 +8932,10 @@ def talk_floor_check(stage, before=None):
             before(folder, name)
         with open(os.path.join(folder, "out.txt"), errors="replace") as f:
             lines = f.readlines()
-        check_shop_floor(os.path.join(folder, "shots", shot + ".ppm"), lines, frame, name, [MSG_WINDOW_PLACE],
+        covered = [MSG_WINDOW_PLACE]
+        if stage in TALK_FLOOR_CHOICES:
+            covered.append(choice_window_place(TALK_FLOOR_CHOICES[stage]))
+        check_shop_floor(os.path.join(folder, "shots", shot + ".ppm"), lines, frame, name, covered,
                          colour, TALK_FLOOR_FILLED)
     return check
 
@@ -8946,6 +9191,102 @@ STAGES["shop_renewal"] = {
         "args": ["--autosave", "--days", "2"],
         "check": check_shop_renewed,
     },
+}
+
+
+# ---- the demo (stage "demo") ---------------------------------------------------
+# `make demo`'s own set-up (tools/setup_demo.py, which the Makefile's recipe
+# runs) on a folder of the stage's, then its arrival script with the
+# stage's end: at the arrival ANNA stands beside ELLA, her house and the
+# shop in view; she quits from the pause menu, which saves
+# the town. A second set-up on the same folder keeps the saved town (its
+# bytes as the run left them) and she arrives in it again.
+DEMO_SEEN = 1000
+DEMO_END = """%(seen)d POS
+%(seen)d SHOT arrival
+%(quit)d KEY Escape
+%(d1)d KEY Down        # Resume, Multiplayer, Settings, Quit game
+%(d2)d KEY Down
+%(d3)d KEY Down
+%(ret)d KEY Return
+%(right)d KEY Right       # Cancel, Quit
+%(ok)d KEY Return
+%(last)d QUIT            # not reached: the quit popup ends the run
+"""
+
+
+def demo_script(folder, path):
+    """The arrival script setup_demo.py left in the folder, with the stage's
+    end after it."""
+    import setup_demo
+    with open(os.path.join(folder, setup_demo.ARRIVAL), encoding="utf-8") as f:
+        text = f.read()
+    s = DEMO_SEEN
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text + "\n" + DEMO_END % dict(seen=s, quit=s + 20, d1=s + 30, d2=s + 35, d3=s + 40, ret=s + 50,
+                                              right=s + 60, ok=s + 70, last=s + 80))
+    return path
+
+
+def run_demo(program, name, keep):
+    import setup_demo
+    stage = STAGES[name]
+    del run_times[:]
+    root = tempfile.mkdtemp(prefix="pi-e2e-%s-" % name)
+    town = None
+    try:
+        for label, fast in RUNS:
+            folder = os.path.join(root, label)
+            for start in ("first", "again"):
+                run_name = "%s %s run, %s start" % (name, label, start)
+                saved = None
+                if start == "again":
+                    with open(os.path.join(folder, setup_demo.TOWN_FILE), "rb") as f:
+                        saved = f.read()
+                made = setup_demo.setup(program, folder)
+                if made != (start == "first"):
+                    raise Failure("%s: setup_demo.py %s card A's town" % (run_name, "replaced" if made else "kept"))
+                if saved is not None:
+                    with open(os.path.join(folder, setup_demo.TOWN_FILE), "rb") as f:
+                        if f.read() != saved:
+                            raise Failure("%s: the set-up changed the saved town" % run_name)
+                else:
+                    with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
+                        f.write(SETTINGS % (0 if fast else 1))
+                script = demo_script(folder, os.path.join(root, "demo_%s.txt" % label))
+                out_lines, err_lines = start_program(program, folder, script, ["--autosave"], fast, run_name,
+                                                     ("%s_out.txt" % start, "%s_err.txt" % start))
+                check_log(dict(stage, script=script), out_lines, err_lines, run_name)
+                check_shots(stage, folder, run_name)
+                # ELLA goes about her day: beside ANNA at the fresh town's arrival.
+                check_people(stage if start == "first" else {}, out_lines, folder, run_name)
+                check_scenery(stage, out_lines, folder, run_name)
+                check_cards_settled(folder, run_name)
+            with open(os.path.join(folder, setup_demo.TOWN_FILE), "rb") as f:
+                if town is None:
+                    town = f.read()
+                elif f.read() != town:
+                    raise Failure("the %s run saved another town than the first" % label)
+    except (Failure, make_e2e_disc.FixtureError) as e:
+        return stage_ended(name, root, keep, e)
+    return stage_ended(name, root, keep)
+
+
+STAGES["demo"] = {
+    "runner": run_demo,
+    "disc": "town",
+    "order": [
+        exact("[PC] play_init: scene 27"),
+        exact("[PC] play_init: scene 7"),
+        exact("[POS] frame %d scene 7" % DEMO_SEEN),
+        exact("[PAUSE] Quit confirmed"),
+        exact("[AUTOSAVE] on quitting (card A)"),
+    ],
+    "quit_line": "[PAUSE] Quit confirmed",
+    "shots": {"arrival": None},
+    # ANNA beside ELLA, out of her house; her house and the shop.
+    "people": [("arrival", DEMO_SEEN, [0, make_card_fixture.HOME_VILLAGER])],
+    "scenery": [("arrival", DEMO_SEEN, [("my_house", 0x5800), ("shop", 0x5804)])],
 }
 
 def read_ppm(path):
@@ -9892,6 +10233,10 @@ def run_stage(program, name, keep):
             for a, b in stage.get("different_shots", []):
                 if shots[a] == shots[b]:
                     raise Failure("%s drew %s and %s alike" % (run_name, a, b))
+            for front, behind, box, least in stage.get("covering_shots", []):
+                problem = shot_covers(folder, front, behind, box, least)
+                if problem:
+                    raise Failure("%s: %s %s" % (run_name, front, problem))
             for path, check in stage.get("file_checks", {}).items():
                 full = os.path.join(folder, path)
                 problem = check(open(full, encoding="utf-8").read()) if os.path.exists(full) else "missing"

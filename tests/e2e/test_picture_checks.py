@@ -46,11 +46,12 @@ class Picture:
 
 
 def talk(lines=(b"Are you a girl?",), choices=(b"Yes", b"No"), shift=(0, 0), face=FACE):
-    p = Picture().rect(*run_e2e.MSG_FACE, face).rect(0, 0, 60, 40, face)
+    left, top = run_e2e.choice_text_at(len(choices), 0)
+    p = Picture().rect(*run_e2e.MSG_FACE, face).rect(left - 12, top - 4, 120, 16 * len(choices) + 8, face)
     for row, text in enumerate(lines):
         p.line(text, run_e2e.MSG_TEXT_AT[0], run_e2e.MSG_TEXT_AT[1] + 16 * row, shift=shift)
     for row, text in enumerate(choices):
-        p.line(text, run_e2e.CHOICE_TEXT_AT[0], run_e2e.CHOICE_TEXT_AT[1] + 16 * row)
+        p.line(text, *run_e2e.choice_text_at(len(choices), row))
     return p
 
 
@@ -368,34 +369,122 @@ class TextInFrontOfTheTown(unittest.TestCase):
     def test_the_card_files_folders_over_the_room(self):
         check = run_e2e.STAGES["tailor"]["shots"]["card_folders"]
         names = run_e2e.make_card_fixture.DESIGN_FOLDER_NAMES
-        box = (43, 116, 217)  # the sister's box under the first name
+        disc = run_e2e.make_e2e_disc
+        outline = (97, 140, 32)  # the ink's darkened edge over the plate's blend
 
-        floor, outline = (140, 220, 40), (97, 140, 32)  # the tailor's floor, the ink's darkened edge over it
+        def quad(p, corners, colour):
+            x0, y0, x1, y1 = run_e2e.menu_units_box(corners, 0)
+            for y in range(y0, y1):
+                for x in range(x0, x1):
+                    p.put(x, y, colour)
 
-        def folders(shown=names, ink=(64, 54, 68), backdrop=BLACK):
-            p = Picture(backdrop).rect(160, 25, 60, 100, box)
-            front = run_e2e.CARD_FOLDER_FRONT
-            cx, top, step, scale = run_e2e.CARD_FOLDER_SIDE
-            for n, name in enumerate(shown):
-                if n == 0:
-                    p.line(name, front[0] - len(name) * run_e2e.make_e2e_disc.MSG_CODE_WIDTH * front[2] / 2,
-                           front[1], ink, scale=front[2])
-                elif name:
-                    p.line(name, cx - len(name) * run_e2e.make_e2e_disc.MSG_CODE_WIDTH * scale / 2,
-                           top + step * n, ink, scale=scale)
+        def folders(front=names[0], ink=(64, 54, 68), tabs=range(1, 8), chosen=True, window=True):
+            p = Picture((40, 200, 120))
+            if window:
+                edge, face = disc.CARD_DESIGNS_COLOURS
+                (x0, y0), (x1, y1) = disc.CARD_DESIGNS_WINDOW
+                quad(p, disc.CARD_DESIGNS_WINDOW, edge)
+                quad(p, ((x0 + 4, y0 + 4), (x1 - 4, y1 - 4)), face)
+                quad(p, disc.CARD_DESIGNS_BAR, disc.CARD_DESIGNS_BAR_COLOUR)
+                quad(p, disc.CARD_DESIGNS_PLATE, disc.CARD_DESIGNS_PLATE_COLOUR)
+            for f in tabs:
+                quad(p, run_e2e.card_folder_tab(f), run_e2e.card_folder_tab_face(f))
+            if chosen:
+                (mx0, my0), (mx1, my1) = disc.CARD_DESIGNS_CHOSEN
+                quad(p, ((105 + mx0, 52 + my0), (105 + mx1, 52 + my1)), disc.CARD_DESIGNS_CHOSEN_COLOUR)
+            if front:
+                at = run_e2e.CARD_FOLDER_FRONT
+                p.line(front, at[0] - len(front) * disc.MSG_CODE_WIDTH * at[2] / 2, at[1], ink, scale=at[2])
             return p
-        for what, pixels in [("over a black room", folders()), ("over the floor", folders(backdrop=floor)),
-                             ("the edge's shade over the floor", folders(ink=outline, backdrop=floor))]:
+        for what, pixels in [("the front folder", folders()), ("its edge's shade", folders(ink=outline))]:
             with self.subTest(what):
                 self.assertIsNone(check(pixels.pixels()))
-        for what, pixels in [("blank", Picture().pixels()), ("the room alone", folders(()).pixels()),
-                             ("the floor alone", folders((), backdrop=floor).pixels()),
-                             ("a folder missing over the floor",
-                              folders(list(names[:3]) + [b""] + list(names[4:]), backdrop=floor).pixels()),
-                             ("a folder missing", folders(list(names[:3]) + [b""] + list(names[4:])).pixels()),
-                             ("the names in the box's blue", folders(ink=box).pixels())]:
+        # The names alone, as the folders were drawn before they had models.
+        names_only = Picture((40, 200, 120))
+        for n, name in enumerate(names):
+            names_only.line(name, 194 - len(name) * 3 if n == 0 else 280 - len(name) * 2, 39 if n == 0 else 60 + 15 * n,
+                            (64, 54, 68), scale=0.875 if n == 0 else 0.625)
+        for what, pixels in [("blank", Picture()), ("the names alone", names_only),
+                             ("no window", folders(window=False)), ("no name", folders(front=b"")),
+                             ("another folder's name", folders(front=names[1])),
+                             ("a tab missing", folders(tabs=[1, 2, 3, 5, 6, 7])),
+                             ("the front folder's own tab", folders(tabs=range(8))),
+                             ("no chosen mark", folders(chosen=False)),
+                             ("the name in the plate's cream", folders(ink=disc.CARD_DESIGNS_PLATE_COLOUR))]:
+            with self.subTest(what):
+                self.assertIsNotNone(check(pixels.pixels()))
+
+
+class MenuWindowsOfTheDisc(unittest.TestCase):
+    """The catalog's page and tabs and the film's frame and box as the test
+    disc's models draw them: each found where it stands, and missed on a
+    blank picture or with a part away."""
+
+    @staticmethod
+    def quad(p, corners, colour):
+        x0, y0, x1, y1 = run_e2e.menu_units_box(corners, 0)
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                p.put(x, y, colour)
+
+    def catalog(self, current=0, bell=True, plate=True, page=True):
+        disc = run_e2e.make_e2e_disc
+        p = Picture((40, 200, 120))
+        if page:
+            edge, face = disc.CATALOG_PAGE_COLOURS
+            (x0, y0), (x1, y1) = disc.CATALOG_PAGE
+            self.quad(p, disc.CATALOG_PAGE, edge)
+            self.quad(p, ((x0 + 4, y0 + 4), (x1 - 4, y1 - 4)), face)
+        e = disc.CATALOG_TAB_EDGE
+        for c in range(9):
+            (tx0, ty0), (tx1, ty1) = disc.catalog_tab(c)
+            lit = c == current
+            self.quad(p, ((tx0, ty0), (tx1, ty1)), (50, 50, 255) if lit else (50, 50, 125))
+            self.quad(p, ((tx0 + e, ty0 + e), (tx1 - e, ty1 - e)), (0, 20, 110) if lit else (0, 0, 0))
+            self.quad(p, ((tx0 + 6, ty0 + 4), (tx1 - 6, ty1 - 4)), WHITE if lit else (145, 145, 205))
+            if lit and plate:
+                self.quad(p, ((tx0 - 6, ty0), (tx0, ty1)), disc.CATALOG_PLATE_COLOUR)
+        if bell:
+            self.quad(p, disc.CATALOG_BELL, disc.CATALOG_BELL_COLOUR)
+        return p.pixels()
+
+    def test_the_catalogs_page_and_tabs(self):
+        self.assertIsNone(run_e2e.catalog_window(0, True)(self.catalog()))
+        self.assertIsNone(run_e2e.catalog_window(0, False)(self.catalog(bell=False)))
+        self.assertIsNone(run_e2e.catalog_window(3, True)(self.catalog(current=3)))
+        for what, pixels, check in [
+                ("blank", Picture().pixels(), run_e2e.catalog_window(0, True)),
+                ("no page", self.catalog(page=False), run_e2e.catalog_window(0, True)),
+                ("another tab lit", self.catalog(current=1), run_e2e.catalog_window(0, True)),
+                ("no plate", self.catalog(plate=False), run_e2e.catalog_window(0, True)),
+                ("no bell for sale", self.catalog(bell=False), run_e2e.catalog_window(0, True)),
+                ("a bell not for sale", self.catalog(), run_e2e.catalog_window(0, False))]:
             with self.subTest(what):
                 self.assertIsNotNone(check(pixels))
+
+    def film(self, frame=True, box=True, error=False):
+        disc = run_e2e.make_e2e_disc
+        p = Picture((40, 200, 120))
+        if frame:
+            edge, face = disc.FILM_FRAME_COLOURS
+            (x0, y0), (x1, y1) = disc.FILM_FRAME
+            self.quad(p, disc.FILM_FRAME, edge)
+            self.quad(p, ((x0 + 4, y0 + 4), (x1 - 4, y1 - 4)), (90, 120, 60))  # the photo
+        if error:
+            self.quad(p, disc.FILM_ERROR, disc.FILM_ERROR_COLOUR)
+        if box:
+            edge, face = disc.FILM_BOX_COLOURS
+            (x0, y0), (x1, y1) = disc.FILM_BOX
+            self.quad(p, ((x0, y0 - 77), (x1, y1 - 77)), edge)
+            self.quad(p, ((x0 + 4, y0 - 77 + 4), (x1 - 4, y1 - 77 - 4)), face)
+        return p.pixels()
+
+    def test_the_films_frame_and_box(self):
+        self.assertIsNone(run_e2e.film_window(self.film()))
+        for what, pixels in [("blank", Picture().pixels()), ("no frame", self.film(frame=False)),
+                             ("no box", self.film(box=False)), ("the error picture", self.film(error=True))]:
+            with self.subTest(what):
+                self.assertIsNotNone(run_e2e.film_window(pixels))
 
 
 class GroundUnderSky(unittest.TestCase):

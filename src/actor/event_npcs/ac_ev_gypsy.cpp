@@ -13,6 +13,7 @@
 #include "message/m_msg.h"
 #include "message/m_string.h"
 #include "message/m_txt.h"
+#include "player_records/m_private.h"
 #include "libcq/qrand.h"
 #include "services/m_lib.h"
 #include "pc_main.h"
@@ -79,7 +80,7 @@ void decide_result(Teller* t, Game_play* play) {
     mDemo_Set_OrderValue(4, 9, 0);
     if (t->talk_action == 2) {
         const s32 i = aEGPS_draw_index(fqrand());
-        if (common_data.now_private != nullptr) common_data.now_private->destiny_kind = kDestiny[i];
+        mPr_destiny_set(kDestiny[i]);
         mMsg_Set_continue_msg_num(win(), kTellMsg + i);
         pc_log("[PC] npc %04X: fortune %d\n", (unsigned)t->npc.actor.fg_name, (int)kDestiny[i]);
         aMRC_log_talk(&t->npc.actor, kTellMsg + i);

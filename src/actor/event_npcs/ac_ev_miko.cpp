@@ -16,6 +16,7 @@
 #include "message/m_string.h"
 #include "message/m_txt.h"
 #include "player/m_player_lib.h"
+#include "player_records/m_private.h"
 #include "player_records/m_shop.h"
 #include "services/m_lib.h"
 #include "villagers/m_mail.h"
@@ -79,7 +80,7 @@ void draw_fortune(Maiden* m, Game_play*) {
     const s32 f = m->fortune >= 0 && m->fortune <= 3 ? m->fortune : 0;
     mMsg_Set_continue_msg_num(win(), kFortuneMsg + f);
     setup_action(m, 3);
-    me->destiny_kind = kDestiny[f];
+    mPr_destiny_set(kDestiny[f]);
 }
 
 void send_letter(const Maiden* m) {

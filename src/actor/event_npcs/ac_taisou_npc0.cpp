@@ -16,6 +16,7 @@
 #include "player_records/m_soncho.h"
 #include "sound/s_audio.h"
 #include "villagers/m_npc_name.h"
+#include "pc_main.h"
 
 void mCD_calendar_event_on(u16 year, u8 month, u8 day, u8 kind);
 
@@ -81,6 +82,8 @@ void setup_morph(TaisouNpc0_actor* t) {
 void take(TaisouNpc0_actor* t, s32 part) {
     t->part = static_cast<s8>(part);
     setup_morph(t);
+    pc_log("[PC] exerciser %04X: part %d at music section %d, %.2f\n", (unsigned)t->npc.actor.fg_name, (int)part,
+           (int)t->radio.section, (double)t->radio.fraction);
 }
 void setup_delay_cnt(TaisouNpc0_actor* t) {
     if (t->npc.actor.fg_name == aTS0_FIRST) return;

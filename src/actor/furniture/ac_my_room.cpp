@@ -15,14 +15,14 @@
 #include "sound/m_bgm_pscomp.h"
 #include "sound/s_audio.h"
 #include "pc_main.h"
+#include "frame/data_objects.h"
+#include "pc_data_objects.h"
 
 #include <cstring>
 
 // Neighbours that are not built yet answer through stand-ins.
 void mRmTp_MakeMelodyData(void);
 u8* mRmTp_GetMelodyData(void);
-void sAdo_SetRhythmInfo(const u16* info);
-void sAdo_GetRhythmInfo(u16* info);
 s32 mSM_CheckAbleChange_unable_shutter_label(Game_play* play, s32 label);
 s32 mSM_CheckOwner_unable_shutter_label(Game_play* play, s32 label);
 void mSM_Set_unable_shutter_label(Game_play* play, s32 label);
@@ -259,7 +259,7 @@ void aMR_ClearChangeSwitchFlag(void) {
 
 // ---- waltz tempo and melody
 
-u16* aMR_NowSceneWaltzTempo(void) {
+Na_rhythm_info* aMR_NowSceneWaltzTempo(void) {
     const s32 scene = common_data.save.save.scene_no;
     if (scene == 47) {
         Home_info* island = common_data.island_home;
@@ -277,7 +277,7 @@ u16* aMR_NowSceneWaltzTempo(void) {
 void aMR_GetSavedWaltzTempo(void) { sAdo_SetRhythmInfo(aMR_NowSceneWaltzTempo()); }
 
 void aMR_SaveWaltzTempo(void) {
-    u16* t = aMR_NowSceneWaltzTempo();
+    Na_rhythm_info* t = aMR_NowSceneWaltzTempo();
     if (t != nullptr && common_data.furniture_saved_tempo == 0) {
         sAdo_GetRhythmInfo(t);
         common_data.furniture_saved_tempo = 1;
@@ -465,3 +465,7 @@ void aMR_RequestPlayerBikkuri(My_Room_actor* room, Game_play* play) {
     else
         mPlib_request_main_shock_type1(play, room->surprise_kind, 0, 20.0f);
 }
+
+// The room's palette, from the disc.
+alignas(16) u8 room[32];
+PC_DATA_OBJECT(room);

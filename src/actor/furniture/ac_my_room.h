@@ -11,6 +11,7 @@
 #include "graphics/c_keyframe.h"
 #include "sdk/mtx.h"
 #include "field/m_island.h"
+#include "zaudio/na_rhythm.h"
 
 struct Game_play;
 struct My_Room_actor;
@@ -336,7 +337,7 @@ void aMR_AllFurnitureDestruct(My_Room_actor* room);
 void aMR_ClearChangeSwitchFlag(void);
 void aMR_SaveWaltzTempo2(void);
 void aMR_SaveWaltzTempo(void);
-u16* aMR_NowSceneWaltzTempo(void);
+Na_rhythm_info* aMR_NowSceneWaltzTempo(void);
 void aMR_GetSavedWaltzTempo(void);
 void aMR_SetMelodyData(void);
 u8* aMR_GetMelodyData(void);

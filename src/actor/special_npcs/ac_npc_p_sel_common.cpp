@@ -96,12 +96,11 @@ void aPSel_guitar_move(Npc_actor* npc) {
     f32 speed = 0.5f;
     u8 arm_on = 1;
     if (npc->anime_no == aPSel_GUITAR_ANIME) {
-        s32 state = 4;
-        f32 bar = 0.0f;
-        sAdos_GetStaffRollInfo(&state, &bar);
-        if (state != 4) {
+        Na_staff_roll_info info{};
+        sAdos_GetStaffRollInfo(&info);
+        if (info.state != 4) {
             // 64 frames of strumming a bar.
-            npc->body_skeleton.frame_ctrl.current = 1.0f + 64.0f * bar;
+            npc->body_skeleton.frame_ctrl.current = 1.0f + 64.0f * static_cast<f32>(info.fraction);
             speed = 0.0f;
             arm_on = 0;
         }

@@ -29,6 +29,8 @@
 #include "villagers/m_mail.h"
 #include "villagers/m_npc_island.h"
 
+#include "pc_main.h"
+
 #include <cstring>
 
 namespace {
@@ -608,8 +610,28 @@ void aSEN_actor_dt(Actor* actor, Game_play* play) {
 void aSEN_actor_init(Actor* actor, Game_play* play) { aNS_actor_init(actor, play); }
 void aSEN_actor_save(Actor* actor, Game_play* play) { aNS_actor_save(actor, play); }
 
+void aSEN_set_anime_current(Actor* actor) {
+    Npc_Sendo* s = sen(actor);
+    const cKF_FrameControl& fc = s->npc.body_skeleton.frame_ctrl;
+    const f32 length = fc.end - fc.start;
+    f32 speed = fc.start + s->song_counter.fraction * length - fc.current;
+    if (speed < 0.0f) speed += length;
+    s->npc.anime_speed = speed;
+}
+
 void aSEN_actor_move(Actor* actor, Game_play* play) {
     aSEN_set_matrix(actor);
+    Npc_Sendo* s = sen(actor);
+    if (s->npc.keep_anime_speed == 1) {
+        // Left as it was while his song does not sound.
+        const Na_kappa_counter before = s->song_counter;
+        const bool sounding = sAdos_GetKappaCounter(&s->song_counter) == 0;
+        aSEN_set_anime_current(actor);
+        // Once a unit of the song, so the log shows the animation keeping step.
+        if (sounding && before.bar != s->song_counter.bar)
+            pc_log("[PC] npc D072: song unit %d at %.2f, animation speed %.2f\n", (int)s->song_counter.bar,
+                   (double)s->song_counter.fraction, (double)s->npc.anime_speed);
+    }
     aNS_move_plain(actor, play);
 }
 

@@ -10,6 +10,7 @@
 struct Home_info;
 #include "graphics/sys_matrix.h"
 #include "villagers/m_npc.h"
+#include "zaudio/na_rhythm.h"
 
 struct Game_play;
 
@@ -34,8 +35,7 @@ struct Npc_Sendo {
     aNPC_actor_proc think_main;
     s32 talk_index;  // the talk row of the step; once a talk begins, its procedure
     aNPC_actor_proc talk_process;
-    u32 song_units;  // the song position: whole units played
-    f32 song_fraction;
+    Na_kappa_counter song_counter;  // where his song stands, as the music last reported it
     Home_info* island_homes[aSEN_ISLAND_MAX];
     s32 selected_island;
     u16 present_music;
@@ -63,5 +63,8 @@ s32 aSEN_chk_my_island(void);
 s32 aSEN_get_talk_start_wait_v_think_idx(Actor* actor);
 s32 aSEN_get_msg_no(Actor* actor, s32 msg);
 void aSEN_set_matrix(Actor* actor);
+// While he sings: the body animation's speed that lands its next step on the
+// song's position within its current unit.
+void aSEN_set_anime_current(Actor* actor);
 
 extern Actor_profile actor_profile_196;

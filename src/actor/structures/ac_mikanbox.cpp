@@ -41,7 +41,7 @@ Gfx* aMIK_notice_model[2] = {nullptr, nullptr};
 const u8 aMKBC_page_table[16] = {0, 2, 4, 7, 12, 19, 25, 28, 33, 39, 46, 49, 52, 59, 66, 68};
 const u8 aMKBC_index_line_table[18] = {2, 4, 7, 12, 15, 19, 22, 25, 28, 33, 39, 46, 49, 52, 57, 59, 62, 66};
 u8 aMKBC_marrowby_str[aMIK_LINES][aMIK_LINE_LEN];
-void (*aMKBC_read_staffroll)(s32* section, f32* position) = sAdos_GetStaffRollInfo;
+void (*aMKBC_read_staffroll)(Na_staff_roll_info* info) = sAdos_GetStaffRollInfo;
 
 namespace {
 
@@ -60,13 +60,13 @@ struct StaffRoll {
 };
 StaffRoll g_info = {0, 0.0, 0, 0, 0};
 
-// The sequencer answers with its section and position; the mouth, the
-// head-up trigger and the animation kind it does not report stay off.
+// The sequencer's state is the section; its mouth shape, its port flag (the
+// head-up trigger) and its beats a bar (the guitar animation kind) come with
+// the position while the tune sounds, and stay off while it does not.
 StaffRoll read_info() {
-    s32 state = 0;
-    f32 position = 0.0f;
-    if (aMKBC_read_staffroll != nullptr) aMKBC_read_staffroll(&state, &position);
-    return StaffRoll{(s16)state, (f64)position, 0, 0, 0};
+    Na_staff_roll_info info{};
+    if (aMKBC_read_staffroll != nullptr) aMKBC_read_staffroll(&info);
+    return StaffRoll{(s16)info.state, info.fraction, info.mouth, info.flag, (s8)info.beats};
 }
 
 Mikanbox_clip g_clip;

@@ -5,6 +5,7 @@
 #pragma once
 #include "ac_structure.h"
 #include "actor/special_npcs/ac_npc_marrowby.h"
+#include "zaudio/na_rhythm.h"
 
 struct Game_play;
 struct Graph;
@@ -27,7 +28,7 @@ extern const u8 aMKBC_index_line_table[18];
 extern u8 aMKBC_marrowby_str[aMIK_LINES][aMIK_LINE_LEN];
 
 // Where the music's staff-roll section and play position are read.
-extern void (*aMKBC_read_staffroll)(s32* section, f32* position);
+extern void (*aMKBC_read_staffroll)(Na_staff_roll_info* info);
 
 // The roll text's fade at a frame of a page shown from `in` to `out`.
 u8 aMKBC_get_alpha(s32 frame, s32 in, s32 out);

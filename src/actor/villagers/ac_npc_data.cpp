@@ -50,6 +50,8 @@ aNPC_id_row aNPC_id_table[64] = {
     {0xD077, 208},                                                // the returning villager
     {0xD067, 29},                                                // the locomotive's engineer
     {0xD020, 21},  {0xD021, 21},  {0xD022, 21},  {0xD023, 21}, {0xD024, 21},  // Halloween's villagers
+    {0xD04E, 147}, {0xD04F, 147}, {0xD050, 147}, {0xD051, 147}, {0xD052, 147},  // the radio exercisers
+    {0xD078, 147},                                                // and the chief who leads them
 };
 PC_DATA_OBJECT(aNPC_id_table);
 

@@ -51,3 +51,11 @@ FIELD_DATA(tent_actable, 48);
 FIELD_DATA(title_demo_actable, 384);
 FIELD_DATA(water_test_actable, 24);
 FIELD_DATA(data_combi_table, 2214);
+
+// Ground lists of a field block that the disc keeps in the raw list form.
+alignas(16) u8 tmpr2_grp_grd_s_r1_1_grass[272];
+PC_DATA_OBJECT(tmpr2_grp_grd_s_r1_1_grass);
+alignas(16) u8 tmpr2_grp_grd_s_r1_1_river[240];
+PC_DATA_OBJECT(tmpr2_grp_grd_s_r1_1_river);
+alignas(16) u8 tmpr2_grp_grd_s_r1_1_waterT[160];
+PC_DATA_OBJECT(tmpr2_grp_grd_s_r1_1_waterT);

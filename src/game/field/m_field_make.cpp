@@ -49,7 +49,6 @@ s32 mNpc_GetRoomLayoutNo(u16 owner, s32 second);
 u16 mNpc_GetMD(u16 owner);
 s32 mNpc_GetIslandRoomFtrNum(void);
 void mNpc_SetNpcFurnitureRandom(mFM_fg_data_c** fg_index, s32 slots);
-u16 mFM_island_room_layout(void);
 
 
 const mFM_fdd_c data_fdd[53] = {
@@ -231,12 +230,17 @@ void mFM_SortFGData(mFM_fg_data_c** index, mFM_fg_data_c* records, s32 slots, s3
 
 // ---- per-block work ----
 
+// The island villager's room takes the layout of the villager's placement
+// entry, which comes with the island being visited.
+u16 mFM_island_room_layout(void) { return common_data.island_npc_list.room_layout; }
+
 s32 mFM_ChangeFGName(u16 layout, u16 field_id, s32 block) {
     u16 owner = common_data.room_owner;
     s32 scene = Save_Get(scene_no);
     s32 out = layout;
     if (scene == 48) {
         out = mFM_island_room_layout();
+        pc_log("[PC] field: island villager %04X's room, layout %d\n", common_data.island_npc_list.npc_id, out);
     } else if (field_id != 0x4000 || !villager_owner(owner)) {
         if (((field_id == 0x3001) || (field_id >= 0x3006 && field_id <= 0x3009))) out = mSP_GetNowShopFgNum();
         else if (scene == 32 || scene == 33) {

@@ -81,6 +81,8 @@ void mFM_BgUtDataSet(u32* col, u8* keep_h, const mFM_bg_data_c* src);
 void mFM_FgUtDataSet(Item_no* grid, const mFM_fg_data_c* src);
 void mFM_SetSoundSource(mFM_sound_source* out, const mFM_bg_data_c* src, s32 n, s32 bx, s32 bz);
 void mFM_SetFgDepositP(mFM_block_info* blocks, u16 field_id, s32 blocks_x, s32 blocks_z, const s32* island_x);
+// The island villager's room layout number (scene 48).
+u16 mFM_island_room_layout(void);
 s32 mFM_ChangeFGName(u16 layout, u16 field_id, s32 block);
 s32 mFM_ChangeBGName(u16 bg, u16 field_id);
 void mFM_SetCombiTable(u16* dst, const u16* src, s32 w, s32 h);

@@ -1,4 +1,5 @@
 // The choice window inside the message window.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -60,6 +61,24 @@ void mChoice_no_b_close_set(mChoice* cw) {
 }
 s32 mChoice_check_main_index(mChoice* cw) { return cw != nullptr ? cw->state : 0; }
 s32 mChoice_check_main_normal(mChoice* cw) { return cw != nullptr && cw->state == 2; }
+
+void mChoice_place(mChoice* cw, f32 msg_top) {
+    if (cw == nullptr) return;
+    constexpr f32 kOpenWidth = 120.0f, kRow = 16.0f, kMargin = 4.0f;
+    const s32 rows = cw->count > 0 ? cw->count : 1;
+    const f32 rows_h = kRow * static_cast<f32>(rows);
+    f32 left = cw->centre_x - kOpenWidth / 2.0f;
+    f32 top = cw->centre_y - rows_h / 2.0f;
+    // The question stays readable: the answers do not cover its window, as
+    // far as the top band of the screen (the bell counter's and the hints'
+    // place) leaves room; five or six answers then reach over its top edge.
+    constexpr f32 kTopBand = 72.0f;
+    if (top + rows_h + kMargin > msg_top) top = std::max(msg_top - rows_h - kMargin, kTopBand + kMargin);
+    left = std::clamp(left, 0.0f, 320.0f - kOpenWidth);
+    top = std::clamp(top, kMargin, 240.0f - kMargin - rows_h);
+    cw->offset_x = left + 160.0f - cw->centre_x;
+    cw->offset_y = top + 120.0f - cw->centre_y;
+}
 
 s32 mChoice_touch_row(const mChoice* cw, f32 x, f32 y) {
     const f32 left = cw->centre_x + cw->offset_x - 160.0f;

@@ -85,8 +85,8 @@ void init_window(Msg_window* w) {
     w->centre_x = 160.0f;
     w->centre_y = 180.0f;
     w->char_scale = 1.0f;
-    w->choice.centre_x = 160.0f;
-    w->choice.centre_y = 120.0f;
+    w->choice.centre_x = mChoice_BASE_X;
+    w->choice.centre_y = mChoice_BASE_Y;
     w->choice.chose_num = -1;
     reset_talk(w);
 }
@@ -204,6 +204,7 @@ bool run_code(Msg_window* w, s32 size) {
         w->choice_row = c[2];
         w->choice_col = c[3];
         w->choice.state = 1;
+        mChoice_place(&w->choice, w->centre_y - 32.0f);
         w->choice.selected = 0;
         w->choice.chose_num = -1;
         return false;

@@ -34,6 +34,10 @@ typedef struct mMsg_MailStr {
 } mMsg_MailStr;
 
 #define mChoice_CLOSED_SCALE 0.41666666f
+// Where the choice window stands when the message data give it no place of
+// its own: its centre in the 320 x 240 screen.
+#define mChoice_BASE_X 230.0f
+#define mChoice_BASE_Y 150.0f
 
 typedef struct mChoice {
     f32 centre_x, centre_y, offset_x, offset_y;
@@ -176,6 +180,12 @@ void mChoice_no_b_set(mChoice* cw);
 void mChoice_no_b_close_set(mChoice* cw);
 s32 mChoice_check_main_index(mChoice* cw);
 s32 mChoice_check_main_normal(mChoice* cw);
+// Sets the window's offsets for its choices: centred on its base position
+// (its frame 120 wide open, its rows 16 apart with 4 above and below), kept
+// on the screen and lifted clear of a message window whose frame starts at
+// y msg_top, but not into the screen's top band (y 72 and above). The window's left is then centre x + offset x - 160 and its
+// first row's top centre y + offset y - 120 (where touches are mapped).
+void mChoice_place(mChoice* cw, f32 msg_top);
 // The row a touch at (x, y) of the 320 x 240 screen falls on; -1 outside.
 s32 mChoice_touch_row(const mChoice* cw, f32 x, f32 y);
 // One frame of the choice window; 1 when a choice was taken or the window

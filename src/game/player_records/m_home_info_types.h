@@ -7,6 +7,7 @@
 #include "player_records/m_private_types.h"
 #include "villagers/m_npc_record_types.h"
 #include "field/m_field_info_types.h"
+#include "zaudio/na_rhythm.h"
 
 // One 16 x 16 layer of a room: its items, switch bits and step bytes.
 struct Player_room_layer {
@@ -19,7 +20,7 @@ struct Player_room {
     Player_room_layer layer[4];  // 0 on the floor, 1 on furniture, 2-3 the furniture manager's
     u8 carpet;
     u8 wallpaper;
-    u16 tempo;
+    Na_rhythm_info tempo;  // the waltz tempo saved on leaving (tempo 0: none yet)
     u8 design_bits;  // bit 0 the wallpaper, bit 1 the carpet is an own design
     u8 pad[3];
 };

@@ -9,6 +9,7 @@
 #include "field/m_field_conv.h"
 #include "sdk/os.h"
 #include "libcq/qrand.h"
+#include "pc_main.h"
 
 #include <cstring>
 
@@ -89,6 +90,30 @@ u32 mPr_visit_flag_get(void) {
 
 void mPr_visit_flag_set(u32 flags) {
     if (common_data.now_private != nullptr) common_data.now_private->state_flags = flags;
+}
+
+void mPr_destiny_set(u8 kind) {
+    Private_info* p = common_data.now_private;
+    if (p == nullptr) return;
+    p->destiny = common_data.time.now_time;
+    p->destiny_kind = kind;
+}
+
+s32 mPr_destiny_get(s32* year, s32* month, s32* day) {
+    const Private_info* p = common_data.now_private;
+    if (p == nullptr || p->destiny_kind == 0) return 0;
+    *year = p->destiny.year;
+    *month = p->destiny.month;
+    *day = p->destiny.day;
+    return 1;
+}
+
+void mPr_destiny_clear(void) {
+    Private_info* p = common_data.now_private;
+    if (p == nullptr || p->destiny_kind == 0) return;
+    pc_log("[PC] fortune: %d of %04d-%02d-%02d gone\n", p->destiny_kind, p->destiny.year, p->destiny.month,
+           p->destiny.day);
+    p->destiny_kind = 0;
 }
 
 s32 mPr_GetPrivateIdx(const Personal_id* pid) {

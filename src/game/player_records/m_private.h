@@ -30,6 +30,11 @@ s32 mPr_GetPrivateIdx(const Personal_id* pid);
 // from home was the masked cat; 0x2: met her on the train); none: 0.
 u32 mPr_visit_flag_get(void);
 void mPr_visit_flag_set(u32 flags);
+// The current player's fortune: told now (kind 0 none, 1-5), its date and
+// whether one is set, and its end.
+void mPr_destiny_set(u8 kind);
+s32 mPr_destiny_get(s32* year, s32* month, s32* day);
+void mPr_destiny_clear(void);
 void mPr_ClearPrivateBirthday(lbRTC_ymd* birthday);
 void mPr_ClearAnimalMemory(mPr_animal_memory_t* memory);
 void mPr_ClearPrivateInfo(Private_info* priv);

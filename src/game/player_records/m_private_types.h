@@ -80,8 +80,8 @@ struct Private_info {
     u16 cloth_idx;
     u16 cloth;
     Animal_personal_id remember_animal;
-    u8 destiny[8];
-    u8 destiny_kind;  // fortune of the day: 3 bad luck, 4 money luck, 5 goods luck
+    lbRTC_time destiny;  // when the fortune of destiny_kind was told
+    u8 destiny_kind;     // fortune of the day (0 none): 3 bad luck, 4 money luck, 5 goods luck
     u8 pad_4117;
     lbRTC_ymd birthday;
     mPr_ftr_order_t ftr_order[5];
@@ -135,4 +135,5 @@ struct Private_info {
 };
 static_assert(sizeof(Private_info) == PRIVATE_INFO_SIZE, "Private_info keeps its save size");
 static_assert(__builtin_offsetof(Private_info, calendar) == 8908, "calendar record in the player record");
+static_assert(__builtin_offsetof(Private_info, destiny) == 4108, "fortune record in the player record");
 #define PRIVATE_INFO_DESTINY_KIND 4116

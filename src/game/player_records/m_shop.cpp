@@ -2,6 +2,7 @@
 // the lottery and bargain goods and the pickers of item families.
 #include "m_shop.h"
 #include "m_item_conv.h"
+#include "m_shop_calendar.h"
 #include "m_private.h"
 #include "frame/m_common_data.h"
 #include "field/m_field_conv.h"
@@ -389,6 +390,20 @@ void mSP_InitShopSaveData(void) {
     s.renewal_day = s.exchange_day;
     s.flags &= ~4;
     s.visitor = 0;
+}
+
+void mSP_ShopGameStartCt(Game* game) {
+    mSP_DecideGoodsCommonList();
+    mSP_InitShopSaveData();
+    // The first renewal finds last month in exchange_day: it makes the
+    // lottery as well as the first stock.
+    mSP_ExchangeLineUp_InGame(game);
+    const Shop_info& s = shop();
+    const u8* p = s.goods_priority;
+    char stock[mSP_GOODS_NUM * 5 + 1] = "";
+    for (s32 i = 0; i < mSP_GOODS_NUM; i++) std::snprintf(stock + 5 * i, sizeof stock - 5 * i, " %04X", s.goods[i]);
+    pc_log("[PC] shop: a new town's shop, ranks %02X %02X %02X %02X %02X, lottery %04X %04X %04X, stock%s\n", p[0],
+           p[1], p[2], p[3], p[4], s.lottery_goods[0], s.lottery_goods[1], s.lottery_goods[2], stock);
 }
 
 s32 mSP_CheckFukubikiDay(void) {

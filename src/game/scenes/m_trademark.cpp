@@ -20,6 +20,7 @@
 #include "frame/play_neighbours.h"
 #include "sdk/os.h"
 #include "graphics/sys_matrix.h"
+#include "pc_data_objects.h"
 
 #include <cstring>
 
@@ -355,3 +356,25 @@ void trademark_init(Game* game) {
     mSD_static_clear();
     mCD_SD_static_clear();
 }
+
+// The title demos' headers and recorded pads, from the disc.
+alignas(16) u8 pact0_head_table[12];
+PC_DATA_OBJECT(pact0_head_table);
+alignas(16) u8 pact0_key_data[3662];
+PC_DATA_OBJECT(pact0_key_data);
+alignas(16) u8 pact1_head_table[12];
+PC_DATA_OBJECT(pact1_head_table);
+alignas(16) u8 pact1_key_data[3664];
+PC_DATA_OBJECT(pact1_key_data);
+alignas(16) u8 pact2_head_table[12];
+PC_DATA_OBJECT(pact2_head_table);
+alignas(16) u8 pact2_key_data[3698];
+PC_DATA_OBJECT(pact2_key_data);
+alignas(16) u8 pact3_head_table[12];
+PC_DATA_OBJECT(pact3_head_table);
+alignas(16) u8 pact3_key_data[3694];
+PC_DATA_OBJECT(pact3_key_data);
+alignas(16) u8 pact4_head_table[12];
+PC_DATA_OBJECT(pact4_head_table);
+alignas(16) u8 pact4_key_data[3680];
+PC_DATA_OBJECT(pact4_key_data);

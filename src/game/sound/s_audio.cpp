@@ -229,6 +229,14 @@ void sAdo_RhythmPos(s32 id, u8 ignored, const xyz_t* pos) {
 }
 f32 sAdo_GetRhythmAnimCounter(s32 id) { return Na_GetRhythmAnimCounter(id); }
 s32 sAdo_GetRhythmDelay(s32 id) { return Na_GetRhythmDelay(id); }
+void sAdo_GetRhythmInfo(Na_rhythm_info* info) { Na_GetRhythmInfo(info); }
+void sAdo_SetRhythmInfo(const Na_rhythm_info* info) { Na_SetRhythmInfo(info); }
+
+// ---------------------------------------------------------------- counters that follow the music
+
+s32 sAdos_GetRadioCounter(Na_radio_counter* counter) { return Na_GetRadioCounter(counter); }
+s32 sAdos_GetKappaCounter(Na_kappa_counter* counter) { return Na_GetKappaCounter(counter); }
+void sAdos_GetStaffRollInfo(Na_staff_roll_info* info) { Na_GetStaffRollInfo(info); }
 
 // ---------------------------------------------------------------- the refuse switch
 

@@ -8,6 +8,7 @@
 #pragma once
 #include "services/m_lib_types.h"
 #include "pc_types.h"
+#include "zaudio/na_rhythm.h"
 
 extern u8 S_ongenpos_refuse_fg;
 
@@ -60,24 +61,22 @@ void sAdo_MDPlayerPos(const xyz_t* pos, u16 ignored, u16 kind, s32 id);
 // 1 in the call in which the source's chirp starts.
 s32 sAdo_RoomIncectPos(s32 id, u8 kind, const xyz_t* pos);
 u32 sAdo_GetSoundFrameCounter(void);
-// Where the radio-exercise music stands: its section, the fraction through
-// it, and the tempo / 48. Filled, with 0 returned, only while that music plays;
-// -1 otherwise.
-struct Na_radio_counter {
-    s32 section;
-    f32 fraction;
-    f32 tempo;
-};
+// Where the radio-exercise music stands. Filled, with 0 returned, only while
+// that music is the current music; -1 otherwise.
 s32 sAdos_GetRadioCounter(Na_radio_counter* counter);
+// Where the boatman's song stands. Filled, with 0 returned, only while the
+// music last started plays; -1 and left alone otherwise.
+s32 sAdos_GetKappaCounter(Na_kappa_counter* counter);
 void sAdo_SubGameStart(void);
 void sAdo_SubGameEnd(void);
 u8 sAdo_SubGameOK(void);
 void sAdos_KishaStatusTrg(u8 status);
 void sAdos_KishaStatusLevel(s32 id1, u16 angle1, s32 id2, u16 angle2, f32 speed, f32 distance1, f32 distance2);
 void sAdos_MRWB_ARM(u8 on);
-// The staff-roll music's state (4: no tune playing) and the position inside
-// its current bar (0.0 to 1.0).
-void sAdos_GetStaffRollInfo(s32* state, f32* bar_position);
+// The staff-roll music's state (4: no tune playing) and, while it plays, its
+// bar, the position inside that bar (0.0 to 1.0), the singer's mouth and the
+// beats a bar.
+void sAdos_GetStaffRollInfo(Na_staff_roll_info* info);
 void sAdo_Inst(u16 melody, u8* data);
 u8 sAdo_InstCountGet(void);
 void sAdo_FurnitureInst(s32 id, u8 melody, u8* data, const xyz_t* pos);
@@ -88,5 +87,9 @@ void sAdo_RhythmAllStop(void);
 void sAdo_RhythmPos(s32 id, u8 ignored, const xyz_t* pos);
 f32 sAdo_GetRhythmAnimCounter(s32 id);
 s32 sAdo_GetRhythmDelay(s32 id);
+// The room sequence's rhythm state (the waltz tempo a room saves). Setting
+// null or a record without a tempo goes back to 120 beats a minute.
+void sAdo_GetRhythmInfo(Na_rhythm_info* info);
+void sAdo_SetRhythmInfo(const Na_rhythm_info* info);
 void sAdo_Set_ongenpos_refuse_fg(s32 value);
 u8 sAdo_GameframeEnd_Check(void);

@@ -12,20 +12,8 @@
 // ---- player, house and shop records as the scene reads and writes them ----
 #include "frame/play_neighbours.h"
 __attribute__((weak)) void mPr_calendar_date_byte_set(u8) {}
-__attribute__((weak)) s32 mPr_destiny_get(s32*, s32*, s32*) { return 0; }
-__attribute__((weak)) void mPr_destiny_clear(void) {}
 // The title demo's houses: reset by the house rating, not built yet.
 __attribute__((weak)) void mHm_ResetHomeForTitle(s32) {}
-
-// ---- what the item numbers and names ask of the player and room records ----
-#include "field/m_field_conv.h"
-
-// The island room's layout number.
-STANDIN u16 mFM_island_room_layout(void) { return 743; }
-
-// ---- a new town's shop goods: the shop keeps what it has ----
-#include "player_records/m_shop.h"
-STANDIN void mSP_ShopGameStartCt(Game*) {}
 
 // ---- the player steps of a game start: no mail, quests or designs yet ----
 #include "save/start_neighbours.h"

@@ -12,6 +12,8 @@
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
 #include "sound/s_audio.h"
+#include "frame/data_objects.h"
+#include "pc_data_objects.h"
 
 #include <cstring>
 
@@ -235,3 +237,7 @@ void mBN_bank_ovl_construct(Submenu* submenu) {
 }
 
 void mBN_bank_ovl_destruct(Submenu* submenu) { submenu->overlay->bank_ovl = nullptr; }
+
+// The savings window's icon palette, from the disc.
+alignas(16) u8 tyo_win_icon2_tex[32];
+PC_DATA_OBJECT(tyo_win_icon2_tex);

@@ -1,24 +1,99 @@
-// The catalog's window: the pages from the back to the front, the front
-// page's rows with the cursor's row lit, its arrows, position and count, the
-// star of a complete page, the preview and its price, and the tab strip.
-// The game's window pictures are not drawn: the pages, rows and tabs are
-// flat rectangles in screen pixels and the texts font text; the furniture
-// preview is its own model in a 3-D view of its own, the stationery,
-// wallpaper, carpet and music previews flat shapes.
+// The catalog's window: the pages from the back to the front, each with its
+// own palette and background texture drifting with the menus' scroll, the
+// front page's rows with the cursor's row lit, its arrows, bell mark,
+// position, count and star, the preview and its price, and the tab strip.
+// The pages, rows, marks and tabs are the disc's models; the names and
+// numbers are font text. The furniture preview is its own model in a 3-D
+// view of its own; the stationery, wallpaper, carpet and music previews
+// are flat shapes.
 #include "m_catalog_ovl.h"
 
 #include "m_menu_skeleton.h"
+#include "m_submenu_draw.h"
 #include "frame/THA_GA.h"
 #include "frame/TwoHeadArena.h"
 #include "frame/game.h"
 #include "frame/graph.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "message/m_font.h"
+#include "pc_data_objects.h"
 
 #include <cstring>
 #include <vector>
+
+#define CL_MODEL(name)                                                             \
+    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
+    PC_DATA_OBJECT(name)
+#define CL_PALETTE(name)       \
+    alignas(16) u16 name[16]; \
+    PC_DATA_OBJECT(name)
+#define CL_TEXTURE(name)               \
+    alignas(32) u8 name[mCL_WIN_TEX]; \
+    PC_DATA_OBJECT(name)
+
+// The pages' draw mode and frame, a row's background, the marks, and each
+// page's tab frame, tab picture and the plate joining the front tab to its
+// page; each page's 16-colour palette and its 32 x 32 background texture
+// of 4-bit indexes. All from the disc.
+CL_MODEL(kat_win_mode);
+CL_MODEL(kat_win_model);
+CL_MODEL(kat_win_line_model);
+CL_MODEL(kat_win_bell_model);
+CL_MODEL(kat_win_yajirushiT_model);
+CL_MODEL(kat_win_hoshiT_model);
+CL_MODEL(kat_win_tab1T_model);
+CL_MODEL(kat_win_tab2T_model);
+CL_MODEL(kat_win_tab3T_model);
+CL_MODEL(kat_win_tab4T_model);
+CL_MODEL(kat_win_tab5T_model);
+CL_MODEL(kat_win_tab6T_model);
+CL_MODEL(kat_win_tab7T_model);
+CL_MODEL(kat_win_tab8T_model);
+CL_MODEL(kat_win_tab9T_model);
+CL_MODEL(kat_win_e1T_model);
+CL_MODEL(kat_win_e2T_model);
+CL_MODEL(kat_win_e3T_model);
+CL_MODEL(kat_win_e4T_model);
+CL_MODEL(kat_win_e5T_model);
+CL_MODEL(kat_win_e6T_model);
+CL_MODEL(kat_win_e7T_model);
+CL_MODEL(kat_win_e8T_model);
+CL_MODEL(kat_win_e9T_model);
+CL_MODEL(kat_win_ita1_model);
+CL_MODEL(kat_win_ita2_model);
+CL_MODEL(kat_win_ita3_model);
+CL_MODEL(kat_win_ita4_model);
+CL_MODEL(kat_win_ita5_model);
+CL_MODEL(kat_win_ita6_model);
+CL_MODEL(kat_win_ita7_model);
+CL_MODEL(kat_win_ita8_model);
+CL_MODEL(kat_win_ita9_model);
+CL_PALETTE(kat_win_pal1);
+CL_PALETTE(kat_win_pal2);
+CL_PALETTE(kat_win_pal3);
+CL_PALETTE(kat_win_pal4);
+CL_PALETTE(kat_win_pal5);
+CL_PALETTE(kat_win_pal6);
+CL_PALETTE(kat_win_pal7);
+CL_PALETTE(kat_win_pal8);
+CL_PALETTE(kat_win_pal9);
+CL_TEXTURE(kat_win_tex1);
+CL_TEXTURE(kat_win_tex2);
+CL_TEXTURE(kat_win_tex3);
+CL_TEXTURE(kat_win_tex4);
+CL_TEXTURE(kat_win_tex5);
+CL_TEXTURE(kat_win_tex6);
+CL_TEXTURE(kat_win_tex7);
+CL_TEXTURE(kat_win_tex8);
+CL_TEXTURE(kat_win_tex9);
+
+#define CL_WIN(n) {kat_win_pal##n, kat_win_tex##n, kat_win_tab##n##T_model, kat_win_e##n##T_model, kat_win_ita##n##_model}
+const mCL_win mCL_win_data[mCL_CATEGORY_NUM] = {CL_WIN(1), CL_WIN(2), CL_WIN(3), CL_WIN(4), CL_WIN(5),
+                                                CL_WIN(6), CL_WIN(7), CL_WIN(8), CL_WIN(9)};
+#undef CL_WIN
 
 namespace {
 
@@ -26,10 +101,13 @@ constexpr u32 kPipeSync = 0xE7000000u;
 constexpr u32 kMtxModelLoad = 0xDA380003u;
 constexpr u32 kCallList = 0xDE000000u;
 constexpr u32 kPrimColour = 0xFA000000u;
+constexpr u32 kEnvColour = 0xFB000000u;
 constexpr u32 kSegment = 0xDB060000u;
 constexpr u32 kTextureOn = 0xD7000002u;
 constexpr u32 kGeometryLit = 0xD9000000u;
 constexpr u64 kGeometryLitBits = 0x00220405u;
+// Where the arrows stand on a page, above the first row and below the last.
+constexpr f32 kArrowX = 20.0f, kArrowUpY = 79.0f, kArrowDownY = -65.0f;
 
 // The five bytes of the not-for-sale text in the game's character set.
 const u8 not_for_sale[5] = {0x1A, 0xF6, 0x01, 0x1A, 0xC3};
@@ -65,11 +143,6 @@ struct Painter {
     }
 };
 
-// Each page's own colour (its window picture on the console).
-const u8 page_colour[mCL_CATEGORY_NUM][3] = {{150, 110, 70}, {110, 140, 90}, {140, 90, 120},
-                                             {90, 120, 150}, {150, 130, 60}, {120, 120, 160},
-                                             {160, 100, 80}, {110, 110, 100}, {80, 130, 130}};
-
 void text(Game* game, const u8* s, s32 n, u32 r, u32 g, u32 b, f32 x, f32 y, f32 scale) {
     mFont_SetLineStrings(game, s, n, static_cast<u8>(r), static_cast<u8>(g), static_cast<u8>(b), x, y, scale, scale,
                          255, 0, 0, 0);
@@ -82,27 +155,6 @@ void digits3(s32 v, u8 out[3]) {
     out[0] = v >= 100 ? static_cast<u8>('0' + v / 100) : ' ';
     out[1] = v >= 10 ? static_cast<u8>('0' + v / 10 % 10) : ' ';
     out[2] = static_cast<u8>('0' + v % 10);
-}
-
-void page_shapes(Painter& p, const Catalog_Overlay* cl, s32 category, f32 x, f32 y, bool front) {
-    const u8* c = page_colour[category];
-    p.colour(rgba(c[0], c[1], c[2], 235));
-    p.rect(x - 150.0f, y + 104.0f, 262.0f, 212.0f);
-    if (!front) return;
-    const Catalog_list* list = &cl->lists[category];
-    for (s32 r = 0; r < mCL_ROWS; r++) {
-        p.colour(r == list->cursor ? rgba(205, 0, 0, 255) : rgba(10, 10, 50, 255));
-        p.rect(x - 42.0f, y + 68.0f - 18.0f * static_cast<f32>(r), 124.0f, 16.0f);
-    }
-    const u32 arrow = rgba(0, 50, 255, cl->blink_alpha);
-    if (list->top > 0) {
-        p.colour(arrow);
-        p.rect(x + 14.0f, y + 76.0f, 12.0f, 6.0f);
-    }
-    if (list->top + mCL_ROWS < list->count) {
-        p.colour(arrow);
-        p.rect(x + 14.0f, y - 60.0f, 12.0f, 6.0f);
-    }
 }
 
 void page_texts(Game* game, const Catalog_Overlay* cl, const Catalog_preview* preview, s32 category, f32 x, f32 y) {
@@ -119,10 +171,6 @@ void page_texts(Game* game, const Catalog_Overlay* cl, const Catalog_preview* pr
     text(game, d, 3, 255, 0, 0, x + 162.0f + (at < 10 ? 13.5f : at < 100 ? 4.5f : 0.0f), 182.0f - y, 0.75f);
     digits3(list->count, d);
     text(game, d, 3, 20, 20, 70, x + 197.0f + (list->count < 100 ? 4.5f : 0.0f), 182.0f - y, 0.75f);
-    if (list->complete) {
-        const u8 star = '*';
-        text(game, &star, 1, 255, 215, 0, x + 224.0f, 182.0f - y, 0.75f);
-    }
     if (list->count <= 0 || preview == nullptr || preview->kind == mCL_KIND_NONE) return;
     // The price, right-aligned in five places, or the not-for-sale text.
     if (preview->price != 0) {
@@ -253,25 +301,88 @@ void flat_preview(Painter& p, const Catalog_preview* pre, f32 x, f32 y) {
     }
 }
 
-void tab_strip(Painter& p, const Catalog_Overlay* cl, f32 x, f32 y) {
-    for (s32 c = 0; c < mCL_CATEGORY_NUM; c++) {
-        const f32 top = 72.0f - 16.0f * static_cast<f32>(c) - y;
-        if (c == cl->category) {
-            p.colour(rgba(50, 50, 255, 255));
-            p.rect(x + 112.0f, top + 2.0f * y + 2.0f, 30.0f, 14.0f);
-            p.colour(rgba(0, 20, 110, 255));
-            p.rect(x + 114.0f, top + 2.0f * y, 26.0f, 10.0f);
-            if (cl->change_timer > 0 && cl->change_timer < 20) {
-                p.colour(rgba(255, 255, 255, 255));
-                p.rect(x + 140.0f, top + 2.0f * y, 4.0f, 10.0f);
-            }
-        } else {
-            p.colour(rgba(50, 50, 125, 255));
-            p.rect(x + 112.0f, top, 28.0f, 14.0f);
-            p.colour(rgba(145, 145, 205, 255));
-            p.rect(x + 116.0f, top - 3.0f, 20.0f, 8.0f);
-        }
+// The page's matrix at (x, y): 16 to the unit, at the menus' depth.
+bool load_page_matrix(Graph* graph, f32 x, f32 y, s16 turn = 0) {
+    Matrix_push();
+    Matrix_scale(16.0f, 16.0f, 1.0f, 0);
+    Matrix_translate(x, y, 140.0f, 1);
+    if (turn != 0) Matrix_RotateZ(turn, 1);
+    TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
+    Matrix_pull();
+    if (mtx == nullptr) return false;
+    gfx_buf_append(gfx_buf_overlay(graph), kMtxModelLoad, gfx_addr(mtx));
+    return true;
+}
+
+// A page's models: the frame over its palette and drifting background, the
+// seven rows (the cursor's red, the others dark blue), the bell mark of an
+// item for sale, the blinking arrows where rows lie above or below, and
+// the star of a complete page. The background's tile scroll goes on
+// segment 8, its palette on 9 and its texture on 11.
+void page_models(Submenu* submenu, Graph* graph, const Catalog_Overlay* cl, const Catalog_preview* preview,
+                 s32 category, f32 x, f32 y) {
+    THA_GA* list = gfx_buf_overlay(graph);
+    const mCL_win& win = mCL_win_data[category];
+    const Catalog_list* rows = &cl->lists[category];
+    if (!load_page_matrix(graph, x, y)) return;
+    mSM_draw_model(graph, kat_win_mode);
+    const f32* scroll = submenu->overlay->bg_scroll;
+    Gfx* tile = tex_scroll2(graph, static_cast<s32>(-4.0f * scroll[0]), static_cast<s32>(-4.0f * scroll[1]), 32, 32);
+    gfx_buf_append(list, kSegment | (8 * 4), gfx_addr(tile));
+    gfx_buf_append(list, kSegment | (9 * 4), gfx_addr(win.palette));
+    gfx_buf_append(list, kSegment | (11 * 4), gfx_addr(win.texture));
+    mSM_draw_model(graph, kat_win_model);
+    for (s32 r = 0; r < mCL_ROWS; r++) {
+        if (!load_page_matrix(graph, x, y - 18.0f * static_cast<f32>(r))) return;
+        gfx_buf_append(list, kPrimColour, r == rows->cursor ? rgba(205, 0, 0, 255) : rgba(10, 10, 50, 255));
+        mSM_draw_model(graph, kat_win_line_model);
     }
+    if (!load_page_matrix(graph, x, y)) return;
+    if (rows->count > 0 && preview != nullptr && preview->kind != mCL_KIND_NONE && preview->price != 0) {
+        mSM_draw_model(graph, kat_win_bell_model);
+    }
+    const u32 arrow = rgba(0, 50, 255, cl->blink_alpha);
+    if (rows->top > 0) {
+        if (!load_page_matrix(graph, x + kArrowX, y + kArrowUpY)) return;
+        gfx_buf_append(list, kPrimColour, arrow);
+        mSM_draw_model(graph, kat_win_yajirushiT_model);
+    }
+    if (rows->top + mCL_ROWS < rows->count) {
+        if (!load_page_matrix(graph, x + kArrowX, y + kArrowDownY, static_cast<s16>(0x8000))) return;
+        gfx_buf_append(list, kPrimColour, arrow);
+        mSM_draw_model(graph, kat_win_yajirushiT_model);
+    }
+    if (rows->complete) {
+        if (!load_page_matrix(graph, x, y)) return;
+        mSM_draw_model(graph, kat_win_hoshiT_model);
+    }
+}
+
+// The tab strip at (x, y): every page but the current one its dark frame
+// and pale picture; the current one raised by twice the slide, lit, and,
+// once its page is in front (the change past half way), joined to it by
+// its plate. The pages' draw mode comes first, as a furniture preview's
+// 3-D view may have come between.
+void tab_strip(Graph* graph, const Catalog_Overlay* cl, f32 x, f32 y) {
+    THA_GA* list = gfx_buf_overlay(graph);
+    if (!load_page_matrix(graph, x, y)) return;
+    mSM_draw_model(graph, kat_win_mode);
+    const s32 current = cl->category % mCL_CATEGORY_NUM;
+    for (s32 c = 0; c < mCL_CATEGORY_NUM; c++) {
+        if (c == current) continue;
+        gfx_buf_append(list, kPrimColour, rgba(0, 0, 0, 255));
+        gfx_buf_append(list, kEnvColour, rgba(50, 50, 125, 255));
+        mSM_draw_model(graph, mCL_win_data[c].tab);
+        gfx_buf_append(list, kPrimColour, rgba(145, 145, 205, 255));
+        mSM_draw_model(graph, mCL_win_data[c].tab_picture);
+    }
+    if (!load_page_matrix(graph, x, -y)) return;
+    gfx_buf_append(list, kPrimColour, rgba(0, 20, 110, 255));
+    gfx_buf_append(list, kEnvColour, rgba(50, 50, 255, 255));
+    mSM_draw_model(graph, mCL_win_data[current].tab);
+    gfx_buf_append(list, kPrimColour, rgba(255, 255, 255, 255));
+    mSM_draw_model(graph, mCL_win_data[current].tab_picture);
+    if (cl->change_timer < 20) mSM_draw_model(graph, mCL_win_data[current].plate);
 }
 
 }  // namespace
@@ -296,24 +407,21 @@ void mCL_set_dl(Submenu* submenu, Game_play* play) {
         const bool leaving = changing && c != cl->category;
         const f32 py = leaving ? -y : y;
         const Catalog_preview* preview = leaving ? old : shown;
-        Painter p;
-        p.put(kPipeSync, 0);
-        p.put(0xEF802C30u, 0x00504340u);
-        p.put(0xFCFFFFFFu, 0xFFFDF6FBu);
-        page_shapes(p, cl, c, x, py, true);
-        if (cl->lists[c].count > 0) flat_preview(p, preview, x, py);
-        p.flush(graph);
+        page_models(submenu, graph, cl, preview, c, x, py);
+        if (cl->lists[c].count > 0) {
+            Painter p;
+            p.put(kPipeSync, 0);
+            p.put(0xEF802C30u, 0x00504340u);
+            p.put(0xFCFFFFFFu, 0xFFFDF6FBu);
+            flat_preview(p, preview, x, py);
+            p.flush(graph);
+        }
         page_texts(game, cl, preview, c, x, py);
         if (cl->lists[c].count > 0 && preview->kind == mCL_KIND_FTR) {
             furniture_draw(submenu, graph, preview, x, py);
             submenu->overlay->set_char_matrix_proc(graph);
         }
     }
-    Painter tabs;
-    tabs.put(kPipeSync, 0);
-    tabs.put(0xEF802C30u, 0x00504340u);
-    tabs.put(0xFCFFFFFFu, 0xFFFDF6FBu);
-    tab_strip(tabs, cl, x, -y);
-    tabs.flush(graph);
+    tab_strip(graph, cl, x, -y);
     if (submenu->overlay->tag_draw_proc != nullptr) submenu->overlay->tag_draw_proc(submenu, play);
 }

@@ -93,6 +93,22 @@ extern u16 mCL_haniwa_idx_list[mCL_HANIWA_NUM];
 // The names of the nine pages, six bytes each (tag code's page tabs).
 extern u8 mTG_catalog_str[mCL_CATEGORY_NUM * 6];
 
+// Each page's look: its palette and background texture, its tab's frame
+// and picture models and the plate that joins the front tab to its page.
+enum { mCL_WIN_TEX = 512 };
+struct Gfx;
+struct mCL_win {
+    u16* palette;
+    u8* texture;
+    Gfx* tab;
+    Gfx* tab_picture;
+    Gfx* plate;
+};
+extern const mCL_win mCL_win_data[mCL_CATEGORY_NUM];
+// The pages' draw mode, frame, row background and marks.
+extern Gfx kat_win_mode[], kat_win_model[], kat_win_line_model[], kat_win_bell_model[], kat_win_yajirushiT_model[],
+    kat_win_hoshiT_model[];
+
 // A category's index list and its total: furniture indexes for the
 // furniture-bit pages, kind indexes for the others (the furniture page
 // answers its rows' indexes).

@@ -13,12 +13,85 @@
 #include "frame/game.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
+#include "frame/m_gfx_buf.h"
+#include "graphics/m_rcp.h"
+#include "graphics/sys_matrix.h"
+#include "m_submenu_draw.h"
 #include "message/m_font.h"
+#include "pc_data_objects.h"
 #include "pc_main.h"
 #include "player_records/m_private.h"
 
 #include <cmath>
 #include <cstring>
+
+#define CM_MODEL(name)                                                             \
+    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
+    PC_DATA_OBJECT(name)
+CM_MODEL(cpm_win_mode);
+CM_MODEL(cpm_win_model);
+CM_MODEL(cpm_win_markT_model);
+CM_MODEL(cpm_win_spaceT_model);
+CM_MODEL(cpm_win_tab1T_model);
+CM_MODEL(cpm_win_tab2T_model);
+CM_MODEL(cpm_win_tab3T_model);
+CM_MODEL(cpm_win_tab4T_model);
+CM_MODEL(cpm_win_tab5T_model);
+CM_MODEL(cpm_win_tab6T_model);
+CM_MODEL(cpm_win_tab7T_model);
+CM_MODEL(cpm_win_tab8T_model);
+CM_MODEL(cpm_win_kage1_model);
+CM_MODEL(cpm_win_kage2_model);
+CM_MODEL(cpm_win_kage3_model);
+CM_MODEL(cpm_win_kage4_model);
+CM_MODEL(cpm_win_kage5_model);
+CM_MODEL(cpm_win_kage6_model);
+CM_MODEL(cpm_win_kage7_model);
+CM_MODEL(cpm_win_kage8_model);
+alignas(16) u16 cpm_win_pal1[16];
+PC_DATA_OBJECT(cpm_win_pal1);
+alignas(16) u16 cpm_win_pal2[16];
+PC_DATA_OBJECT(cpm_win_pal2);
+alignas(16) u16 cpm_win_pal3[16];
+PC_DATA_OBJECT(cpm_win_pal3);
+alignas(16) u16 cpm_win_pal4[16];
+PC_DATA_OBJECT(cpm_win_pal4);
+alignas(16) u16 cpm_win_pal5[16];
+PC_DATA_OBJECT(cpm_win_pal5);
+alignas(16) u16 cpm_win_pal6[16];
+PC_DATA_OBJECT(cpm_win_pal6);
+alignas(16) u16 cpm_win_pal7[16];
+PC_DATA_OBJECT(cpm_win_pal7);
+alignas(16) u16 cpm_win_pal8[16];
+PC_DATA_OBJECT(cpm_win_pal8);
+alignas(32) u8 cpm_win_tex1[mCM_WIN_TEX];
+PC_DATA_OBJECT(cpm_win_tex1);
+alignas(32) u8 cpm_win_tex2[mCM_WIN_TEX];
+PC_DATA_OBJECT(cpm_win_tex2);
+alignas(32) u8 cpm_win_tex3[mCM_WIN_TEX];
+PC_DATA_OBJECT(cpm_win_tex3);
+alignas(32) u8 cpm_win_tex4[mCM_WIN_TEX];
+PC_DATA_OBJECT(cpm_win_tex4);
+alignas(32) u8 cpm_win_tex5[mCM_WIN_TEX];
+PC_DATA_OBJECT(cpm_win_tex5);
+alignas(32) u8 cpm_win_tex6[mCM_WIN_TEX];
+PC_DATA_OBJECT(cpm_win_tex6);
+alignas(32) u8 cpm_win_tex7[mCM_WIN_TEX];
+PC_DATA_OBJECT(cpm_win_tex7);
+alignas(32) u8 cpm_win_tex8[mCM_WIN_TEX];
+PC_DATA_OBJECT(cpm_win_tex8);
+
+#define CM_DISP(n, pr, pg, pb, er, eg, eb, nr, ng, nb)                                                     \
+    {cpm_win_tab##n##T_model, cpm_win_kage##n##_model, cpm_win_pal##n, cpm_win_tex##n, {pr, pg, pb}, {er, eg, eb}, \
+     {nr, ng, nb}}
+// Each folder's tab, its colour set (the tab's face and edge), palette and
+// texture, and the colour of its name.
+const mCM_disp mCM_disp_data[mCM_FOLDER_NUM] = {
+    CM_DISP(1, 235, 190, 150, 150, 100, 60, 70, 40, 20),  CM_DISP(2, 160, 210, 240, 60, 110, 150, 20, 60, 90),
+    CM_DISP(3, 215, 170, 230, 120, 70, 140, 60, 30, 70),  CM_DISP(4, 150, 230, 190, 40, 130, 90, 10, 70, 50),
+    CM_DISP(5, 240, 215, 140, 150, 110, 40, 70, 50, 20),  CM_DISP(6, 210, 200, 235, 110, 100, 140, 60, 50, 70),
+    CM_DISP(7, 240, 170, 180, 150, 60, 80, 70, 20, 30),   CM_DISP(8, 200, 235, 150, 100, 140, 40, 50, 70, 10)};
+#undef CM_DISP
 
 namespace {
 
@@ -36,16 +109,6 @@ Cpmail_Overlay* work_of(Submenu* submenu) {
 void check_letter(Mail* m) {
     m->paper &= 63;
     if (m->header_name_pos > MAIL_HEADER_LEN) m->header_name_pos = 0;
-}
-
-const u8 name_colour[mCM_FOLDER_NUM][3] = {{70, 40, 20}, {20, 60, 90}, {60, 30, 70}, {10, 70, 50},
-                                           {70, 50, 20}, {60, 50, 70}, {70, 20, 30}, {50, 70, 10}};
-
-void draw_name(Game* game, const u8* name, f32 cx, f32 y, f32 scale, const u8* c) {
-    s32 len = mCM_FOLDER_NAME_LEN;
-    while (len > 0 && name[len - 1] == ' ') len--;
-    const f32 w = static_cast<f32>(mFont_GetStringWidth(name, len, 1)) * scale;
-    mFont_SetLineStrings(game, name, len, c[0], c[1], c[2], cx - w * 0.5f, y, scale, scale, 255, 0, 0, 0);
 }
 
 void move_Move(Submenu* submenu, Menu_info* info) { submenu->overlay->move_Move_proc(submenu, info); }
@@ -103,21 +166,140 @@ const state_proc state_procs[5] = {move_Move, move_Play, move_Wait, nullptr, mov
 
 }  // namespace
 
+// ---- drawing ----
+namespace {
+
+constexpr u32 kMtxModelLoad = 0xDA380003u;
+constexpr u32 kSegment = 0xDB060000u;
+constexpr u32 kPrimColour = 0xFA000000u;
+constexpr u32 kEnvColour = 0xFB000000u;
+constexpr f32 kNameCentre = 184.0f;  // text space, from the window's x
+constexpr f32 kEditorWidth = 120.0f;
+
+u32 rgba(const u8* c, u32 a = 255) { return (u32)c[0] << 24 | (u32)c[1] << 16 | (u32)c[2] << 8 | a; }
+
+bool load_matrix(Graph* graph, f32 x, f32 y, f32 sx = 1.0f) {
+    Matrix_push();
+    Matrix_scale(16.0f, 16.0f, 1.0f, 0);
+    Matrix_translate(x, y, 140.0f, 1);
+    if (sx != 1.0f) Matrix_scale(sx, 1.0f, 1.0f, 1);
+    TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
+    Matrix_pull();
+    if (mtx == nullptr) return false;
+    gfx_buf_append(gfx_buf_overlay(graph), kMtxModelLoad, gfx_addr(mtx));
+    return true;
+}
+
+void draw_tab(Graph* graph, const mCM_disp& d) {
+    THA_GA* list = gfx_buf_overlay(graph);
+    gfx_buf_append(list, kPrimColour, rgba(d.prim));
+    gfx_buf_append(list, kEnvColour, rgba(d.env));
+    mSM_draw_model(graph, d.tab);
+}
+
+bool editing_name(Submenu* submenu, const Menu_info* info) {
+    return info->proc_status == mSM_OVL_PROC_WAIT && info->next_kind == mSM_OVL_EDITOR && submenu != nullptr;
+}
+
+// The folder's letters at their places of the folder table: those of the
+// front folder in flight left out, the marked ones with their mark while
+// nothing is being exchanged.
+void draw_letters(Submenu* submenu, Game_play* play, Cpmail_Overlay* cm, s32 folder, bool front, f32 x, f32 y) {
+    Submenu_Overlay* ovl = submenu->overlay;
+    if (ovl->draw_mail_proc == nullptr || ovl->tag_ovl == nullptr) return;
+    for (s32 i = 0; i < mCM_FOLDER_MAIL_NUM; i++) {
+        Mail* m = &cm->save->folder[folder][i];
+        if (mMl_check_not_used_mail(m)) continue;
+        if (front && (cm->hidden >> i & 1)) continue;
+        f32 pos[2] = {0.0f, 0.0f};
+        ovl->tag_ovl->set_hand_pos_proc(submenu, pos, mTG_TABLE_CPMAIL, i);
+        const s32 marked = front && cm->mark_mode == 0 && (cm->marks >> i & 1) ? 1 : 0;
+        ovl->draw_mail_proc(play->game.graph, m, 1, 0, marked, pos[0] + x, pos[1] + y, 1.0f);
+    }
+}
+
+// The name centred on its place without its trailing spaces; while the
+// editor works on it, all ten characters from the editor's left edge.
+void draw_name(Submenu* submenu, Game_play* play, const Menu_info* info, const u8* name, const u8* colour, f32 x,
+               f32 y) {
+    if (editing_name(submenu, info)) {
+        mFont_SetLineStrings(&play->game, name, mCM_FOLDER_NAME_LEN, colour[0], colour[1], colour[2],
+                             x + kNameCentre - kEditorWidth * 0.5f, 41.0f - y, 1.0f, 1.0f, 255, 0, 0, 0);
+        return;
+    }
+    s32 len = mMl_strlen(name, mCM_FOLDER_NAME_LEN, ' ');
+    const f32 w = static_cast<f32>(mFont_GetStringWidth(name, len, 1));
+    mFont_SetLineStrings(&play->game, name, len, colour[0], colour[1], colour[2], x + kNameCentre - w * 0.5f,
+                         41.0f - y, 1.0f, 1.0f, 255, 0, 0, 0);
+}
+
+// One folder at (x, y): in full its window over its palette and drifting
+// background (tile scroll on segment 8, palette on 9, texture on 11), its
+// tab and the tab's shadow, the chosen folder's mark, the letters and the
+// name; otherwise only the tab.
+void mCM_set_page_dl(Submenu* submenu, Game_play* play, Cpmail_Overlay* cm, const Menu_info* info, s32 folder,
+                     bool full, bool front, f32 x, f32 y) {
+    Graph* graph = play->game.graph;
+    THA_GA* list = gfx_buf_overlay(graph);
+    const mCM_disp& d = mCM_disp_data[folder];
+    if (!load_matrix(graph, x, y)) return;
+    if (!full) {
+        draw_tab(graph, d);
+        return;
+    }
+    mSM_draw_model(graph, cpm_win_mode);
+    const f32* scroll = submenu->overlay->bg_scroll;
+    Gfx* tile = tex_scroll2(graph, static_cast<s32>(-4.0f * scroll[0]), static_cast<s32>(-4.0f * scroll[1]), 32, 32);
+    gfx_buf_append(list, kSegment | (8 * 4), gfx_addr(tile));
+    gfx_buf_append(list, kSegment | (9 * 4), gfx_addr(d.palette));
+    gfx_buf_append(list, kSegment | (11 * 4), gfx_addr(d.texture));
+    mSM_draw_model(graph, cpm_win_model);
+    draw_tab(graph, d);
+    mSM_draw_model(graph, d.shadow);
+    if (folder == cm->folder && load_matrix(graph, x + 97.0f, y + 51.0f - 15.0f * static_cast<f32>(folder))) {
+        mSM_draw_model(graph, cpm_win_markT_model);
+    }
+    draw_letters(submenu, play, cm, folder, front, x, y);
+    submenu->overlay->set_char_matrix_proc(graph);
+    draw_name(submenu, play, info, cm->save->folder_name[folder], d.name, x, y);
+}
+
+// The small marks under the spaces of the name being edited.
+void mCM_set_space_dl(Submenu* submenu, Game_play* play, Cpmail_Overlay* cm, const Menu_info* info) {
+    if (!editing_name(submenu, info)) return;
+    Graph* graph = play->game.graph;
+    const s32 folder = cm->folder & 7;
+    const u8* name = cm->save->folder_name[folder];
+    for (s32 i = 0; i < mCM_FOLDER_NAME_LEN; i++) {
+        if (name[i] != ' ') continue;
+        if (!load_matrix(graph, info->position[0] + 12.0f * static_cast<f32>(i) - 31.0f, info->position[1] + 71.0f,
+                         0.625f)) {
+            return;
+        }
+        gfx_buf_append(gfx_buf_overlay(graph), kPrimColour, rgba(mCM_disp_data[folder].name));
+        mSM_draw_model(graph, cpm_win_spaceT_model);
+    }
+}
+
+}  // namespace
+
 void mCM_cpmail_ovl_draw(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
     info->return_draw_proc(submenu, play);
-    const Cpmail_Overlay* cm = work_of(submenu);
+    Cpmail_Overlay* cm = work_of(submenu);
     if (cm == nullptr || cm->save == nullptr || play == nullptr) return;
-    submenu->overlay->set_char_matrix_proc(play->game.graph);
     const f32 x = info->position[0], y = info->position[1];
-    const s32 front = (cm->change_timer > 20 ? cm->order[0] : cm->folder) & 7;
-    draw_name(&play->game, cm->save->folder_name[front], 160.0f + x + 24.0f, 41.0f - y, 1.0f, name_colour[front]);
-    for (s32 f = 0; f < mCM_FOLDER_NUM; f++) {
-        if (f == front) continue;
-        draw_name(&play->game, cm->save->folder_name[f], 160.0f + x + 120.0f, 60.0f + 15.0f * f - y, 0.625f,
-                  name_colour[f]);
+    const bool changing = cm->change_timer > 0;
+    // Back to front; a folder on its way out during a change moves the
+    // other way.
+    for (s32 i = mCM_FOLDER_NUM - 1; i >= 0; i--) {
+        const s32 f = cm->order[i] & 7;
+        const bool full = i == 0 || f == cm->folder || (i == 1 && cm->order[0] == cm->folder);
+        const f32 py = changing && f != cm->folder ? -y : y;
+        mCM_set_page_dl(submenu, play, cm, info, f, full, i == 0, x, py);
     }
-    if (cm->change_timer == 0) submenu->overlay->tag_draw_proc(submenu, play);
+    mCM_set_space_dl(submenu, play, cm, info);
+    if (!changing) submenu->overlay->tag_draw_proc(submenu, play);
 }
 
 void mCM_cpmail_ovl_move(Submenu* submenu) {

@@ -33,6 +33,22 @@ struct Cpmail_Overlay {
     u8 owns_data;
 };
 
+// Each folder's look: its tab and the tab's shadow, its palette and
+// background texture, the tab's face and edge colours and the name's.
+enum { mCM_WIN_TEX = 512 };
+struct Gfx;
+struct mCM_disp {
+    Gfx* tab;
+    Gfx* shadow;
+    u16* palette;
+    u8* texture;
+    u8 prim[3], env[3], name[3];
+};
+extern const mCM_disp mCM_disp_data[mCM_FOLDER_NUM];
+// The folders' draw mode and window, the chosen tab's mark and the mark
+// under a space of the name being edited.
+extern Gfx cpm_win_mode[], cpm_win_model[], cpm_win_markT_model[], cpm_win_spaceT_model[];
+
 struct Submenu;
 struct Game_play;
 

@@ -10,15 +10,43 @@
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
+#include "m_submenu_draw.h"
 #include "message/m_font.h"
+#include "pc_data_objects.h"
 #include "pc_main.h"
 #include "player_records/m_private.h"
+#include "villagers/m_mail.h"
 
 #include <cmath>
 #include <cstring>
 
 Cporiginal_Overlay co_ovl_data;
+
+#define CO_MODEL(name)                                                             \
+    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
+    PC_DATA_OBJECT(name)
+// The folders' draw mode, window frame and front, the tab of a folder
+// behind, the tabs' shadow, the top bar, the name plate and the chosen
+// folder's tab; each folder's 16-colour palette and the 32 x 32 background
+// texture of 4-bit indexes they share. All from the disc.
+CO_MODEL(cpo_win_mode);
+CO_MODEL(cpo_win_model);
+CO_MODEL(cpo_win_maeT_model);
+CO_MODEL(cpo_win_tagT_model);
+CO_MODEL(cpo_win_tag_kage_model);
+CO_MODEL(cpo_win_ueT_model);
+CO_MODEL(cpo_win_nameT_model);
+CO_MODEL(cpo_win_tag2T_model);
+alignas(16) u16 cpo_win_pal[mCO_FOLDER_NUM][16];
+PC_DATA_OBJECT(cpo_win_pal);
+alignas(32) u8 cpo_win_tex[mCO_WIN_TEX];
+PC_DATA_OBJECT(cpo_win_tex);
+#undef CO_MODEL
+
+// The design square the needlework windows draw a design on.
+extern Gfx inv_md_base_model_before[], inv_md_base_model_b[];
 
 namespace {
 
@@ -192,30 +220,159 @@ void mCO_draw_cporiginal(Submenu* submenu, Graph* graph, s32 pattern, s32 dim, f
     Matrix_pull();
     if (mtx == nullptr) return;
     THA_GA* list = gfx_buf_overlay(graph);
-    gfx_buf_append(list, 0xE7000000u, 0);
-    gfx_buf_append(list, 0xFD500000u, gfx_addr(tex));
-    gfx_buf_append(list, 0xD2000000u, 0);
-    gfx_buf_append(list, 0xF0800000u | 16, gfx_addr(mNW_PaletteIdx2Palette(mCO_get_pallet_no_pat_idx(submenu, pattern))));
-    gfx_buf_append(list, 0xFA000000u, dim ? 0x00000050u : 0xFFFFFFFFu);
     gfx_buf_append(list, 0xDA380003u, gfx_addr(mtx));
-    gfx_buf_append(list, 0xE7000000u, 0);
+    gfx_buf_append(list, 0xDB060000u | (8 * 4), gfx_addr(tex));
+    gfx_buf_append(list, 0xDB060000u | (9 * 4),
+                   gfx_addr(mNW_PaletteIdx2Palette(mCO_get_pallet_no_pat_idx(submenu, pattern))));
+    gfx_buf_append(list, 0xFA000000u, dim ? 0x00000050u : 0xFFFFFFFFu);
+    mSM_draw_model(graph, inv_md_base_model_before);
+    mSM_draw_model(graph, inv_md_base_model_b);
 }
 
 // ---- drawing ----
 namespace {
 
-// A name from a card file, as text only: the characters shown are the
-// font's, whatever the bytes are.
-void draw_name(Game* game, const u8* name, f32 cx, f32 y, f32 scale, u8 r, u8 g, u8 b) {
-    if (name == nullptr) return;
-    s32 len = mCO_FOLDER_NAME_LEN;
-    while (len > 0 && name[len - 1] == ' ') len--;
-    const f32 w = static_cast<f32>(mFont_GetStringWidth(name, len, 1)) * scale;
-    mFont_SetLineStrings(game, name, len, r, g, b, cx - w * 0.5f, y, scale, scale, 255, 0, 0, 0);
+constexpr u32 kMtxModelLoad = 0xDA380003u;
+constexpr u32 kSegment = 0xDB060000u;
+constexpr u32 kPrimColour = 0xFA000000u;
+constexpr u32 kEnvColour = 0xFB000000u;
+constexpr f32 kNameCentre = 194.0f;  // text space, from the window's x
+constexpr f32 kEditorWidth = 120.0f;
+
+u32 rgba(s32 r, s32 g, s32 b, s32 a = 255) { return (u32)r << 24 | (u32)g << 16 | (u32)b << 8 | (u32)a; }
+
+bool load_matrix(Graph* graph, f32 x, f32 y) {
+    Matrix_push();
+    Matrix_scale(16.0f, 16.0f, 1.0f, 0);
+    Matrix_translate(x, y, 140.0f, 1);
+    TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
+    Matrix_pull();
+    if (mtx == nullptr) return false;
+    gfx_buf_append(gfx_buf_overlay(graph), kMtxModelLoad, gfx_addr(mtx));
+    return true;
 }
 
 const u8 name_colour[mCO_FOLDER_NUM][3] = {{80, 50, 50}, {80, 50, 50}, {80, 50, 50}, {70, 50, 50},
                                             {70, 50, 50}, {60, 40, 40}, {60, 40, 40}, {50, 30, 30}};
+
+// The window (`mCO_set_frame_main_dl`): the folder's palette and the
+// drifting background (tile scroll on segment 8, palette on 9, texture on
+// 11), the frame, the twelve designs not in flight in four rows of three,
+// the front, and the marks of the marked designs of the front folder.
+void mCO_set_frame_main_dl(Submenu* submenu, Game_play* play, Cporiginal_Overlay* co, s32 folder, f32 x, f32 y) {
+    Graph* graph = play->game.graph;
+    THA_GA* list = gfx_buf_overlay(graph);
+    if (!load_matrix(graph, x, y)) return;
+    mSM_draw_model(graph, cpo_win_mode);
+    const f32* scroll = submenu->overlay->bg_scroll;
+    Gfx* tile = tex_scroll2(graph, static_cast<s32>(-4.0f * scroll[0]), static_cast<s32>(-4.0f * scroll[1]), 32, 32);
+    gfx_buf_append(list, kSegment | (8 * 4), gfx_addr(tile));
+    gfx_buf_append(list, kSegment | (9 * 4), gfx_addr(cpo_win_pal[folder]));
+    gfx_buf_append(list, kSegment | (11 * 4), gfx_addr(cpo_win_tex));
+    mSM_draw_model(graph, cpo_win_model);
+    for (s32 i = 0; i < mCO_FOLDER_DESIGN_NUM; i++) {
+        if (mCO_check_hide_flg(submenu, folder, i)) continue;
+        const f32 col = static_cast<f32>(i % 3), row = static_cast<f32>(i / 3);
+        mCO_draw_cporiginal(submenu, graph, 8 + folder * mCO_FOLDER_DESIGN_NUM + i, 0, x + 32.0f * col,
+                            y + 44.0f - 29.0f * row, 1.0f);
+    }
+    if (!load_matrix(graph, x, y)) return;
+    mSM_draw_model(graph, cpo_win_maeT_model);
+    if (folder != co->order[0] || co->marks == 0) return;
+    mNW_draw_sav_mark_before(play);
+    for (s32 i = 0; i < mCO_FOLDER_DESIGN_NUM; i++) {
+        if (!mCO_check_mark_flg(submenu, i)) continue;
+        Matrix_push();
+        Matrix_scale(16.0f, 16.0f, 1.0f, 0);
+        Matrix_translate(x, y, 140.0f, 1);
+        mNW_draw_sav_mark(play, 32.0f * static_cast<f32>(i % 3), 44.0f - 29.0f * static_cast<f32>(i / 3));
+        Matrix_pull();
+    }
+}
+
+// The tabs of every folder but `given`, from pale gold at the top down to
+// dark brown, then their shadow.
+void mCO_set_frame_tagS_dl(Graph* graph, s32 given, f32 x, f32 y) {
+    THA_GA* list = gfx_buf_overlay(graph);
+    for (s32 f = 0; f < mCO_FOLDER_NUM; f++) {
+        if (f == given) continue;
+        if (!load_matrix(graph, x, y - 29.0f * static_cast<f32>(f) / 2.0f)) return;
+        gfx_buf_append(list, kPrimColour, rgba(205 - 110 * f / 7, 195 - 150 * f / 7, 110 - 90 * f / 7));
+        gfx_buf_append(list, kEnvColour, rgba(195 - 110 * f / 7, 185 - 140 * f / 7, 100 - 90 * f / 7));
+        mSM_draw_model(graph, cpo_win_tagT_model);
+    }
+    if (load_matrix(graph, x, y)) mSM_draw_model(graph, cpo_win_tag_kage_model);
+}
+
+void mCO_set_frame_bar_dl(Graph* graph, f32 x, f32 y) {
+    if (!load_matrix(graph, x, y)) return;
+    mSM_draw_model(graph, cpo_win_ueT_model);
+    mSM_draw_model(graph, cpo_win_nameT_model);
+}
+
+void mCO_set_frame_tagT_dl(Graph* graph, s32 folder, f32 x, f32 y) {
+    if (load_matrix(graph, x + 105.0f, y + 52.0f - 29.0f * static_cast<f32>(folder) / 2.0f)) {
+        mSM_draw_model(graph, cpo_win_tag2T_model);
+    }
+}
+
+// The name, centred at 0.875 on its plate; while the editor works on it,
+// all ten characters from the editor's left edge.
+void mCO_set_frame_string_dl(Submenu* submenu, Game_play* play, const Menu_info* info, s32 folder, f32 x, f32 y,
+                             bool changing) {
+    const u8* name = mCO_get_folder_name(submenu, folder);
+    if (name == nullptr) return;
+    submenu->overlay->set_char_matrix_proc(play->game.graph);
+    const u8* c = name_colour[folder];
+    const f32 top = changing ? 39.0f - y : 39.0f;
+    if (info->proc_status == mSM_OVL_PROC_WAIT && info->next_kind == mSM_OVL_EDITOR) {
+        mFont_SetLineStrings(&play->game, name, mCO_FOLDER_NAME_LEN, c[0], c[1], c[2],
+                             x + kNameCentre - kEditorWidth * 0.5f, top, 0.875f, 0.875f, 255, 0, 0, 0);
+        return;
+    }
+    const s32 len = mMl_strlen(name, mCO_FOLDER_NAME_LEN, ' ');
+    const f32 w = static_cast<f32>(mFont_GetStringWidth(name, len, 1)) * 0.875f;
+    mFont_SetLineStrings(&play->game, name, len, c[0], c[1], c[2], x + kNameCentre - w * 0.5f, top, 0.875f,
+                         0.875f, 255, 0, 0, 0);
+}
+
+// The front folder with the others' tabs; during a change the chosen folder
+// over (or, past the reorder, under) the one it replaces sliding the other way.
+void mCO_set_frame_dl(Submenu* submenu, Game_play* play, Cporiginal_Overlay* co, const Menu_info* info) {
+    Graph* graph = play->game.graph;
+    const f32 x = info->position[0], y = info->position[1];
+    if (co->change_timer <= 0) {
+        const s32 front = co->order[0] & 7;
+        mCO_set_frame_main_dl(submenu, play, co, front, x, y);
+        mCO_set_frame_tagS_dl(graph, front, x, y);
+        mCO_set_frame_bar_dl(graph, x, y);
+        mCO_set_frame_tagT_dl(graph, front, x, y);
+        mCO_set_frame_string_dl(submenu, play, info, front, x, y, false);
+        return;
+    }
+    const s32 chosen = co->folder & 7;
+    const bool before = co->change_timer > 20;
+    const s32 replaced = (before ? co->order[0] : co->order[1]) & 7;
+    auto draw_chosen = [&]() {
+        mCO_set_frame_main_dl(submenu, play, co, chosen, x, y);
+        mCO_set_frame_bar_dl(graph, x, y);
+        mCO_set_frame_tagT_dl(graph, chosen, x, y);
+        mCO_set_frame_string_dl(submenu, play, info, chosen, x, y, true);
+    };
+    auto draw_replaced = [&]() {
+        mCO_set_frame_main_dl(submenu, play, co, replaced, x, -y);
+        mCO_set_frame_tagS_dl(graph, chosen, x, -y);
+        mCO_set_frame_bar_dl(graph, x, -y);
+        mCO_set_frame_string_dl(submenu, play, info, replaced, x, -y, true);
+    };
+    if (before) {
+        draw_chosen();
+        draw_replaced();
+    } else {
+        draw_replaced();
+        draw_chosen();
+    }
+}
 
 }  // namespace
 
@@ -224,19 +381,7 @@ void mCO_cporiginal_ovl_draw(Submenu* submenu, Game_play* play) {
     info->return_draw_proc(submenu, play);
     Cporiginal_Overlay* co = work_of(submenu);
     if (co == nullptr || play == nullptr) return;
-    submenu->overlay->set_char_matrix_proc(play->game.graph);
-    const f32 x = info->position[0], y = info->position[1];
-    const s32 front = co->change_timer > 0 ? co->folder : co->order[0];
-    const u8* c = name_colour[front & 7];
-    draw_name(&play->game, mCO_get_folder_name(submenu, front), 160.0f + x + 34.0f, 39.0f - y, 0.875f, c[0], c[1],
-              c[2]);
-    // The other folders' tabs, by name down the side.
-    for (s32 f = 0; f < mCO_FOLDER_NUM; f++) {
-        if (f == front) continue;
-        const u8* t = name_colour[f];
-        draw_name(&play->game, mCO_get_folder_name(submenu, f), 160.0f + x + 120.0f, 60.0f + 15.0f * f - y, 0.625f,
-                  t[0], t[1], t[2]);
-    }
+    mCO_set_frame_dl(submenu, play, co, info);
     if (co->change_timer == 0) submenu->overlay->tag_draw_proc(submenu, play);
 }
 

@@ -34,6 +34,14 @@ struct Cporiginal_Overlay {
     u8 origin[mCO_PATTERN_NUM];        // whose design each pattern index held at opening
 };
 extern Cporiginal_Overlay co_ovl_data;
+// The folders' models, each folder's palette and the shared background
+// texture (disc data).
+enum { mCO_WIN_TEX = 512 };
+struct Gfx;
+extern Gfx cpo_win_mode[], cpo_win_model[], cpo_win_maeT_model[], cpo_win_tagT_model[], cpo_win_tag_kage_model[],
+    cpo_win_ueT_model[], cpo_win_nameT_model[], cpo_win_tag2T_model[];
+extern u16 cpo_win_pal[mCO_FOLDER_NUM][16];
+extern u8 cpo_win_tex[mCO_WIN_TEX];
 
 void* mCO_get_card_data(void);
 s32 mCO_get_change_flg(void);

@@ -14,6 +14,8 @@
 #include "pc_port_services.h"
 #include "services/m_controller.h"
 #include "sound/s_audio.h"
+#include "frame/data_objects.h"
+#include "pc_data_objects.h"
 
 #include <cstring>
 
@@ -565,3 +567,13 @@ void mED_editor_ovl_destruct(Submenu* submenu) {
     submenu->overlay->editor_ovl = nullptr;
     pc_typing_editor_close();
 }
+
+// The keyboard's display lists and its letter texture's palette, from the disc.
+alignas(16) u8 lat_letter30_tex[32];
+PC_DATA_OBJECT(lat_letter30_tex);
+alignas(16) u8 lat_sousa_2cycle_combine[40];
+PC_DATA_OBJECT(lat_sousa_2cycle_combine);
+alignas(16) u8 lat_sousa_other_combine[24];
+PC_DATA_OBJECT(lat_sousa_other_combine);
+alignas(16) u8 lat_sousa_word_combine[24];
+PC_DATA_OBJECT(lat_sousa_word_combine);

@@ -9,6 +9,8 @@
 #include "frame/graph.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/sys_matrix.h"
+#include "m_submenu_draw.h"
 #include "libvinery/dlemu/dlemu_texcache.h"
 #include "message/m_font.h"
 #include "message/m_msg.h"
@@ -26,6 +28,17 @@ u8 fl_strb_text[mFL_MSG_NUM][mFL_MSG_LINES][mFL_LINE_LEN];
 PC_DATA_OBJECT(fl_strb_text);
 u8 fl_selb_text[mFL_SEL_KINDS][mFL_SEL_ANSWERS][mFL_ANSWER_LEN];
 PC_DATA_OBJECT(fl_selb_text);
+
+#define FL_MODEL(name)                                                             \
+    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
+    PC_DATA_OBJECT(name)
+// The photo frame, the picture shown in it when there is no photo, the
+// message box and the choice box, from the disc.
+FL_MODEL(fil_win_wakuT_model);
+FL_MODEL(fil_win_errT_model);
+FL_MODEL(fil_win_mesT_model);
+FL_MODEL(fil_win_selT_model);
+#undef FL_MODEL
 
 #define M(lines, action, target, a, b) {lines, action, target, a, b}
 // Line count, action, target, a, b (-1 closes).
@@ -614,15 +627,45 @@ void mFL_set_film_frame_dl(Graph* graph, const Film_Overlay* fl, f32 x, f32 y) {
 }
 }  // namespace
 
+namespace {
+// A model at (x, y) of the menus' units, 16 to the unit, scaled (sx, sy).
+void draw_at(Graph* graph, const Gfx* model, f32 x, f32 y, f32 sx, f32 sy) {
+    Matrix_push();
+    Matrix_scale(16.0f, 16.0f, 1.0f, 0);
+    Matrix_translate(x, y, 140.0f, 1);
+    Matrix_scale(sx, sy, 1.0f, 1);
+    TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
+    Matrix_pull();
+    if (mtx == nullptr) return;
+    gfx_buf_append(gfx_buf_overlay(graph), 0xDA380003u, gfx_addr(mtx));
+    mSM_draw_model(graph, model);
+}
+}  // namespace
+
 void mFL_film_ovl_draw(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
     info->return_draw_proc(submenu, play);
     Film_Overlay* fl = work_of(submenu);
     if (play == nullptr || fl == nullptr) return;
-    mFL_set_film_frame_dl(play->game.graph, fl, info->position[0], info->position[1]);
-    submenu->overlay->set_char_matrix_proc(play->game.graph);
-    mFL_set_strb_strings(play, fl, info->position[0], info->position[1]);
-    mFL_set_selb_strings(play, fl, info->position[0], info->position[1]);
+    Graph* graph = play->game.graph;
+    const f32 x = info->position[0], y = info->position[1];
+    // The frame with the photo inside, or the error picture without one.
+    draw_at(graph, fil_win_wakuT_model, x, y, 1.0f, 1.0f);
+    if (fl->picture != nullptr) {
+        mFL_set_film_frame_dl(graph, fl, x, y);
+    } else {
+        draw_at(graph, fil_win_errT_model, x, y, 1.0f, 1.0f);
+    }
+    if (fl->scale > 0.0f) draw_at(graph, fil_win_mesT_model, x, y - 77.0f, fl->scale, fl->scale);
+    submenu->overlay->set_char_matrix_proc(graph);
+    mFL_set_strb_strings(play, fl, x, y);
+    if (fl->sel_step != mFL_SELB_NONE && fl->sel_scale > 0.0f) {
+        const f32 s = fl->sel_scale;
+        draw_at(graph, fil_win_selT_model, x + 80.0f + fl->sel_size[2] * s, y - 72.0f + fl->sel_size[3] * s,
+                fl->sel_size[0] * s, fl->sel_size[1] * s);
+        submenu->overlay->set_char_matrix_proc(graph);
+    }
+    mFL_set_selb_strings(play, fl, x, y);
 }
 
 void mFL_film_ovl_set_proc(Submenu* submenu) {

@@ -88,6 +88,10 @@ extern u8 fl_strb_text[mFL_MSG_NUM][mFL_MSG_LINES][mFL_LINE_LEN];
 extern u8 fl_selb_text[mFL_SEL_KINDS][mFL_SEL_ANSWERS][mFL_ANSWER_LEN];
 
 extern Film_Overlay fl_ovl_data;
+// The photo frame, the error picture, the message box and the choice box
+// (disc data).
+struct Gfx;
+extern Gfx fil_win_wakuT_model[], fil_win_errT_model[], fil_win_mesT_model[], fil_win_selT_model[];
 
 // The message a card step's result leads to (step save, format or erase),
 // given the current drive.

@@ -12,6 +12,7 @@
 #include "pc_data_objects.h"
 #include "pc_main.h"
 #include "player_records/m_private.h"
+#include "frame/data_objects.h"
 
 #include <cstdio>
 #include <cstring>
@@ -198,3 +199,7 @@ void mLE_ledit_ovl_construct(Submenu* submenu) {
 }
 
 void mLE_ledit_ovl_destruct(Submenu* submenu) { submenu->overlay->ledit_built = 0; }
+
+// The naming windows' draw mode, from the disc.
+alignas(16) u8 nam_win_modeT[24];
+PC_DATA_OBJECT(nam_win_modeT);

@@ -2,6 +2,7 @@
 // cursor's moves and eases, and the window naming the block under it.
 #include "m_map_ovl.h"
 #include "services/m_lib.h"
+#include "m_submenu_draw.h"
 #include "m_submenu_programs.h"
 
 #include "camera_events/m_event.h"
@@ -13,7 +14,9 @@
 #include "frame/data_objects.h"
 #include "frame/game.h"
 #include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/sys_matrix.h"
 #include "message/m_font.h"
 #include "message/m_txt.h"
 #include "pc_data_objects.h"
@@ -24,10 +27,16 @@
 #include "villagers/m_npc_name.h"
 #include "villagers/m_npc_record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 // Game texts and tables of the map, read from the disc.
+// The villagers' house places by block layout: records of the layout's name
+// (u16) and three candidate places (unit x, unit z - 1, place code), the
+// list ended by name 952.
+alignas(16) u8 mMP_house_pos_list[2424];
+PC_DATA_OBJECT(mMP_house_pos_list);
 u8 l_map_pal[256];
 PC_DATA_OBJECT(l_map_pal);
 u8 pluss_bridge[256];
@@ -59,6 +68,44 @@ PC_DATA_OBJECT(mMP_label_needle);
 static u8 mMP_label_port[5];
 PC_DATA_OBJECT(mMP_label_port);
 
+// The map's pictures: one per block type (null: none) and the two palettes
+// of 16 RGB5A3 colours a block's palette number picks.
+alignas(16) const u8* l_map_texture[256];
+PC_DATA_OBJECT(l_map_texture);
+alignas(16) u16 l_kan_tizu_pal[2][16];
+PC_DATA_OBJECT(l_kan_tizu_pal);
+
+// The map's models: the window, the info window for 0-4 labels, the town
+// name's panel, the label icons (by kind, then those of the two upper
+// terraces), the house marker, the player's mark and the cursor.
+#define mMP_MODEL(name)                                                            \
+    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
+    PC_DATA_OBJECT(name)
+mMP_MODEL(kan_win_model);
+mMP_MODEL(kan_win_info0_model);
+mMP_MODEL(kan_win_info1_model);
+mMP_MODEL(kan_win_info2_model);
+mMP_MODEL(kan_win_info3_model);
+mMP_MODEL(kan_win_info4_model);
+mMP_MODEL(kan_win_name_model);
+mMP_MODEL(kan_icon_villager_model);
+mMP_MODEL(kan_icon_player_model);
+mMP_MODEL(kan_icon_shop_model);
+mMP_MODEL(kan_icon_police_model);
+mMP_MODEL(kan_icon_post_model);
+mMP_MODEL(kan_icon_shrine_model);
+mMP_MODEL(kan_icon_station_model);
+mMP_MODEL(kan_icon_junk_model);
+mMP_MODEL(kan_icon_museum_model);
+mMP_MODEL(kan_icon_needle_model);
+mMP_MODEL(kan_icon_port_model);
+mMP_MODEL(kan_icon_layer1_model);
+mMP_MODEL(kan_icon_layer2_model);
+mMP_MODEL(kan_mark_model);
+mMP_MODEL(kan_now_model);
+mMP_MODEL(kan_cursor_model);
+#undef mMP_MODEL
+
 namespace {
 constexpr f32 kBlockStep = 22.0f;
 constexpr u16 kHousePosListEnd = 952;
@@ -69,6 +116,7 @@ enum { SE_MOVE = 1, SE_OPEN = 380, SE_CLOSE = 381 };
 struct mMP_label_layout {
     f32 icon_x, icon_y;
     f32 text_x, text_y;
+    const Gfx* icon;
     const u8* text;
     s32 length;
     const u8* second;  // a facility's second line
@@ -77,17 +125,17 @@ struct mMP_label_layout {
 };
 
 const mMP_label_layout mMP_label_data[mMP_KIND_NUM] = {
-    {-98.0f, -24.0f, -92.0f, -19.0f, nullptr, 0, nullptr, 0, 0.0f},
-    {-98.0f, -26.5f, -92.0f, -21.5f, nullptr, 0, nullptr, 0, 0.0f},
-    {-93.0f, -30.0f, -83.0f, -25.0f, mMP_label_shop, 3, nullptr, 0, 0.0f},
-    {-93.0f, -30.0f, -83.0f, -25.0f, mMP_label_police, 4, nullptr, 0, 0.0f},
-    {-93.0f, -30.0f, -83.0f, -19.0f, mMP_label_post, 4, mMP_label_post2, 3, 18.0f},
-    {-93.0f, -30.0f, -83.0f, -19.0f, mMP_label_shrine, 4, mMP_label_shrine2, 3, 18.0f},
-    {-93.0f, -31.0f, -83.0f, -25.0f, mMP_label_station, 2, nullptr, 0, 0.0f},
-    {-93.0f, -30.0f, -83.0f, -25.0f, mMP_label_junk, 5, nullptr, 0, 0.0f},
-    {-93.0f, -30.0f, -83.0f, -19.0f, mMP_label_musium, 4, mMP_label_musium2, 2, 20.0f},
-    {-93.0f, -30.0f, -83.0f, -25.0f, mMP_label_needle, 4, nullptr, 0, 0.0f},
-    {-93.0f, -30.0f, -83.0f, -25.0f, mMP_label_port, 5, nullptr, 0, 0.0f},
+    {-98.0f, -24.0f, -92.0f, -19.0f, kan_icon_villager_model, nullptr, 0, nullptr, 0, 0.0f},
+    {-98.0f, -26.5f, -92.0f, -21.5f, kan_icon_player_model, nullptr, 0, nullptr, 0, 0.0f},
+    {-93.0f, -30.0f, -83.0f, -25.0f, kan_icon_shop_model, mMP_label_shop, 3, nullptr, 0, 0.0f},
+    {-93.0f, -30.0f, -83.0f, -25.0f, kan_icon_police_model, mMP_label_police, 4, nullptr, 0, 0.0f},
+    {-93.0f, -30.0f, -83.0f, -19.0f, kan_icon_post_model, mMP_label_post, 4, mMP_label_post2, 3, 18.0f},
+    {-93.0f, -30.0f, -83.0f, -19.0f, kan_icon_shrine_model, mMP_label_shrine, 4, mMP_label_shrine2, 3, 18.0f},
+    {-93.0f, -31.0f, -83.0f, -25.0f, kan_icon_station_model, mMP_label_station, 2, nullptr, 0, 0.0f},
+    {-93.0f, -30.0f, -83.0f, -25.0f, kan_icon_junk_model, mMP_label_junk, 5, nullptr, 0, 0.0f},
+    {-93.0f, -30.0f, -83.0f, -19.0f, kan_icon_museum_model, mMP_label_musium, 4, mMP_label_musium2, 2, 20.0f},
+    {-93.0f, -30.0f, -83.0f, -25.0f, kan_icon_needle_model, mMP_label_needle, 4, nullptr, 0, 0.0f},
+    {-93.0f, -30.0f, -83.0f, -25.0f, kan_icon_port_model, mMP_label_port, 5, nullptr, 0, 0.0f},
 };
 
 // The block-kind bits of the facilities, the first set bit in this order winning.
@@ -362,11 +410,121 @@ void mMP_set_label_dl(Submenu* submenu, Game_play* play, Menu_info* info, Map_Ov
 }
 }  // namespace
 
+namespace {
+constexpr u32 kMtxModelLoad = 0xDA380003u;
+constexpr u32 kPrimColour = 0xFA000000u;
+constexpr f32 kGridX = 11.7f, kGridY = 45.7f;  // block (0, 0)'s top left corner
+constexpr f32 kIconStep = 12.0f;
+const f32 kPulseScale[mMP_PULSE_FRAMES] = {1.0f,  1.015f, 1.03f, 1.04f, 1.05f, 1.06f, 1.07f,  1.08f, 1.09f,
+                                           1.1f,  1.09f,  1.08f, 1.07f, 1.06f, 1.05f, 1.04f,  1.03f, 1.015f};
+const u8 kPulseGreen[mMP_PULSE_FRAMES] = {0, 1, 2, 5, 10, 20, 50, 75, 90, 100, 90, 75, 50, 20, 10, 5, 2, 1};
+// The house markers' colours by terrace layer (from the top).
+const u32 kLayerColour[3] = {0xFF6040FFu, 0xFFC040FFu, 0x40A0FFFFu};
+// The window's colour in mode 0 (the map board) and mode 1.
+const u32 kWindowColour[2] = {0xF0D8A0FFu, 0xA0D0F0FFu};
+const Gfx* const kInfoFrames[mMP_LABELS_PER_BLOCK + 1] = {kan_win_info0_model, kan_win_info1_model,
+                                                         kan_win_info2_model, kan_win_info3_model,
+                                                         kan_win_info4_model};
+
+// A model at (x, y) of the window's space (centred, y up), scaled.
+void draw_at(Graph* graph, const Gfx* model, f32 x, f32 y, f32 scale = 1.0f) {
+    Matrix_push();
+    Matrix_scale(16.0f * scale, 16.0f * scale, 1.0f, 0);
+    Matrix_translate(x / scale, y / scale, 140.0f, 1);
+    TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
+    Matrix_pull();
+    if (mtx == nullptr) return;
+    gfx_buf_append(gfx_buf_overlay(graph), kMtxModelLoad, gfx_addr(mtx));
+    mSM_draw_model(graph, model);
+}
+
+void prim(Graph* graph, u32 rgba) { gfx_buf_append(gfx_buf_overlay(graph), kPrimColour, rgba); }
+
+// The 30 block pictures, 22 units apart, each through its palette: texture
+// rectangles of the 320 x 240 screen, cut at its edges.
+void mMP_set_map_dl(Graph* graph, const Map_Overlay* map, f32 x, f32 y) {
+    THA_GA* list = gfx_buf_overlay(graph);
+    gfx_buf_append(list, 0xE7000000u, 0);  // pipe sync
+    gfx_buf_append(list, 0xE3001001u, 0x00008000u);
+    gfx_buf_append(list, 0xE3000A01u, 0);
+    gfx_buf_append(list, 0xE200001Cu, 0x00504240u);
+    gfx_buf_append(list, 0xFC11FE23u, 0xFFFFF3F9u);
+    gfx_buf_append(list, kPrimColour, 0xFFFFFFFFu);
+    constexpr f32 kSize = kBlockStep;
+    const u32 step = static_cast<u32>(1024.0f * 32.0f / kSize);
+    for (s32 i = 0; i < mMP_BLOCKS; i++) {
+        const u8* tex = l_map_texture[map->block_type[i]];
+        if (tex == nullptr) continue;
+        const f32 left = 160.0f + x + kGridX + kBlockStep * static_cast<f32>(i % mMP_BLOCK_X);
+        const f32 top = 120.0f - y - kGridY + kBlockStep * static_cast<f32>(i / mMP_BLOCK_X);
+        const f32 cut_x = left < 0.0f ? -left : 0.0f, cut_y = top < 0.0f ? -top : 0.0f;
+        if (cut_x >= kSize || cut_y >= kSize || left >= 320.0f || top >= 240.0f) continue;
+        gfx_buf_append(list, 0xFD000000u | 2u << 21 | 1u << 18 | 7u << 10 | 31u, gfx_addr(tex));
+        gfx_buf_append(list, 0xF0800000u | 16u, gfx_addr(l_kan_tizu_pal[map->block_pal[i] & 1]));
+        gfx_buf_append(list, 0xD2000000u | 1u << 10 | 1u << 8, 0);
+        const u32 l = static_cast<u32>((left + cut_x) * 4.0f), t = static_cast<u32>((top + cut_y) * 4.0f);
+        const u32 r = static_cast<u32>((left + kSize) * 4.0f), b = static_cast<u32>((top + kSize) * 4.0f);
+        const u32 s0 = static_cast<u32>(cut_x * static_cast<f32>(step) / 32.0f);
+        const u32 t0 = static_cast<u32>(cut_y * static_cast<f32>(step) / 32.0f);
+        gfx_buf_append(list, 0xE4000000u | (r & 0xFFF) << 12 | (b & 0xFFF), (l & 0xFFF) << 12 | (t & 0xFFF));
+        gfx_buf_append(list, 0xE1000000u, (s0 & 0xFFFF) << 16 | (t0 & 0xFFFF));
+        gfx_buf_append(list, 0xF1000000u, (step & 0xFFFF) << 16 | (step & 0xFFFF));
+    }
+    gfx_buf_append(list, 0xE7000000u, 0);
+}
+
+// The window, the block pictures, the info window with the icons of the
+// block under the cursor, the house markers, the player's mark and the
+// cursor (the texts come after, from mMP_set_label_dl).
+void mMP_set_dl(Graph* graph, const Menu_info* info, const Map_Overlay* map) {
+    const f32 x = info->position[0], y = info->position[1];
+    prim(graph, kWindowColour[info->param1 == 0 ? 0 : 1]);
+    draw_at(graph, kan_win_model, x, y);
+    mMP_set_map_dl(graph, map, x, y);
+    const mMP_block_label* b = &map->blocks[map->cursor_row * mMP_BLOCK_X + map->cursor_col];
+    // A facility's two lines take the frame of two labels.
+    const s32 count = std::clamp<s32>(b->count, 0, mMP_LABELS_PER_BLOCK);
+    draw_at(graph, kInfoFrames[count], x, y);
+    draw_at(graph, kan_win_name_model, x + 12.0f * static_cast<f32>(map->land_name_len) - 98.0f, y + 64.0f);
+    if (b->count > 0 && b->kind >= 0 && b->kind < mMP_KIND_NUM) {
+        const mMP_label_layout& l = mMP_label_data[b->kind];
+        const s32 icons = b->kind >= mMP_KIND_SHOP ? 1 : std::min<s32>(b->count, mMP_LABELS_PER_BLOCK);
+        for (s32 i = 0; i < icons; i++) {
+            const Gfx* icon = l.icon;
+            if (b->kind == mMP_KIND_VILLAGERS && b->labels[i]->layer == 1) icon = kan_icon_layer1_model;
+            if (b->kind == mMP_KIND_VILLAGERS && b->labels[i]->layer == 2) icon = kan_icon_layer2_model;
+            draw_at(graph, icon, x + l.icon_x, y + l.icon_y - kIconStep * static_cast<f32>(i));
+        }
+    }
+    for (s32 i = 0; i < mMP_BLOCKS; i++) {
+        const mMP_block_label& h = map->blocks[i];
+        if (h.kind != mMP_KIND_VILLAGERS) continue;
+        const f32 cx = x + kGridX + kBlockStep * static_cast<f32>(i % mMP_BLOCK_X);
+        const f32 cy = y + kGridY - kBlockStep * static_cast<f32>(i / mMP_BLOCK_X);
+        for (s32 k = 0; k < h.count && k < mMP_LABELS_PER_BLOCK; k++) {
+            static const f32 kDx[3] = {5.0f, 13.0f, 17.0f}, kDy[3] = {-4.0f, -11.0f, -18.0f};
+            const s32 pos = h.labels[k]->pos % 9;
+            prim(graph, kLayerColour[std::min<s32>(h.labels[k]->layer, 2)]);
+            draw_at(graph, kan_mark_model, cx + kDx[pos % 3], cy + kDy[pos / 3]);
+        }
+    }
+    if (map->player_known) {
+        draw_at(graph, kan_now_model, x + kGridX + kBlockStep * static_cast<f32>(map->player_col),
+                y + kGridY - kBlockStep * static_cast<f32>(map->player_row));
+    }
+    const s32 pulse = map->pulse >= 0 && map->pulse < mMP_PULSE_FRAMES ? map->pulse : 0;
+    prim(graph, 0xFF00FFFFu | static_cast<u32>(kPulseGreen[pulse]) << 16);
+    draw_at(graph, kan_cursor_model, x + kGridX + map->cursor_pos[0] + kBlockStep / 2.0f,
+            y + kGridY + map->cursor_pos[1] - kBlockStep / 2.0f, kPulseScale[pulse]);
+}
+}  // namespace
+
 void mMP_map_ovl_draw(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
     info->return_draw_proc(submenu, play);
     Map_Overlay* map = work_of(submenu);
     if (play == nullptr || map == nullptr) return;
+    mMP_set_dl(play->game.graph, info, map);
     submenu->overlay->set_char_matrix_proc(play->game.graph);
     mMP_set_label_dl(submenu, play, info, map);
 }

@@ -70,6 +70,21 @@ struct Map_Overlay {
 extern u8 l_map_pal[256];
 extern u8 pluss_bridge[256];
 extern u8 akiya_str[6];
+// The block pictures by type (32 x 32, 4-bit indexes in the console's tiles;
+// null: none) and their two palettes; the window's models.
+extern const u8* l_map_texture[256];
+extern u16 l_kan_tizu_pal[2][16];
+struct Gfx;
+extern Gfx kan_win_model[];
+extern Gfx kan_win_info0_model[];
+extern Gfx kan_win_info2_model[];
+extern Gfx kan_win_name_model[];
+extern Gfx kan_icon_villager_model[];
+extern Gfx kan_icon_layer1_model[];
+extern Gfx kan_icon_shrine_model[];
+extern Gfx kan_mark_model[];
+extern Gfx kan_now_model[];
+extern Gfx kan_cursor_model[];
 
 void mMP_map_ovl_init(Submenu* submenu);
 void mMP_map_ovl_move(Submenu* submenu);

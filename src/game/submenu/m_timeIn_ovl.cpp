@@ -12,6 +12,8 @@
 #include "pc_port_services.h"
 #include "save/start_neighbours.h"
 #include "sound/s_audio.h"
+#include "frame/data_objects.h"
+#include "pc_data_objects.h"
 
 #include <cstring>
 
@@ -262,3 +264,7 @@ void mTI_timeIn_ovl_construct(Submenu* submenu) {
 }
 
 void mTI_timeIn_ovl_destruct(Submenu* submenu) { submenu->overlay->timeIn_ovl = nullptr; }
+
+// The clock picture's palette, from the disc.
+alignas(16) u8 tim_win_newtokei_tex[32];
+PC_DATA_OBJECT(tim_win_newtokei_tex);

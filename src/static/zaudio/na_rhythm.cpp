@@ -2,6 +2,8 @@
 // sequence and the room sequence, rhythm patterns stepped in time with the
 // music by two engine callbacks, and counters that let animations follow a
 // piece of music.
+#include "na_rhythm.h"
+
 #include "pc_data_objects.h"
 #include "sdk/os.h"
 #include "zaudio/nas_player.h"
@@ -291,12 +293,7 @@ f32 Na_GetRhythmAnimCounter(s32 id) {
     });
 }
 
-struct NaRhythmInfo {
-    u8 tempo;
-    u8 beat_type;
-};
-
-void Na_GetRhythmInfo(NaRhythmInfo* info) {
+void Na_GetRhythmInfo(Na_rhythm_info* info) {
     info->tempo = locked([] {
         group_* g = grp(2);
         return static_cast<u8>(g ? g->tempo / 48 : 0);
@@ -304,7 +301,7 @@ void Na_GetRhythmInfo(NaRhythmInfo* info) {
     info->beat_type = static_cast<u8>(Na_GetRhythmBeatType());
 }
 
-void Na_SetRhythmInfo(const NaRhythmInfo* info) {
+void Na_SetRhythmInfo(const Na_rhythm_info* info) {
     const BOOL level = OSDisableInterrupts();
     if (info && info->tempo != 0) {
         Nap_SetS32(sou_cmd(0x47, 2, 0), info->tempo);
@@ -372,27 +369,9 @@ u8 Na_RhythmGrpProcess(u8, group_* g) {
 
 // ---------------------------------------------------------------- counters
 
-struct NaKappaCounter {
-    u16 bar;
-    f32 fraction;
-};
-struct NaRadioCounter {
-    s8 part;
-    f32 fraction;
-    u16 tempo;
-};
-struct NaStaffRollInfo {
-    u16 state;
-    u16 bar;
-    f64 fraction;
-    u8 mouth;
-    u8 flag;
-    u8 beats;
-};
-
 void Na_SetKappaSeqHandle(u8 group) { kappa_seq_handle = group; }
 
-s32 Na_GetKappaCounter(NaKappaCounter* c) {
+s32 Na_GetKappaCounter(Na_kappa_counter* c) {
     const s32 ticks = locked([] {
         group_* g = grp(kappa_seq_handle);
         return g && (g->flags & 1) ? static_cast<s32>(g->tick_count) : -1;
@@ -403,7 +382,7 @@ s32 Na_GetKappaCounter(NaKappaCounter* c) {
     return 0;
 }
 
-s32 Na_GetRadioCounter(NaRadioCounter* c) {
+s32 Na_GetRadioCounter(Na_radio_counter* c) {
     struct Read {
         s32 ticks;
         s32 tempo;
@@ -419,7 +398,7 @@ s32 Na_GetRadioCounter(NaRadioCounter* c) {
         part = (r.ticks - 744) / 768 + 1;
         rest = (r.ticks - 744) % 768;
     }
-    c->part = static_cast<s8>(part);
+    c->section = static_cast<s8>(part);
     c->fraction = static_cast<f32>(rest) / (part == 9 ? 216.0f : 768.0f);
     c->tempo = static_cast<u16>(r.tempo / 48);
     return 0;
@@ -463,7 +442,7 @@ bool three_beats(s32 seq) {
 }
 }  // namespace
 
-void Na_GetStaffRollInfo(NaStaffRollInfo* info) {
+void Na_GetStaffRollInfo(Na_staff_roll_info* info) {
     const BOOL level = OSDisableInterrupts();
     group_* g = grp(sou_now_bgm_handle);
     if (!g || !(g->flags & 1)) {

@@ -4,6 +4,7 @@
 // music volume ramp and the furniture music player.
 #include "sound.h"
 
+#include "sdk/os.h"
 #include "zaudio/zaudio.h"
 
 namespace {
@@ -164,6 +165,7 @@ void Sou_BgmStart(u16 num, u16 fade) {
     stop_group(now, 0);
     const u16 played = Sou_BgmTrackMute(num);
     const u16 seq = seq_of(played);
+    OSReport("[BGM] music %d: sequence %d in group %d\n", num, seq, now);
     Na_StartSeq(now, seq, fade);
     Na_StaffRollStart(seq);
     Na_SetKappaSeqHandle(now);

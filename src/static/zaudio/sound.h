@@ -4,6 +4,7 @@
 // everything reaches the engine as audio-port commands.
 #pragma once
 #include "pc_types.h"
+#include "na_rhythm.h"
 
 // A port command word: type, group, sub-track, parameter.
 constexpr u32 sou_cmd(u32 type, u32 group, u32 sub, u32 parameter = 0) {
@@ -313,8 +314,5 @@ void Na_VoiceSe(u8 letter, s16 code, u8 size);
 
 void Na_RhythmInit(void);
 void Na_MelodyInit(void);
-void Na_StaffRollInit(void);
 void Na_MelodyVoice(s16 code);
-void Na_StaffRollStart(u16 seq);
-void Na_SetKappaSeqHandle(u8 group);
 extern s32 na_melody_id_hist[2];

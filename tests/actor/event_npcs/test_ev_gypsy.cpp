@@ -74,6 +74,10 @@ TEST_F(Gypsy, TheFeeComesFromTheWalletAlone) {
         SCOPED_TRACE(c.what);
         mEv_clear_common_area(aEGPS_EVENT, 0);
         me().destiny_kind = 0;
+        me().destiny = {};
+        common_data.time.now_time.year = 2026;
+        common_data.time.now_time.month = 11;
+        common_data.time.now_time.day = 1;
         shopper(c.wallet, c.bags);
         Ev_Gypsy_actor* t = teller();
         ASSERT_NE(t, nullptr);
@@ -81,6 +85,11 @@ TEST_F(Gypsy, TheFeeComesFromTheWalletAlone) {
         EXPECT_EQ(shown_, c.shown);
         EXPECT_EQ(me().money, c.wallet_after);
         EXPECT_EQ(me().destiny_kind, c.fortune);
+        // A fortune told carries its day, which ends it.
+        const lbRTC_time& now = common_data.time.now_time;
+        if (c.fortune != 0) {
+            EXPECT_TRUE(me().destiny.year == now.year && me().destiny.month == now.month && me().destiny.day == now.day);
+        }
         EXPECT_EQ(count(0x2102), c.bags.size() == 0 ? 0 : 1);
         Actor_delete(&t->npc.actor);
         frame();

@@ -73,6 +73,10 @@ TEST_F(Miko, OneTalkPerRow) {
         mMl_clear_mail_box(me().mailbox, MAIL_BOX_NUM);
         if (c.full) fill_mailbox();
         me().destiny_kind = 9;
+        me().destiny = {};
+        common_data.time.now_time.year = 2026;
+        common_data.time.now_time.month = 11;
+        common_data.time.now_time.day = 1;
         shopper(c.wallet, c.bags);
         Ev_Miko_actor* m = maiden();
         ASSERT_NE(m, nullptr);
@@ -85,6 +89,11 @@ TEST_F(Miko, OneTalkPerRow) {
         EXPECT_EQ(shown_, c.shown);
         EXPECT_EQ(me().money, c.wallet_after);
         EXPECT_EQ(me().destiny_kind, c.luck);
+        // A fortune drawn carries its day, which ends it.
+        const lbRTC_time& now = common_data.time.now_time;
+        const lbRTC_time drawn_on = c.letter ? now : lbRTC_time{};
+        EXPECT_TRUE(me().destiny.year == drawn_on.year && me().destiny.month == drawn_on.month &&
+                    me().destiny.day == drawn_on.day);
         EXPECT_EQ(count(0x2103), 0);
         const s32 used = mMl_count_use_mail_space(me().mailbox, MAIL_BOX_NUM);
         EXPECT_EQ(used, c.full ? MAIL_BOX_NUM : c.letter ? 1 : 0);

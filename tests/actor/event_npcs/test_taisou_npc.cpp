@@ -58,7 +58,7 @@ protected:
     }
     // One control step in the own action with the music at (block, ratio).
     void step(TaisouNpc0_actor* t, s32 block, f32 ratio, const std::vector<f32>& r, int* draws = nullptr) {
-        radio_counter_fake::counter = {block, ratio, 1.0f};
+        radio_counter_fake::counter = {static_cast<s8>(block), ratio, 1};
         t->npc.action = aEVN_ACTION_SPECIAL;
         scripted_rand::Script s(r);
         t->npc.special_think_proc(&t->npc.actor, play(), 1);

@@ -3,6 +3,7 @@
 // the single-precision values.
 #include "room_fixture.h"
 #include "pi_test.h"
+#include "zaudio/zaudio.h"
 
 #include <cstring>
 #include <fstream>
@@ -10,8 +11,7 @@
 #include <sstream>
 #include <string>
 
-void sAdo_SetRhythmInfo(const u16* info);
-void sAdo_GetRhythmInfo(u16* info);
+extern s16 rhythm_beat_type;
 
 using namespace room_test;
 
@@ -282,19 +282,69 @@ TEST_F(RoomState, TheStickBackAtNeutralArmsTheTurn) {
     EXPECT_EQ(room_actor_->turn_armed, 1);
 }
 
-TEST_F(RoomState, TheWaltzTempoIsSavedOncePerScene) {
-    room_->tempo = 0x1234;
+namespace {
+
+// Runs the sound commands sent since `from` as the audio side does, on a
+// room sequence group of the test's own, so its tempo is the sequencer's.
+class WaltzTempo : public RoomState {
+protected:
+    void SetUp() override {
+        RoomState::SetUp();
+        kept_group_ = AG.groups_p[2];
+        kept_group_record_ = AG.groups[2];
+        kept_beat_ = rhythm_beat_type;
+        AG.groups_p[2] = &AG.groups[2];
+        AG.groups[2].tempo = 0;
+    }
+    void TearDown() override {
+        AG.groups[2] = kept_group_record_;
+        AG.groups_p[2] = kept_group_;
+        rhythm_beat_type = kept_beat_;
+        RoomState::TearDown();
+    }
+    void run_port(u8 from) {
+        for (u8 i = from; i != AG.write_index; i++) Nap_Process1Command(&AG.port[i]);
+    }
+    group_* kept_group_ = nullptr;
+    group_ kept_group_record_{};
+    s16 kept_beat_ = -1;
+};
+
+}  // namespace
+
+TEST_F(WaltzTempo, TheRoomsSavedTempoReachesTheSequencerAndIsSavedOncePerScene) {
+    room_->tempo = {96, 1};
+    const u8 from = AG.write_index;
     make_room();
-    u16 now = 0;
-    sAdo_GetRhythmInfo(&now);
-    EXPECT_EQ(now, 0x1234) << "handed to the sound at construction";
-    u16 v = 0x5678;
-    sAdo_SetRhythmInfo(&v);
+    run_port(from);
+    EXPECT_EQ(AG.groups[2].tempo, 96 * 48) << "the room sequence plays the saved tempo on entering";
+    EXPECT_EQ(rhythm_beat_type, 1);
+    // The sequence follows the music meanwhile; leaving saves where it is.
+    AG.groups[2].tempo = 150 * 48;
+    rhythm_beat_type = 0;
     aMR_SaveWaltzTempo2();
-    EXPECT_EQ(room_->tempo, 0x5678);
+    EXPECT_EQ(room_->tempo.tempo, 150);
+    EXPECT_EQ(room_->tempo.beat_type, 0);
     EXPECT_EQ(common_data.furniture_saved_tempo, 1);
-    v = 0x9999;
-    sAdo_SetRhythmInfo(&v);
+    AG.groups[2].tempo = 80 * 48;
     aMR_SaveWaltzTempo2();
-    EXPECT_EQ(room_->tempo, 0x5678);
+    EXPECT_EQ(room_->tempo.tempo, 150) << "saved once a scene";
+}
+
+TEST_F(WaltzTempo, ARoomWithoutASavedTempoStartsAt120) {
+    struct Case {
+        const char* what;
+        s32 scene;
+    } cases[] = {{"a tempo of 0 saved", 22}, {"a scene with no room record", 1}};
+    for (const Case& c : cases) {
+        room_->tempo = {0, 2};
+        common_data.save.save.scene_no = c.scene;
+        rhythm_beat_type = 2;
+        AG.groups[2].tempo = 0;
+        const u8 from = AG.write_index;
+        aMR_GetSavedWaltzTempo();
+        run_port(from);
+        EXPECT_EQ(AG.groups[2].tempo, 120 * 48) << c.what;
+        EXPECT_EQ(rhythm_beat_type, -1) << c.what;
+    }
 }

@@ -13,6 +13,8 @@
 #include "pi_test.h"
 #include "player_records/m_private.h"
 #include "sdk/os.h"
+#include "zaudio/sound.h"
+#include "zaudio/zaudio.h"
 
 #include <sstream>
 #include <string>
@@ -284,3 +286,30 @@ TEST_F(NewTownHost, CardErrorReturnsToTheTitle) {
 }
 
 }  // namespace
+
+// The guitar's strumming follows the staff-roll position of the music the
+// sequencer plays: 64 frames a bar, held still; with no tune it plays on.
+TEST(NewTownHostGuitar, StrumsToTheMusicsBar) {
+    const u8 kept_handle = sou_now_bgm_handle;
+    group_* kept = AG.groups_p[3];
+    const group_ kept_record = AG.groups[3];
+    sou_now_bgm_handle = 3;
+    AG.groups_p[3] = &AG.groups[3];
+    Na_StaffRollStart(190);
+    AG.groups[3].flags |= 1;
+    AG.groups[3].tick_count = 192 * 2 + 48;  // a quarter into bar 2 of four beats
+    Npc_actor npc{};
+    npc.anime_no = aPSel_GUITAR_ANIME;
+    aPSel_guitar_move(&npc);
+    EXPECT_FLOAT_EQ(npc.body_skeleton.frame_ctrl.current, 17.0f);
+    EXPECT_FLOAT_EQ(npc.anime_speed, 0.0f);
+    AG.groups[3].flags = 0;
+    npc.body_skeleton.frame_ctrl.current = 30.0f;
+    aPSel_guitar_move(&npc);
+    EXPECT_FLOAT_EQ(npc.body_skeleton.frame_ctrl.current, 30.0f) << "no tune";
+    EXPECT_FLOAT_EQ(npc.anime_speed, 0.5f);
+    Na_StaffRollInit();
+    AG.groups[3] = kept_record;
+    AG.groups_p[3] = kept;
+    sou_now_bgm_handle = kept_handle;
+}

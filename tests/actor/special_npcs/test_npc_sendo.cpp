@@ -8,6 +8,7 @@
 #include "actor/special_npcs/ac_npc_sendo.h"
 #include "actor/special_npcs/ac_npc_special.h"
 #include "player_records/m_private.h"
+#include "zaudio/zaudio.h"
 
 #include <cmath>
 #include <cstring>
@@ -495,4 +496,44 @@ TEST_F(Boatman, BackFromAnIslandOnlyItsOwnerIsAskedAboutVisitors) {
         Actor_info_delete(info(), &s->npc.actor, play());
         frame();
     }
+}
+
+TEST_F(Boatman, SingsInStepWithHisSong) {
+    Npc_Sendo* s = make_boatman(0);
+    ASSERT_NE(s, nullptr);
+    // The music last started, in a group of the test's own.
+    group_* kept = AG.groups_p[1];
+    const group_ kept_record = AG.groups[1];
+    AG.groups_p[1] = &AG.groups[1];
+    Na_SetKappaSeqHandle(1);
+    AG.groups[1].flags |= 1;
+    AG.groups[1].tick_count = 192 * 3 + 48;  // a quarter into unit 3
+    s->npc.keep_anime_speed = 1;
+    cKF_FrameControl& fc = s->npc.body_skeleton.frame_ctrl;
+    struct Case {
+        f32 current;
+        f32 speed;  // to frame 17 of 1-65 on the next step
+    } cases[] = {{10.0f, 7.0f}, {20.0f, 61.0f}, {17.0f, 0.0f}};
+    for (const Case& c : cases) {
+        fc.start = 1.0f;
+        fc.end = 65.0f;
+        fc.current = c.current;
+        aSEN_actor_move(&s->npc.actor, play());
+        EXPECT_EQ(s->song_counter.bar, 3);
+        EXPECT_FLOAT_EQ(s->npc.anime_speed, c.speed) << c.current;
+    }
+    // The song over: the last position stands.
+    AG.groups[1].flags = 0;
+    fc.current = 33.0f;
+    aSEN_actor_move(&s->npc.actor, play());
+    EXPECT_EQ(s->song_counter.bar, 3);
+    EXPECT_FLOAT_EQ(s->npc.anime_speed, 48.0f);
+    // Not singing: his speed is the engine's own.
+    s->npc.keep_anime_speed = 0;
+    AG.groups[1].flags |= 1;
+    AG.groups[1].tick_count = 192 * 5;
+    aSEN_actor_move(&s->npc.actor, play());
+    EXPECT_EQ(s->song_counter.bar, 3) << "not asked";
+    AG.groups[1] = kept_record;
+    AG.groups_p[1] = kept;
 }

@@ -22,10 +22,10 @@ namespace {
 
 struct Music {
     static inline s32 section = 0;
-    static inline f32 position = 0.0f;
-    static void read(s32* s, f32* p) {
-        *s = section;
-        *p = position;
+    static inline Na_staff_roll_info playing{};  // all but the state
+    static void read(Na_staff_roll_info* info) {
+        *info = playing;
+        info->state = static_cast<u16>(section);
     }
 };
 
@@ -55,7 +55,7 @@ protected:
         aNMB_show_flags = 0;
         common_data.staffroll_light_radius = 0;
         Music::section = 0;
-        Music::position = 0.0f;
+        Music::playing = {};
         aMKBC_read_staffroll = Music::read;
         Npcs::made.clear();
         Npcs::animations.clear();
@@ -259,6 +259,37 @@ TEST_F(Stage, FollowsTheMusicAndFreezesAtTheLimit) {
     musician_.held_frame = 255;
     clip()->sound_proc(m(), play(), 10);
     EXPECT_EQ(musician_.held_frame, 255);
+    EXPECT_EQ(musician_.head_up, 0);
+}
+
+TEST_F(Stage, StrumsToTheStaffRollsBeatMouthAndHeadUp) {
+    stage();
+    cKF_FrameControl& fc = musician_.npc.body_skeleton.frame_ctrl;
+    struct Case {
+        u8 beats;
+        f64 fraction;
+        s32 anime;
+        f32 frame;
+    } cases[] = {{4, 0.25, 121, 16.0f}, {3, 0.5, 122, 24.0f}};
+    for (const Case& c : cases) {
+        Npcs::animations.clear();
+        Npcs::looks.clear();
+        Music::section = 1;
+        Music::playing = {0, 7, c.fraction, 5, 1, c.beats};
+        clip()->sound_proc(m(), play(), 4);
+        ASSERT_EQ(Npcs::animations.size(), 1u) << (int)c.beats;
+        EXPECT_EQ(Npcs::animations[0], c.anime);
+        EXPECT_FLOAT_EQ(fc.current, c.frame);
+        EXPECT_EQ(musician_.npc.mouth_tex, 5);
+        EXPECT_EQ(musician_.head_up, 1) << "the tune's flag raises his head";
+        EXPECT_EQ(Npcs::looks.size(), 1u);
+    }
+    // Nothing sounding: only the state comes, and he is left as he is.
+    Npcs::animations.clear();
+    Music::section = 4;
+    Music::playing = {};
+    clip()->sound_proc(m(), play(), 10);
+    EXPECT_TRUE(Npcs::animations.empty());
     EXPECT_EQ(musician_.head_up, 0);
 }
 

@@ -243,6 +243,18 @@ TEST_F(FieldMake, OverridesOfTheTitleDemoAndShops) {
     Save_Set(scene_no, 4);
     EXPECT_EQ(mFM_ChangeFGName(12, 0, 0), 12);
     EXPECT_EQ(mFM_ChangeBGName(40, 0), 40);
+    // The island villager's room: the layout of the villager's own entry,
+    // whatever the combination or the owner word names.
+    const Npc_list kept = common_data.island_npc_list;
+    common_data.island_npc_list.npc_id = 0xE001;
+    common_data.island_npc_list.room_layout = 592;
+    Save_Set(scene_no, 48);
+    EXPECT_EQ(mFM_ChangeFGName(21, 0x4000, 0), 592);
+    common_data.room_owner = 2;
+    EXPECT_EQ(mFM_ChangeFGName(21, 0x4000, 0), 592);
+    common_data.island_npc_list.room_layout = 808;
+    EXPECT_EQ(mFM_ChangeFGName(21, 0x4000, 0), 808);
+    common_data.island_npc_list = kept;
 }
 
 }  // namespace

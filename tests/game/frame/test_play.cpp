@@ -14,6 +14,7 @@
 #include "frame/m_scene.h"
 #include "pc_port_menus.h"
 #include "frame/play_neighbours.h"
+#include "player_records/m_private.h"
 #include "gx_recording_backend.h"
 #include "libvinery/dlemu/dlemu.h"
 #include "zaudio/zaudio.h"
@@ -719,6 +720,53 @@ TEST_F(SceneData, TheReloadPassCallsTheVillagersReloadByName) {
         EXPECT_EQ(reload_test::g_rebuilt, 1) << "slot " << t.slot;
         CLIP(t.slot) = kept;
     }
+}
+
+// A fortune lasts the day it was told on: the next day ends it, and so does
+// the same day of another month or year, or a clock put back a day; later
+// hours of that day keep it. No fortune, or no player, leaves all alone.
+TEST(PlayFortune, EndsWithTheDayItWasToldOn) {
+    Private_info player{};
+    Private_info* const kept_player = common_data.now_private;
+    const lbRTC_time kept_time = common_data.time.now_time;
+    common_data.now_private = &player;
+    const lbRTC_time told = {10, 30, 20, 31, 4, 12, 2026};  // 20:30 on 31 December 2026
+    const struct {
+        u8 told;
+        lbRTC_time now;
+        bool kept;
+    } cases[] = {
+        {4, told, true},
+        {5, {59, 59, 23, 31, 4, 12, 2026}, true},  // the day's last second
+        {1, {0, 0, 0, 1, 5, 1, 2027}, false},       // the next day
+        {3, {10, 30, 20, 31, 0, 12, 2027}, false},  // that day a year on
+        {2, {10, 30, 20, 31, 0, 1, 2026}, false},   // that day of another month
+        {4, {10, 30, 20, 30, 3, 12, 2026}, false},  // the clock put back a day
+    };
+    for (const auto& c : cases) {
+        common_data.time.now_time = told;
+        mPr_destiny_set(c.told);
+        EXPECT_EQ(std::memcmp(&player.destiny, &told, sizeof told), 0) << "told now";
+        common_data.time.now_time = c.now;
+        Game_play_Reset_destiny();
+        EXPECT_EQ(player.destiny_kind, c.kept ? c.told : 0) << c.now.year << "-" << +c.now.month << "-" << +c.now.day;
+    }
+    s32 y = 0, m = 0, d = 0;
+    common_data.time.now_time = told;
+    mPr_destiny_set(0);
+    EXPECT_EQ(mPr_destiny_get(&y, &m, &d), 0) << "no fortune told";
+    mPr_destiny_set(5);
+    EXPECT_EQ(mPr_destiny_get(&y, &m, &d), 1);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 20261231);
+    common_data.now_private = nullptr;
+    EXPECT_EQ(mPr_destiny_get(&y, &m, &d), 0);
+    mPr_destiny_set(3);
+    mPr_destiny_clear();
+    common_data.time.now_time = {0, 0, 0, 1, 5, 1, 2027};
+    Game_play_Reset_destiny();
+    EXPECT_EQ(player.destiny_kind, 5) << "no player: her record is not touched";
+    common_data.now_private = kept_player;
+    common_data.time.now_time = kept_time;
 }
 
 }  // namespace

@@ -506,6 +506,8 @@ TEST_F(Talk, ChoiceDataAndTouchRows) {
     cw->scale = mChoice_CLOSED_SCALE;
     EXPECT_EQ(mChoice_touch_row(cw, 123, 55), 0) << "closed: 24 wide";
     EXPECT_EQ(mChoice_touch_row(cw, 124, 55), -1);
+    cw->centre_x = mChoice_BASE_X;  // the window's own place again
+    cw->centre_y = mChoice_BASE_Y;
 }
 
 TEST_F(Talk, InsertedStringsOrdersAndCodes) {
@@ -1100,6 +1102,82 @@ TEST_F(Talk, DrawShowsThePageAndTheChoices) {
     g_pc_settings = saved;
     g_pc_window_w = ww;
     g_pc_window_h = wh;
+}
+
+// The choice window as drawn: centred at x 230, wholly on the screen and
+// standing above the message window's face, and a touch on each drawn
+// answer picks that answer, for two, three and four answers.
+TEST_F(Talk, ChoiceRowsAreDrawnWhereTouchesFindThem) {
+    static Graph graph;
+    static Gfx list[512];
+    static Game_play play;
+    graph = Graph{};
+    play.game.graph = &graph;
+    const char* answers[6] = {"Yes", "No", "Maybe", "Later", "Never", "Again"};
+    for (s32 count : {2, 3, 4, 6}) {
+        SCOPED_TRACE(count);
+        mMsg_request_main_forceoff();
+        open(12);
+        idle(7);
+        mChoice* cw = &w->choice;
+        ASSERT_TRUE(mChoice_check_main_normal(cw));
+        EXPECT_EQ(cw->centre_x, 230.0f) << "no place from the message data";
+        EXPECT_EQ(cw->centre_y, 150.0f);
+        if (count != 3) {
+            // The same window with other answers, placed as the choice code places it.
+            Bytes t[6];
+            for (s32 k = 0; k < 6; k++) t[k] = text(answers[k]);
+            auto nth = [&](s32 k) { return k < count ? t[k].data() : nullptr; };
+            mChoice_Set_choice_data(cw, nth(0), 3, nth(1), 2, nth(2), 5, nth(3), 5, nth(4), 5, nth(5), 5);
+            mChoice_place(cw, w->centre_y - 32.0f);
+        }
+        ASSERT_EQ(cw->count, count);
+        cw->selected = -1;  // no marker among the answers
+        THA_GA_ct(&graph.font_thaga, list, sizeof list);
+        mMsg_Draw(&play);
+        // The font's rectangles after the message window's: the choice
+        // frame first, then the answers' glyphs (quarter pixels).
+        struct Box {
+            f32 l, t, r, b;
+        };
+        std::vector<Box> frames, glyphs;
+        u64 image = 0;
+        for (const Gfx* g = list; g < THA_GA_getHeadPtr(&graph.font_thaga); g++) {
+            if ((g->w0 >> 24) == 0xFD) image = g->w1;
+            if ((g->w0 >> 24) != 0xE4) continue;
+            const Box b = {((g->w1 >> 12) & 0xFFF) / 4.0f, (g->w1 & 0xFFF) / 4.0f, ((g->w0 >> 12) & 0xFFF) / 4.0f,
+                           (g->w0 & 0xFFF) / 4.0f};
+            (image == gfx_addr(mMsg_window_tex) ? frames : glyphs).push_back(b);
+        }
+        ASSERT_EQ(frames.size(), 2u);
+        const Box msg = frames[0], win = frames[1];
+        EXPECT_FLOAT_EQ((win.l + win.r) / 2.0f, 230.0f);
+        if (count <= 4) {
+            EXPECT_LE(win.b, msg.t) << "the answers leave the question's window uncovered";
+            EXPECT_EQ(win.b, msg.t) << "standing on its top edge";
+        } else {
+            EXPECT_EQ(win.t, 72.0f) << "below the screen's top band, over the question's window";
+        }
+        EXPECT_FLOAT_EQ(win.b - win.t, 16.0f * count + 8.0f) << "not cut at the screen's edge";
+        // Each answer's glyphs: the page's 4 ("Pick") come first.
+        size_t at = 4;
+        for (s32 row = 0; row < count; row++) {
+            const size_t n = std::strlen(answers[row]);
+            ASSERT_LE(at + n, glyphs.size());
+            const Box first = glyphs[at], last = glyphs[at + n - 1];
+            at += n;
+            EXPECT_GE(first.l, win.l);
+            EXPECT_LE(last.r, win.r);
+            // A glyph's cell is 24 x 32, its ink in rows 5-13 under the row's top.
+            EXPECT_EQ(first.t, win.t + 4.0f + 16.0f * row);
+            EXPECT_EQ(mChoice_touch_row(cw, (first.l + last.r) / 2.0f, first.t + 9.0f), row);
+            EXPECT_EQ(mChoice_touch_row(cw, first.l + 1.0f, first.t + 5.0f), row) << "its top";
+            EXPECT_EQ(mChoice_touch_row(cw, last.r - 1.0f, first.t + 13.0f), row) << "its bottom";
+        }
+        EXPECT_EQ(mChoice_touch_row(cw, 230.0f, win.t - 2.0f), -1) << "above the window";
+        EXPECT_EQ(mChoice_touch_row(cw, 230.0f, win.b + 2.0f), -1) << "below the window";
+        EXPECT_EQ(mChoice_touch_row(cw, win.l - 2.0f, (win.t + win.b) / 2.0f), -1) << "left of it";
+    }
 }
 
 // A frame above and left of the screen is cut at its edges, its image

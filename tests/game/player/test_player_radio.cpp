@@ -9,6 +9,8 @@
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
 #include "sound/s_audio.h"
+#include "zaudio/sound.h"
+#include "zaudio/zaudio.h"
 
 #include <cmath>
 #include <memory>
@@ -21,6 +23,7 @@ bool on = false;          // the fakes below answer instead of the real services
 bool room_radio = false;  // the room's radio plays the exercise music
 s32 counter_result = -1;  // what the exercise music's position query returns
 f32 tempo = 0.0f;
+bool real_counter = false;  // the sequencer's own counter answers
 u32 sound_frames = 0;
 }  // namespace radio_fake
 
@@ -30,8 +33,9 @@ extern "C" s32 __wrap__Z15aMR_RadioBgmNowv() {
 }
 extern "C" s32 __real__Z21sAdos_GetRadioCounterP16Na_radio_counter(Na_radio_counter* counter);
 extern "C" s32 __wrap__Z21sAdos_GetRadioCounterP16Na_radio_counter(Na_radio_counter* counter) {
-    if (!radio_fake::on) return __real__Z21sAdos_GetRadioCounterP16Na_radio_counter(counter);
-    if (radio_fake::counter_result == 0) *counter = {3, 0.25f, radio_fake::tempo};
+    if (!radio_fake::on || radio_fake::real_counter)
+        return __real__Z21sAdos_GetRadioCounterP16Na_radio_counter(counter);
+    if (radio_fake::counter_result == 0) *counter = {3, 0.25f, static_cast<u16>(radio_fake::tempo)};
     return radio_fake::counter_result;
 }
 extern "C" u32 __real__Z25sAdo_GetSoundFrameCounterv();
@@ -340,6 +344,36 @@ TEST_F(PlayerRadio, TheSpeedFollowsTheTempoAndTheSoundFramesElapsed) {
         Player_actor_CulcAnimation_Radio_exercise(player_, play());
         EXPECT_NEAR(player_->body_skeleton.frame_ctrl.speed, expected, 1e-6f);
     }
+}
+
+// The speed follows the tempo of the exercise music that the sequencer plays.
+TEST_F(PlayerRadio, TheSpeedFollowsTheSequencersExerciseMusic) {
+    const u8 kept_handle = sou_now_bgm_handle;
+    group_* kept = AG.groups_p[1];
+    const group_ kept_record = AG.groups[1];
+    sou_now_bgm_handle = 1;
+    AG.groups_p[1] = &AG.groups[1];
+    AG.groups[1].flags |= 1;
+    AG.groups[1].tick_count = 800;
+    AG.groups[1].tempo = 100 * 48;
+    radio_fake::real_counter = true;
+    struct Case {
+        u16 seq;
+        f32 target;  // move 0, one sound frame
+    } cases[] = {{322, 0.5f * 1.2f}, {321, 0.5f * 0.5f}};
+    for (const Case& c : cases) {
+        AG.groups[1].seq_no = c.seq;
+        player_->main_data.radio_exercise.move = 0;
+        radio_fake::sound_frames = 501;
+        player_->old_sound_frame_counter = 500;
+        player_->body_skeleton.frame_ctrl.speed = 0.0f;
+        Player_actor_CulcAnimation_Radio_exercise(player_, play());
+        EXPECT_NEAR(player_->body_skeleton.frame_ctrl.speed, 0.3f * c.target, 1e-5f) << c.seq;
+    }
+    radio_fake::real_counter = false;
+    AG.groups[1] = kept_record;
+    AG.groups_p[1] = kept;
+    sou_now_bgm_handle = kept_handle;
 }
 
 // ---- whole moves -------------------------------------------------------------------------------

@@ -11,9 +11,11 @@
 #include "player_records/m_pockets.h"
 #include "player_records/m_item_conv.h"
 #include "scripted_rand.h"
+#include "libcq/qrand.h"
 #include "pc_main.h"
 #include "pi_test.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -416,6 +418,45 @@ TEST_F(Shop, StockByLevelAndDate) {
     mSP_set_tool_series(&s, 4);
     mSP_ExchangeLineUp_BrevikMalloc();
     EXPECT_EQ(mSP_tool_series(&s), 4) << "level 1 has no series";
+}
+
+// A new town's shop: a rank permutation drawn for each of the five kinds,
+// the record set up afresh at level 0, then the first renewal's stock and
+// lottery, although the record left before claimed today's stock was made.
+// Two seeds draw two different sets of ranks.
+TEST_F(Shop, NewTownShopDrawsItsRanksThenMakesTheFirstStock) {
+    static const u8 kPermutations[] = {36, 24, 33, 18, 6, 9};
+    fill(mSP_ftr_list_lottery, 0x1100, 39, 4);
+    Shop_info& s = Save_Get(shop);
+    set_date(2026, 11, 1);
+    std::vector<std::vector<u8>> ranks;
+    for (u32 seed : {1u, 20261101u}) {
+        std::memset(s.goods, 0, sizeof s.goods);
+        s.goods[0] = s.goods[38] = 0x2E00;
+        s.lottery_goods[0] = 0x2E00;
+        s.sales_sum = 90000;
+        s.visitor = 1;
+        s.flags = 0x0F;
+        s.exchange_day = common_data.time.now_time;
+        s.personal_id.land_id = 0x1234;
+        sqrand(seed);
+        mSP_ShopGameStartCt(nullptr);
+        for (u8 p : s.goods_priority)
+            EXPECT_NE(std::find(std::begin(kPermutations), std::end(kPermutations), p), std::end(kPermutations)) << +p;
+        ranks.emplace_back(std::begin(s.goods_priority), std::end(s.goods_priority));
+        EXPECT_EQ(mSP_level_of(&s), 0);
+        EXPECT_EQ(s.flags & 0x14, 0x10) << "renewed, no renewal leaflet";
+        EXPECT_EQ(s.sales_sum, 0u);
+        EXPECT_EQ(s.visitor, 0);
+        EXPECT_TRUE(mPr_NullCheckPersonalID(&s.personal_id));
+        EXPECT_EQ(s.exchange_day.day, 1);
+        EXPECT_EQ(s.exchange_day.month, 11);
+        EXPECT_EQ(s.renewal_day.month, 10) << "the month before the first renewal";
+        EXPECT_EQ(s.goods[0] >> 12, 1) << std::hex << s.goods[0] << ": the day's furniture comes first";
+        EXPECT_EQ(s.goods[38], 0);
+        for (u16 g : s.lottery_goods) EXPECT_EQ(g & 0xFF00, 0x1100) << std::hex << g;
+    }
+    EXPECT_NE(ranks[0], ranks[1]);
 }
 
 TEST_F(Shop, FishingPresentPrefersUncollectedFurniture) {

@@ -119,3 +119,82 @@ TEST_F(SoundApi, RefuseFlagDropsPositionUpdates) {
     EXPECT_FLOAT_EQ(sou_pc_bss.ongen[0].distance, 10.0f);
     Sou_lev_ongen_data_struct_clear();
 }
+
+namespace {
+
+// Groups of the test's own for the counters to read, as the audio side
+// leaves them while a sequence plays.
+class MusicCounters : public SoundApi {
+protected:
+    void SetUp() override {
+        SoundApi::SetUp();
+        kept_handle_ = sou_now_bgm_handle;
+        for (s32 g = 0; g < 4; g++) {
+            kept_[g] = AG.groups_p[g];
+            kept_records_[g] = AG.groups[g];
+            AG.groups_p[g] = &AG.groups[g];
+            AG.groups[g].flags = 0;
+        }
+    }
+    void TearDown() override {
+        for (s32 g = 0; g < 4; g++) {
+            AG.groups[g] = kept_records_[g];
+            AG.groups_p[g] = kept_[g];
+        }
+        sou_now_bgm_handle = kept_handle_;
+        Na_StaffRollInit();
+        SoundApi::TearDown();
+    }
+    void play(s32 group, u16 seq, s32 ticks, u16 tempo) {
+        group_& g = AG.groups[group];
+        g.flags |= 1;
+        g.seq_no = seq;
+        g.tick_count = ticks;
+        g.tempo = tempo;
+    }
+    group_* kept_[4] = {};
+    group_ kept_records_[4] = {};
+    u8 kept_handle_ = 0;
+};
+
+}  // namespace
+
+TEST_F(MusicCounters, TheGamesCountersAreTheSequencers) {
+    sou_now_bgm_handle = 3;
+    Na_radio_counter radio{-7, -1.0f, 0};
+    EXPECT_EQ(sAdos_GetRadioCounter(&radio), -1) << "no music";
+    EXPECT_EQ(radio.section, -7) << "left alone";
+    play(3, 322, 744 + 768 + 192, 96 * 48);
+    ASSERT_EQ(sAdos_GetRadioCounter(&radio), 0);
+    EXPECT_EQ(radio.section, 2);
+    EXPECT_FLOAT_EQ(radio.fraction, 0.25f);
+    EXPECT_EQ(radio.tempo, 96);
+    play(3, 321, 100, 96 * 48);
+    EXPECT_EQ(sAdos_GetRadioCounter(&radio), -1) << "another music";
+
+    // The boatman's song is the music last started, whichever it is.
+    Na_SetKappaSeqHandle(1);
+    Na_kappa_counter song{9, 0.75f};
+    EXPECT_EQ(sAdos_GetKappaCounter(&song), -1);
+    EXPECT_EQ(song.bar, 9);
+    play(1, 77, 192 * 4 + 144, 120 * 48);
+    ASSERT_EQ(sAdos_GetKappaCounter(&song), 0);
+    EXPECT_EQ(song.bar, 4);
+    EXPECT_FLOAT_EQ(song.fraction, 0.75f);
+
+    sou_now_bgm_handle = 1;
+    Na_StaffRollStart(188);
+    play(1, 188, 144 * 2 + 72, 120 * 48);
+    AG.groups[1].ports[1] = 1;
+    AG.groups[1].ports[2] = 0;
+    Na_staff_roll_info roll{};
+    sAdos_GetStaffRollInfo(&roll);
+    EXPECT_EQ(roll.state, 2);
+    EXPECT_EQ(roll.beats, 3);
+    EXPECT_EQ(roll.bar, 2);
+    EXPECT_DOUBLE_EQ(roll.fraction, 0.5);
+    EXPECT_EQ(roll.flag, 1);
+    AG.groups[1].flags = 0;
+    sAdos_GetStaffRollInfo(&roll);
+    EXPECT_EQ(roll.state, 4) << "the tune over";
+}

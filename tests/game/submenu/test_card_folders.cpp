@@ -3,19 +3,25 @@
 // design, the letters folders' cancel that puts everything back, and card
 // files of random bytes through opening, swaps and closing.
 #include "menu_bench.h"
+#include "menu_models.h"
 
 #include "actor/special_npcs/ac_post_office_clerk.h"
+#include "message/m_font.h"
 #include "submenu/m_cpmail_ovl.h"
 #include "submenu/m_cporiginal_ovl.h"
 #include "submenu/m_needlework.h"
 #include "submenu/m_needlework_ovl.h"
+#include "submenu/m_tag_ovl.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -96,7 +102,7 @@ TEST_F(CardFolders, PatternIndicesFoldersAndPlaces) {
     EXPECT_EQ(mCO_itemNo_to_data(submenu(), 0xFE8E), nullptr);
 }
 
-TEST_F(CardFolders, OpeningThroughNeedleworkShowsTheFolderNames) {
+TEST_F(CardFolders, OpeningThroughNeedleworkShowsTheFrontFoldersName) {
     card_design(3, 4)->palette = 0xF7;  // from a file: only the low four bits count
     Cporiginal_Overlay* co = open_designs();
     ASSERT_NE(co, nullptr);
@@ -108,10 +114,124 @@ TEST_F(CardFolders, OpeningThroughNeedleworkShowsTheFolderNames) {
     frame();
     for (s32 f = 0; f < 8; f++) {
         const std::string name = "FOLDER " + std::to_string(f);
-        EXPECT_TRUE(std::any_of(rec().font_lines.begin(), rec().font_lines.end(),
-                                [&](const std::string& l) { return l.rfind(name + " @", 0) == 0; }))
-            << name;
+        EXPECT_EQ(std::any_of(rec().font_lines.begin(), rec().font_lines.end(),
+                              [&](const std::string& l) { return l.rfind(name + " @", 0) == 0; }),
+                  f == 0)
+            << name << ": only the front folder is named; the others show their tabs";
     }
+}
+
+// What the design folders draw for two fixed states: folder 0 in front at
+// rest with its fifth design in flight, and a change to folder 3 before the
+// swap, folder 3 over folder 0 sliding the other way. Places in menu units,
+// the window at (6, y).
+TEST_F(CardFolders, FoldersTabsAndDesignsFromTheDiscsModels) {
+    using menu_models::Drawn;
+    Cporiginal_Overlay* co = open_designs();
+    ASSERT_NE(co, nullptr);
+    std::map<const void*, std::string> names = {
+        {cpo_win_mode, "mode"},    {cpo_win_model, "window"},   {cpo_win_maeT_model, "front"},
+        {cpo_win_tagT_model, "tab"}, {cpo_win_tag_kage_model, "shadow"}, {cpo_win_ueT_model, "bar"},
+        {cpo_win_nameT_model, "plate"}, {cpo_win_tag2T_model, "chosen"}, {cpo_win_tex, "tex"}};
+    for (s32 f = 0; f < 8; f++) {
+        names[cpo_win_pal[f]] = "pal" + std::to_string(f);
+        for (s32 i = 0; i < 12; i++) names[card_design(f, i)->texture] = "d" + std::to_string(f) + "." + std::to_string(i);
+    }
+    auto window = [&](s32 f, f32 y, u16 hidden) {
+        std::vector<Drawn> out = {{"mode", 6, y, 1, 1, 0, 0}, {"seg 9 pal" + std::to_string(f), 6, y, 1, 1, 0, 0},
+                                  {"seg 11 tex", 6, y, 1, 1, 0, 0}, {"window", 6, y, 1, 1, 0, 0}};
+        for (s32 i = 0; i < 12; i++) {
+            if (hidden >> i & 1) continue;
+            out.push_back({"seg 8 d" + std::to_string(f) + "." + std::to_string(i), 6.0f + 32 * (i % 3),
+                           y + 44 - 29.0f * (i / 3), 1, 1, 0, 0});
+        }
+        out.push_back({"front", 6, y, 1, 1, 0, 0});
+        return out;
+    };
+    auto tabs = [&](s32 given, f32 y) {
+        std::vector<Drawn> out;
+        for (s32 f = 0; f < 8; f++) {
+            if (f == given) continue;
+            const u32 prim = (u32)(205 - 110 * f / 7) << 24 | (u32)(195 - 150 * f / 7) << 16 |
+                             (u32)(110 - 90 * f / 7) << 8 | 255;
+            const u32 env = (u32)(195 - 110 * f / 7) << 24 | (u32)(185 - 140 * f / 7) << 16 |
+                            (u32)(100 - 90 * f / 7) << 8 | 255;
+            out.push_back({"tab", 6, y - 14.5f * f, 1, 1, prim, env});
+        }
+        out.push_back({"shadow", 6, y, 1, 1, 0, 0});
+        return out;
+    };
+    auto bar = [&](f32 y) { return std::vector<Drawn>{{"bar", 6, y, 1, 1, 0, 0}, {"plate", 6, y, 1, 1, 0, 0}}; };
+    auto chosen = [&](s32 f, f32 y) { return std::vector<Drawn>{{"chosen", 111, y + 52 - 14.5f * f, 1, 1, 0, 0}}; };
+    auto join = [](std::vector<std::vector<Drawn>> parts) {
+        std::vector<Drawn> out;
+        for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    auto drawn = [&]() {
+        graph_setup_double_buffer(&graph_class);
+        rec().font_lines.clear();
+        mCO_cporiginal_ovl_draw(submenu(), play());
+        std::vector<Drawn> d = menu_models::read_overlay(names);
+        for (Drawn& x : d) {
+            if (x.name != "tab") x.prim = x.env = 0;
+        }
+        return d;
+    };
+    Menu_info* info = &ovl()->menu_info[mSM_OVL_CPORIGINAL];
+    info->position[0] = 6.0f;
+    info->position[1] = 0.0f;
+    mCO_on_hide_flg(submenu(), 0, 4);
+    co->marks = 1u << 1 | 1u << 11;
+    std::vector<Drawn> want = join({window(0, 0, 1 << 4), tabs(0, 0), bar(0), chosen(0, 0)});
+    EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "at rest";
+    // The marks of the marked designs, after the front, each at its design's
+    // place: the matrices loaded between the front and the first tab.
+    std::vector<std::pair<f32, f32>> marks;
+    bool after_front = false;
+    for (const Gfx* g = graph_class.overlay_start; g < THA_GA_getHeadPtr(&graph_class.overlay_thaga); g++) {
+        const u32 op = static_cast<u32>(g->w0 >> 24);
+        const void* target = reinterpret_cast<const void*>(static_cast<uintptr_t>(g->w1));
+        if (op == 0xDE && target == cpo_win_maeT_model) after_front = true;
+        if (op == 0xDE && target == cpo_win_tagT_model) break;
+        if (after_front && op == 0xDA) {
+            MtxF m;
+            Matrix_MtxtoMtxF(reinterpret_cast<const TarnMtx*>(static_cast<uintptr_t>(g->w1)), &m);
+            marks.emplace_back(m.m[12] / 16.0f, m.m[13] / 16.0f);
+        }
+    }
+    // The last matrix is the first tab's own.
+    ASSERT_FALSE(marks.empty());
+    marks.pop_back();
+    EXPECT_EQ(marks, (std::vector<std::pair<f32, f32>>{{6 + 32, 44}, {6 + 64, 44 - 87}}));
+    co->marks = 0;
+    // The front folder's name, in its dark ink at 0.875, centred on its plate.
+    char line[64];
+    std::snprintf(line, sizeof line, "FOLDER 0 @%g,39 rgb 80,50,50 s0.875",
+                  6.0f + 194.0f - 0.875f * static_cast<f32>(mFont_GetStringWidth(card() + 4, 8, 1)) * 0.5f);
+    EXPECT_EQ(std::count(rec().font_lines.begin(), rec().font_lines.end(), std::string(line)), 1) << line;
+    // Mid-change before the swap: the chosen folder with its bar and tab at
+    // y, then the one it replaces (still in front) at -y with the others' tabs.
+    co->folder = 3;
+    co->change_timer = 30;
+    info->position[1] = 5.0f;
+    want = join({window(3, 5, 0), bar(5), chosen(3, 5), window(0, -5, 1 << 4), tabs(3, -5), bar(-5)});
+    EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "before the swap";
+    // Both names, each moving with its folder, in its folder's ink.
+    for (auto [folder, top, ink] : {std::tuple<s32, s32, const char*>{3, 34, "70,50,50"}, {0, 44, "80,50,50"}}) {
+        char name[64];
+        std::snprintf(name, sizeof name, "FOLDER %d @%g,%d rgb %s s0.875", folder,
+                      6.0f + 194.0f - 0.875f * static_cast<f32>(mFont_GetStringWidth(card() + 4 + 10 * folder, 8, 1)) *
+                                          0.5f,
+                      top, ink);
+        EXPECT_EQ(std::count(rec().font_lines.begin(), rec().font_lines.end(), std::string(name)), 1) << name;
+    }
+    // Past it the replaced folder (now second) goes under the chosen one.
+    co->change_timer = 10;
+    const u8 swapped[8] = {3, 0, 1, 2, 4, 5, 6, 7};
+    std::memcpy(co->order, swapped, 8);
+    want = join({window(0, -5, 1 << 4), tabs(3, -5), bar(-5), window(3, 5, 0), bar(5), chosen(3, 5)});
+    EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "after the swap";
 }
 
 TEST_F(CardFolders, FolderChangesRefuseTheFrontAndNumbersAboveSeven) {
@@ -289,6 +409,137 @@ TEST_F(CardLetters, CancelPutsBackTheCarriedLettersAndTheFile) {
         EXPECT_EQ(priv()->mailbox[0].present, c.carried) << c.what;
         EXPECT_EQ(letters()->folder[0][0].present, c.filed) << c.what;
     }
+}
+
+// The letters the folders hand to the menus' letter drawer, with where and
+// whether marked.
+struct DrawnLetter {
+    const Mail* mail;
+    f32 x, y;
+    s32 marked;
+};
+std::vector<DrawnLetter> drawn_letters;
+void record_letter(Graph*, Mail* mail, s32, s32, s32 marked, f32 x, f32 y, f32) {
+    drawn_letters.push_back({mail, x, y, marked});
+}
+
+// What the letter folders draw for two fixed states: folder 0 in front at
+// rest (its first letter in flight, its fourth marked), and a change to
+// folder 2 past the swap, the old front folder going under it the other way.
+TEST_F(CardLetters, FoldersTabsAndLettersFromTheDiscsModels) {
+    using menu_models::Drawn;
+    for (auto& folder : letters()->folder) {
+        for (Mail& m : folder) m.type = mMl_TYPE_FREE;
+    }
+    letters()->folder[0][0].type = 2;
+    letters()->folder[0][3].type = 2;
+    letters()->folder[1][2].type = 2;
+    letters()->folder[2][5].type = 2;
+    Cpmail_Overlay* cm = open_letters();
+    ASSERT_NE(cm, nullptr);
+    std::map<const void*, std::string> names = {{cpm_win_mode, "mode"}, {cpm_win_model, "window"},
+                                                {cpm_win_markT_model, "mark"}};
+    for (s32 f = 0; f < 8; f++) {
+        const std::string n = std::to_string(f);
+        names[mCM_disp_data[f].tab] = "tab" + n;
+        names[mCM_disp_data[f].shadow] = "shadow" + n;
+        names[mCM_disp_data[f].palette] = "pal" + n;
+        names[mCM_disp_data[f].texture] = "tex" + n;
+    }
+    auto colour = [](const u8* c) { return (u32)c[0] << 24 | (u32)c[1] << 16 | (u32)c[2] << 8 | 255; };
+    auto tab = [&](s32 f, f32 y) {
+        const mCM_disp& d = mCM_disp_data[f];
+        return Drawn{"tab" + std::to_string(f), 8, y, 1, 1, colour(d.prim), colour(d.env)};
+    };
+    auto full = [&](s32 f, f32 y, bool chosen) {
+        const std::string n = std::to_string(f);
+        std::vector<Drawn> out = {{"mode", 8, y, 1, 1, 0, 0}, {"seg 9 pal" + n, 8, y, 1, 1, 0, 0},
+                                  {"seg 11 tex" + n, 8, y, 1, 1, 0, 0}, {"window", 8, y, 1, 1, 0, 0}, tab(f, y),
+                                  {"shadow" + n, 8, y, 1, 1, 0, 0}};
+        if (chosen) out.push_back({"mark", 8 + 97, y + 51 - 15.0f * f, 1, 1, 0, 0});
+        return out;
+    };
+    auto drawn = [&]() {
+        graph_setup_double_buffer(&graph_class);
+        drawn_letters.clear();
+        rec().font_lines.clear();
+        mCM_cpmail_ovl_draw(submenu(), play());
+        std::vector<Drawn> d = menu_models::read_overlay(names);
+        for (Drawn& x : d) {
+            if (x.name.rfind("tab", 0) != 0 && x.name != "space") x.prim = x.env = 0;
+            if (x.name == "space") x.env = 0;
+        }
+        return d;
+    };
+    auto place = [&](s32 i, f32 y) {
+        f32 pos[2] = {0.0f, 0.0f};
+        ovl()->tag_ovl->set_hand_pos_proc(submenu(), pos, mTG_TABLE_CPMAIL, i);
+        return std::pair<f32, f32>(pos[0] + 8, pos[1] + y);
+    };
+    ovl()->draw_mail_proc = record_letter;
+    Menu_info* info = &ovl()->menu_info[mSM_OVL_CPMAIL];
+    info->position[0] = 8.0f;
+    info->position[1] = 0.0f;
+    cm->hidden = 1u << 0;
+    cm->marks = 1u << 3;
+    std::vector<Drawn> want;
+    for (s32 f = 7; f >= 2; f--) want.push_back(tab(f, 0));
+    for (const Drawn& d : full(1, 0, false)) want.push_back(d);
+    for (const Drawn& d : full(0, 0, true)) want.push_back(d);
+    EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "at rest";
+    ASSERT_EQ(drawn_letters.size(), 2u) << "folder 1's letter, then folder 0's not in flight";
+    EXPECT_EQ(drawn_letters[0].mail, &letters()->folder[1][2]);
+    EXPECT_EQ(drawn_letters[0].marked, 0) << "marks are the front folder's";
+    EXPECT_EQ(drawn_letters[1].mail, &letters()->folder[0][3]);
+    EXPECT_EQ(drawn_letters[1].marked, 1);
+    EXPECT_EQ(std::make_pair(drawn_letters[1].x, drawn_letters[1].y), place(3, 0));
+    char line[64];
+    std::snprintf(line, sizeof line, "LETTERS A @%g,41 rgb 70,40,20 s1",
+                  8.0f + 184.0f - static_cast<f32>(mFont_GetStringWidth(letters()->folder_name[0], 9, 1)) * 0.5f);
+    EXPECT_EQ(std::count(rec().font_lines.begin(), rec().font_lines.end(), std::string(line)), 1)
+        << "the front folder's name, centred on its place: " << line;
+    // Past the swap of a change to folder 2: everything but folder 2 at -y.
+    cm->folder = 2;
+    cm->change_timer = 10;
+    const u8 swapped[8] = {2, 0, 1, 3, 4, 5, 6, 7};
+    std::memcpy(cm->order, swapped, 8);
+    info->position[1] = 7.0f;
+    want.clear();
+    for (s32 f : {7, 6, 5, 4, 3, 1}) want.push_back(tab(f, -7));
+    for (const Drawn& d : full(0, -7, false)) want.push_back(d);
+    for (const Drawn& d : full(2, 7, true)) want.push_back(d);
+    EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "after the swap";
+    // In flight and marked are the front folder's alone: folder 0 shows
+    // both its letters, unmarked, at -y.
+    cm->hidden = 1u << 0 | 1u << 5;
+    cm->marks = 1u << 3;
+    (void)drawn();
+    ASSERT_EQ(drawn_letters.size(), 2u);
+    EXPECT_EQ(drawn_letters[0].mail, &letters()->folder[0][0]);
+    EXPECT_EQ(drawn_letters[1].mail, &letters()->folder[0][3]);
+    EXPECT_EQ(drawn_letters[1].marked, 0);
+    EXPECT_EQ(std::make_pair(drawn_letters[1].x, drawn_letters[1].y), place(3, -7));
+    // Renaming the front folder in the editor: all ten characters from the
+    // editor's left edge, and a mark in the name's colour under each space.
+    names[cpm_win_spaceT_model] = "space";
+    letters()->folder_name[1][0] = ' ';  // the next folder's name is not this one's
+    cm->folder = 0;
+    cm->change_timer = 0;
+    for (s32 i = 0; i < 8; i++) cm->order[i] = static_cast<u8>(i);
+    info->position[1] = 0.0f;
+    info->proc_status = mSM_OVL_PROC_WAIT;
+    info->next_kind = mSM_OVL_EDITOR;
+    const u32 ink = colour(mCM_disp_data[0].name);
+    std::vector<Drawn> spaces;
+    for (const Drawn& d : drawn()) {
+        if (d.name == "space") spaces.push_back(d);
+    }
+    EXPECT_EQ(menu_models::mismatch(spaces, {{"space", 8 + 12 * 7 - 31, 71, 0.625f, 1, ink, 0},
+                                             {"space", 8 + 12 * 9 - 31, 71, 0.625f, 1, ink, 0}}),
+              "")
+        << "under the spaces of \"LETTERS A \"";
+    std::snprintf(line, sizeof line, "LETTERS A  @%g,41 rgb 70,40,20 s1", 8.0f + 184.0f - 60.0f);
+    EXPECT_EQ(std::count(rec().font_lines.begin(), rec().font_lines.end(), std::string(line)), 1) << line;
 }
 
 // The post office clerk opens the letter folders through the inventory's

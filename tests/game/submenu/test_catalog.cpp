@@ -3,6 +3,7 @@
 // kind, the page change, the order's hand-back, the previews' animation and
 // a catalog that finds no room.
 #include "menu_bench.h"
+#include "menu_models.h"
 
 #include "actor/furniture/ac_my_room.h"
 #include "frame/brevik.h"
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 // The shop's goods lists and price tables (game data, zero on the bench).
@@ -581,6 +584,99 @@ TEST_F(Catalog, OrderCommandClosesWithTheRowsItem) {
         EXPECT_EQ(submenu()->selected_list[0].slot, c.for_sale) << c.downs;
         for (s32 f = 0; f < 10; f++) frame();
     }
+}
+
+// What the catalog draws for two fixed states: the furniture page at rest
+// with rows above and below the seven shown, the cursor on the third and a
+// price, and a change from it to the complete wallpaper page before the
+// pages swap. Places in menu units, the window at (10, 4).
+TEST_F(Catalog, PagesRowsMarksAndTabsFromTheDiscsModels) {
+    using menu_models::Drawn;
+    const u16 more[4] = {30, 31, 32, 33};
+    for (s32 i = 0; i < 4; i++) mCL_furniture_list[5 + i] = {more[i], 0, 0};
+    for (s32 i = 0; i < 9; i++) set_bit(priv()->ftr_collect, mCL_furniture_list[i].index);
+    for (s32 i = 0; i < 69; i++) set_bit(priv()->wall_collect, i);
+    Catalog_Overlay* cl = open_catalog();
+    ASSERT_NE(cl, nullptr);
+    ASSERT_EQ(cl->lists[mCL_FURNITURE].count, 9);
+    ASSERT_EQ(cl->lists[mCL_WALL].complete, 1);
+    std::map<const void*, std::string> names = {
+        {kat_win_mode, "mode"}, {kat_win_model, "page"}, {kat_win_line_model, "row"},
+        {kat_win_bell_model, "bell"}, {kat_win_yajirushiT_model, "arrow"}, {kat_win_hoshiT_model, "star"}};
+    for (s32 c = 0; c < mCL_CATEGORY_NUM; c++) {
+        const std::string n = std::to_string(c);
+        names[mCL_win_data[c].palette] = "pal" + n;
+        names[mCL_win_data[c].texture] = "tex" + n;
+        names[mCL_win_data[c].tab] = "tab" + n;
+        names[mCL_win_data[c].tab_picture] = "pic" + n;
+        names[mCL_win_data[c].plate] = "plate" + n;
+    }
+    const u32 red = 0xCD0000FF, blue = 0x0A0A32FF, black = 0x000000FF, dark = 0x32327DFF, pale = 0x9191CDFF;
+    const u32 lit = 0x00146EFF, lit_edge = 0x3232FFFF, white = 0xFFFFFFFF;
+    auto page = [&](s32 c, f32 y, s32 cursor, bool bell, bool up, bool down, bool star, u32 alpha) {
+        const std::string n = std::to_string(c);
+        std::vector<Drawn> out = {{"mode", 10, y, 1, 1, 0, 0}, {"seg 9 pal" + n, 10, y, 1, 1, 0, 0},
+                                  {"seg 11 tex" + n, 10, y, 1, 1, 0, 0}, {"page", 10, y, 1, 1, 0, 0}};
+        for (s32 r = 0; r < 7; r++) out.push_back({"row", 10, y - 18.0f * r, 1, 1, r == cursor ? red : blue, 0});
+        const u32 row_prim = out.back().prim;
+        if (bell) out.push_back({"bell", 10, y, 1, 1, row_prim, 0});
+        const u32 arrow = 0x0032FF00u | alpha;
+        if (up) out.push_back({"arrow", 30, y + 79, 1, 1, arrow, 0});
+        if (down) out.push_back({"arrow", 30, y - 65, -1, -1, arrow, 0});
+        if (star) out.push_back({"star", 10, y, 1, 1, up || down ? arrow : row_prim, 0});
+        return out;
+    };
+    auto tabs = [&](s32 current, f32 y, bool plate) {
+        std::vector<Drawn> out = {{"mode", 10, -y, 1, 1, 0, 0}};
+        for (s32 c = 0; c < 9; c++) {
+            if (c == current) continue;
+            out.push_back({"tab" + std::to_string(c), 10, -y, 1, 1, black, dark});
+            out.push_back({"pic" + std::to_string(c), 10, -y, 1, 1, pale, dark});
+        }
+        out.push_back({"tab" + std::to_string(current), 10, y, 1, 1, lit, lit_edge});
+        out.push_back({"pic" + std::to_string(current), 10, y, 1, 1, white, lit_edge});
+        if (plate) out.push_back({"plate" + std::to_string(current), 10, y, 1, 1, white, lit_edge});
+        return out;
+    };
+    auto drawn = [&]() {
+        graph_setup_double_buffer(&graph_class);
+        mCL_set_dl(submenu(), play());
+        std::vector<Drawn> d = menu_models::read_overlay(names);
+        // Colours before the page's own first are whatever came before.
+        for (Drawn& x : d) {
+            if (x.name == "mode" || x.name == "page" || x.name.rfind("seg ", 0) == 0) x.prim = x.env = 0;
+        }
+        return d;
+    };
+    info()->position[0] = 10.0f;
+    info()->position[1] = 4.0f;
+    cl->lists[mCL_FURNITURE].top = 1;
+    cl->lists[mCL_FURNITURE].cursor = 2;
+    cl->previews[cl->active].price = 300;
+    cl->blink_alpha = 0x80;
+    std::vector<Drawn> want = page(0, 4, 2, true, true, true, false, 0x80);
+    std::vector<Drawn> strip = tabs(0, 4, true);
+    // Env colours of the page are the last tab strip's of the frame before:
+    // none yet in a fresh list.
+    for (Drawn& x : want) x.env = 0;
+    want.insert(want.end(), strip.begin(), strip.end());
+    std::vector<Drawn> got = drawn();
+    EXPECT_EQ(menu_models::mismatch(got, want), "") << "at rest";
+    // Mid-change, before the swap: the new page at y with the new preview,
+    // then the old one in front of it at -y; the tabs without the plate.
+    cl->category = mCL_WALL;
+    cl->change_timer = 30;
+    cl->lists[mCL_FURNITURE].top = 0;
+    cl->blink_alpha = 0x40;
+    want = page(1, 4, 0, true, false, true, true, 0x40);
+    std::vector<Drawn> old_page = page(0, -4, 2, false, false, true, false, 0x40);
+    cl->previews[cl->active ^ 1].price = 0;
+    want.insert(want.end(), old_page.begin(), old_page.end());
+    for (Drawn& x : want) x.env = 0;
+    strip = tabs(1, 4, false);
+    want.insert(want.end(), strip.begin(), strip.end());
+    got = drawn();
+    EXPECT_EQ(menu_models::mismatch(got, want), "") << "changing";
 }
 
 }  // namespace

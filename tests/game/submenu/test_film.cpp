@@ -3,6 +3,7 @@
 // message and choice boxes, and the save, format and erase steps with their
 // shortest wait, result messages by drive and the outcome handed back.
 #include "menu_bench.h"
+#include "menu_models.h"
 
 #include "frame/brevik.h"
 #include "save/m_card.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -260,6 +262,59 @@ TEST_F(Film, WithoutACardTheCaptureShowsMessageElevenAndAnyKeyCloses) {
         EXPECT_LT(run_until_closed(120), 120);
         EXPECT_EQ(submenu()->result_value, 0);
     }
+}
+
+// What the film window draws for fixed states: the photo in its frame with
+// the message box open; no photo (the error picture), the box half open and
+// the three-answer choice box half open; both boxes shut. Places in menu
+// units, the window at (12, -3).
+TEST_F(Film, FrameErrorPictureAndBoxesFromTheDiscsModels) {
+    using menu_models::Drawn;
+    no_card();
+    open(0, -1);
+    ASSERT_EQ(message(), 11);
+    const std::map<const void*, std::string> names = {{fil_win_wakuT_model, "frame"}, {fil_win_errT_model, "error"},
+                                                      {fil_win_mesT_model, "box"}, {fil_win_selT_model, "choice"}};
+    Menu_info* info = &ovl()->menu_info[mSM_OVL_FILM];
+    info->position[0] = 12.0f;
+    info->position[1] = -3.0f;
+    Film_Overlay* f = fl();
+    auto drawn = [&]() {
+        graph_setup_double_buffer(&graph_class);
+        mFL_film_ovl_draw(submenu(), play());
+        std::vector<Drawn> d = menu_models::read_overlay(names);
+        for (Drawn& x : d) x.prim = x.env = 0;
+        return d;
+    };
+    f32 size[6];
+    mFL_selb_size(3, size);
+    struct Case {
+        const char* what;
+        bool picture;
+        f32 box, choice;
+        std::vector<Drawn> want;
+    } cases[] = {
+        {"the photo", true, 1.0f, 0.0f, {{"frame", 12, -3, 1, 1, 0, 0}, {"box", 12, -80, 1, 1, 0, 0}}},
+        {"no photo, both boxes opening", false, 0.5f, 0.5f,
+         {{"frame", 12, -3, 1, 1, 0, 0},
+          {"error", 12, -3, 1, 1, 0, 0},
+          {"box", 12, -80, 0.5f, 0.5f, 0, 0},
+          {"choice", 12 + 80 + size[2] * 0.5f, -3 - 72 + size[3] * 0.5f, size[0] * 0.5f, size[1] * 0.5f, 0, 0}}},
+        {"both boxes shut", false, 0.0f, 0.0f, {{"frame", 12, -3, 1, 1, 0, 0}, {"error", 12, -3, 1, 1, 0, 0}}},
+    };
+    void* photo = f->picture;
+    ASSERT_NE(photo, nullptr);
+    for (const Case& c : cases) {
+        f->picture = c.picture ? photo : nullptr;
+        f->scale = c.box;
+        f->sel_scale = c.choice;
+        f->sel_kind = 3;
+        std::memcpy(f->sel_size, size, sizeof size);
+        f->sel_step = c.choice > 0.0f ? mFL_SELB_OPEN : mFL_SELB_NONE;
+        EXPECT_EQ(menu_models::mismatch(drawn(), c.want), "") << c.what;
+    }
+    f->picture = photo;
+    f->sel_step = mFL_SELB_NONE;
 }
 
 TEST_F(Film, BWhileTypingShowsBothLinesThenActs) {

@@ -9,6 +9,7 @@
 #include "camera_events/m_event.h"
 #include "field/m_field_info.h"
 #include "frame/data_objects.h"
+#include "graphics/sys_matrix.h"
 #include "player_records/m_private.h"
 #include "villagers/m_npc_record.h"
 
@@ -417,6 +418,139 @@ TEST_F(TownMap, WindowNamesWhatStandsUnderTheCursor) {
     }
     EXPECT_EQ(vacant, 3);
     EXPECT_EQ(named, 1);
+}
+
+// The window's drawing: the window model, each block's picture through its
+// palette 22 pixels apart from the grid's corner, the info window for the
+// block under the cursor with one icon a label (a villager on an upper
+// terrace shows that terrace's), a marker for every villager's house, the
+// player's mark and the cursor, pulsing in its colour.
+TEST_F(TownMap, DrawsTheWindowTheBlocksTheMarkersAndTheCursor) {
+    static u8 pictures[2][512];
+    const u8* saved_tex[256];
+    std::memcpy(saved_tex, l_map_texture, sizeof saved_tex);
+    const u8 saved_pal = l_map_pal[12];
+    for (s32 t = 0; t < 256; t++) l_map_texture[t] = t == 12 ? pictures[1] : pictures[0];
+    l_map_pal[12] = 1;
+    for (s32 bz = 1; bz <= 6; bz++)
+        for (s32 bx = 1; bx <= 5; bx++) mFI_town_block_type[bz * mFI_TOWN_BLOCKS_X + bx] = bx == 2 && bz == 1 ? 12 : 11;
+    villager(0, "Kiki  ", 3, 4, 0.0f);
+    villager(1, "Rolf  ", 3, 4, 200.0f);  // an upper terrace
+    mFI_town_block_kind[6 * 7 + 1] = 0x00000004u;  // the shrine in the bottom left block
+    open(1);
+    frame();
+    struct Rect {
+        f32 left, top, size;
+        u64 tex, pal;
+    };
+    std::vector<Rect> rects;
+    std::vector<u64> models;
+    std::vector<u32> prims;
+    std::vector<MtxF> places;  // the matrix each model is drawn with
+    MtxF mtx{};
+    u64 tex = 0, pal = 0;
+    const Gfx* head = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
+    for (const Gfx* g = graph_class.overlay_start; g < head; g++) {
+        const u32 op = static_cast<u32>(g->w0 >> 24);
+        if (op == 0xFD) tex = g->w1;
+        if (op == 0xF0) pal = g->w1;
+        if (op == 0xFA) prims.push_back(static_cast<u32>(g->w1));
+        if (op == 0xDA) Matrix_MtxtoMtxF(reinterpret_cast<const TarnMtx*>(g->w1), &mtx);
+        if (op == 0xDE) {
+            models.push_back(g->w1);
+            places.push_back(mtx);
+        }
+        if (op == 0xE4) {
+            const f32 l = static_cast<f32>((g->w1 >> 12) & 0xFFF) / 4.0f, t = static_cast<f32>(g->w1 & 0xFFF) / 4.0f;
+            const f32 r = static_cast<f32>((g->w0 >> 12) & 0xFFF) / 4.0f;
+            rects.push_back({l, t, r - l, tex, pal});
+        }
+    }
+    ASSERT_EQ(rects.size(), 30u);
+    for (s32 i = 0; i < 30; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(rects[i].left, 171.7f + 22.0f * (i % 5), 0.3f);
+        EXPECT_NEAR(rects[i].top, 74.3f + 22.0f * (i / 5), 0.3f);
+        EXPECT_NEAR(rects[i].size, 22.0f, 0.3f);
+        const bool warm = i == 1;  // block 2,1: type 12, palette 1
+        EXPECT_EQ(rects[i].tex, gfx_addr(warm ? pictures[1] : pictures[0]));
+        EXPECT_EQ(rects[i].pal, gfx_addr(l_kan_tizu_pal[warm ? 1 : 0]));
+    }
+    // The cursor starts on the player's block, where both villagers live.
+    const std::vector<u64> want = {gfx_addr(kan_win_model),          gfx_addr(kan_win_info2_model),
+                                   gfx_addr(kan_win_name_model),     gfx_addr(kan_icon_villager_model),
+                                   gfx_addr(kan_icon_layer1_model),  gfx_addr(kan_mark_model),
+                                   gfx_addr(kan_mark_model),         gfx_addr(kan_now_model),
+                                   gfx_addr(kan_cursor_model)};
+    // Rolf's house on the top terrace first, with the kind's icon; Kiki's
+    // a terrace lower, with that terrace's icon.
+    EXPECT_EQ(models, want);
+    // Where they stand, in the window's units (16 to the matrix's unit):
+    // the window at its centre; each house marker at its block's top left
+    // corner plus its place's offset, in its terrace's colour; the
+    // player's mark on her block's corner; the cursor over the middle of
+    // the block under it, at the pulse's scale.
+    auto at = [&](size_t i, f32 x, f32 y) {
+        EXPECT_NEAR(places[i].mf[3][0] / 16.0f, x, 0.01f) << i;
+        EXPECT_NEAR(places[i].mf[3][1] / 16.0f, y, 0.01f) << i;
+    };
+    ASSERT_EQ(places.size(), want.size());
+    at(0, 0.0f, 0.0f);
+    const f32 corner_x = 11.7f + 22.0f * 2, corner_y = 45.7f - 22.0f * 3;  // block 3,4
+    const mMP_block_label& home = map()->blocks[3 * mMP_BLOCK_X + 2];
+    const f32 dx[3] = {5.0f, 13.0f, 17.0f}, dy[3] = {-4.0f, -11.0f, -18.0f};
+    for (s32 k = 0; k < 2; k++) {
+        const s32 pos = home.labels[k]->pos;
+        at(5 + k, corner_x + dx[pos % 3], corner_y + dy[pos / 3]);
+    }
+    at(7, corner_x, corner_y);
+    at(8, corner_x + 11.0f, corner_y - 11.0f);
+    const f32 pulses[18] = {1.0f,  1.015f, 1.03f, 1.04f, 1.05f, 1.06f, 1.07f,  1.08f, 1.09f,
+                            1.1f,  1.09f,  1.08f, 1.07f, 1.06f, 1.05f, 1.04f,  1.03f, 1.015f};
+    EXPECT_NEAR(places[8].mf[0][0] / 16.0f, pulses[map()->pulse], 1e-4f);
+    ASSERT_GE(prims.size(), 4u);
+    EXPECT_EQ(prims[0], 0xA0D0F0FFu) << "the window in mode 1's colour";
+    EXPECT_EQ(prims[prims.size() - 2], 0xFFC040FFu) << "Kiki's house a terrace down";
+    EXPECT_EQ(prims[prims.size() - 3], 0xFF6040FFu) << "Rolf's on the top terrace";
+    const u32 g = (prims.back() >> 16) & 0xFF;
+    EXPECT_EQ(prims.back() & 0xFF00FFFFu, 0xFF00FFFFu) << "the cursor in (255, g, 255)";
+    EXPECT_EQ(g, std::vector<u32>({0, 1, 2, 5, 10, 20, 50, 75, 90, 100, 90, 75, 50, 20, 10, 5, 2, 1})[map()->pulse]);
+    // Other places in the block: code 5 (column 2, row 1) and 7 (1, 2).
+    home.labels[0]->pos = 5;
+    home.labels[1]->pos = 7;
+    frame();
+    places.clear();
+    head = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
+    for (const Gfx* g = graph_class.overlay_start; g < head; g++) {
+        if ((g->w0 >> 24) == 0xDA) Matrix_MtxtoMtxF(reinterpret_cast<const TarnMtx*>(g->w1), &mtx);
+        if ((g->w0 >> 24) == 0xDE) places.push_back(mtx);
+    }
+    ASSERT_EQ(places.size(), want.size());
+    at(5, corner_x + 17.0f, corner_y - 11.0f);
+    at(6, corner_x + 13.0f, corner_y - 18.0f);
+    // Over the shrine: the frame of its two lines and its one icon; over a
+    // block with nothing, the frame of none and no icon.
+    auto models_at = [&](s32 col, s32 row) {
+        map()->cursor_col = static_cast<u8>(col);
+        map()->cursor_row = static_cast<u8>(row);
+        frame();
+        std::vector<u64> out;
+        const Gfx* end = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
+        for (const Gfx* c = graph_class.overlay_start; c < end; c++)
+            if ((c->w0 >> 24) == 0xDE) out.push_back(c->w1);
+        return out;
+    };
+    models = models_at(0, 5);
+    ASSERT_GE(models.size(), 5u);
+    EXPECT_EQ(models[1], gfx_addr(kan_win_info2_model));
+    EXPECT_EQ(models[3], gfx_addr(kan_icon_shrine_model));
+    EXPECT_EQ(models[4], gfx_addr(kan_mark_model));
+    models = models_at(4, 5);
+    ASSERT_GE(models.size(), 4u);
+    EXPECT_EQ(models[1], gfx_addr(kan_win_info0_model));
+    EXPECT_EQ(models[3], gfx_addr(kan_mark_model)) << "no icon";
+    std::memcpy(l_map_texture, saved_tex, sizeof saved_tex);
+    l_map_pal[12] = saved_pal;
 }
 
 TEST_F(TownMap, WorkRecordComesFromTheArenaAndGoesBack) {

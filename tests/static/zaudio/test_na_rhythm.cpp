@@ -1,30 +1,11 @@
 // Music and rhythm helpers: rhythm records through the port, the step
 // callback's wrap, the counters that follow a piece of music.
+#include "zaudio/na_rhythm.h"
 #include "zaudio/nas_player.h"
 #include "zaudio_fixture.h"
 
 using zaudio_test::Port;
 
-struct NaKappaCounter {
-    u16 bar;
-    f32 fraction;
-};
-struct NaRadioCounter {
-    s8 part;
-    f32 fraction;
-    u16 tempo;
-};
-struct NaStaffRollInfo {
-    u16 state;
-    u16 bar;
-    f64 fraction;
-    u8 mouth;
-    u8 flag;
-    u8 beats;
-};
-s32 Na_GetKappaCounter(NaKappaCounter* c);
-s32 Na_GetRadioCounter(NaRadioCounter* c);
-void Na_GetStaffRollInfo(NaStaffRollInfo* info);
 void Na_RhythmStart(s32 id, s8 kind, s8 delay);
 void Na_RhythmStop(s32 id);
 s32 Na_GetRhythmSubTrack(s32 id);
@@ -63,14 +44,14 @@ TEST_F(Helpers, RadioCounterPartsAndFractions) {
     };
     for (const Case& c : cases) {
         play(1, 322, c.ticks);
-        NaRadioCounter r{};
+        Na_radio_counter r{};
         ASSERT_EQ(Na_GetRadioCounter(&r), 0);
-        EXPECT_EQ(r.part, c.part) << c.ticks;
+        EXPECT_EQ(r.section, c.part) << c.ticks;
         EXPECT_FLOAT_EQ(r.fraction, c.fraction) << c.ticks;
         EXPECT_EQ(r.tempo, 120);
     }
     play(1, 321, 100);
-    NaRadioCounter r{};
+    Na_radio_counter r{};
     EXPECT_EQ(Na_GetRadioCounter(&r), -1) << "another sequence";
 }
 
@@ -86,12 +67,12 @@ TEST_F(Helpers, StaffRollCountsThreeOrFourBeatsABar) {
     for (const Case& c : cases) {
         Na_StaffRollStart(c.seq);
         play(3, c.seq, c.ticks);
-        NaStaffRollInfo info{};
+        Na_staff_roll_info info{};
         Na_GetStaffRollInfo(&info);
         EXPECT_EQ(info.beats, c.beats) << c.seq;
         EXPECT_EQ(info.bar, c.bar) << c.seq;
     }
-    NaStaffRollInfo info{};
+    Na_staff_roll_info info{};
     Na_StaffRollStart(188);
     play(3, 188, 144 * 2 + 72);
     Na_GetStaffRollInfo(&info);
@@ -105,7 +86,7 @@ TEST_F(Helpers, StaffRollCountsThreeOrFourBeatsABar) {
 TEST_F(Helpers, BoatmanCounterFollowsItsGroup) {
     Na_SetKappaSeqHandle(2);
     play(2, 100, 192 * 3 + 48);
-    NaKappaCounter c{};
+    Na_kappa_counter c{};
     ASSERT_EQ(Na_GetKappaCounter(&c), 0);
     EXPECT_EQ(c.bar, 3);
     EXPECT_FLOAT_EQ(c.fraction, 0.25f);
