@@ -109,15 +109,23 @@ TEST_F(Gypsy, OneTellingAVisitAndTheReminder) {
     EXPECT_EQ(me().money, 150u);
     // A scene change on its way to an event message keeps the mark; any
     // other forgets it, and an ordinary fortune may be asked again.
-    common_data.event.pending_demo_kind = 14;
-    actor_profile_70.save(&t->npc.actor, play());
-    ASSERT_TRUE(talk(t, -1));
-    EXPECT_EQ(shown_.front(), aEGPS_MSG_TOLD_THIS_VISIT);
+    for (s32 kind : {13, 14, 15}) {
+        common_data.event.pending_demo_kind = kind;
+        actor_profile_70.save(&t->npc.actor, play());
+        ASSERT_TRUE(talk(t, -1));
+        EXPECT_EQ(shown_.front(), aEGPS_MSG_TOLD_THIS_VISIT) << kind;
+    }
     common_data.event.pending_demo_kind = 12;
     actor_profile_70.save(&t->npc.actor, play());
     ASSERT_TRUE(talk(t, 0, 0.7f));
     EXPECT_EQ(shown_, (std::vector<s32>{2416, 2419, 2423}));
     EXPECT_EQ(me().destiny_kind, 3);
+    // Past the event demos the mark is forgotten too: she only recalls the
+    // fortune now.
+    common_data.event.pending_demo_kind = 16;
+    actor_profile_70.save(&t->npc.actor, play());
+    ASSERT_TRUE(talk(t, -1));
+    EXPECT_EQ(shown_.front(), aEGPS_MSG_REMIND);
     // A special fortune is only recalled, for free, in a later visit.
     common_data.event.pending_demo_kind = 0;
     actor_profile_70.save(&t->npc.actor, play());

@@ -283,8 +283,17 @@ TEST_F(DiaryMenu, LockPromptOpensOnTheStoredAnswer) {
         mSM_open_submenu(submenu(), mSM_OVL_CPWARNING, 0, 0);
         wait_for(mSM_OVL_CPWARNING);
         EXPECT_EQ(ovl()->cpwarning_ovl->choice, locked);
+        // The cursor sounds only when it moves: not towards the answer it is on.
+        rec().sounds.clear();
+        frame(locked ? 0x0001 : 0x0002);
+        EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), mSM_SE_CURSOR), 0);
         frame(locked ? 0x0002 : 0x0001);  // move to the other answer
+        EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), mSM_SE_CURSOR), 1);
+        EXPECT_EQ(ovl()->cpwarning_ovl->choice, 1 - locked);
+        frame(locked ? 0x0002 : 0x0001);
+        EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), mSM_SE_CURSOR), 1) << "already there";
         frame(locked ? 0x0001 : 0x0002);  // and back
+        EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), mSM_SE_CURSOR), 2);
         frame(0x8000);
         EXPECT_EQ(mCD_calendar_record(0)->diary_locked, locked);
         run_until_closed(100);
