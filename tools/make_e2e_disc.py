@@ -34,6 +34,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import card_pictures  # noqa: E402
 import disc_models  # noqa: E402
 import make_field_data  # noqa: E402
 import make_font  # noqa: E402
@@ -5674,6 +5675,8 @@ def build(program, nm="nm", objs=None, variant=None):
     # it when the scene comes back.
     extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE)), ("ruvex.arc", make_ruvex_arc.build(unplayable=True))]
     res = [(name, make_game_disc.parse_source(src)) for name, src in make_game_disc.DEFAULT_RES]
+    # The pictures a saved town file carries: the season banner, the station icons.
+    res += card_pictures.files()
     layouts = VARIANTS[variant][2]() if variant is not None and len(VARIANTS[variant]) > 2 else layout_file()
     res = [(name, layouts if name == "fgdata.bin" else data) for name, data in res]
     # The messages and choices of the console's dialogue.

@@ -11,11 +11,8 @@
 
 // ---- player, house and shop records as the scene reads and writes them ----
 #include "frame/play_neighbours.h"
-__attribute__((weak)) void mPr_calendar_date_byte_set(u8) {}
 __attribute__((weak)) s32 mPr_destiny_get(s32*, s32*, s32*) { return 0; }
 __attribute__((weak)) void mPr_destiny_clear(void) {}
-// The title demo's houses: reset by the house rating, not built yet.
-__attribute__((weak)) void mHm_ResetHomeForTitle(s32) {}
 
 // ---- what the item numbers and names ask of the player and room records ----
 #include "field/m_field_conv.h"
