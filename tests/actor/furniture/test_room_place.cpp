@@ -234,6 +234,11 @@ TEST_F(RoomPlace, TheDebugRemovalTakesOutThePieceAheadOnANewPress) {
     EXPECT_EQ(cell(0, 5, 6), 0);
     EXPECT_EQ(priv_.pockets[0], 0x2100) << "what it kept goes to the pockets";
     EXPECT_EQ(room_actor_->pickup_busy, 0) << "the pick-up is over at once";
+    // While the player's own pick-up is under way the search finds nothing,
+    // and the press leaves that pick-up as it is.
+    room_actor_->pickup_busy = 1;
+    aMR_DeleteFurniture_Pemrick(play());
+    EXPECT_EQ(room_actor_->pickup_busy, 1);
     pad.pressed.button = 0;
 }
 
