@@ -7,11 +7,13 @@
 
 #include "save/m_card_work.h"
 
+#include "frame/brevik.h"
 #include "frame/m_common_data.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -35,10 +37,12 @@ void put_be32(Bytes& b, size_t at, u32 v) {
 
 // A texture resource: its header, `images` pictures of `size` bytes each
 // filled with the picture's mark (seed + index), and a palette of `palette`
-// bytes (seed ^ 0x5A), laid where the offsets say.
+// bytes (seed ^ 0x5A, each byte also marked by its place), laid where the
+// offsets say.
 struct Texture {
     Bytes data;
     u32 image_at, palette_at;
+    Bytes palette;
 };
 Texture texture(u8 seed, u32 size, u32 images, u32 palette, bool palette_first = false) {
     Texture t;
@@ -50,7 +54,8 @@ Texture texture(u8 seed, u32 size, u32 images, u32 palette, bool palette_first =
     put_be32(t.data, 28, t.image_at);
     for (u32 k = 0; k < images; k++)
         for (u32 i = 0; i < size; i++) t.data[t.image_at + k * size + i] = static_cast<u8>(seed + k);
-    for (u32 i = 0; i < palette; i++) t.data[t.palette_at + i] = static_cast<u8>(seed ^ 0x5A);
+    for (u32 i = 0; i < palette; i++) t.palette.push_back(static_cast<u8>((seed ^ 0x5A) + 3 * i));
+    std::copy(t.palette.begin(), t.palette.end(), t.data.begin() + t.palette_at);
     return t;
 }
 
@@ -92,19 +97,26 @@ TEST_F(CardPictures, FramesThenPaletteWhereTheHeaderSays) {
         {"one picture, palette after it", false, 1},
         {"palette stored before the pictures", true, 1},
         {"three pictures in order", false, 3},
+        {"three pictures ending the resource", true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        design_res::by_number[40] = texture(0x10, 64, 3, 32, c.palette_first).data;
+        const Texture t = texture(0x10, 64, 3, 32, c.palette_first);
+        design_res::by_number[40] = t.data;
         Bytes out(64 * 3 + 32 + 8, 0xCC);
         u8* end = mCD_set_bti_data(out.data(), 40, 64, c.frames, 32, 0);
         ASSERT_EQ(end, out.data() + 64 * c.frames + 32);
         std::vector<int> want;
         for (s32 k = 0; k < c.frames; k++) want.push_back(0x10 + k);
         EXPECT_EQ(marks(out.data(), 64, c.frames), want);
-        EXPECT_EQ(marks(out.data() + 64 * c.frames, 32, 1), std::vector<int>{0x10 ^ 0x5A}) << "the palette";
+        EXPECT_EQ(Bytes(end - 32, end), t.palette) << "the palette";
         EXPECT_EQ(out[64 * c.frames + 32], 0xCC) << "nothing past the palette";
     }
+    // The buffer it reads the resource into goes back to the heap.
+    const u32 before = brevik_GetTotalFreeSize();
+    Bytes out(64 + 32);
+    mCD_set_bti_data(out.data(), 40, 64, 1, 32, 0);
+    EXPECT_EQ(brevik_GetTotalFreeSize(), before);
 }
 
 TEST_F(CardPictures, TheRandomFrameShowsTheSecondImage) {
@@ -123,7 +135,7 @@ TEST_F(CardPictures, TheRandomFrameShowsTheSecondImage) {
         std::vector<int> want(8, 0x30);
         want[c.second_at] = 0x31;
         EXPECT_EQ(marks(out.data(), 16, 8), want);
-        EXPECT_EQ(out[16 * 8], 0x30 ^ 0x5A);
+        EXPECT_EQ(out[16 * 8], 0x30 ^ 0x5A) << "the palette after the eight frames";
     }
 }
 
@@ -152,17 +164,20 @@ TEST_F(CardPictures, AMissingOrBrokenResourceWritesNothing) {
 }
 
 TEST_F(CardPictures, TheTownFileCarriesTheSeasonsBannerAndTheStationsIcon) {
-    for (s32 r = 13; r <= 16; r++) design_res::by_number[r] = texture(static_cast<u8>(r), 3072, 1, 512).data;
-    for (s32 r = 37; r <= 51; r++) design_res::by_number[r] = texture(static_cast<u8>(r), 1024, 1, 512).data;
+    std::map<s32, Texture> made;
+    for (s32 r = 13; r <= 16; r++) made[r] = texture(static_cast<u8>(r), 3072, 1, 512);
+    for (s32 r = 37; r <= 51; r++) made[r] = texture(static_cast<u8>(r), 1024, 1, 512);
+    for (const auto& [r, t] : made) design_res::by_number[r] = t.data;
     common_data.time.season = 2;
     Save_Get(station_kind) = 9;
     ASSERT_EQ(card_fixture::save_home(), 0);
     const Bytes file = pi_test::read_file("save/card_a/PellavineIvra_MURA");
     ASSERT_EQ(file.size(), 0x72000u);
     EXPECT_EQ(marks(&file[0x40], 3072, 1), std::vector<int>{15}) << "resource 13 + season 2";
-    EXPECT_EQ(marks(&file[0xC40], 512, 1), std::vector<int>{15 ^ 0x5A});
+    EXPECT_EQ(Bytes(&file[0xC40], &file[0xE40]), made[15].palette);
     EXPECT_EQ(marks(&file[0xE40], 1024, 1), std::vector<int>{46}) << "resource 37 + station kind 9";
-    EXPECT_EQ(marks(&file[0x1240], 512, 1), std::vector<int>{46 ^ 0x5A});
+    EXPECT_EQ(Bytes(&file[0x1240], &file[0x1440]), made[46].palette);
+    EXPECT_EQ(Bytes(&file[0x1440], &file[0x1460]), Bytes(0x20, 0)) << "the mark and the gap after the icon";
     EXPECT_EQ(pi_test::run_tool("check_card.py", {"--pictures", "save/card_a"}), 0);
 }
 
