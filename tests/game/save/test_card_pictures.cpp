@@ -5,6 +5,8 @@
 #include "card_fixture.h"
 #include "scripted_rand.h"
 
+#include "save/m_card_game_start.h"
+#include "save/m_card_keep.h"
 #include "save/m_card_work.h"
 
 #include "frame/brevik.h"
@@ -179,6 +181,54 @@ TEST_F(CardPictures, TheTownFileCarriesTheSeasonsBannerAndTheStationsIcon) {
     EXPECT_EQ(Bytes(&file[0x1240], &file[0x1440]), made[46].palette);
     EXPECT_EQ(Bytes(&file[0x1440], &file[0x1460]), Bytes(0x20, 0)) << "the mark and the gap after the icon";
     EXPECT_EQ(pi_test::run_tool("check_card.py", {"--pictures", "save/card_a"}), 0);
+}
+
+TEST_F(CardPictures, DesignLetterAndPassportFilesCarryTheirOwn) {
+    std::map<s32, Texture> made;
+    for (s32 r : {17, 18, 19}) made[r] = texture(static_cast<u8>(r), 3072, 1, 512);
+    for (s32 r = 21; r <= 36; r++) made[r] = texture(static_cast<u8>(r), 1024, 2, 512);
+    for (s32 r = 55; r <= 64; r++) made[r] = texture(static_cast<u8>(r), 1024, 1, 512);
+    for (const auto& [r, t] : made) design_res::by_number[r] = t.data;
+    ASSERT_EQ(card_fixture::save_home(), 0);
+    auto answer = [](auto step) {
+        s32 a = 25;
+        for (int i = 0; i < 400 && a == 25; i++) a = step();
+        return a;
+    };
+    u8 ok[2], a[6], b[6];
+    // Design file 2 and letter file 1 (the lower numbers taken on the card).
+    pi_test::write_file("save/card_a/PellavineIvra_MD0", Bytes(0x10000, 0));
+    pi_test::write_file("save/card_a/PellavineIvra_MD1", Bytes(0x10000, 0));
+    pi_test::write_file("save/card_a/PellavineIvra_LT0", Bytes(0xA000, 0));
+    ASSERT_EQ(answer([&] { return mCD_GetSpaceSlot_check_light_main_bg(ok, a, b); }), 0);
+    Bytes design(mCD_DESIGN_RECORD_SIZE, 0);
+    ASSERT_EQ(answer([&] { return mCD_SaveMydesign_bg(design.data(), 0, 5); }), 0);
+    ASSERT_EQ(answer([&] { return mCD_LET_GetSpaceSlot_check_light_main_bg(ok, a, b); }), 0);
+    Bytes letters(mCD_LETTER_RECORD_SIZE, 0);
+    ASSERT_EQ(answer([&] { return mCD_SavePostOffice_bg(letters.data(), 0, 5); }), 0);
+    const struct {
+        const char* file;
+        s32 banner, icon;
+    } files[] = {{"PellavineIvra_MD2", 18, 62}, {"PellavineIvra_LT1", 17, 56}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const Bytes got = pi_test::read_file(std::string("save/card_a/") + f.file);
+        ASSERT_GE(got.size(), 0x1440u);
+        EXPECT_EQ(marks(&got[0x40], 3072, 1), std::vector<int>{f.banner});
+        EXPECT_EQ(Bytes(&got[0xC40], &got[0xE40]), made[f.banner].palette);
+        EXPECT_EQ(marks(&got[0xE40], 1024, 1), std::vector<int>{f.icon}) << "the icon of the file's number";
+        EXPECT_EQ(Bytes(&got[0x1240], &got[0x1440]), made[f.icon].palette);
+    }
+    // The passport: banner 19, the icon of a girl (sex 1) with face 3 as
+    // eight frames, one of them (drawn) the second image, then its palette.
+    Bytes passport(0x8000, 0);
+    {
+        scripted_rand::Script s({0.5f});
+        mCD_set_passport_icon(passport.data(), 1, 3);
+    }
+    EXPECT_EQ(marks(&passport[0x40], 3072, 1), std::vector<int>{19});
+    EXPECT_EQ(marks(&passport[0xE40], 1024, 8), (std::vector<int>{32, 32, 32, 33, 32, 32, 32, 32}));
+    EXPECT_EQ(Bytes(&passport[0x2E40], &passport[0x3040]), made[32].palette);
 }
 
 TEST_F(CardPictures, ADiscWithoutThePicturesLeavesThemBlankAndTheCheckSaysSo) {
