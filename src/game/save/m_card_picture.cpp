@@ -16,6 +16,9 @@ namespace {
 constexpr u32 kHeaderSize = 32;
 constexpr u32 kImageOffsetAt = 28;
 constexpr u32 kPaletteOffsetAt = 12;
+// Far above any banner or icon (a passport's eight frames are 8 KiB): a
+// larger size is not a card picture, and its rounding could overflow.
+constexpr u32 kLargest = 0x100000;
 
 u32 big_u32(const u8* p) {
     return (static_cast<u32>(p[0]) << 24) | (static_cast<u32>(p[1]) << 16) | (static_cast<u32>(p[2]) << 8) | p[3];
@@ -40,6 +43,10 @@ u8* mCD_set_bti_data(u8* dst, s32 resource, u32 image_size, s32 frames, u32 pale
     const u32 size = ZW_GetResSizeFileNo(resource);
     if (address == 0 || size == 0) {
         report_once(resource, "is not on the disc");
+        return dst;
+    }
+    if (size > kLargest) {
+        report_once(resource, "is too large for a card picture");
         return dst;
     }
     const u32 stored = (size + 31) & ~31u;

@@ -163,6 +163,14 @@ TEST_F(CardPictures, AMissingOrBrokenResourceWritesNothing) {
         EXPECT_EQ(mCD_set_bti_data(out.data(), 45, 64, 1, 32, 0), out.data());
         EXPECT_EQ(out, Bytes(64 + 32, 0xCC));
     }
+    // A resource larger than any card picture is not read at all.
+    design_res::by_number[45] = texture(0x20, 64, 1, 32).data;
+    design_res::by_number[45].resize(0x100001);
+    Bytes out(64 + 32, 0xCC);
+    EXPECT_EQ(mCD_set_bti_data(out.data(), 45, 64, 1, 32, 0), out.data());
+    EXPECT_EQ(out, Bytes(64 + 32, 0xCC));
+    design_res::by_number[45].resize(0x100000);
+    EXPECT_EQ(mCD_set_bti_data(out.data(), 45, 64, 1, 32, 0), out.data() + 96) << "the largest one is";
 }
 
 TEST_F(CardPictures, TheTownFileCarriesTheSeasonsBannerAndTheStationsIcon) {
