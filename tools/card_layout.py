@@ -18,6 +18,10 @@ ZERO_TAIL = 0x6C000          # the file's last bytes, never written
 COMMENT_LEN = 32
 TITLE = b"PellavineIvra"
 DIARY, DIARY_SIZE = 0x1460, 53696
+# The pictures of the card directory: (name, offset, size) in part 0.
+BANNER, BANNER_PALETTE, ICON, ICON_PALETTE = 0x40, 0xC40, 0xE40, 0x1240
+PICTURES = (("banner", BANNER, 3072), ("banner palette", BANNER_PALETTE, 512),
+            ("icon", ICON, 1024), ("icon palette", ICON_PALETTE, 512))
 
 # The town image's header and the fields after it.
 VERSION = 6

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Checks a town file written to a card folder: size, the two equal image
 copies, game code, version, checksums, the diary's checksum, the comment
-lines and the zero tail.  Usage: check_card.py [--between-parts] FOLDER
-[TOWN_NAME_BYTES_HEX].  --between-parts accepts a file caught between the
-writes of its main and backup parts: the two copies may differ, each is still
-checked.  Exit status 0 when every check passes; each failure is printed."""
+lines and the zero tail, and reports the banner and icon pictures.  Usage:
+check_card.py [--between-parts] [--pictures] FOLDER [TOWN_NAME_BYTES_HEX].
+--between-parts accepts a file caught between the writes of its main and
+backup parts: the two copies may differ, each is still checked.  --pictures
+reports the banner and icon pictures and their palettes (how many of their
+bytes are set) and fails a town file where one of them is blank (all zero),
+as a save from a disc without those resources leaves them.  Exit status 0
+when every check passes; each failure is printed."""
 
 from tool_help import answer_help  # noqa: E402
 
@@ -14,13 +18,29 @@ import struct
 import sys
 
 from card_layout import (BACKUP, COMMENT_LEN, DIARY, DIARY_SIZE, FILE, GAME_CODE, HEADER_LAND_ID,
-                         LAND_ID, MAIN, PART, SAVE_AREA, SIZE, TITLE, VERSION, ZERO_TAIL, word_sum)
+                         LAND_ID, MAIN, PART, PICTURES, SAVE_AREA, SIZE, TITLE, VERSION, ZERO_TAIL, word_sum)
+
+
+def picture_report(data, errors):
+    """One line on the banner, the icon and their palettes: how many of their
+    bytes are set; a blank one is an error."""
+    parts = []
+    for name, at, size in PICTURES:
+        area = data[at:at + size]
+        parts.append("%s %d of %d bytes set" % (name, sum(1 for b in area if b), size))
+        if not any(area):
+            errors.append("the %s is blank" % name)
+    print("pictures: " + ", ".join(parts))
 
 
 def main():
-    between_parts = len(sys.argv) > 1 and sys.argv[1] == "--between-parts"
-    if between_parts:
-        del sys.argv[1]
+    flags = {a for a in sys.argv[1:] if a.startswith("--")}
+    sys.argv[1:] = [a for a in sys.argv[1:] if not a.startswith("--")]
+    between_parts = "--between-parts" in flags
+    pictures = "--pictures" in flags
+    if flags - {"--between-parts", "--pictures"} or len(sys.argv) < 2:
+        print("usage: check_card.py [--between-parts] [--pictures] FOLDER [TOWN_NAME_BYTES_HEX]")
+        return 2
     folder = sys.argv[1]
     errors = []
     with open(folder + "/" + FILE, "rb") as f:
@@ -71,6 +91,8 @@ def main():
         errors.append("diary checksum")
     if any(data[DIARY + DIARY_SIZE:MAIN]):
         errors.append("bytes after the diary are not zero")
+    if pictures:
+        picture_report(data, errors)
     for e in errors:
         print(e)
     return 1 if errors else 0

@@ -1,29 +1,23 @@
 #!/usr/bin/env python3
-"""Lists stand-ins that a real definition has caught up with.
+"""Checks that no stand-in is left in the program.
 
-A subsystem that is not built yet is stood in for by definitions under its
-real names, kept in stand-in sources: any source whose path has a folder
-named "standin" or whose file name starts with "standin_". They are weak, so
-the real definition replaces them at link time -- but only if its mangled
-name is the stand-in's. When the real function's signature has drifted, the
-stand-in quietly keeps running beside it. So every name (demangled, without
-its parameter list) that a stand-in source defines and any other object of
-the program also defines is reported, whatever the two signatures are; a
-data stand-in with a real definition is reported the same way, since it is
-dead and must go.
+A stand-in was a definition under a real name that answered "absent" until
+its subsystem was built, kept in a stand-in source: a source whose path has a
+folder named "standin" or whose file name starts with "standin_". Every
+subsystem is built now, so any such source, and any object of the program's
+libraries compiled from one, is a finding: its definitions (weak ones could
+keep a real definition out at link time) are named one per line.
 
-What counts as a definition of a source's own: a global symbol (strong,
-weak or unique) that is not in a COMDAT section group. Group members are the
-inline functions, templates and inline variables that every object using a
-header carries a copy of; they belong to no one source, so they neither
-stand in nor count as the real thing. Static functions and data are local
-and never meet across objects.
+  check_standins.py [--source DIR] LIBRARY_OR_OBJECT...   the archives (thin ones too)
+  check_standins.py [--source DIR] BUILD_DIR              the program's area libraries in it
 
-  check_standins.py LIBRARY_OR_OBJECT...   the archives (thin ones too)
-  check_standins.py BUILD_DIR              the program's area libraries in it
+--source DIR also walks the program's sources (DIR/src and DIR/pc) for a
+stand-in folder or source. Only the part of an object's path below its
+CMake target folder counts, so a build folder that happens to be named
+"standin" marks nothing.
 
-Exit status: 0 when no stand-in has a real definition, 1 when one has (each
-printed on a line of its own), 2 when the inputs cannot be read.
+Exit status: 0 when no stand-in is found, 1 when one is (each printed on a
+line of its own), 2 when the inputs cannot be read.
 """
 import argparse
 import os
@@ -66,27 +60,6 @@ def source_path(member):
 def is_standin(member):
     parts = source_path(member).split("/")
     return "standin" in parts[:-1] or parts[-1].startswith("standin_")
-
-
-_TRAILING_QUALIFIER = re.compile(r"(?:\s*(?:\[clone [^\]]*\]|\[abi:[^\]]*\]|const|volatile|noexcept|&&|&))+$")
-
-
-def bare_name(demangled):
-    """The qualified name without its parameter list and the qualifiers
-    after it: "ns::f(int) const" is "ns::f", "A::operator()(int)" is
-    "A::operator()". Data names are returned as they are."""
-    name = _TRAILING_QUALIFIER.sub("", demangled)
-    if not name.endswith(")"):
-        return name
-    depth = 0
-    for i in range(len(name) - 1, -1, -1):
-        if name[i] == ")":
-            depth += 1
-        elif name[i] == "(":
-            depth -= 1
-            if depth == 0:
-                return name[:i] if i > 0 else name
-    return name
 
 
 def run(command):
@@ -178,55 +151,71 @@ def find_libraries(build_dir):
     return [found[name] for name in AREA_LIBRARIES if name in found]
 
 
-class Definition:
-    def __init__(self, library, member, mangled, bind, kind, demangled):
-        self.library = library
-        self.member = member
-        self.mangled = mangled
-        self.bind = bind
-        self.kind = kind
-        self.demangled = demangled
 
-    def where(self):
-        if self.member == self.library:
-            return source_path(self.member)
-        return "%s %s" % (os.path.basename(self.library), source_path(self.member))
+def source_findings(root):
+    """The stand-in folders and sources under the program's source folders."""
+    found = []
+    for top in ("src", "pc"):
+        base = os.path.join(root, top)
+        if not os.path.isdir(base):
+            continue
+        for folder, dirs, files in os.walk(base):
+            dirs.sort()
+            rel = os.path.relpath(folder, root)
+            for d in dirs:
+                if d == "standin":
+                    found.append("%s: a stand-in folder" % os.path.join(rel, d))
+            for f in sorted(files):
+                if f.startswith("standin_"):
+                    found.append("%s: a stand-in source" % os.path.join(rel, f))
+    return found
 
-    def describe(self):
-        return "%s [%s%s]" % (self.demangled, GLOBAL_BINDS[self.bind], KINDS.get(self.kind, self.kind.lower()))
+
+def members(path, readelf="readelf"):
+    """The object members of an archive (or the object itself)."""
+    text = run([readelf, "--wide", "--file-header", path])
+    out = []
+    for line in text.splitlines():
+        m = _FILE.match(line)
+        if m:
+            where = m.group(1)
+            out.append(where[len(path) + 1:-1] if where.startswith(path + "[") and where.endswith("]") else where)
+    return out or [path]
 
 
-def findings(paths, readelf="readelf", cxxfilt="c++filt"):
-    """Returns (pairs of stand-in and real definition sharing a name,
-    number of stand-in definitions)."""
-    raw = []
+def library_findings(paths, readelf="readelf", cxxfilt="c++filt"):
+    """(lines naming each stand-in object's definitions, objects looked at)."""
+    standin_members, seen = {}, 0
     for path in paths:
+        for member in members(path, readelf):
+            seen += 1
+            if is_standin(member):
+                standin_members.setdefault((path, member), [])
         for member, name, bind, kind in definitions(path, readelf):
-            raw.append((path, member, name, bind, kind))
-    plain = demangle([r[2] for r in raw], cxxfilt)
-    standins, real = [], {}
-    for path, member, name, bind, kind in raw:
-        d = Definition(path, member, name, bind, kind, plain[name])
-        if is_standin(member):
-            standins.append(d)
-        else:
-            real.setdefault(bare_name(d.demangled), []).append(d)
-    pairs = []
-    for s in standins:
-        for r in real.get(bare_name(s.demangled), []):
-            pairs.append((s, r))
-    pairs.sort(key=lambda p: (p[0].where(), p[0].demangled, p[1].where(), p[1].demangled))
-    return pairs, len(standins)
+            if is_standin(member):
+                standin_members.setdefault((path, member), []).append((name, bind, kind))
+    plain = demangle([name for defs in standin_members.values() for name, _, _ in defs], cxxfilt)
+    found = []
+    for (path, member), defs in sorted(standin_members.items()):
+        where = source_path(member) if member == path else "%s %s" % (os.path.basename(path), source_path(member))
+        if not defs:
+            found.append("%s: a stand-in object" % where)
+        for name, bind, kind in sorted(defs, key=lambda d: plain[d[0]]):
+            found.append("%s: stand-in %s [%s%s]" % (where, plain[name], GLOBAL_BINDS[bind], KINDS.get(kind, kind.lower())))
+    return found, seen
 
 
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("paths", nargs="+", help="archives or objects, or a build folder")
+    parser.add_argument("--source", help="the source folder whose src/ and pc/ are walked too")
     parser.add_argument("--readelf", default="readelf")
     parser.add_argument("--cxxfilt", default="c++filt")
     args = parser.parse_args(argv)
     start = time.monotonic()
     try:
+        if args.source is not None and not os.path.isdir(args.source):
+            raise InputError("no such folder: %s" % args.source)
         paths = []
         for p in args.paths:
             if os.path.isdir(p):
@@ -235,19 +224,21 @@ def main(argv=None):
                 paths.append(p)
             else:
                 raise InputError("no such file: %s" % p)
-        pairs, count = findings(paths, args.readelf, args.cxxfilt)
+        found = source_findings(args.source) if args.source is not None else []
+        in_libraries, seen = library_findings(paths, args.readelf, args.cxxfilt)
+        found += in_libraries
     except InputError as e:
         print("check_standins: %s" % e, file=sys.stderr)
         return 2
-    for s, r in pairs:
-        print("%s: stand-in %s has a real definition in %s: %s" % (s.where(), s.describe(), r.where(), r.describe()))
+    for line in found:
+        print(line)
     seconds = time.monotonic() - start
-    if pairs:
-        flagged = len({id(s) for s, _ in pairs})
-        print("%d stand-in(s) of %d have a real definition and must go; callers of a drifted signature move "
-              "to the real one (%.1f s)" % (flagged, count, seconds))
+    if found:
+        print("%d stand-in finding(s): every subsystem is built, so each must go (%.1f s)" % (len(found), seconds))
         return 1
-    print("%d stand-in definitions, none with a real definition (%.1f s)" % (count, seconds))
+    where = " nor under %s" % args.source if args.source is not None else ""
+    print("no stand-in: none of the %d objects of the libraries comes from a stand-in source%s (%.1f s)" % (
+        seen, where, seconds))
     return 0
 
 

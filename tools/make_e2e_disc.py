@@ -35,6 +35,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import card_pictures  # noqa: E402
 import disc_models  # noqa: E402
 import make_audiorom  # noqa: E402
 import make_field_data  # noqa: E402
@@ -6319,6 +6320,8 @@ def build(program, nm="nm", objs=None, variant=None):
     # it when the scene comes back.
     extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE)), ("ruvex.arc", make_ruvex_arc.build(unplayable=True))]
     res = [(name, make_game_disc.parse_source(src)) for name, src in make_game_disc.DEFAULT_RES]
+    # The pictures a saved town file carries: the season banner, the station icons.
+    res += card_pictures.files()
     layouts = v.layout() if v.layout is not None else layout_file()
     res = [(name, layouts if name == "fgdata.bin" else data) for name, data in res]
     # The messages and choices of the console's dialogue.

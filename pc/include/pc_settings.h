@@ -52,7 +52,8 @@ extern PCSettings g_pc_settings;
 
 void pc_settings_load(void);
 void pc_settings_save(void);
-// 1 for a key of "settings.ini" whose part is not built: nothing reads it.
+// 1 for a key of "settings.ini" whose part is not built (nothing reads it);
+// every key's part is built, so it answers 0.
 s32 pc_settings_not_built(const char* key);
 void pc_settings_apply(void);
 s32 pc_settings_resolution_count(void);

@@ -432,10 +432,7 @@ void pc_keybindings_save(void) {
         case PC_BIND_R: fputs("\n# Main Stick\n", f); break;
         case PC_BIND_STICK_RIGHT: fputs("\n# C-Stick (Camera)\n", f); break;
         case PC_BIND_CSTICK_RIGHT: fputs("\n# D-Pad\n", f); break;
-        case PC_BIND_DPAD_RIGHT:
-            fputs("\n# Opens and closes the town map from outside (the map screen itself is not built yet)\n", f);
-            break;
-        case PC_BIND_MAP: fputs("# Opens the multiplayer chat (not built yet: nothing reads this binding)\n", f); break;
+        case PC_BIND_DPAD_RIGHT: fputs("\n# Opens and closes the town map at any time\n", f); break;
         default: break;
         }
     }

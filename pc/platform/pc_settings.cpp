@@ -312,40 +312,9 @@ void pc_settings_load(void) {
            s.window_width, s.window_height, s.fullscreen, s.vsync, s.msaa, s.preload_textures);
 }
 
-// Settings the file keeps whose part of the port is not built: nothing reads
-// them yet. The file's comments and the menus' disabled rows both come from
-// this one table, so building a part means removing its entry here.
-static const char* const kNotBuilt[] = {
-    "touch_orientation",
-};
-
-s32 pc_settings_not_built(const char* key) {
-    if (!key) return 0;
-    for (const char* k : kNotBuilt)
-        if (strcmp(k, key) == 0) return 1;
-    return 0;
-}
-
-// Copies the file's text, putting the not-built note above each such key.
-static void write_with_notes(FILE* out, const char* text) {
-    while (*text) {
-        const char* end = strchr(text, '\n');
-        const size_t len = end ? static_cast<size_t>(end - text + 1) : strlen(text);
-        const char* eq = static_cast<const char*>(memchr(text, '=', len));
-        if (eq && text[0] != '#') {
-            char key[64];
-            size_t k = static_cast<size_t>(eq - text);
-            while (k > 0 && text[k - 1] == ' ') k--;
-            if (k < sizeof(key)) {
-                memcpy(key, text, k);
-                key[k] = 0;
-                if (pc_settings_not_built(key)) fputs("# (not built yet: nothing reads this setting)\n", out);
-            }
-        }
-        fwrite(text, 1, len, out);
-        text += len;
-    }
-}
+// Every setting the file keeps has its part of the port built: the menus
+// draw none of their rows disabled.
+s32 pc_settings_not_built(const char*) { return 0; }
 
 void pc_settings_save(void) {
     char tmp[64];
@@ -450,7 +419,7 @@ void pc_settings_save(void) {
             "# Android, full touch: 0 = turn with the phone (held upright: the portrait layout),\n"
             "# 1 = always landscape, 2 = always upright. On a PC a window taller than wide is upright\n"
             "touch_orientation = %d\n"
-            "# The pad's pieces moved or resized in Settings > Gameplay > Edit pad layout (name=x,y,size; x and y as\n"
+            "# The pad's pieces moved or resized in Settings > Edit pad layout (name=x,y,size; x and y as\n"
             "# fractions of the window); empty = where the game puts them\n"
             "touch_layout = %.*s\n"
             "\n",
@@ -489,7 +458,7 @@ void pc_settings_save(void) {
             s.auto_update, line_length(s.update_skip), s.update_skip, line_length(s.update_repo), s.update_repo,
             line_length(s.update_feed), s.update_feed, line_length(s.update_key), s.update_key);
     fclose(f);
-    write_with_notes(file, text ? text : "");
+    if (text) fputs(text, file);
     free(text);
     if (!pc_ini_end_write(file, tmp, kFileName)) {
         if (!g_pc_folder_read_only) pc_warn("[Settings] Failed to write %s\n", kFileName);

@@ -42,6 +42,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
 import card_layout  # noqa: E402
+import card_pictures  # noqa: E402
 import make_e2e_disc  # noqa: E402
 import make_card_fixture  # noqa: E402
 
@@ -2295,6 +2296,9 @@ def check_first_day_again(first, again, folder, name):
             pockets[1:] != ["0000"] * 14:
         raise Failure("%s: at the second start the first job is %s, the pockets %s" % (name, job, pockets))
     images = checked_town_images(folder, name)
+    # The new town's file, made by the game's first save, shows the disc's
+    # banner and station icon in the card directory.
+    check_card_pictures(os.path.join(folder, CARD_A), name)
     saved, again_saved = images
     if not remembered_players(saved):
         raise Failure("%s: no villager's memory in the saved town holds a player" % name)
@@ -3015,6 +3019,29 @@ ROOM_CELL_11 = (165, 48, 225, 72)
 
 # ANNA's ground floor (house 0, main floor, floor layer) in the town image.
 ROOM_FLOOR_ITEMS = 41792 + 48
+
+
+# Where the town image keeps the town's station kind (0-14), which picks the
+# town file's icon.
+STATION_KIND = 0x22B18
+
+
+def check_card_pictures(card, name):
+    """The town file the game saved carries the disc's pictures: check_card.py
+    --pictures finds none blank, the banner is the season banner's (all four
+    seasons share one picture on the test disc) and the icon the one of the
+    town's station kind, each with its palette."""
+    done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "check_card.py"), "--pictures", card],
+                          capture_output=True, text=True)
+    if done.returncode != 0:
+        raise Failure("%s: check_card.py --pictures: %s" % (name, done.stdout.strip()))
+    with open(os.path.join(card, TOWN_CARD_NAME), "rb") as f:
+        data = f.read()
+    kind = data[card_layout.MAIN + STATION_KIND]
+    for what, at, (image, palette) in (("banner", card_layout.BANNER, card_pictures.picture(13)),
+                                       ("icon", card_layout.ICON, card_pictures.picture(37 + kind))):
+        if data[at:at + len(image) + len(palette)] != image + palette:
+            raise Failure("%s: the town file's %s is not the disc's picture (station kind %d)" % (name, what, kind))
 
 
 def check_touch_room_card(folder, name):

@@ -8,8 +8,9 @@
 #include "actor/field_actors/ac_handover_item.h"
 #include "player_records/m_personal_id.h"
 
-// The visitors' own run-time words, cleared with the special event; never
-// saved.
+// The visitors' own run-time words, never saved: the event code clears them
+// with the special event and with the run-time event information (every
+// game start and arrival in a town).
 struct aMRC_visit_words {
     Personal_id broker_visitor;  // the last player the tent broker greeted
     s32 broker_inside;           // 1 while the broker is in his tent
@@ -17,7 +18,6 @@ struct aMRC_visit_words {
     u8 castaway_gift;            // 1 once the castaway on the beach gave his gift
 };
 extern aMRC_visit_words aMRC_visit;
-// Clears them with the special event.
 void aMRC_clear_visit_words(void);
 
 enum aMRC_result : s32 {

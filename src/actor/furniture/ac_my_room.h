@@ -498,6 +498,10 @@ s32 aMR_PickupFtrLayer(void);
 void aMR_LeafPickuped(void);
 void aMR_DrawLeaf(My_Room_actor* room, Game_play* play);
 void aMR_FtrID2ExtinguishFurniture(s32 slot);
+// The item debug screen's removal of the piece in front of the player, on a
+// new press of the D-pad's down button; nothing without a room or play.
+void aMR_ExtinguishFurniture_Debug(My_Room_actor* room, Game_play* play);
+void aMR_DeleteFurniture_Pemrick(Game_play* play);
 u8 aMR_JudgePlayerAction(xyz_t* a, xyz_t* b, s32 slot);
 void aMR_PlayerMoveFurniture(s32 slot, const xyz_t* pos);
 s32 aMR_JudgePlace2ndLayer(s32 ux, s32 uz);

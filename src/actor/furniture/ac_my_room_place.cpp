@@ -1,7 +1,8 @@
 // Putting furniture down from the pockets and picking it up again: where a
 // piece may go, its reservation, writing a piece onto its item layer, the
 // pick-up search and judge, taking a piece out with its items, the leaf,
-// removal at once, the answer to the player's hold and the second-layer test.
+// removal at once and the debug removal, the answer to the player's hold and
+// the second-layer test.
 #include "actor/furniture/ac_my_room.h"
 #include "camera_events/m_demo.h"
 #include "collision/m_collision_bg.h"
@@ -15,6 +16,7 @@
 #include "graphics/sys_matrix.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_pockets.h"
+#include "services/m_controller.h"
 
 #include <cmath>
 #include <cstring>
@@ -458,6 +460,22 @@ void aMR_FtrID2ExtinguishFurniture(s32 slot) {
     aMR_SetInfoFurnitureTable(r->shape, ux + 16 * uz, aMR_PLACE_FREE, r->layer);
     if (r->move_bg_id != -1) mCoBG_CrossOffMoveBg(r->move_bg_id);
     r->move_bg_id = -1;
+}
+
+// The debug removal: a new press of the button of mask 1024 takes out the
+// piece the pick-up search finds in front of the player and ends the pick-up
+// at once (no leaf is shown).
+void aMR_ExtinguishFurniture_Debug(My_Room_actor* room, Game_play* play) {
+    if (!chkTrigger(1024)) return;
+    const My_Room_clip& clip = room->clip;
+    if (clip.search_pickup_furniture == nullptr || clip.search_pickup_furniture(0, play) == 0) return;
+    if (clip.furniture2itembag != nullptr) clip.furniture2itembag(play);
+    aMR_LeafPickuped();
+}
+
+void aMR_DeleteFurniture_Pemrick(Game_play* play) {
+    My_Room_actor* room = aMR_Room();
+    if (room != nullptr && play != nullptr) aMR_ExtinguishFurniture_Debug(room, play);
 }
 
 u8 aMR_JudgePlayerAction(xyz_t* a, xyz_t* b, s32 slot) {

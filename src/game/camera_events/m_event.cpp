@@ -9,6 +9,7 @@
 #include "m_event.h"
 #include "services/gfxprint.h"
 #include "services/lb_rtc.h"
+#include "actor/event_npcs/ac_merchant.h"
 #include "actors/m_actor.h"
 #include "frame/m_common_data.h"
 #include "field/m_field_info.h"
@@ -549,9 +550,12 @@ s32 mEv_CheckGateway(void) { return check_personal(mEv_FLAG_GATEWAY); }
 
 // ---- clears ----
 
+// The visitors' own run-time words (the tent broker's, the castaway's gift)
+// go with the run-time event information and with the special event.
 void mEv_ClearEventInfo(void) {
     std::memset(&rt(), 0, sizeof(rt()));
     rt().flags[1] = saved().flags;
+    aMRC_clear_visit_words();
 }
 
 void mEv_toland_clear_common(void) {
@@ -566,6 +570,7 @@ void mEv_ClearSpecialEvent(void) {
     mEv_schedule_special& s = saved().calendar.special;
     std::memset(&s, 0, sizeof(s));
     s.type = -1;
+    aMRC_clear_visit_words();
 }
 
 void mEv_ClearEventKabuPeddler(void) {
@@ -588,7 +593,10 @@ void mEv_ClearEventSaveInfo(mEv_event_save* save) {
         id.player_id = 0xFFFF;
         id.land_id = 0xFFFF;
     }
-    if (save == &saved()) rt().flags[1] = 0;
+    if (save == &saved()) {
+        rt().flags[1] = 0;
+        aMRC_clear_visit_words();
+    }
 }
 
 void mEv_alarm_init(void) { std::memset(rt().alarm, 0, sizeof(rt().alarm)); }
@@ -696,6 +704,10 @@ s32 mEv_get_event_place(s32 type, s32* block_x, s32* block_z) {
 }
 
 // ---- special events ----
+
+// A course started from the map select writes a byte of the calendar's
+// special-event record (its flag byte) with the value it gives.
+void mPr_calendar_date_byte_set(u8 value) { saved().calendar.special.flag = value; }
 
 s32 mEv_get_special_event_type(void) {
     s32 day, end;

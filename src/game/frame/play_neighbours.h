@@ -141,7 +141,6 @@ void mCD_SD_static_clear(void);
 void mSD_static_clear(void);
 void mCPk_InitPak(void);
 void mPr_RandomSetPlayerData_title_demo(void);
-void mHm_ResetHomeForTitle(s32 house);
 s32 mFI_SetClimate(s32 climate);
 void mFI_InitClimate(void);
 void mFI_ClearFieldIdentifiers(void);

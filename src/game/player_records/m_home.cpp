@@ -160,6 +160,14 @@ void mHm_ClearHomeInfo(s32 house) {
     mISL_init(&home->island);
 }
 
+void mHm_ResetHomeForTitle(s32 house) {
+    house &= 3;
+    Home_info* home = &Save_Get(homes)[house];
+    home->roof_color = static_cast<u8>(house);
+    home->next_roof_color = static_cast<u8>(house);
+    mMl_clear_mail_box(home->mailbox, MAIL_BOX_NUM);
+}
+
 void mHm_ClearAllHomeInfo(void) {
     for (s32 h = 0; h < 4; h++) mHm_ClearHomeInfo(h);
 }

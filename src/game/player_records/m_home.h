@@ -16,6 +16,9 @@ s32 mHS_get_pl_no(s32 house);
 s32 mHS_get_pl_no_detail(s32 house);
 s32 mHS_set_use(s32 player_no, s32 house);
 void mHm_ClearHomeInfo(s32 house);
+// After a title demo: the two bytes the clear sets to the house's index set
+// again, its mailbox emptied.
+void mHm_ResetHomeForTitle(s32 house);
 void mHm_ClearAllHomeInfo(void);
 void mHm_SetNowHome(void);
 void mHm_SetDefaultPlayerRoomData(s32 house);

@@ -421,7 +421,6 @@ void mCD_set_passport_icon(u8* buf, s32 sex, s32 face) {
     if (face < 0 || face > 7) face = 0;
     std::memcpy(buf, mCD_COMMENT_TITLE, std::strlen(mCD_COMMENT_TITLE));
     if (common_data.now_private) mCD_get_passport_comment1(buf + mCD_COMMENT_LEN, common_data.now_private->personal_id.player_name);
-    mCD_set_bti_data(buf + 0x40, buf + 0xC40, 19, 3072, 512);
-    const s32 icon = 21 + 8 * sex + face;
-    for (s32 f = 0; f < 8; f++) mCD_set_bti_data(buf + 0xE40 + 1024 * f, buf + 0x2E40, icon, 1024, 512);
+    mCD_set_bti_data(buf + 0x40, 19, 3072, 1, 512, 0);
+    mCD_set_bti_data(buf + 0xE40, 21 + 8 * sex + face, 1024, 8, 512, 1);
 }

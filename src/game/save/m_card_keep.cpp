@@ -483,8 +483,8 @@ s32 save_set(mCD_memMgr* m, mCD_proc_ctrl* c) {
     std::memset(m->buf, 0, k.file_size);
     std::memcpy(m->buf, mCD_COMMENT_TITLE, std::strlen(mCD_COMMENT_TITLE));
     std::memcpy(m->buf + mCD_COMMENT_LEN, k.line2[c->work[W_FILE_NO]], std::strlen(k.line2[c->work[W_FILE_NO]]));
-    mCD_set_bti_data(m->buf + 0x40, m->buf + 0xC40, k.banner, 3072, 512);
-    mCD_set_bti_data(m->buf + 0xE40, m->buf + 0x1240, k.icon_base + c->work[W_FILE_NO], 1024, 512);
+    mCD_set_bti_data(m->buf + 0x40, k.banner, 3072, 1, 512, 0);
+    mCD_set_bti_data(m->buf + 0xE40, k.icon_base + c->work[W_FILE_NO], 1024, 1, 512, 0);
     l_written_no = c->work[W_FILE_NO];
     u8* rec = m->buf + kRecordOffset;
     if (l_record) std::memcpy(rec, l_record, k.record_size);

@@ -766,8 +766,8 @@ s32 mCD_SaveHome_bg_set_others(mCD_memMgr* m, mCD_proc_ctrl* c) {
     std::memset(m->buf, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
     std::memcpy(m->buf, mCD_COMMENT_TITLE, std::strlen(mCD_COMMENT_TITLE));
     mCD_get_land_comment1(m->buf + mCD_COMMENT_LEN, Save_Get(land_name));
-    mCD_set_bti_data(m->buf + 64, m->buf + 64 + 3072, 13 + common_data.time.season, 3072, 512);
-    mCD_set_bti_data(m->buf + 3648, m->buf + 3648 + 1024, 37 + Save_Get(station_kind), 1024, 512);
+    mCD_set_bti_data(m->buf + 64, 13 + common_data.time.season, 3072, 1, 512, 0);
+    mCD_set_bti_data(m->buf + 3648, 37 + Save_Get(station_kind), 1024, 1, 512, 0);
     u8* diary = m->buf + mCD_DIARY_OFFSET;
     mCD_save_data_aram_to_main(diary, mCD_DIARY_SIZE, 2);
     u16 word = 0;

@@ -180,8 +180,12 @@ void mCD_SetResetCode(Private_info* priv);
 void mCD_SetResetInfo(Private_info* priv);
 void mCD_create_ruvex_file(s32 slot);
 void mCD_load_ruvex_file(void);
-// Copies a texture resource's picture and palette (banner or icon).
-void mCD_set_bti_data(u8* picture, u8* palette, s32 resource, u32 picture_size, u32 palette_size);
+// Copies `frames` pictures of a texture resource (banner or icon) and then
+// its palette to dst; the destination past them. With `random` every frame is
+// the resource's first image but one drawn at random, its second image. A
+// resource that is absent, or whose pictures run past its end, writes
+// nothing (dst is returned as it was).
+u8* mCD_set_bti_data(u8* dst, s32 resource, u32 image_size, s32 frames, u32 palette_size, s32 random);
 
 // Card players and slots: foreground, each releases the work record.
 // Passport files valid on the card that does not hold this town (0-14,

@@ -11,6 +11,7 @@
 #include "villagers/m_npc_default.h"
 #include "frame/m_play.h"
 #include "graphics/m_rcp.h"
+#include "player_records/m_home.h"
 #include "m_reload_data.h"
 #include "services/m_time.h"
 #include "services/m_vibctl.h"

@@ -48,8 +48,7 @@ s32 mRmTp_CheckWallIsMyOriginalInThisScene(void);
 s32 mRmTp_CheckFloorIsMyOriginalInThisScene(void);
 void mMkRm_ReportChangePlayerRoom(void);
 
-// Of the room furniture: the debug removal and the birth-type table.
-void aMR_DeleteFurniture_Pemrick(Game_play* play);
+// Of the room furniture: the birth-type table.
 u8* mRmTp_CheckFtrBirthInfoTop(void);
 
 // Of multiplayer: 1 while a room is open (players visit or are visited).

@@ -103,6 +103,48 @@ TEST_F(Castaway, MadeOnlyUntilHeGotUpOrGave) {
     }
 }
 
+TEST_F(Castaway, HeComesBackInALaterRun) {
+    // This run he gave his gift: made again, he goes at once.
+    std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
+    aMRC_visit.castaway_gift = 1;
+    Ev_Dozaemon_actor* d = beach();
+    frame();
+    EXPECT_FALSE(d != nullptr && alive(&d->npc.actor));
+    // A later run starts with the run-time event information cleared, and
+    // on his next day his area is a new one: he lies on the beach again.
+    mEv_ClearEventInfo();
+    std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
+    d = beach();
+    frame();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(alive(&d->npc.actor));
+    Actor_delete(&d->npc.actor);
+    frame();
+}
+
+TEST_F(Castaway, TheVisitorsWordsGoWithTheEventsClears) {
+    const struct {
+        const char* what;
+        void (*clear)();
+    } cases[] = {
+        {"run-time event information", [] { mEv_ClearEventInfo(); }},
+        {"special event", [] { mEv_ClearSpecialEvent(); }},
+        {"saved event information", [] { mEv_ClearEventSaveInfo(&Save_Get(event_save)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        aMRC_visit.castaway_gift = 1;
+        aMRC_visit.broker_inside = 1;
+        aMRC_visit.broker_bought = 1;
+        std::memset(&aMRC_visit.broker_visitor, 0x41, sizeof(aMRC_visit.broker_visitor));
+        c.clear();
+        EXPECT_EQ(aMRC_visit.castaway_gift, 0);
+        EXPECT_EQ(aMRC_visit.broker_inside, 0);
+        EXPECT_EQ(aMRC_visit.broker_bought, 0);
+        EXPECT_EQ(aMRC_visit.broker_visitor.player_id, 0xFFFF) << "no player greeted";
+    }
+}
+
 TEST_F(Castaway, FromLyingToTheGift) {
     shopper(0, {0x1000}, 14);
     Ev_Dozaemon_actor* d = beach();

@@ -212,6 +212,36 @@ TEST_F(RoomPlace, TakingOutMovesKeptItemsToThePockets) {
     EXPECT_EQ(cell(1, 5, 6), 0) << "nothing was left behind to put back";
 }
 
+TEST_F(RoomPlace, TheDebugRemovalTakesOutThePieceAheadOnANewPress) {
+    player(220.0f, 220.0f, 0);
+    put(DRAWER, 5, 6, 2);
+    cell(1, 5, 6) = 0x2100;
+    make_room();
+    Pad_input& pad = play()->game.pads[0];
+    // Held, not newly pressed, or another button: nothing happens.
+    for (u16 held : {0, 0x0400}) {
+        pad.now.button = held;
+        pad.pressed.button = held == 0 ? 0x0800 : 0;
+        aMR_DeleteFurniture_Pemrick(play());
+        EXPECT_EQ(rec(0)->state == 14, false);
+    }
+    aMR_DeleteFurniture_Pemrick(nullptr);
+    pad.pressed.button = 0x0400;
+    aMR_DeleteFurniture_Pemrick(nullptr);
+    EXPECT_NE(rec(0)->state, 14) << "no play, nothing removed";
+    aMR_DeleteFurniture_Pemrick(play());
+    EXPECT_EQ(rec(0)->state, 14) << "taken out";
+    EXPECT_EQ(cell(0, 5, 6), 0);
+    EXPECT_EQ(priv_.pockets[0], 0x2100) << "what it kept goes to the pockets";
+    EXPECT_EQ(room_actor_->pickup_busy, 0) << "the pick-up is over at once";
+    // While the player's own pick-up is under way the search finds nothing,
+    // and the press leaves that pick-up as it is.
+    room_actor_->pickup_busy = 1;
+    aMR_DeleteFurniture_Pemrick(play());
+    EXPECT_EQ(room_actor_->pickup_busy, 1);
+    pad.pressed.button = 0;
+}
+
 TEST_F(RoomPlace, AMusicPlayerGoesWithFullPocketsAndLeavesItsSong) {
     for (s32 s = 0; s < 140; s++) mMU_md_rack_set_on(s);  // the room's music box holds every song
     for (u16& p : priv_.pockets) p = 0x2200;

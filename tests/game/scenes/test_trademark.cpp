@@ -13,6 +13,7 @@
 #include "sdk/pad.h"
 #include "frame/game_neighbours.h"
 #include "frame/play_neighbours.h"
+#include "villagers/m_mail.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,26 @@ TEST_F(Trademark, LogoTimingWithoutASkipThenTheFirstDemo) {
     s32 listed = 0;
     for (const Npc_list& n : common_data.npc_list) listed += n.npc_id != 0;
     EXPECT_EQ(listed, 14);
+}
+
+TEST_F(Trademark, TheCleanUpGivesEachHouseItsIndexAndAnEmptyMailbox) {
+    for (s32 i = 0; i < 4; i++) {
+        Home_info& h = Save_Get(homes)[i];
+        h.roof_color = h.next_roof_color = h.order_roof_color = 9;
+        for (Mail& m : h.mailbox) std::memset(&m, 0x42, sizeof(m));
+    }
+    Mail empty;
+    mMl_clear_mail(&empty);
+    trademark_cleanup(nullptr);
+    for (s32 i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        const Home_info& h = Save_Get(homes)[i];
+        EXPECT_EQ(h.roof_color, i);
+        EXPECT_EQ(h.next_roof_color, i);
+        EXPECT_EQ(h.order_roof_color, 9) << "only the two index bytes";
+        for (const Mail& m : h.mailbox) EXPECT_EQ(std::memcmp(&m, &empty, sizeof(m)), 0);
+    }
+    EXPECT_EQ(SoftResetEnable, 1);
 }
 
 TEST_F(Trademark, StartSkipsOnlyDuringTheHoldWithAController) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,12 +20,15 @@ namespace design_res {
 std::vector<u8> res5, res6;
 std::vector<u8> res7, res8;  // the carpet and wallpaper archives of the room tests
 std::vector<u8> res1, res2;  // the clothing palettes and textures of the mannequin tests
+// Any other resource by its number (13 and above), e.g. the card pictures.
+std::map<s32, std::vector<u8>> by_number;
 bool active = false;
 }  // namespace design_res
 
 extern "C" u32 __real__Z17ZW_GetAramAddressi(s32);
 extern "C" u32 __wrap__Z17ZW_GetAramAddressi(s32 number) {
     if (!design_res::active) return __real__Z17ZW_GetAramAddressi(number);
+    if (design_res::by_number.count(number)) return static_cast<u32>(number) << 24;
     if (number == 1 && !design_res::res1.empty()) return 0x01000000u;
     if (number == 2 && !design_res::res2.empty()) return 0x02000000u;
     if (number == 5 && !design_res::res5.empty()) return 0x05000000u;
@@ -36,6 +40,7 @@ extern "C" u32 __wrap__Z17ZW_GetAramAddressi(s32 number) {
 extern "C" u32 __real__Z19ZW_GetResSizeFileNoi(s32);
 extern "C" u32 __wrap__Z19ZW_GetResSizeFileNoi(s32 number) {
     if (!design_res::active) return __real__Z19ZW_GetResSizeFileNoi(number);
+    if (auto it = design_res::by_number.find(number); it != design_res::by_number.end()) return (u32)it->second.size();
     if (number == 5) return (u32)design_res::res5.size();
     if (number == 6) return (u32)design_res::res6.size();
     return 0;
@@ -44,7 +49,9 @@ extern "C" void __real__Z19_ZW_GetResourceAramjPhj(u32, u8*, u32);
 extern "C" void __wrap__Z19_ZW_GetResourceAramjPhj(u32 addr, u8* buf, u32 len) {
     if (!design_res::active) return __real__Z19_ZW_GetResourceAramjPhj(addr, buf, len);
     const u32 n = addr >> 24;
-    const std::vector<u8>& res = n == 1   ? design_res::res1
+    const auto found = design_res::by_number.find(static_cast<s32>(n));
+    const std::vector<u8>& res = found != design_res::by_number.end() ? found->second
+                                 : n == 1   ? design_res::res1
                                  : n == 2 ? design_res::res2
                                  : n == 5 ? design_res::res5
                                  : n == 7 ? design_res::res7

@@ -550,7 +550,10 @@ TEST_F(Menus, ClosingTheWindowAsksOnceWhenProgressWouldBeLost) {
 TEST_F(Menus, EverySettingsPlaceTheFilesNameIsATabOrSaysItIsNotBuilt) {
     pc_settings_save();
     pc_keybindings_save();
-    const char* tabs[] = {"Video", "Audio", "Gameplay", "Controls", "Disc", "HD textures", "Interface", "About"};
+    // The tabs, and the one button the file names without its tab (the
+    // Gameplay tab's pad layout editor).
+    const char* tabs[] = {"Video", "Audio", "Gameplay", "Controls", "Disc", "HD textures", "Interface", "About",
+                          "Edit pad layout"};
     int seen = 0;
     for (const char* file : {"settings.ini", "keybindings.ini"}) {
         const std::string text = pi_test::read_text(file);
@@ -563,14 +566,11 @@ TEST_F(Menus, EverySettingsPlaceTheFilesNameIsATabOrSaysItIsNotBuilt) {
         }
     }
     EXPECT_GE(seen, 3);
-    // Keys nothing reads say so, right above them.
+    // Every key's part is built: none is marked as read by nothing.
     const std::string text = pi_test::read_text("settings.ini");
-    for (const char* key : {"touch_orientation"}) {
-        EXPECT_TRUE(pc_settings_not_built(key)) << key;
-        const std::string line = std::string("# (not built yet: nothing reads this setting)\n") + key + " = ";
-        EXPECT_NE(text.find(line), std::string::npos) << key;
-    }
-    for (const char* key : {"minimap", "auto_update", "update_skip", "text_input", "touch_controls", "mp_port", "mp_name", "touch_layout"}) {
+    EXPECT_EQ(text.find("not built"), std::string::npos);
+    for (const char* key : {"minimap", "auto_update", "update_skip", "text_input", "touch_controls", "mp_port", "mp_name",
+                            "touch_layout", "touch_orientation"}) {
         EXPECT_FALSE(pc_settings_not_built(key)) << key;
         EXPECT_EQ(text.find(std::string("# (not built yet: nothing reads this setting)\n") + key), std::string::npos);
     }
