@@ -28,7 +28,7 @@ bool net_send(PcNet*, PcNetAddr to, const void* data, size_t len) {
     if (g_net.size() < 256) g_net.push_back(Packet{to.port, std::vector<u8>(p, p + len)});
     return true;
 }
-s32 net_recv(PcNet*, PcNetAddr*, void*, size_t) { return 0; }
+s32 net_recv(PcNet*, PcNetAddr*, void*, size_t) { return PC_NET_NONE; }
 u32 net_ms() { return g_now; }
 s32 no_broadcast(u32*, s32) { return 0; }
 

@@ -18,7 +18,7 @@ namespace {
 
 u32 g_now = 100000;
 bool net_send(PcNet*, PcNetAddr, const void*, size_t) { return true; }
-s32 net_recv(PcNet*, PcNetAddr*, void*, size_t) { return 0; }
+s32 net_recv(PcNet*, PcNetAddr*, void*, size_t) { return PC_NET_NONE; }
 u32 net_ms() { return g_now; }
 s32 no_broadcast(u32*, s32) { return 0; }
 
