@@ -126,6 +126,9 @@ seed_zaudio() {
     # open past the data: a tree of failing tracks as deep as the pool allows.
     printf '\x00\x00\x00\x00\xc1\x00\x00\x00\x00\xc1\x01\x00\x00\x00\xc1\x02\xff\xff\xff\xc7\x00\x00\x0a' \
         >"$1/track_tree"
+    # A print command whose text holds raw 0x01 bytes (the byte that marks
+    # an argument's place) past the four arguments and eight kinds it keeps.
+    printf '\x00\x00\x00\x00\xfbx\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01%%d\x00\x05\x80\x02' >"$1/print_raw_marks"
 }
 
 # --- Runs ---------------------------------------------------------------------
