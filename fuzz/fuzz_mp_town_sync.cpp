@@ -7,7 +7,7 @@
 // run after each.
 #include "pc_mp_game.h"
 #include "pc_mp_internal.h"
-#include "pc_mp_players.h"
+#include "fuzz_mp_players.h"
 #include "pc_mp_regions.h"
 #include "pc_mp_villagers.h"
 #include "pc_multiplayer.h"
@@ -112,28 +112,6 @@ bool n_local(void*, s32 i, u16, const f32*, PcMpNpcLocal* out) {
 bool n_spawn(void*, s32, u16, const f32*) { return true; }
 void n_remove(void*, s32, u16) {}
 
-// The players' part: a player with a plain look that stands still, and no
-// puppets (they would be the game's actors).
-bool p_look(PcMpLook* out) {
-    *out = PcMpLook{};
-    return true;
-}
-bool p_state(void*, PcMpState* out) {
-    *out = PcMpState{};
-    return true;
-}
-bool p_can_make(void*) { return false; }
-void* p_make(void*, s32, const f32*, s16) { return nullptr; }
-bool p_field(f32* x, f32* z) {
-    *x = 3200.0f;
-    *z = 3840.0f;
-    return true;
-}
-void p_window(s32* w, s32* h) {
-    *w = 640;
-    *h = 480;
-}
-
 bool g_ready = false;
 
 void setup() {
@@ -144,7 +122,7 @@ void setup() {
                               w_false, w_false, w_land, w_snapshot, w_ok, w_slot};
     g_pc_mp_region_world = PcMpRegionWorld{r_image, r_places, r_set_places, r_areas, r_word, r_set_word,
                                            r_weather, r_board, r_time, r_set_time, r_offset, r_set_offset};
-    g_pc_mp_players_world = PcMpPlayersWorld{p_look, p_state, p_can_make, p_make, p_field, p_window};
+    fuzz_mp_players::install();
     g_pc_mp_npc_world = PcMpNpcWorld{n_record, n_set_in_house, n_list_pos, n_set_list_pos, n_schedule, n_force,
                                      n_room,   n_ready,        n_local,    n_spawn,        n_remove,       nullptr};
     PCMpHostOptions o{};
