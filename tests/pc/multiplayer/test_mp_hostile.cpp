@@ -54,6 +54,17 @@ TEST_F(MpHostile, RoomInfosAreTakenOnlyWhenAskedWhileLooking) {
     shim.inject(asked, pc_mp_port(b), room_info(0x00040004, 1, 4));
     run(16);
     for (const PcMpRoomInfo& x : rooms(b)) EXPECT_NE(x.id, 0x00040004u);
+    // The table of asked addresses holds its 96: asking one address again
+    // renews its place, and 90 addresses asked keep the first of them.
+    const PcNetAddr first{0x0B0B0C01u, 47070};
+    mp_send_discover(b, first, 0);
+    for (int i = 0; i < 200; i++) mp_send_discover(b, asked, 0);
+    for (u32 i = 1; i < 90; i++) mp_send_discover(b, PcNetAddr{0x0B0B0C01u + i, 47070}, 0);
+    shim.inject(first, pc_mp_port(b), room_info(0x00060006, 1, 4));
+    run(16);
+    bool kept = false;
+    for (const PcMpRoomInfo& x : rooms(b)) kept = kept || x.id == 0x00060006u;
+    EXPECT_TRUE(kept);
     // In a room, the list is not filled even while the page looks.
     PcMp* h = host_room();
     pc_mp_join(b, addr_of(h), 0, "");
@@ -134,7 +145,8 @@ TEST_F(MpHostile, NamesAndChatThatAreNotUtf8AreMadeText) {
         const char* said;
         const char* heard;
     } lines[] = {{"a\xe2\x82z", "a?\?z"}, {"\xed\xa0\x80!", "?\?\?!"}, {"\xf0\x9f\x99", "?\?\?"},
-                 {"\xc0\xaf", "?\?"},     {"한글 ok", "한글 ok"}};
+                 {"\xc0\xaf", "?\?"},     {"\xf0\x9f\x99\x82 \xf4\x8f\xbf\xbf", "\xf0\x9f\x99\x82 \xf4\x8f\xbf\xbf"},
+                 {"\xf4\x90\x80\x80\xf5", "?\?\?\?\?"},     {"한글 ok", "한글 ok"}};
     for (const auto& c : lines) {
         pc_mp_chat(g, c.said);
         run(200);
