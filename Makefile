@@ -5,7 +5,8 @@
 # make test  installs what is missing, builds with the sanitizers, runs ctest
 #            (the test programs link the port and the game as one shared
 #            library; SHARED_TEST_LIBS=OFF links each program statically)
-# make fuzz  builds the libFuzzer targets (clang), not run by the tests
+# make fuzz  builds the libFuzzer targets (clang) and runs each a few seconds
+#            on its corpus (not run by the tests)
 # make bench builds and runs the benchmarks
 
 JOBS    ?= $(shell nproc)
@@ -18,7 +19,7 @@ BBUILD  := build-bench
 GEN     := -G Ninja
 SHELL   := /bin/bash
 
-.PHONY: run demo test deps build build-test fuzz bench clean
+.PHONY: run demo test deps build build-test fuzz fuzz-build bench clean
 
 deps:
 	@missing=$$(for p in $$(grep -v '^#' packages.txt); do \
@@ -75,7 +76,13 @@ test: build-test
 	LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
 	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS) --timeout 600
 
-fuzz: deps
+# Every target then runs FUZZ_SECONDS on its corpus, so that one that cannot
+# start (or fails on its seeds) fails the target.
+FUZZ_SECONDS ?= 3
+fuzz: fuzz-build
+	tools/fuzz_all.sh --built $(FUZZ_SECONDS)
+
+fuzz-build: deps
 	@command -v clang++ >/dev/null || { [ "$$(id -u)" = 0 ] && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang >/dev/null; }
 	CC=clang CXX=clang++ cmake -S . -B $(FBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DPI_FUZZ=ON -DPI_TESTS=OFF
 	cmake --build $(FBUILD) -j $(JOBS)

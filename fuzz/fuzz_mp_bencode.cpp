@@ -9,7 +9,7 @@
 namespace {
 
 bool drop_send(PcNet*, PcNetAddr, const void*, size_t) { return true; }
-s32 no_recv(PcNet*, PcNetAddr*, void*, size_t) { return 0; }
+s32 no_recv(PcNet*, PcNetAddr*, void*, size_t) { return PC_NET_NONE; }
 
 PcDht* node() {
     static PcNet net{-1, 47070};

@@ -27,12 +27,12 @@ s32 net_recv(PcNet* net, PcNetAddr* from, void* buf, size_t size) {
     for (auto it = g_net.begin(); it != g_net.end(); ++it) {
         if (it->to != net->port) continue;
         const size_t n = std::min(size, it->bytes.size());
-        memcpy(buf, it->bytes.data(), n);
+        if (n > 0) memcpy(buf, it->bytes.data(), n);
         *from = it->from;
         g_net.erase(it);
         return static_cast<s32>(n);
     }
-    return 0;
+    return PC_NET_NONE;
 }
 u32 net_ms() { return g_now; }
 s32 no_broadcast(u32*, s32) { return 0; }

@@ -3,6 +3,7 @@
 // on the process's own network, and every record that passes is replayed
 // against a small fake field and player whose game functions write the
 // item layer, which must come back as it was, with the player where it was.
+#include "fuzz_mp_players.h"
 #include "pc_mp.h"
 #include "pc_mp_fx.h"
 #include "pc_mp_game.h"
@@ -28,7 +29,7 @@ bool net_send(PcNet*, PcNetAddr to, const void* data, size_t len) {
     if (g_net.size() < 256) g_net.push_back(Packet{to.port, std::vector<u8>(p, p + len)});
     return true;
 }
-s32 net_recv(PcNet*, PcNetAddr*, void*, size_t) { return 0; }
+s32 net_recv(PcNet*, PcNetAddr*, void*, size_t) { return PC_NET_NONE; }
 u32 net_ms() { return g_now; }
 s32 no_broadcast(u32*, s32) { return 0; }
 
@@ -88,6 +89,7 @@ void setup() {
     g_pc_net_hooks = PcNetHooks{net_send, net_recv, net_ms, no_broadcast};
     g_pc_mp_world = PcMpWorld{w_play,  w_true,  w_player_name, w_town,     w_scene,    w_true, w_false,
                               w_false, w_false, w_land_file,   w_snapshot, w_image_ok, w_slot};
+    fuzz_mp_players::install();
     g_pc_mp_fx_world = PcMpFxWorld{f_play,   f_player_get, f_player_set, f_catch,  f_call,    f_true,
                                    f_two,    f_two,        f_grid,       f_buried, f_unit_at, f_changed,
                                    f_puppet, &g_moving,    &g_visual};

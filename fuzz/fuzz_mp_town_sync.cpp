@@ -2,10 +2,12 @@
 // the glue hosts a room (or is made its guest) over a world of the target's
 // own, and each input is one game message from a slot, given to the
 // dispatcher and to the handlers behind it. The town image, the event
-// places and the villager records are the target's; nothing may be written
-// outside them, and the hooks the villager code calls run after each.
+// places, the villager records and the players' part are the target's;
+// nothing may be written outside them, and the hooks the villager code calls
+// run after each.
 #include "pc_mp_game.h"
 #include "pc_mp_internal.h"
+#include "fuzz_mp_players.h"
 #include "pc_mp_regions.h"
 #include "pc_mp_villagers.h"
 #include "pc_multiplayer.h"
@@ -18,7 +20,7 @@ namespace {
 
 u32 g_now = 100000;
 bool net_send(PcNet*, PcNetAddr, const void*, size_t) { return true; }
-s32 net_recv(PcNet*, PcNetAddr*, void*, size_t) { return 0; }
+s32 net_recv(PcNet*, PcNetAddr*, void*, size_t) { return PC_NET_NONE; }
 u32 net_ms() { return g_now; }
 s32 no_broadcast(u32*, s32) { return 0; }
 
@@ -120,6 +122,7 @@ void setup() {
                               w_false, w_false, w_land, w_snapshot, w_ok, w_slot};
     g_pc_mp_region_world = PcMpRegionWorld{r_image, r_places, r_set_places, r_areas, r_word, r_set_word,
                                            r_weather, r_board, r_time, r_set_time, r_offset, r_set_offset};
+    fuzz_mp_players::install();
     g_pc_mp_npc_world = PcMpNpcWorld{n_record, n_set_in_house, n_list_pos, n_set_list_pos, n_schedule, n_force,
                                      n_room,   n_ready,        n_local,    n_spawn,        n_remove,       nullptr};
     PCMpHostOptions o{};

@@ -14,6 +14,7 @@ from tool_help import answer_help  # noqa: E402
 
 answer_help(__name__, __doc__)
 
+import os
 import struct
 import sys
 
@@ -43,6 +44,9 @@ def main():
         return 2
     folder = sys.argv[1]
     errors = []
+    if not os.path.isfile(os.path.join(folder, FILE)):
+        print("no town file in %s" % folder)
+        return 1
     with open(folder + "/" + FILE, "rb") as f:
         data = f.read()
     if len(data) != SIZE:

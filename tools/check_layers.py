@@ -61,7 +61,10 @@ EXCEPTIONS = {
     "src/static/libvinery/dlemu/dlemu_setup.cpp": "the display-list emulator's set-up reads the boot's figures",
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# Quoted includes and those in angle brackets: both reach the tree through
+# the include paths (only the quoted ones look in the source's own folder
+# first).
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".h", ".hpp", ".inc")
 
 
@@ -75,10 +78,10 @@ def search_roots(root, rel):
     return first + [os.path.join(root, "src"), os.path.join(root, "src", "game"), os.path.join(root, "src", "static")]
 
 
-def resolve(root, source, name):
+def resolve(root, source, name, quoted=True):
     here = os.path.dirname(source)
     rel = os.path.relpath(source, root).replace(os.sep, "/")
-    for base in [here] + search_roots(root, rel):
+    for base in ([here] if quoted else []) + search_roots(root, rel):
         path = os.path.normpath(os.path.join(base, name))
         if os.path.isfile(path):
             return os.path.relpath(path, root).replace(os.sep, "/")
@@ -104,7 +107,8 @@ def problems(root):
                         m = INCLUDE.match(line)
                         if not m:
                             continue
-                        target = resolve(root, source, m.group(1))
+                        quoted = m.group(1) is not None
+                        target = resolve(root, source, m.group(1) if quoted else m.group(2), quoted)
                         if target is None or not in_game(target):
                             continue
                         if rel.startswith("pc/") and os.path.basename(target).endswith("_hooks.h"):

@@ -3,9 +3,11 @@
 # then prints per target the executions, executions per second, coverage and
 # any crash with the command that reproduces it. Not part of the tests.
 #
-#   tools/fuzz_all.sh SECONDS [TARGET...]
+#   tools/fuzz_all.sh [--built] SECONDS [TARGET...]
 #
-# JOBS (default 3) is passed to the build. Everything a run makes lies under
+# JOBS (default 3) is passed to the build; --built skips it (`make fuzz`
+# runs every target for a few seconds that way after building them, so a
+# target that cannot start is seen at once). Everything a run makes lies under
 # build-fuzz/runs/TARGET/: seeds/ (made here from the fixture builders, never
 # checked in), corpus/ (what the fuzzer keeps; later runs go on from it),
 # log and any crash-*, leak-*, oom-* or timeout-* input.
@@ -13,13 +15,18 @@ set -u -o pipefail
 
 case "${1:-}" in
     --help|-h)
-        echo "usage: $0 SECONDS [TARGET...]"
+        echo "usage: $0 [--built] SECONDS [TARGET...]"
         echo
         sed -n '2,/^set -u/{/^set -u/d;s/^# \{0,1\}//;p}' "$0"
         exit 0;;
 esac
+built=0
+if [ "${1:-}" = --built ]; then
+    built=1
+    shift
+fi
 if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]] || [ "$1" -eq 0 ]; then
-    echo "usage: $0 SECONDS [TARGET...]" >&2
+    echo "usage: $0 [--built] SECONDS [TARGET...]" >&2
     exit 2
 fi
 seconds=$1
@@ -31,11 +38,13 @@ tools=$root/tools
 py=${PYTHON:-python3}
 
 mkdir -p "$build"
-make -C "$root" fuzz JOBS="${JOBS:-3}" >"$build/make.log" 2>&1 || {
-    echo "build failed; see $build/make.log" >&2
-    tail -20 "$build/make.log" >&2
-    exit 1
-}
+if [ $built -eq 0 ]; then
+    make -C "$root" fuzz-build JOBS="${JOBS:-3}" >"$build/make.log" 2>&1 || {
+        echo "build failed; see $build/make.log" >&2
+        tail -20 "$build/make.log" >&2
+        exit 1
+    }
+fi
 
 # --- Seed corpora -------------------------------------------------------------
 # Each function fills the folder it is given; a builder that fails leaves
@@ -126,6 +135,22 @@ seed_zaudio() {
     # open past the data: a tree of failing tracks as deep as the pool allows.
     printf '\x00\x00\x00\x00\xc1\x00\x00\x00\x00\xc1\x01\x00\x00\x00\xc1\x02\xff\xff\xff\xc7\x00\x00\x0a' \
         >"$1/track_tree"
+    # A print command whose text holds raw 0x01 bytes (the byte that marks
+    # an argument's place) past the four arguments and eight kinds it keeps.
+    printf '\x00\x00\x00\x00\xfbx\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01%%d\x00\x05\x80\x02' >"$1/print_raw_marks"
+}
+seed_mp_datagram() {
+    # The first byte picks sender and socket; an empty datagram, a header
+    # with no payload, and a leave from the guest as the host sees it.
+    printf '\x00' >"$1/empty"
+    printf '\x00OSM1\x01\x00\x00\x05\x00\x00\x00\x00\x00\x00\x00\x00' >"$1/bare_discover"
+    printf '\x06OSM1\x06\x00\x01\x05\x00\x00\x00\x00\x00\x00\x00\x00' >"$1/leave"
+}
+seed_mp_town_sync() {
+    # The first byte picks slot and mode: the shortest message, then one
+    # from slot 1 that speaks of this town (bit 32 puts its id in).
+    printf '\x00\x00' >"$1/two_bytes"
+    printf '\x21\x0c\x00\x00\x00\x00\x00\x1e\x0a\x05\x01\x06\x00\xea\x07' >"$1/clock"
 }
 
 # --- Runs ---------------------------------------------------------------------

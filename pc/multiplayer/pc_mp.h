@@ -155,6 +155,9 @@ struct PcMpPeer {
     u32 chat_refill;
     // Set when a reliable message to it went unanswered 60 times.
     s32 gave_up;
+    // Its town requests in the window that began at `town_asks_since`.
+    s32 town_asks;
+    u32 town_asks_since;
 };
 
 // Addresses the host answers only so often: discovers, wrong passwords.
@@ -182,7 +185,23 @@ struct PcMpStun {
     PcNetAddr report;
 };
 
+// What the last tick did with the datagrams it read: how many it read, and
+// how many of each kind (STUN, DHT, session) from addresses that were no
+// peer it handled.
+struct PcMpWork {
+    s32 reads;
+    s32 strangers[4];
+};
+
+// An address a discover went to, and when: only asked addresses (and, while
+// looking on the LAN, this network's) may send a room info.
+struct PcMpAsked {
+    PcNetAddr addr;
+    u32 at;
+};
+
 constexpr s32 PC_MP_RATES = 64;
+constexpr s32 PC_MP_ASKED = 96;
 constexpr s32 PC_MP_NONCES = 64;
 
 struct PcMp {
@@ -221,6 +240,8 @@ struct PcMp {
     u32 discover_nonce;
     PcMpRoomInfo rooms[32];
     s32 nrooms;
+    PcMpAsked asked[PC_MP_ASKED];
+    s32 asked_next;
     // Rendezvous.
     u32 map_ip;
     u16 map_port;
@@ -262,6 +283,10 @@ struct PcMp {
     u32 local_ip;
     u32 local_checked;
     PcMpRate dht_sends[PC_MP_RATES];
+    PcMpWork work;
+    // The port rooms are looked for at and a host listens on for them
+    // (PC_MP_LAN_PORT unless changed).
+    u16 lan_port;
 };
 
 PcMp* pc_mp_new(u16 port);
@@ -287,6 +312,9 @@ void pc_mp_code_make(u32 ip, u16 port, u16 room_low, char* out, size_t size);
 s32 pc_mp_code_parse(const char* text, PcNetAddr* addr, u16* room_low);
 void pc_mp_room_code(const PcMp* mp, char* out, size_t size);
 void pc_mp_browse(PcMp* mp, bool on);
+// The discovery port for the rooms hosted and looked for from now on (0:
+// any free port, which no one finds).
+void pc_mp_set_lan_port(PcMp* mp, u16 port);
 s32 pc_mp_rooms(const PcMp* mp, PcMpRoomInfo* out, s32 capacity);
 void pc_mp_set_port_mapping(PcMp* mp, u32 ip, u16 port);
 bool pc_mp_port_mapped(const PcMp* mp);

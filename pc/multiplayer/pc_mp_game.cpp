@@ -406,6 +406,14 @@ void pc_mp_game_open(void) {
         printf("[MP] cannot open a UDP socket\n");
         return;
     }
+    // Tests give each run a discovery port of its own, so that the rooms of
+    // runs side by side on one machine never find each other.
+    const char* lan = getenv("PC_MP_LAN_PORT");
+    if (lan != nullptr) {
+        char* end = nullptr;
+        const long v = strtol(lan, &end, 10);
+        if (end != lan && *end == 0 && v >= 1 && v <= 65535) pc_mp_set_lan_port(s_mp, static_cast<u16>(v));
+    }
     printf("[MP] UDP port %u\n", static_cast<u32>(pc_mp_port(s_mp)));
     pc_mp_net_start();
 }

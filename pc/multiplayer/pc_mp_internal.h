@@ -52,6 +52,14 @@ enum MpClass : s32 {
     MP_CLASS_SESSION = 3,
 };
 
+// What one tick reads at most from the game socket and from the LAN socket,
+// and how many datagrams of each kind from addresses that are no peer it
+// handles (by class: none of the dropped, STUN answers, DHT messages, session
+// packets such as joins and discovers).
+constexpr s32 MP_TICK_READS = 2048;
+constexpr s32 MP_TICK_LAN_READS = 64;
+constexpr s32 MP_STRANGER_WORK[4] = {0, 8, 128, 64};
+
 struct MpHeader {
     u8 type;
     u8 flags;
@@ -87,7 +95,15 @@ static inline u64 mp_get64(const u8* p) {
 MpClass mp_classify(const u8* data, s32 len, MpHeader* header);
 s32 mp_write_header(u8* out, u8 type, bool reliable, u8 slot, u32 room, u16 seq, u16 len);
 void mp_wstr(char* field, const char* text, size_t size);
+// A text field from a peer: its last byte forced to 0, every byte that is
+// not part of a whole UTF-8 character made '?' (as the menus show broken
+// text), so that no name or line that reaches the log or the menus is
+// other than text.
 void mp_rstr(char* out, const u8* field, size_t size);
+void mp_text_clean(char* text);
+// A room's player counts as a peer told them, made sane: a maximum of 2 to
+// 8, never more players than that.
+void mp_clamp_counts(PcMpRoomInfo* r);
 void mp_pack_room(const PcMp* mp, u8* out);
 void mp_unpack_room(const u8* in, PcMpRoomInfo* out);
 void mp_pack_state(const PcMpState* s, u8* out);

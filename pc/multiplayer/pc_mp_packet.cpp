@@ -60,9 +60,39 @@ void mp_wstr(char* field, const char* text, size_t size) {
     memcpy(field, text, n);
 }
 
+void mp_text_clean(char* text) {
+    auto* s = reinterpret_cast<unsigned char*>(text);
+    while (*s != 0) {
+        const unsigned char c = *s;
+        const s32 len = c < 0x80                  ? 1
+                        : (c >= 0xC2 && c <= 0xDF) ? 2
+                        : (c >= 0xE0 && c <= 0xEF) ? 3
+                        : (c >= 0xF0 && c <= 0xF4) ? 4
+                                                   : 0;
+        bool ok = len > 0;
+        for (s32 i = 1; ok && i < len; i++) ok = (s[i] & 0xC0) == 0x80;
+        // Overlong forms, surrogates and code points past U+10FFFF are no
+        // characters.
+        if (ok && len == 3 && ((c == 0xE0 && s[1] < 0xA0) || (c == 0xED && s[1] >= 0xA0))) ok = false;
+        if (ok && len == 4 && ((c == 0xF0 && s[1] < 0x90) || (c == 0xF4 && s[1] >= 0x90))) ok = false;
+        if (!ok) {
+            *s++ = '?';
+            continue;
+        }
+        s += len;
+    }
+}
+
 void mp_rstr(char* out, const u8* field, size_t size) {
     memcpy(out, field, size);
     out[size - 1] = 0;
+    mp_text_clean(out);
+}
+
+void mp_clamp_counts(PcMpRoomInfo* r) {
+    if (r->max_players < 2) r->max_players = 2;
+    if (r->max_players > 8) r->max_players = 8;
+    if (r->players > r->max_players) r->players = r->max_players;
 }
 
 void mp_pack_room(const PcMp* mp, u8* out) {
@@ -93,6 +123,7 @@ void mp_unpack_room(const u8* in, PcMpRoomInfo* r) {
     mp_rstr(r->town, in + 84, 32);
     r->players = in[116];
     r->max_players = in[117];
+    mp_clamp_counts(r);
     r->listed = in[118] & 1;
     r->password = (in[118] >> 1) & 1;
     r->korean = (in[118] >> 2) & 1;

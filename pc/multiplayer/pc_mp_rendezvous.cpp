@@ -127,6 +127,8 @@ void pc_mp_browse(PcMp* mp, bool on) {
     mp->browse = on ? 1 : 0;
 }
 
+void pc_mp_set_lan_port(PcMp* mp, u16 port) { mp->lan_port = port; }
+
 s32 pc_mp_rooms(const PcMp* mp, PcMpRoomInfo* out, s32 capacity) {
     s32 n = 0;
     for (; n < mp->nrooms && n < capacity; n++) out[n] = mp->rooms[n];
@@ -178,8 +180,20 @@ void log_listed(const PcMpRoomInfo& r) {
 
 }  // namespace
 
+// Whether a room info from the address was asked for: a discover went to
+// it lately, or, while looking on the LAN, it is of this network (answers to
+// a broadcast come from addresses no one could name before).
+static bool was_asked(const PcMp* mp, PcNetAddr from) {
+    constexpr u32 kAskedLife = 30000;
+    for (const PcMpAsked& a : mp->asked)
+        if (a.at != 0 && pc_net_addr_equal(a.addr, from) && mp->now - a.at <= kAskedLife) return true;
+    return mp->lan_discovered && mp->now - mp->lan_discover <= 5000 && pc_net_ip_private(from.ip);
+}
+
 void mp_handle_room_info(PcMp* mp, PcNetAddr from, const u8* p, s32 len) {
-    if (len >= MP_ROOM_INFO) {
+    // The list is filled only while looking for rooms, never in a room.
+    const bool listing = mp->browse && (mp->mode == PC_MP_NONE || mp->mode == PC_MP_JOINING);
+    if (len >= MP_ROOM_INFO && listing && was_asked(mp, from)) {
         PcMpRoomInfo r;
         mp_unpack_room(p, &r);
         r.host = from;
@@ -227,8 +241,8 @@ void mp_browse_tick(PcMp* mp) {
     if (mp->browse && (!mp->lan_discovered || mp->now - mp->lan_discover > 2000)) {
         u32 addrs[16];
         const s32 n = pc_net_broadcast_addrs(addrs, 16);
-        for (s32 i = 0; i < n; i++) mp_send_discover(mp, PcNetAddr{addrs[i], PC_MP_LAN_PORT}, 0);
-        mp_send_discover(mp, PcNetAddr{0x7F000001u, PC_MP_LAN_PORT}, 0);
+        for (s32 i = 0; i < n; i++) mp_send_discover(mp, PcNetAddr{addrs[i], mp->lan_port}, 0);
+        mp_send_discover(mp, PcNetAddr{0x7F000001u, mp->lan_port}, 0);
         mp->lan_discover = mp->now;
         mp->lan_discovered = 1;
     }

@@ -71,7 +71,7 @@ s32 pc_mp_host(PcMp* mp, const PcMpHostParams* params) {
     me->look = mp->look;
     me->state = mp->state;
     me->local = 1;
-    mp->lan = pc_net_open_shared(PC_MP_LAN_PORT);
+    mp->lan = pc_net_open_shared(mp->lan_port);
     return 1;
 }
 
@@ -82,7 +82,17 @@ void mp_send_discover(PcMp* mp, PcNetAddr to, u16 room_low) {
     mp_put32(buf, mp->discover_nonce);
     mp_put16(buf + 4, PC_MP_PROTOCOL);
     mp_put16(buf + 6, room_low);
-    mp_raw_send(mp, to, PKT_DISCOVER, false, 0, buf, static_cast<s32>(sizeof buf), 0);
+    if (!mp_raw_send(mp, to, PKT_DISCOVER, false, 0, buf, static_cast<s32>(sizeof buf), 0)) return;
+    // The address may answer with its room info from now on; a table of
+    // its own per address so that a repeated ask only renews the time.
+    PcMpAsked* slot = nullptr;
+    for (PcMpAsked& a : mp->asked)
+        if (a.at != 0 && pc_net_addr_equal(a.addr, to)) slot = &a;
+    if (slot == nullptr) {
+        slot = &mp->asked[mp->asked_next];
+        mp->asked_next = (mp->asked_next + 1) % PC_MP_ASKED;
+    }
+    *slot = PcMpAsked{to, mp->now != 0 ? mp->now : 1};
 }
 
 void mp_send_join(PcMp* mp) {
@@ -237,6 +247,7 @@ void mp_handle_welcome(PcMp* mp, const u8* p, s32 len) {
     mp_unpack_room(p + 2, &mp->room);
     mp->room.host = mp->join_target;
     mp->room.max_players = p[1];
+    mp_clamp_counts(&mp->room);
     mp->peers[0].token = mp_get64(p + 140);
     mp->mode = PC_MP_GUEST;
     mp_event(mp, PC_MP_EV_JOINED, mp->my_slot, mp->room.name);

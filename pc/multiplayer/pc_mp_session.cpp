@@ -22,6 +22,7 @@ PcMp* pc_mp_new(u16 port) {
     pc_dht_init(&mp->dht, mp->net);
     mp->now = pc_net_ms();
     mp->discover_nonce = mp->now * 0x9E3779B1u;
+    mp->lan_port = PC_MP_LAN_PORT;
     return mp;
 }
 
@@ -154,6 +155,7 @@ static void handle_chat(PcMp* mp, PcMpPeer* peer, const u8* payload, s32 len) {
     char text[160];
     memcpy(text, payload + 1, static_cast<size_t>(n));
     text[n] = 0;
+    mp_text_clean(text);
     s32 speaker;
     if (mp->mode == PC_MP_GUEST) {
         speaker = payload[0];
@@ -208,9 +210,7 @@ PcMpPeer* mp_peer_of(PcMp* mp, PcNetAddr from) {
     return nullptr;
 }
 
-static void handle(PcMp* mp, PcNetAddr from, const u8* data, s32 len, bool lan) {
-    MpHeader h{};
-    const MpClass kind = mp_classify(data, len, &h);
+static void handle(PcMp* mp, PcNetAddr from, const u8* data, s32 len, bool lan, MpClass kind, const MpHeader& h) {
     if (kind == MP_CLASS_STUN && !lan) mp_handle_stun(mp, from, data, len);
     if (kind == MP_CLASS_DHT && !lan) pc_dht_handle(&mp->dht, from, data, len);
     if (kind != MP_CLASS_SESSION) return;
@@ -297,20 +297,36 @@ static void send_state(PcMp* mp) {
     mp->state_sent = mp->now;
 }
 
+// Reads the socket until it is empty or its reads are spent. Every read
+// counts; an empty or unknown datagram costs that read alone. A peer's
+// packets are always handled; of the others (joins, discovers, the DHT,
+// STUN) each kind is handled only so many times a tick and the rest are
+// read and dropped, so that a flood from anywhere neither holds the frame
+// nor leaves the peers' packets, or the other kinds, waiting behind it.
+static void read_socket(PcMp* mp, PcNet* net, s32 reads, bool lan, u8* buf) {
+    PcNetAddr from{};
+    for (s32 i = 0; i < reads; i++) {
+        const s32 n = pc_net_recv(net, &from, buf, MP_DATAGRAM);
+        if (n < 0) return;
+        mp->work.reads++;
+        MpHeader h{};
+        const MpClass kind = n > 0 ? mp_classify(buf, n, &h) : MP_CLASS_DROP;
+        if (kind == MP_CLASS_DROP) continue;
+        if (mp_peer_of(mp, from) == nullptr) {
+            s32& spent = mp->work.strangers[kind];
+            if (spent >= MP_STRANGER_WORK[kind]) continue;
+            spent++;
+        }
+        handle(mp, from, buf, n, lan, kind, h);
+    }
+}
+
 void pc_mp_tick(PcMp* mp) {
     mp->now = pc_net_ms();
+    mp->work = PcMpWork{};
     u8 buf[MP_DATAGRAM];
-    PcNetAddr from{};
-    for (int i = 0; i < 512; i++) {
-        const s32 n = pc_net_recv(mp->net, &from, buf, sizeof buf);
-        if (n <= 0) break;
-        handle(mp, from, buf, n, false);
-    }
-    for (int i = 0; mp->lan != nullptr && i < 64; i++) {
-        const s32 n = pc_net_recv(mp->lan, &from, buf, sizeof buf);
-        if (n <= 0) break;
-        handle(mp, from, buf, n, true);
-    }
+    read_socket(mp, mp->net, MP_TICK_READS, false, buf);
+    if (mp->lan != nullptr) read_socket(mp, mp->lan, MP_TICK_LAN_READS, true, buf);
     mp_browse_tick(mp);
     mp_internet_tick(mp);
     if (mp->mode == PC_MP_JOINING) mp_join_tick(mp);

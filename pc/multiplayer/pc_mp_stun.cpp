@@ -36,6 +36,10 @@ s32 pc_stun_parse(const u8* msg, s32 len, const u8 tid[12], PcNetAddr* out) {
     if (memcmp(msg + 8, tid, 12) != 0) return 0;
     const s32 stated = 20 + be16(msg + 2);
     const s32 end = stated < len ? stated : len;
+    // XOR-MAPPED-ADDRESS wins over MAPPED-ADDRESS wherever each stands
+    // (a router that rewrites addresses in packets rewrites the plain one).
+    bool have_plain = false;
+    PcNetAddr plain{};
     s32 at = 20;
     while (at + 4 <= end) {
         const u16 type = be16(msg + at);
@@ -46,14 +50,16 @@ s32 pc_stun_parse(const u8* msg, s32 len, const u8 tid[12], PcNetAddr* out) {
             u16 port = be16(msg + value + 2);
             u32 ip = be32(msg + value + 4);
             if (type == 0x0020) {
-                port ^= static_cast<u16>(PC_STUN_COOKIE >> 16);
-                ip ^= PC_STUN_COOKIE;
+                out->ip = ip ^ PC_STUN_COOKIE;
+                out->port = static_cast<u16>(port ^ static_cast<u16>(PC_STUN_COOKIE >> 16));
+                return 1;
             }
-            out->ip = ip;
-            out->port = port;
-            return 1;
+            if (!have_plain) plain = PcNetAddr{ip, port};
+            have_plain = true;
         }
         at = value + ((alen + 3) & ~3);
     }
-    return 0;
+    if (!have_plain) return 0;
+    *out = plain;
+    return 1;
 }

@@ -4,11 +4,16 @@
 // only when every one of them is there.
 #include "pc_mp_internal.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 // A guest's queue is filled by the transfer only this far, so other
 // reliable messages always find room.
 static constexpr s32 kTownQueue = 247;
+// Each request sends the whole town again: a guest may ask so many times in
+// ten seconds (the field's own rule), past that it is not answered.
+static constexpr u32 kTownAskWindow = 10000;
+static constexpr s32 kTownAsks = 3;
 
 void mp_town_reset(PcMp* mp) {
     free(mp->town_rx);
@@ -64,6 +69,14 @@ const u8* pc_mp_town_blob(const PcMp* mp, u64* size) {
 
 void mp_town_request(PcMp* mp, PcMpPeer* peer, const u8* payload, s32 len) {
     if (mp->mode != PC_MP_HOSTING) return;
+    if (peer->town_asks == 0 || mp->now - peer->town_asks_since >= kTownAskWindow) {
+        peer->town_asks_since = mp->now;
+        peer->town_asks = 0;
+    }
+    if (++peer->town_asks > kTownAsks) {
+        printf("[MP] slot %d asks for the town too often: ignored\n", peer->slot);
+        return;
+    }
     peer->town_state = 2;
     peer->town_sent = 0;
     peer->town_transfer = len >= 4 ? mp_get32(payload) : 0;

@@ -88,7 +88,7 @@ bool pc_net_send(PcNet* net, PcNetAddr to, const void* data, size_t len) {
 }
 
 s32 pc_net_recv(PcNet* net, PcNetAddr* from, void* buf, size_t size) {
-    if (net == nullptr) return -1;
+    if (net == nullptr) return PC_NET_ERROR;
     if (g_pc_net_hooks.recv != nullptr) return g_pc_net_hooks.recv(net, from, buf, size);
     for (int attempt = 0; attempt <= 64; attempt++) {
         sockaddr_in sa{};
@@ -101,12 +101,12 @@ s32 pc_net_recv(PcNet* net, PcNetAddr* from, void* buf, size_t size) {
             }
             return static_cast<s32>(n);
         }
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return PC_NET_NONE;
         // A refused earlier datagram or an interruption: the next read may
         // hold a real one.
-        if (errno != ECONNREFUSED && errno != EINTR) return -1;
+        if (errno != ECONNREFUSED && errno != EINTR) return PC_NET_ERROR;
     }
-    return 0;
+    return PC_NET_NONE;
 }
 
 bool pc_net_resolve(const char* host, u16 port, PcNetAddr* out) {

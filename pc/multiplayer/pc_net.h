@@ -23,7 +23,11 @@ PcNet* pc_net_open_shared(u16 port);
 void pc_net_close(PcNet* net);
 u16 pc_net_port(const PcNet* net);
 bool pc_net_send(PcNet* net, PcNetAddr to, const void* data, size_t len);
-// The datagram's length and sender, 0 when none waits, -1 on an error.
+// The datagram's length and sender (0 is an empty datagram, which is one
+// all the same), PC_NET_NONE when none waits, PC_NET_ERROR when the socket
+// failed.
+constexpr s32 PC_NET_NONE = -1;
+constexpr s32 PC_NET_ERROR = -2;
 s32 pc_net_recv(PcNet* net, PcNetAddr* from, void* buf, size_t size);
 bool pc_net_resolve(const char* host, u16 port, PcNetAddr* out);
 u32 pc_net_local_ip(void);

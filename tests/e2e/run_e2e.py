@@ -9476,8 +9476,22 @@ def put_cards(names, folder):
             raise Failure("make_card_fixture.py wrote no %s" % name)
 
 
+# The discovery port of this harness's runs (PC_MP_LAN_PORT): rooms are looked
+# for and answered on it alone, so that two harnesses on one machine (ctest's
+# stages side by side, another checkout) never see each other's rooms. Room
+# ids come from the system's random source, so no two runs share one.
+_lan_port = []
+
+
+def lan_port():
+    if not _lan_port:
+        _lan_port.append(free_udp_port())
+    return _lan_port[0]
+
+
 def program_env():
     env = dict(os.environ)
+    env["PC_MP_LAN_PORT"] = str(lan_port())
     if not os.path.isdir(env.get("XDG_RUNTIME_DIR", "")):
         env["XDG_RUNTIME_DIR"] = runtime_dir()
     env.update({"TZ": "UTC", "SDL_AUDIODRIVER": "dummy", "LIBGL_ALWAYS_SOFTWARE": "1",
@@ -10051,7 +10065,7 @@ def run_instances_once(program, stage, root, fast):
     lines)}. A signal's file is put in place as soon as its line shows."""
     names = list(stage["instances"])
     ports = {}
-    while len(set(ports.values())) < len(names):
+    while len(set(ports.values())) < len(names) or lan_port() in ports.values():
         ports = {who: free_udp_port() for who in names}
     folders = {who: os.path.join(root, who) for who in names}
     procs, files = {}, {}

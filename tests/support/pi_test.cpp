@@ -130,6 +130,13 @@ const std::string& testroms_dir() {
     return dir;
 }
 
+bool testroms_found() { return std::filesystem::is_directory(testroms_dir()); }
+
+std::string testroms_missing() {
+    return "the public 8-bit test ROMs are not in " + testroms_dir() +
+           " (the shared folder beside the source tree, or $PI_TESTROMS_DIR)";
+}
+
 const std::string& python() {
     static const std::string path = PI_PYTHON;
     return path;

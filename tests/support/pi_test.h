@@ -29,6 +29,10 @@ private:
 const std::string& source_dir();
 const std::string& tools_dir();
 const std::string& testroms_dir();
+// Whether the test ROMs' folder is there; when not, the reason a test that
+// needs them gives for skipping (where they were looked for).
+bool testroms_found();
+std::string testroms_missing();
 const std::string& python();
 
 // Runs tools/<script> with Python and the arguments; returns its exit status.
@@ -68,3 +72,10 @@ CommandResult validate_glsl(const std::string& text, const std::string& file_nam
 std::string hex(const void* p, size_t n);
 
 }  // namespace pi_test
+
+// In a test that runs the public test ROMs: skips it, saying why, when the
+// folder is not there (a clone without the shared folder beside it).
+#define PI_NEED_TESTROMS()                                                          \
+    do {                                                                           \
+        if (!pi_test::testroms_found()) GTEST_SKIP() << pi_test::testroms_missing(); \
+    } while (0)

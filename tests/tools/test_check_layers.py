@@ -45,6 +45,14 @@ class LayerCheck(unittest.TestCase):
             ("pc into its own", {"pc/menus/m.cpp": '#include "pc_main.h"\n'}, 0),
             ("the game into anything", {"src/game/frame/g.cpp": '#include "pc_main.h"\n#include "zaudio/zaudio.h"\n'}, 0),
             ("a local header first", {"pc/menus/m.cpp": '#include "frame/game.h"\n', "pc/menus/frame/game.h": ""}, 0),
+            # Angle brackets reach the tree through the same include paths,
+            # but never the source's own folder.
+            ("pc into the game in brackets", {"pc/menus/m.cpp": "#include <frame/game.h>\n"}, 1),
+            ("static into the game in brackets", {"src/static/k/k.cpp": "# include  <actor/a/ac_x.h>\n"}, 1),
+            ("brackets skip the local header",
+             {"pc/menus/m.cpp": "#include <frame/game.h>\n", "pc/menus/frame/game.h": ""}, 1),
+            ("a system header", {"pc/menus/m.cpp": "#include <cstdio>\n#include <sys/socket.h>\n"}, 0),
+            ("pc through a hook header in brackets", {"pc/menus/m.cpp": "#include <save/m_card_pc_hooks.h>\n"}, 0),
         ]
         for what, files, n in cases:
             with self.subTest(what):

@@ -368,8 +368,15 @@ s32 swapchain_create(void) {
     vk.width = static_cast<s32>(extent.width);
     vk.height = static_cast<s32>(extent.height);
 
-    u32 count = PC_VK_MAX_IMAGES;
-    if (vkGetSwapchainImagesKHR(vk.device, vk.swapchain, &count, vk.images) < 0) return 0;
+    // The count first: a swapchain of more images than the tables hold
+    // would hand out indices past them, so it is not used.
+    u32 count = 0;
+    if (vkGetSwapchainImagesKHR(vk.device, vk.swapchain, &count, nullptr) != VK_SUCCESS || count == 0) return 0;
+    if (count > PC_VK_MAX_IMAGES) {
+        vk_fail("vkGetSwapchainImagesKHR (too many images)", static_cast<s32>(count));
+        return 0;
+    }
+    if (vkGetSwapchainImagesKHR(vk.device, vk.swapchain, &count, vk.images) != VK_SUCCESS) return 0;
     vk.image_count = count;
 
     if (vk.samples > 1 &&

@@ -380,6 +380,9 @@ s32 acquire(void);
 s32 pass_begin(void);
 void pass_end(void);
 void vk_present(void);
+// What the barrier before presenting waits for, from the layout the frame
+// left the image in: the access it wrote and the stage it did so in.
+void vk_present_source(VkImageLayout layout, VkAccessFlags* access, VkPipelineStageFlags* stage);
 void image_barrier(VkCommandBuffer cmd, VkImage image, VkImageLayout from, VkImageLayout to, VkAccessFlags src_access,
                    VkAccessFlags dst_access, VkPipelineStageFlags src_stage, VkPipelineStageFlags dst_stage,
                    u32 first_level, u32 level_count);

@@ -386,6 +386,22 @@ static void frame_unsubmitted(PCVkFrame* f, bool held) {
     if (held) vk.needs_recreate = 1;
 }
 
+void vk_present_source(VkImageLayout layout, VkAccessFlags* access, VkPipelineStageFlags* stage) {
+    if (layout == VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL) {
+        // Read back after drawing: that barrier made the drawing visible,
+        // a read leaves nothing to make available; only the read must end.
+        *access = 0;
+        *stage = VK_PIPELINE_STAGE_TRANSFER_BIT;
+    } else if (layout == VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL) {
+        *access = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
+        *stage = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
+    } else {
+        // Never drawn to (undefined, or already presented): nothing written.
+        *access = 0;
+        *stage = VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT;
+    }
+}
+
 void vk_present(void) {
     frame_begin();
     PCVkFrame* f = &vk.frames[vk.frame_index];
@@ -395,10 +411,11 @@ void vk_present(void) {
     bool held = f->acquired != 0;
     if (held) {
         const u32 img = vk.image_index;
-        image_barrier(f->main_cmd, vk.images[img], vk.image_layouts[img], VK_IMAGE_LAYOUT_PRESENT_SRC_KHR,
-                      VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT | VK_ACCESS_TRANSFER_READ_BIT, 0,
-                      VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT | VK_PIPELINE_STAGE_TRANSFER_BIT,
-                      VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, 0, 1);
+        VkAccessFlags access = 0;
+        VkPipelineStageFlags stage = 0;
+        vk_present_source(vk.image_layouts[img], &access, &stage);
+        image_barrier(f->main_cmd, vk.images[img], vk.image_layouts[img], VK_IMAGE_LAYOUT_PRESENT_SRC_KHR, access, 0,
+                      stage, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, 0, 1);
         vk.image_layouts[img] = VK_IMAGE_LAYOUT_PRESENT_SRC_KHR;
     }
     VkCommandBuffer cmds[2];

@@ -145,7 +145,9 @@ s32 Cmd_Printf(seqp_* t) {
                 continue;
             }
         }
-        if (len < sizeof text - 1) text[len++] = static_cast<char>(c);
+        // A raw 0x01 of the text is shown as any other unprintable byte:
+        // inside the text that byte marks an argument's place.
+        if (len < sizeof text - 1) text[len++] = c == 1 ? '?' : static_cast<char>(c);
     }
     u8 args[4] = {};
     for (u32 i = 0; i < markers; i++) {
@@ -164,6 +166,7 @@ s32 Cmd_Printf(seqp_* t) {
             out[o++] = printable(c) || c == '\r' || c == '\n' ? static_cast<char>(c) : '?';
             continue;
         }
+        if (arg >= 4) continue;  // never more places than arguments kept
         const u8 b = args[arg];
         char num[32];
         switch (kinds[arg++]) {

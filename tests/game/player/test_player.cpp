@@ -1210,14 +1210,20 @@ TEST(PlayerFaceRecords, IndexesAndTanAddresses) {
 }
 
 TEST_F(PlayerData, SceneStartReservesTheSevenBanksInOrder) {
-    // A fresh exchange area after three banks of the scene's own.
+    // A fresh exchange area after three banks of the scene's own, aligned to
+    // 32 bytes as the scene's is: the banks are placed on 32-byte steps, so
+    // on a start that is not, a palette would not sit right after its
+    // texture (and the test would pass or fail with where the heap put it).
     Object_Exchange& ex = play_->object_exchange;
     std::memset(&ex, 0, sizeof(ex));
-    std::vector<u8> area(16384);
+    struct alignas(32) Area {
+        u8 bytes[16384];
+    };
+    const auto area = std::make_unique<Area>();
     for (s32 i = 0; i < 3; i++) ex.banks[i].id = static_cast<s16>(100 + i);
     ex.num = 3;
-    ex.next_free = area.data();
-    ex.end = area.data() + area.size();
+    ex.next_free = area->bytes;
+    ex.end = area->bytes + sizeof(area->bytes);
     priv_->cloth_idx = 9;
     priv_->sex = 1;
     Object_Exchange_keep_new_Player(play());

@@ -79,9 +79,9 @@ inline s32 shim_recv(PcNet* net, PcNetAddr* from, void* buf, size_t size) {
         if (it->to.port != net->port || it->due > g_shim->now) continue;
         if (best == f.end() || it->due < best->due || (it->due == best->due && it->order < best->order)) best = it;
     }
-    if (best == f.end()) return 0;
+    if (best == f.end()) return PC_NET_NONE;
     const size_t n = std::min(size, best->bytes.size());
-    memcpy(buf, best->bytes.data(), n);
+    if (n > 0) memcpy(buf, best->bytes.data(), n);
     *from = best->from;
     f.erase(best);
     return static_cast<s32>(n);

@@ -46,21 +46,31 @@ TEST(MpNet, DatagramsOnLoopback) {
     EXPECT_NE(pc_net_port(a), 0);
     u8 buf[8];
     PcNetAddr from{};
-    EXPECT_EQ(pc_net_recv(b, &from, buf, sizeof buf), 0);
+    EXPECT_EQ(pc_net_recv(b, &from, buf, sizeof buf), PC_NET_NONE);
     EXPECT_FALSE(pc_net_send(a, PcNetAddr{0, pc_net_port(b)}, "x", 1));
     EXPECT_FALSE(pc_net_send(a, PcNetAddr{mp_test::kLoopback, 0}, "x", 1));
     EXPECT_FALSE(pc_net_send(nullptr, PcNetAddr{mp_test::kLoopback, pc_net_port(b)}, "x", 1));
+    // An empty datagram is one: told apart from none waiting.
+    ASSERT_TRUE(pc_net_send(a, PcNetAddr{mp_test::kLoopback, pc_net_port(b)}, "", 0));
     ASSERT_TRUE(pc_net_send(a, PcNetAddr{mp_test::kLoopback, pc_net_port(b)}, "0123456789", 10));
-    s32 n = 0;
-    for (int i = 0; i < 200 && n == 0; i++) {
+    s32 n = PC_NET_NONE;
+    for (int i = 0; i < 200 && n == PC_NET_NONE; i++) {
         n = pc_net_recv(b, &from, buf, sizeof buf);
-        if (n == 0) usleep(1000);
+        if (n == PC_NET_NONE) usleep(1000);
+    }
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(from.port, pc_net_port(a));
+    n = PC_NET_NONE;
+    for (int i = 0; i < 200 && n == PC_NET_NONE; i++) {
+        n = pc_net_recv(b, &from, buf, sizeof buf);
+        if (n == PC_NET_NONE) usleep(1000);
     }
     EXPECT_EQ(n, 8);
     EXPECT_EQ(memcmp(buf, "01234567", 8), 0);
     EXPECT_EQ(from.ip, mp_test::kLoopback);
     EXPECT_EQ(from.port, pc_net_port(a));
-    EXPECT_EQ(pc_net_recv(nullptr, &from, buf, sizeof buf), -1);
+    EXPECT_EQ(pc_net_recv(b, &from, buf, sizeof buf), PC_NET_NONE);
+    EXPECT_EQ(pc_net_recv(nullptr, &from, buf, sizeof buf), PC_NET_ERROR);
     EXPECT_EQ(pc_net_port(nullptr), 0);
     pc_net_close(a);
     pc_net_close(b);

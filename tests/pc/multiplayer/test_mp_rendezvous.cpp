@@ -92,7 +92,13 @@ TEST(MpStun, ParseCases) {
         u16 port;
     } cases[] = {
         {"xor-mapped", xor_mapped, tid, 1, ip, 40000},
-        {"mapped before xor-mapped", stun_response(tid, {plain, x}), tid, 1, 0xCB007106u, 40001},
+        // The XOR form wins whatever the order; the plain one only alone.
+        {"mapped before xor-mapped", stun_response(tid, {plain, x}), tid, 1, ip, 40000},
+        {"xor-mapped before mapped", stun_response(tid, {x, plain}), tid, 1, ip, 40000},
+        {"mapped only", stun_response(tid, {plain}), tid, 1, 0xCB007106u, 40001},
+        {"the first of two mapped", stun_response(tid, {plain, attr(0x0001, ipv4_value(0x01020304u, 9, false))}), tid,
+         1, 0xCB007106u, 40001},
+        {"mapped, then IPv6 xor-mapped", stun_response(tid, {plain, attr(0x0020, v6)}), tid, 1, 0xCB007106u, 40001},
         {"IPv6 passed over", stun_response(tid, {attr(0x0020, v6), x}), tid, 1, ip, 40000},
         {"only IPv6", stun_response(tid, {attr(0x0020, v6)}), tid, 0, 0, 0},
         {"other id", xor_mapped, other, 0, 0, 0},

@@ -180,6 +180,8 @@ TEST_F(MpSession, LanDiscoveryFillsAndAgesTheBrowseList) {
 
 TEST_F(MpSession, RoomInfoOfTheBareRecordIsListed) {
     PcMp* b = session("Bo");
+    pc_mp_browse(b, true);
+    run(16);
     std::vector<u8> pkt(16 + MP_ROOM_INFO, 0);
     mp_write_header(pkt.data(), PKT_ROOM_INFO, false, 0, 0, 0, MP_ROOM_INFO - 1);
     mp_put32(&pkt[16], 0x00120034);

@@ -43,6 +43,7 @@ std::string caseName(const testing::TestParamInfo<RomCase>& info) {
 class CpuRom : public testing::TestWithParam<RomCase> {};
 
 TEST_P(CpuRom, Passes) {
+    PI_NEED_TESTROMS();
     const RomCase& rc = GetParam();
     kestro_test::Machine m;
     testing::internal::CaptureStdout();

@@ -144,6 +144,7 @@ class FramePinTest : public ::testing::TestWithParam<Pin> {};
 
 TEST_P(FramePinTest, PictureAndSoundUnchanged) {
     const Pin& p = GetParam();
+    if (p.rom != nullptr) PI_NEED_TESTROMS();
     std::vector<uint8_t> image = p.rom ? kestro_test::readFile(pi_test::testroms_dir() + "/" + p.rom) : p.make();
     ASSERT_FALSE(image.empty()) << p.name;
     const uint64_t h = runHash(image, p.frames);

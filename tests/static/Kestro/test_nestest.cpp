@@ -38,6 +38,7 @@ unsigned hexField(const std::string& line, const char* key) {
 }
 
 TEST(Nestest, TraceMatchesReferenceLog) {
+    PI_NEED_TESTROMS();
     std::ifstream log(pi_test::testroms_dir() + "/other/nestest.log");
     ASSERT_TRUE(log.good());
     std::vector<std::string> lines;

@@ -22,6 +22,7 @@ struct ProtocolRom {
 class ProtocolRomTest : public ::testing::TestWithParam<ProtocolRom> {};
 
 TEST_P(ProtocolRomTest, ReportsPassed) {
+    PI_NEED_TESTROMS();
     kestro_test::Machine m;
     ASSERT_TRUE(m.loadFile(kRoms + "/" + GetParam().path)) << GetParam().path;
     int status = m.runResultProtocol(GetParam().maxFrames);
@@ -90,6 +91,7 @@ bool screenDone(const std::string& s) {
 class ScreenRomTest : public ::testing::TestWithParam<ScreenRom> {};
 
 TEST_P(ScreenRomTest, PrintsPassed) {
+    PI_NEED_TESTROMS();
     kestro_test::Machine m;
     ASSERT_TRUE(m.loadFile(kRoms + "/" + GetParam().path)) << GetParam().path;
     std::string text;

@@ -355,6 +355,7 @@ namespace {
 // Public test ROMs as card games of the host ROM folder, run through the
 // whole front end: each reports success in its $6000 area.
 TEST_F(RuvexRun, PublicTestRomsPassAsCardGames) {
+    PI_NEED_TESTROMS();
     const std::string roms = pi_test::testroms_dir() + "/instr_test-v5/rom_singles/";
     const Bytes first = pi_test::read_file(roms + "01-basics.nes");
     if (first.empty()) GTEST_SKIP() << "no test ROMs";

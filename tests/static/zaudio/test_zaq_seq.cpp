@@ -306,6 +306,41 @@ namespace {
 // fill the pool with a tree in one tick; the whole tree shares one tick's
 // budget, so the tick ends after a few of them instead of every track
 // reading its own full budget.
+// The print command's text may hold raw 0x01 bytes, the byte that marks an
+// argument's place inside the command: they show as '?' and never reach
+// past the four arguments kept (or the eight kinds).
+TEST_F(Sequencer, RawMarkerBytesInAPrintedTextAreText) {
+    const struct {
+        const char* what;
+        std::vector<u8> text;  // up to its terminating zero
+        std::vector<u8> args;
+        const char* shown;
+    } cases[] = {
+        {"twelve raw bytes and one argument", {'x', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, '%', 'd', 0}, {5},
+         "x????????????5"},
+        {"ten arguments, then raw bytes", {'%', 'd', '%', 'x', '%', 'd', '%', 'd', '%', 'd', '%', 'd', '%', 'd', '%', 'd',
+                                           '%', 'd', '%', 'd', 1, 1, 0},
+         {1, 255, 3, 4, 5, 6, 7, 8, 9, 10}, "1ff34??"},
+        {"an escaped raw byte", {'\\', 1, '%', 'd', 0}, {7}, "?7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<u8> bytes = {0xFB};
+        bytes.insert(bytes.end(), c.text.begin(), c.text.end());
+        bytes.insert(bytes.end(), c.args.begin(), c.args.end());
+        bytes.insert(bytes.end(), {0x80, 0x02});
+        testing::internal::CaptureStdout();
+        seqp_* t = load(bytes);
+        ASSERT_NE(t, nullptr);
+        Zam_SeqmainNote(t, 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(t->wait, 2);
+        EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+        Zaq_CloseTrack(t);
+        DeAllocRoot(t);
+    }
+}
+
 TEST_F(Sequencer, ATreeOfFailingTracksSharesOneTicksBudget) {
     testing::internal::CaptureStdout();
     seqp_* root = load({

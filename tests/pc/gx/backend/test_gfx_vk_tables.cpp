@@ -550,6 +550,27 @@ TEST(VkOpenChoices, DeviceFormatSamplesPresentModeImageCount) {
     EXPECT_EQ(vk_choose_image_count(2, 0), 3u);
     EXPECT_EQ(vk_choose_image_count(8, 0), 8u);
     EXPECT_EQ(vk_choose_image_count(2, 2), 2u);
+
+    // The present barrier waits only for what the frame wrote: a drawn
+    // image its colour writes, a read-back one the copy's read with no
+    // access (a read leaves nothing to make available).
+    const struct {
+        VkImageLayout layout;
+        VkAccessFlags access;
+        VkPipelineStageFlags stage;
+    } present[] = {
+        {VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL, VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT,
+         VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT},
+        {VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, 0, VK_PIPELINE_STAGE_TRANSFER_BIT},
+        {VK_IMAGE_LAYOUT_UNDEFINED, 0, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT},
+    };
+    for (const auto& c : present) {
+        VkAccessFlags access = ~0u;
+        VkPipelineStageFlags stage = 0;
+        vk_present_source(c.layout, &access, &stage);
+        EXPECT_EQ(access, c.access) << c.layout;
+        EXPECT_EQ(stage, c.stage) << c.layout;
+    }
 }
 
 TEST(VkCacheFile, HeaderMustNameThisDevice) {
