@@ -1,6 +1,6 @@
 // Game data objects converted to host byte order once after boot. Each
-// belongs to a game subsystem; until that subsystem is built they are defined
-// as zeroed byte arrays of their exact sizes in standin_data_objects.cpp.
+// belongs to a game subsystem, whose module defines it as a byte array of
+// its exact size that the disc's data fills.
 #pragma once
 #include "pc_types.h"
 

@@ -268,7 +268,8 @@ void mSM_menu_ovl_init(Submenu* submenu) {
     mSM_menu_ovl_move(submenu);
 }
 
-// ---- the stand-in program of kinds not built yet ----
+// ---- the plain program: a window's common moves and its draw, for the
+// windows that have no steps of their own in a state ----
 template <s32 K>
 static void placeholder_move(Submenu* submenu) {
     Submenu_Overlay* ovl = submenu->overlay;
@@ -312,15 +313,4 @@ void mSM_placeholder_set_proc(Submenu* submenu) {
     if (kind <= mSM_OVL_NONE || kind >= mSM_OVL_NUM) return;
     submenu->overlay->move_proc = placeholder_moves[kind];
     submenu->overlay->draw_proc = placeholder_draws[kind];
-}
-
-void mSM_placeholder_construct(Submenu* submenu, s32 kind) {
-    pc_log("[PC] submenu: kind %d is not built\n", kind);
-    Menu_info* info = &submenu->overlay->menu_info[kind];
-    s16 flags = 1;
-    if (info->position[0] < 0.0f) flags = 3;
-    if (info->position[1] > 0.0f) flags = 5;
-    if (info->position[1] < 0.0f) flags = 7;
-    mSM_move_chg_base(info, flags);
-    mSM_placeholder_set_proc(submenu);
 }

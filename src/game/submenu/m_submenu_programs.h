@@ -53,7 +53,6 @@ void mHD_hand_ovl_destruct(Submenu* submenu);
 void mHP_haniwaPortrait_ovl_construct(Submenu* submenu);
 void mHP_haniwaPortrait_ovl_destruct(Submenu* submenu);
 
-// The menu program that stands in for a kind not built yet: slides in,
-// closes on B or START with nothing chosen.
-void mSM_placeholder_construct(Submenu* submenu, s32 kind);
+// The plain menu program: slides in, closes on B or START with nothing
+// chosen; a window sets it for the states that have no steps of their own.
 void mSM_placeholder_set_proc(Submenu* submenu);
