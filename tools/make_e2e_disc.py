@@ -26,6 +26,7 @@ A symbol the program lacks, or data whose size differs from the object's,
 stops the builder with the object's name (exit status 2).
 """
 import argparse
+import collections
 import colorsys
 import json
 import os
@@ -1426,12 +1427,8 @@ def first_day_villager_messages():
     return texts
 
 
-# Stage variants of the disc: (objects transform, extra messages[, layout file]).
-VARIANTS = {
-    "new_game": (new_game_objects, lambda: {**new_game_messages(), **carriage_messages()}),
-    "continue": (continue_objects, continue_messages),
-    "first_day": (first_day_objects, first_day_messages, first_day_layout_file),
-}
+def new_game_disc_messages():
+    return {**new_game_messages(), **carriage_messages()}
 
 
 # The new game's disc shows the town it arrives in: the first day's
@@ -1443,9 +1440,6 @@ def new_game_town_objects(objs):
     ground, ground_fields = town_ground_records()
     models, model_fields = town_ground_models()
     return out + [("data_bgd", ground, ground_fields), ("mFM_ground_model", models, model_fields)]
-
-
-VARIANTS["new_game"] = (new_game_town_objects, VARIANTS["new_game"][1], first_day_layout_file)
 
 
 # The "continue" disc shows the ground of the card's town: its saved words
@@ -1462,9 +1456,6 @@ def continue_town_objects(objs):
     return out + [("data_bgd", ground, ground_fields), ("mFM_ground_model", models, model_fields)]
 
 
-VARIANTS["continue"] = (continue_town_objects, continue_messages)
-
-
 # The card's town shows its villagers walking about: the people's skeleton
 # and animations, so that each villager of the draw rows wears the people's
 # box in its row's colour (with_people).
@@ -1472,9 +1463,6 @@ def continue_people_objects(objs):
     models = new_game_model_objects()
     names = {name for name, _, _ in models}
     return [o for o in continue_town_objects(objs) if o[0] not in names] + models
-
-
-VARIANTS["continue"] = (continue_people_objects, continue_messages)
 
 
 # The "continue" disc whose start line ends its talk before the start point
@@ -1485,9 +1473,6 @@ def continue_early_messages():
     texts = continue_messages()
     texts[SELECT_MSG_BASE + 18] = b"Welcome home. Off you go." + code("END")
     return texts
-
-
-VARIANTS["continue_early"] = (continue_objects, continue_early_messages)
 
 
 # ---- the first job's delivery (stage "errand") --------------------------------
@@ -1588,14 +1573,6 @@ def wobblet_layout_file():
     return room_layout_file(indexes) + demo_layout_record()
 
 
-VARIANTS["errand"] = (errand_objects, errand_messages, first_day_layout_file)
-VARIANTS["tv"] = (tv_objects, dict, tv_layout_file)
-VARIANTS["wobblet"] = (wobblet_objects, dict, wobblet_layout_file)
-# Answers a stage's talks need in the choice archive, by variant.
-VARIANT_CHOICES = {"errand": errand_choices}
-# Strings of the string archive a stage's scenes read, by variant.
-VARIANT_STRINGS = {}
-
 # ---- a town's sights (stage "sights") ---------------------------------------
 # The "continue" disc whose town runs the title demo's controllers, so the
 # birth control and the structure manager make the structures of the card
@@ -1606,9 +1583,6 @@ def sights_objects(objs):
     return [(name, controls, [(0, 4, WORD), (4, len(controls) - 4, HALF)])
             if name == "test_fd_npc_land_ctrl_actor" else (name, data, fields)
             for name, data, fields in continue_town_objects(objs)]
-
-
-VARIANTS["sights"] = (sights_objects, continue_messages)
 
 
 # ---- a sign in the winter town (stage "sign") ----------------------------------
@@ -1637,9 +1611,6 @@ def sign_objects(objs):
     controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
     return [(name, controls, [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
             else (name, data, fields) for name, data, fields in continue_town_objects(objs)]
-
-
-VARIANTS["sign"] = (sign_objects, sign_messages)
 
 
 # ---- the town-tune board's link (stage "tune_link") ------------------------------
@@ -1677,8 +1648,8 @@ def tune_link_objects(objs):
             else (name, data, fields) for name, data, fields in continue_town_objects(objs)]
 
 
-VARIANTS["tune_link"] = (tune_link_objects, tune_link_messages)
-VARIANT_CHOICES["tune_link"] = lambda: dict(TUNE_LINK_CHOICES)
+def tune_link_choices():
+    return dict(TUNE_LINK_CHOICES)
 
 
 # ---- the harvest festival (stage "harvest") ------------------------------------
@@ -1716,9 +1687,6 @@ def harvest_objects(objs):
     calendar, fields = event_today_calendar(HARVEST_EVENT)
     return [(name, *replaced[name]) if name in replaced else (name, data, fields)
             for name, data, fields in out] + [("mEv_calendar", calendar, fields)]
-
-
-VARIANTS["harvest"] = (harvest_objects, continue_messages)
 
 
 # ---- the musician's show (stage "show") ---------------------------------------
@@ -1794,10 +1762,6 @@ def show_strings():
     return {ROLL_FIRST + n: b"ROLL %d" % n for n in range(ROLL_LINES)}
 
 
-VARIANTS["show"] = (show_objects, show_messages)
-VARIANT_STRINGS["show"] = show_strings
-
-
 # ---- the snowman event (stage "snow") ------------------------------------------
 # The continue disc whose town makes the title demo's controllers and whose
 # calendar holds the snowman event today: the event manager puts its two
@@ -1810,9 +1774,6 @@ def snow_objects(objs):
     return [(name, control_list(), [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
             else (name, data, fields) for name, data, fields in continue_town_objects(objs)] + [
                 ("mEv_calendar", calendar, fields)]
-
-
-VARIANTS["snow"] = (snow_objects, continue_messages)
 
 
 # ---- the turnip seller (stage "turnips") ---------------------------------------
@@ -1904,10 +1865,6 @@ def turnips_choices():
     return dict(zip(TURNIP_CHOICES, (b"10 turnips", b"50 turnips", b"100 turnips", b"No thanks")))
 
 
-VARIANTS["turnips"] = (turnips_objects, turnips_messages)
-VARIANT_CHOICES["turnips"] = turnips_choices
-
-
 # ---- the castaway on the beach (stage "castaway") -----------------------------
 # The continue disc whose town makes the title demo's controllers, with the
 # event manager's table naming the castaway (the weekly visitor, whom the
@@ -1955,9 +1912,6 @@ def castaway_messages():
     return texts
 
 
-VARIANTS["castaway"] = (castaway_objects, castaway_messages)
-
-
 # ---- the night ghost (stage "ghost") -------------------------------------------
 # The continue disc whose town makes the title demo's controllers, with the
 # event manager's table placing the ghost in ANNA's block south-east of her
@@ -2001,9 +1955,6 @@ def ghost_messages():
     for n in range(12007, 12012):
         texts[n] = b"Any lights yet?" + code("END")
     return texts
-
-
-VARIANTS["ghost"] = (ghost_objects, ghost_messages)
 
 
 # ---- the museum's aquarium (stage "aquarium") ----------------------------------
@@ -2304,10 +2255,6 @@ def aquarium_pond_objects():
     return out
 
 
-VARIANTS["aquarium"] = (aquarium_objects, aquarium_messages, aquarium_layout_file)
-VARIANT_CHOICES["aquarium"] = aquarium_choices
-
-
 # ---- the museum's other rooms (stage "museum_rooms") ---------------------------
 # The aquarium disc's hall holds three more doors in its north wall, west to
 # east: the painting gallery (scene 36, the hall's first door record), the
@@ -2447,9 +2394,6 @@ def museum_rooms_layout_file():
         make_field_data.layout_record(layout, back) for _, layout, *_ in MUSEUM_ROOMS.values())
 
 
-VARIANTS["aquarium"] = (museum_rooms_objects, museum_rooms_messages, museum_rooms_layout_file)
-
-
 # ---- the fossil room's fossils: furniture drawn by the room manager ----------
 # The fossil room also makes the room manager, which builds the pieces the
 # display record put on the layer (a fossil where one is shown, else its
@@ -2514,10 +2458,6 @@ def museum_fossil_objects(objs):
     return out + museum_fossil_model_objects()
 
 
-VARIANTS["aquarium"] = (museum_fossil_objects, museum_rooms_messages, museum_rooms_layout_file)
-
-
-
 # ---- the fortune teller in her wagon (stage "fortune") -------------------------
 # The continue disc whose town makes the title demo's controllers (the event
 # manager among them, which puts the wagon on her visit's site by the
@@ -2576,10 +2516,6 @@ def fortune_choices():
     return dict(zip(GYPSY_CHOICES, (b"Tell me", b"No")))
 
 
-VARIANTS["fortune"] = (fortune_objects, fortune_messages)
-VARIANT_CHOICES["fortune"] = fortune_choices
-
-
 # ---- Halloween (stage "halloween") ---------------------------------------------
 # The continue disc whose town makes the title demo's controllers (the event
 # manager among them, whose own table brings the first five villagers out
@@ -2635,10 +2571,6 @@ def halloween_choices():
     return dict(zip(HALLOWEEN_CHOICES, (b"Give", b"No")))
 
 
-VARIANTS["halloween"] = (halloween_objects, halloween_messages)
-VARIANT_CHOICES["halloween"] = halloween_choices
-
-
 # ---- the present visitor (stage "present") -------------------------------------
 # The continue disc whose town makes the title demo's controllers (the
 # hand-over item among them), draw rows for the present visitor and the
@@ -2665,9 +2597,6 @@ def present_messages():
     return texts
 
 
-VARIANTS["present"] = (present_objects, present_messages)
-
-
 # ---- the lamp stage: the player-select room (scene 19) with its lamp ------------
 # The room also keeps the lamp-light actor, whose switch follows the clock:
 # the stage turns the clock to 18:00 and the lamp comes on.
@@ -2676,9 +2605,6 @@ def lamp_objects(objs):
     controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
     return [(name, controls, fields) if name == "player_select_ctrl_actor" else (name, data, fields)
             for name, data, fields in objs]
-
-
-VARIANTS["lamp"] = (lamp_objects, dict)
 
 
 # ---- room sunshine: the window's patches on the floor (stage "sunshine") --------
@@ -2717,10 +2643,6 @@ def sunshine_objects(objs):
         out += [(name, patch, [(0, 8, WORD), (16, len(patch) - 16, WORD)]),
                 (name + "_v", vertices, [(0, len(vertices), VERTEX)])]
     return out
-
-
-VARIANTS["sunshine"] = (sunshine_objects, errand_messages, first_day_layout_file)
-VARIANT_CHOICES["sunshine"] = errand_choices
 
 
 # ---- emotion marks: the exclamation mark over a villager's head ----------------
@@ -2783,9 +2705,12 @@ def with_town_effects(objs):
 # Stage "marks": the errand's town (card A's errand_town) with the effect
 # control among the town's controllers, the mark's model, and the
 # exclamation mark's code in the villagers' goodbyes.
-VARIANTS["marks"] = (lambda objs: with_town_effects(errand_objects(objs)) + mark_model_objects(),
-                     lambda: with_goodbye_mark(errand_messages()), first_day_layout_file)
-VARIANT_CHOICES["marks"] = errand_choices
+def marks_objects(objs):
+    return with_town_effects(errand_objects(objs)) + mark_model_objects()
+
+
+def marks_messages():
+    return with_goodbye_mark(errand_messages())
 
 
 # Stage "first_day": the effect control among the town's controllers and
@@ -2795,8 +2720,8 @@ def first_day_mark_objects(objs):
     return with_town_effects(first_day_objects(objs)) + mark_model_objects()
 
 
-VARIANTS["first_day"] = (first_day_mark_objects, lambda: with_goodbye_mark(first_day_messages()), first_day_layout_file)
-
+def first_day_mark_messages():
+    return with_goodbye_mark(first_day_messages())
 
 
 # ---- the evening shows over the pool (stage "fireworks") ------------------------
@@ -2875,8 +2800,6 @@ def fireworks_objects(objs):
     return out + crossed_panels(STAR_MODEL, STAR_PANEL, STAR_COLOUR, False)
 
 
-VARIANTS["fireworks"] = (fireworks_objects, continue_messages)
-
 # ---- the shaken tree: the background effect's plain tree -------------------------
 # A shaken or struck tree is covered for a moment by the background effect's
 # animated tree; the test disc fills its plain shape (a root and a body
@@ -2899,9 +2822,8 @@ def shaken_tree_objects():
 
 
 # The card's town (stage town_day shakes its apple tree) carries the shape.
-_continue_without_shaken_tree = VARIANTS["continue"][0]
-VARIANTS["continue"] = (lambda objs: _continue_without_shaken_tree(objs) + shaken_tree_objects(),
-                        VARIANTS["continue"][1])
+def continue_disc_objects(objs):
+    return continue_people_objects(objs) + shaken_tree_objects()
 
 # ---- people: the player's and the NPCs' shapes --------------------------------
 # The player's skeletons (boy and girl) and the NPCs' disc skeleton each wear
@@ -2929,9 +2851,6 @@ PLAYER_COLOUR = (255, 64, 176)
 # The NPC skeleton's joint that wears the model (its body).
 NPC_MODEL_JOINT = 1
 NPC_JOINT_MODEL_FLAG = 0x02
-# The disc variants whose scenes show people (those with NPC skeletons show
-# the NPCs too).
-PEOPLE_VARIANTS = ("new_game", "first_day", "errand", "continue", "continue_early")
 
 
 def person_colour(row):
@@ -3448,10 +3367,6 @@ def mailbox_anime_objects():
                   ("aMBX_anime_consts", consts, [(0, len(consts), HALF)])]
 
 
-# The disc variants whose towns show their buildings and scenery.
-SCENERY_VARIANTS = ("new_game", "first_day", "errand", "continue", "continue_early", "sights")
-
-
 # ---- the catalog (stage "catalog") ------------------------------------------
 # The "continue" disc with the catalog's furniture page of five rows (the
 # rest of the table empty), their names, the page names, their prices and
@@ -3542,13 +3457,8 @@ def catalog_disc_objects(objs):
     catalog's five pieces a profile (a piece without one is unnamed), and
     the water bowl's skeleton."""
     rows, row_fields = room_profile_rows({index: 0 for index, _, _ in CATALOG_ROWS})
-    return ([o for o in VARIANTS["continue"][0](objs) if o[0] != "aMR_profile_rows"] +
+    return ([o for o in continue_disc_objects(objs) if o[0] != "aMR_profile_rows"] +
             [("aMR_profile_rows", rows, row_fields)] + catalog_objects() + catalog_bowl_objects())
-
-
-VARIANTS["catalog"] = (catalog_disc_objects, lambda: VARIANTS["continue"][1]())
-PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("catalog",)
-SCENERY_VARIANTS = SCENERY_VARIANTS + ("catalog",)
 
 
 # ---- the clerk's order (stage "catalog_order") --------------------------------
@@ -3633,12 +3543,6 @@ def catalog_order_choices():
     return {ORDER_CHOICE_SELL: b"Sell", ORDER_CHOICE_ORDER: b"Order"}
 
 
-VARIANTS["catalog_order"] = (catalog_order_objects, catalog_order_messages)
-VARIANT_CHOICES["catalog_order"] = catalog_order_choices
-PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("catalog_order",)
-SCENERY_VARIANTS = SCENERY_VARIANTS + ("catalog_order",)
-
-
 # ---- the chief at his event (stage "chief_marks") ----------------------------
 # The continue disc's town with the village chief's event on today's list
 # and the event manager placing the chief (npc 0xD074) south-east of ANNA's
@@ -3666,9 +3570,6 @@ def chief_marks_messages():
         CHIEF_EVENT_MSG + 3: b"Here, a keepsake." + code("END"),
     })
     return texts
-
-
-VARIANTS["chief_marks"] = (chief_marks_objects, chief_marks_messages)
 
 
 # ---- the Wobblet figure's plain shape ------------------------------------------
@@ -4246,7 +4147,7 @@ def ko_tool_names(korean):
 
 def korean_objects(objs):
     """new_game's objects with the tools' names of the original edition."""
-    return VARIANTS["new_game"][0](objs) + [("itemName_tool", ko_tool_names(False), None)]
+    return new_game_town_objects(objs) + [("itemName_tool", ko_tool_names(False), None)]
 
 
 # The patched module's data section holds the Korean tools' names at its
@@ -4264,19 +4165,13 @@ def korean_files(res, extra):
     return res, list(extra) + [("vinerya.rel.szs", yaz0.encode(module))]
 
 
-VARIANTS["korean"] = (korean_objects, lambda: {**VARIANTS["new_game"][1](), **korean_messages()}, VARIANTS["new_game"][2])
-VARIANT_STRINGS["korean"] = korean_strings
+def korean_disc_messages():
+    return {**new_game_disc_messages(), **korean_messages()}
 # Map records a variant adds beside its objects': symbols -> records.
-VARIANT_RECORDS = {"korean": korean_records}
-PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("korean",)
-SCENERY_VARIANTS = SCENERY_VARIANTS + ("korean",)
 # The marks stage's town shows its people and buildings as the errand's does.
-PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("marks", "sunshine")
-SCENERY_VARIANTS = SCENERY_VARIANTS + ("marks", "sunshine")
 # Every other disc whose stage plays in the card's town shows its people
 # (the event visitors' discs carry them already) and its buildings, trees
 # and things on the ground.
-PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("sights", "show", "harvest", "snow", "sign", "tune_link", "aquarium")
 
 
 def with_npc_models(objects_of):
@@ -4288,15 +4183,6 @@ def with_npc_models(objects_of):
         names = {name for name, _, _ in models}
         return [o for o in objects_of(objs) if o[0] not in names] + models
     return transform
-
-
-for _variant in ("sights", "show", "harvest", "snow", "sign", "tune_link"):
-    VARIANTS[_variant] = (with_npc_models(VARIANTS[_variant][0]),) + VARIANTS[_variant][1:]
-SCENERY_VARIANTS = SCENERY_VARIANTS + ("show", "aquarium", "harvest", "snow", "sign", "tune_link", "turnips",
-                                       "castaway", "ghost", "fortune", "halloween", "present")
-# Files a variant changes or adds beside the objects and messages:
-# (resources, extra files) -> (resources, extra files).
-VARIANT_FILES = {"korean": korean_files}
 
 
 # ---- the shrine's reward: the summoning light (stage "shrine") -----------------
@@ -4340,12 +4226,6 @@ def shrine_choices():
     return dict(zip(SHRINE_CHOICES, (b"My town?", b"Cards")))
 
 
-VARIANTS["shrine"] = (shrine_objects, shrine_messages)
-VARIANT_CHOICES["shrine"] = shrine_choices
-PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("shrine",)
-SCENERY_VARIANTS = SCENERY_VARIANTS + ("shrine",)
-
-
 # ---- the SD card's film window (stages "sd_photo" and "sd_photo_protected") ----
 # The continue disc with the film window's texts that those stages read: the
 # outcome of a save (message 2) and of a save on a write-protected card in
@@ -4364,16 +4244,8 @@ def film_texts():
 
 
 def sd_photo_objects(objs):
-    return VARIANTS["continue"][0](objs) + [("fl_strb_text", film_texts(), None)]
+    return continue_disc_objects(objs) + [("fl_strb_text", film_texts(), None)]
 
-
-VARIANTS["sd_photo"] = (sd_photo_objects, continue_messages)
-# Everything else the continue disc gets by its name.
-PEOPLE_VARIANTS += ("sd_photo",)
-SCENERY_VARIANTS += ("sd_photo",)
-for _table in (VARIANT_RECORDS, VARIANT_FILES, VARIANT_CHOICES, VARIANT_STRINGS):
-    if "continue" in _table:
-        _table["sd_photo"] = _table["continue"]
 
 # ---- the catalog's flat pages (stage "catalog_pages") ------------------------
 # The catalog disc with the rooms' wallpaper and carpet archives: wallpaper
@@ -4407,12 +4279,6 @@ def catalog_pages_files(res, extra):
     floor = bytes(FLOOR_RECORD * CATALOG_CARPET) + flat_picture_record(FLOOR_RECORD, CATALOG_CARPET_COLOURS, False)
     files = {"player_room_wall.bin": wall, "player_room_floor.bin": floor}
     return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
-
-
-VARIANTS["catalog_pages"] = VARIANTS["catalog"]
-VARIANT_FILES["catalog_pages"] = catalog_pages_files
-PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("catalog_pages",)
-SCENERY_VARIANTS = SCENERY_VARIANTS + ("catalog_pages",)
 
 
 # ---- the town's buildings from inside (stage "post_office", "shop_sizes") ----
@@ -4822,15 +4688,12 @@ def town_files(res, extra):
     return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
 
 
-VARIANTS["town"] = (with_npc_models(lambda objs: store_upper_objects(police_outside_objects(
-                        villager_room_objects(town_objects(objs))))),
-                    lambda: villager_room_messages(police_outside_messages(store_upper_messages(town_messages()))),
-                    town_layout_file)
-VARIANT_CHOICES["town"] = town_choices
-VARIANT_STRINGS["town"] = town_strings
-VARIANT_FILES["town"] = town_files
-PEOPLE_VARIANTS += ("town",)
-SCENERY_VARIANTS += ("town",)
+def town_building_objects(objs):
+    return store_upper_objects(police_outside_objects(villager_room_objects(town_objects(objs))))
+
+
+def town_disc_messages():
+    return villager_room_messages(police_outside_messages(store_upper_messages(town_messages())))
 
 
 # ---- the shop grows (stage "shop_renewal") -------------------------------------
@@ -4875,7 +4738,7 @@ def with_shop_level_manager(objs):
 def shop_renewal_files(res, extra):
     """The town disc's files with the shop's leaflets added to the letters'
     header, body and footer archives."""
-    res, extra = VARIANT_FILES["town"](res, extra)
+    res, extra = town_files(res, extra)
     letters = make_msg_archive.letters()
     parts = {"mail.bin": SHOP_LEAFLET_HEADER, "mailb.bin": SHOP_LEAFLET_FOOTER}
     archives = {}
@@ -4888,14 +4751,8 @@ def shop_renewal_files(res, extra):
     return [(name, archives.get(name, data)) for name, data in res], extra
 
 
-# Looked up when the disc is built, so that later additions to the town
-# disc come along.
-VARIANTS["shop_renewal"] = (lambda objs: with_shop_level_manager(VARIANTS["town"][0](objs)),
-                            lambda: VARIANTS["town"][1](), lambda: VARIANTS["town"][2]())
-VARIANT_CHOICES["shop_renewal"] = lambda: VARIANT_CHOICES["town"]()
-VARIANT_FILES["shop_renewal"] = shop_renewal_files
-PEOPLE_VARIANTS += ("shop_renewal",)
-SCENERY_VARIANTS += ("shop_renewal",)
+def shop_renewal_objects(objs):
+    return with_shop_level_manager(town_disc_objects(objs))
 
 
 # ---- the museum's curator (stage "museum_donate") -------------------------------
@@ -4984,12 +4841,6 @@ def curator_objects(objs):
     # The pockets' tag over an item to show him: "Show" and "Quit".
     out.append(("mTG_tag_word_hand_over_curator", b"Show".ljust(8) + bytes(TAG_WORD_SIZE - 8), [(0, 8, RAW)]))
     return with_draw_rows(out, [CURATOR_NPC])
-
-
-VARIANTS["museum_donate"] = (with_npc_models(curator_objects), curator_messages, aquarium_layout_file)
-VARIANT_CHOICES["museum_donate"] = curator_choices
-PEOPLE_VARIANTS += ("museum_donate",)
-SCENERY_VARIANTS += ("museum_donate",)
 
 
 # ---- the tailor's (stage "tailor") ----------------------------------------------
@@ -5092,12 +4943,6 @@ def tailor_layout_file():
     return town_layout_file() + make_field_data.layout_record(TAILOR_LAYOUT, items)
 
 
-VARIANTS["tailor"] = (with_npc_models(tailor_objects), tailor_messages, tailor_layout_file)
-VARIANT_CHOICES["tailor"] = tailor_choices
-PEOPLE_VARIANTS += ("tailor",)
-SCENERY_VARIANTS += ("tailor",)
-
-
 # The elder sister sits at her sewing machine at the back of the shop: the
 # room's roaming-actor table names her (the birth control among the room's
 # controllers makes her there); her think start seats her at x 87, 13 south
@@ -5164,12 +5009,6 @@ def tailor_story_objects(objs):
 
 def tailor_story_texts():
     return tailor_story_messages(tailor_messages())
-
-
-VARIANTS["tailor_story"] = (with_npc_models(tailor_story_objects), tailor_story_texts, tailor_layout_file)
-VARIANT_CHOICES["tailor_story"] = tailor_choices
-PEOPLE_VARIANTS += ("tailor_story",)
-SCENERY_VARIANTS += ("tailor_story",)
 
 
 # ---- the train trip (stages "trip" and "mp_trip") ---------------------------
@@ -5246,10 +5085,8 @@ def trip_objects(objs):
     return with_draw_rows(errand_objects(objs), [TRIP_PASSENGER_ID, CONDUCTOR_ID]) + trip_carriage_objects()
 
 
-VARIANTS["trip"] = (trip_objects, lambda: {**errand_messages(), **trip_messages()}, first_day_layout_file)
-PEOPLE_VARIANTS = PEOPLE_VARIANTS + ("trip",)
-SCENERY_VARIANTS = SCENERY_VARIANTS + ("trip",)
-
+def trip_disc_messages():
+    return {**errand_messages(), **trip_messages()}
 
 
 # ---- the card's town with its quest manager (stage "touch_day") -----------------
@@ -5262,7 +5099,7 @@ TOUCH_TOWN_GREETING = b"Oh, hi there!"
 
 
 def touch_town_objects(objs):
-    out = VARIANTS["continue"][0](objs)
+    out = continue_disc_objects(objs)
     names = [VILLAGER_CONTROL_PROFILE, EFFECTBG_PROFILE, QUEST_MANAGER_PROFILE, HAND_OVER_PROFILE]
     controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
     return [(name, controls, [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
@@ -5277,16 +5114,6 @@ def touch_town_messages():
             for base in (1213, 1357):
                 texts[base + 3 * hour_kind + n] = TOUCH_TOWN_GREETING + code("END")
     return texts
-
-
-VARIANTS["touch_town"] = (touch_town_objects, touch_town_messages)
-PEOPLE_VARIANTS += ("touch_town",)
-SCENERY_VARIANTS += ("touch_town",)
-for _table in (VARIANT_RECORDS, VARIANT_FILES, VARIANT_CHOICES, VARIANT_STRINGS):
-    if "continue" in _table:
-        _table["touch_town"] = _table["continue"]
-
-
 
 
 # ---- the river and its fish, the insects (stages "fishing", "insects") -------
@@ -5351,7 +5178,7 @@ def river_anime_data():
 def river_town_objects(objs):
     """The card town's disc (people, scenery) with the river block, the
     fishing float, the spawners and the rod's animations."""
-    out = VARIANTS["continue"][0](objs)
+    out = continue_disc_objects(objs)
     table = bytearray(next(data for name, data, _ in out if name == "data_combi_table"))
     struct.pack_into(">HHbx", table, 6 * RIVER_COMBI, town_ground(RIVER_TYPE), PLAIN_LAYOUT, RIVER_TYPE)
     ground, ground_fields = river_ground_records()
@@ -5385,8 +5212,10 @@ def rigged_player_objects():
     return out + [(name, table, fields) for name in PLAYER_JOINT_TABLES]
 
 
-VARIANTS["fishing"] = (lambda objs: river_town_objects(objs) + creature_model_objects() + rigged_player_objects(),
-                       continue_messages)
+def fishing_disc_objects(objs):
+    return river_town_objects(objs) + creature_model_objects() + rigged_player_objects()
+
+
 # The insects' stage plays in the same town on a summer day; the net's
 # catch of a cicada (kind 4) has its line.
 INSECT_CATCH_LINES = {2608: b"I caught a cicada!"}
@@ -5398,10 +5227,6 @@ def insects_messages():
         texts[n] = text + make_msg_archive.code("END")
     return texts
 
-
-VARIANTS["insects"] = (VARIANTS["fishing"][0], insects_messages)
-PEOPLE_VARIANTS += ("fishing", "insects")
-SCENERY_VARIANTS += ("fishing", "insects")
 
 # The rod's catch of a crucian carp (kind 0) has its line as well.
 FISH_CATCH_LINES = {4903: b"I caught a crucian carp!"}
@@ -5415,10 +5240,6 @@ def fishing_messages():
     for n, text in FISH_CATCH_LINES.items():
         texts[n] = text + make_msg_archive.code("END")
     return texts
-
-
-VARIANTS["fishing"] = (VARIANTS["fishing"][0], fishing_messages)
-
 
 
 # ---- the boat to the island (stage "island") -----------------------------------
@@ -5463,7 +5284,7 @@ def island_ground_records():
 
 
 def island_town_objects(objs):
-    out = VARIANTS["fishing"][0](objs)
+    out = fishing_disc_objects(objs)
     table = bytearray(next(data for name, data, _ in out if name == "data_combi_table"))
     for combi, (ground, block_type) in [(DOCK_COMBI, (town_ground(DOCK_TYPE), DOCK_TYPE)),
                                         (SEA_COMBI, (town_ground(SEA_TYPE), SEA_TYPE))] + list(ISLAND_COMBIS.items()):
@@ -5613,12 +5434,6 @@ def island_room_messages():
     return texts
 
 
-VARIANTS["island"] = (island_objects, island_room_messages)
-VARIANT_FILES["island"] = island_files
-PEOPLE_VARIANTS += ("island",)
-SCENERY_VARIANTS += ("island",)
-
-
 # The insects' and fish's models: one box each, in one colour per family,
 # over the vertex block beside each model. The butterflies (kinds 0-3) are
 # violet, the cicadas (kinds 4-7) dark red; the fish shadow is a
@@ -5649,70 +5464,6 @@ def creature_model_objects():
         for name in names:
             out += shape_objects(name, [[(lo, hi, colour)]])
     return out
-
-
-def build(program, nm="nm", objs=None, variant=None):
-    """(disc image, relocation map) for the program; `variant` names a
-    stage's additions (VARIANTS)."""
-    symbols = read_symbols(program, nm)
-    if objs is None:
-        objs = objects() + minimap_tiles(symbols)
-        if variant is not None:
-            objs = VARIANTS[variant][0](objs)
-        if variant in PEOPLE_VARIANTS:
-            objs = with_people(objs)
-        if variant in SCENERY_VARIANTS:
-            objs = objs + scenery_objects()
-        if variant in SCENERY_VARIANTS:
-            objs = objs + wobblet_figure_objects()
-    section, records = layout(objs, symbols)
-    if variant in VARIANT_RECORDS:
-        records = records + VARIANT_RECORDS[variant](symbols)
-    anchor = symbols[ANCHOR][0]
-    # The 8-bit games' archive mounts at every start; its game 1 is cut
-    # short, so the console stage's game cannot load and the room reports
-    # it when the scene comes back.
-    extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE)), ("ruvex.arc", make_ruvex_arc.build(unplayable=True))]
-    res = [(name, make_game_disc.parse_source(src)) for name, src in make_game_disc.DEFAULT_RES]
-    layouts = VARIANTS[variant][2]() if variant is not None and len(VARIANTS[variant]) > 2 else layout_file()
-    res = [(name, layouts if name == "fgdata.bin" else data) for name, data in res]
-    # The messages and choices of the console's dialogue.
-    extra_texts = startup_messages()
-    if variant is not None:
-        extra_texts.update(VARIANTS[variant][1]())
-    choices = VARIANT_CHOICES[variant]() if variant in VARIANT_CHOICES else None
-    strings = VARIANT_STRINGS[variant]() if variant in VARIANT_STRINGS else None
-    res = with_message_data(res, extra_texts, choices, strings)
-    if variant in VARIANT_FILES:
-        res, extra = VARIANT_FILES[variant](res, extra)
-    iso = make_game_disc.build(res, skip=("ruvex.arc",), extra=extra, sections={"data0": (DATA_BASE, section)})
-    return iso, make_relmap.build(records, anchor)
-
-
-def main(argv):
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("program")
-    ap.add_argument("iso")
-    ap.add_argument("map")
-    ap.add_argument("--nm", default="nm")
-    ap.add_argument("--variant", choices=sorted(VARIANTS), help="a stage's additions")
-    a = ap.parse_args(argv)
-    try:
-        iso, relmap = build(a.program, a.nm, variant=a.variant)
-    except FixtureError as e:
-        sys.stderr.write("make_e2e_disc.py: %s\n" % e)
-        return 2
-    for path, data in ((a.iso, iso), (a.map, relmap)):
-        folder = os.path.dirname(path)
-        if folder:
-            os.makedirs(folder, exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
 
 
 # ---- her house's floors (stage "house_floors") ----------------------------------
@@ -5804,9 +5555,6 @@ def house_floor_objects(objects_of):
     return transform
 
 
-VARIANTS["town"] = (house_floor_objects(VARIANTS["town"][0]),) + VARIANTS["town"][1:]
-
-
 # ---- the plain piece of furniture drawn (stage "house_floors") ---------------
 # The plain piece (furniture ROOM_PIECE, item 0x1010) that "house_floors" puts
 # down in her room, and that stands in a villager's room and on the store's
@@ -5844,8 +5592,6 @@ def with_room_piece_model(objects_of):
         made = {name for name, _, _ in room_piece_model_objects()}
         return [o for o in objects_of(objs) if o[0] not in made] + room_piece_model_objects()
     return transform
-
-
 
 
 # The shops' goods drawn ("shop_sizes", "shop_store"): each shop floor also
@@ -5913,4 +5659,139 @@ def with_sold_out_signs(objects_of):
     return transform
 
 
-VARIANTS["town"] = (with_sold_out_signs(with_room_piece_model(VARIANTS["town"][0])),) + VARIANTS["town"][1:]
+# ---- the variants --------------------------------------------------------------
+# Each stage's disc is one entry here: what its objects and messages are made
+# by, and what else it carries. `objects` turns the base disc's objects into
+# the variant's; `messages` gives the texts it adds; `layout` makes its field
+# layouts (the plain ones where None); `people` dresses the scene's people in
+# their boxes (with_people); `scenery` adds the buildings, trees and things on
+# the ground and the Wobblet's figure; `choices` and `strings` add to the
+# choice and string archives; `records` adds relocation records beside the
+# objects' (symbols -> records); `files` changes or adds files beside the
+# objects and messages ((resources, extra files) -> (resources, extra files)).
+Variant = collections.namedtuple("Variant", "objects messages layout people scenery choices strings records files",
+                                 defaults=(None, False, False, None, None, None, None))
+
+# The town's rooms, floors, furniture and goods come around its buildings.
+town_disc_objects = with_sold_out_signs(with_room_piece_model(house_floor_objects(
+    with_npc_models(town_building_objects))))
+
+IN_TOWN = dict(people=True, scenery=True)
+VARIANTS = {
+    "new_game": Variant(new_game_town_objects, new_game_disc_messages, first_day_layout_file, **IN_TOWN),
+    "continue": Variant(continue_disc_objects, continue_messages, **IN_TOWN),
+    "first_day": Variant(first_day_mark_objects, first_day_mark_messages, first_day_layout_file, **IN_TOWN),
+    "continue_early": Variant(continue_objects, continue_early_messages, **IN_TOWN),
+    "errand": Variant(errand_objects, errand_messages, first_day_layout_file, choices=errand_choices, **IN_TOWN),
+    "tv": Variant(tv_objects, dict, tv_layout_file),
+    "wobblet": Variant(wobblet_objects, dict, wobblet_layout_file),
+    "sights": Variant(with_npc_models(sights_objects), continue_messages, **IN_TOWN),
+    "sign": Variant(with_npc_models(sign_objects), sign_messages, **IN_TOWN),
+    "tune_link": Variant(with_npc_models(tune_link_objects), tune_link_messages, choices=tune_link_choices,
+                         **IN_TOWN),
+    "harvest": Variant(with_npc_models(harvest_objects), continue_messages, **IN_TOWN),
+    "show": Variant(with_npc_models(show_objects), show_messages, strings=show_strings, **IN_TOWN),
+    "snow": Variant(with_npc_models(snow_objects), continue_messages, **IN_TOWN),
+    # The event visitors' discs carry their people already.
+    "turnips": Variant(turnips_objects, turnips_messages, choices=turnips_choices, scenery=True),
+    "castaway": Variant(castaway_objects, castaway_messages, scenery=True),
+    "ghost": Variant(ghost_objects, ghost_messages, scenery=True),
+    "aquarium": Variant(museum_fossil_objects, museum_rooms_messages, museum_rooms_layout_file,
+                        choices=aquarium_choices, **IN_TOWN),
+    "fortune": Variant(fortune_objects, fortune_messages, choices=fortune_choices, scenery=True),
+    "halloween": Variant(halloween_objects, halloween_messages, choices=halloween_choices, scenery=True),
+    "present": Variant(present_objects, present_messages, scenery=True),
+    "lamp": Variant(lamp_objects, dict),
+    "sunshine": Variant(sunshine_objects, errand_messages, first_day_layout_file, choices=errand_choices, **IN_TOWN),
+    "marks": Variant(marks_objects, marks_messages, first_day_layout_file, choices=errand_choices, **IN_TOWN),
+    "fireworks": Variant(fireworks_objects, continue_messages),
+    "catalog": Variant(catalog_disc_objects, continue_messages, **IN_TOWN),
+    "catalog_pages": Variant(catalog_disc_objects, continue_messages, files=catalog_pages_files, **IN_TOWN),
+    "catalog_order": Variant(catalog_order_objects, catalog_order_messages, choices=catalog_order_choices,
+                             **IN_TOWN),
+    "chief_marks": Variant(chief_marks_objects, chief_marks_messages),
+    "korean": Variant(korean_objects, korean_disc_messages, first_day_layout_file, strings=korean_strings,
+                      records=korean_records, files=korean_files, **IN_TOWN),
+    "shrine": Variant(shrine_objects, shrine_messages, choices=shrine_choices, **IN_TOWN),
+    "sd_photo": Variant(sd_photo_objects, continue_messages, **IN_TOWN),
+    "town": Variant(town_disc_objects, town_disc_messages, town_layout_file, choices=town_choices,
+                    strings=town_strings, files=town_files, **IN_TOWN),
+    "shop_renewal": Variant(shop_renewal_objects, town_disc_messages, town_layout_file, choices=town_choices,
+                            files=shop_renewal_files, **IN_TOWN),
+    "museum_donate": Variant(with_npc_models(curator_objects), curator_messages, aquarium_layout_file,
+                             choices=curator_choices, **IN_TOWN),
+    "tailor": Variant(with_npc_models(tailor_objects), tailor_messages, tailor_layout_file,
+                      choices=tailor_choices, **IN_TOWN),
+    "tailor_story": Variant(with_npc_models(tailor_story_objects), tailor_story_texts, tailor_layout_file,
+                            choices=tailor_choices, **IN_TOWN),
+    "trip": Variant(trip_objects, trip_disc_messages, first_day_layout_file, **IN_TOWN),
+    "touch_town": Variant(touch_town_objects, touch_town_messages, **IN_TOWN),
+    "fishing": Variant(fishing_disc_objects, fishing_messages, **IN_TOWN),
+    "insects": Variant(fishing_disc_objects, insects_messages, **IN_TOWN),
+    "island": Variant(island_objects, island_room_messages, files=island_files, **IN_TOWN),
+}
+# The variants whose scenes show people, and whose towns show their buildings.
+PEOPLE_VARIANTS = tuple(name for name, v in VARIANTS.items() if v.people)
+SCENERY_VARIANTS = tuple(name for name, v in VARIANTS.items() if v.scenery)
+
+
+def build(program, nm="nm", objs=None, variant=None):
+    """(disc image, relocation map) for the program; `variant` names a
+    stage's disc (VARIANTS)."""
+    symbols = read_symbols(program, nm)
+    v = VARIANTS[variant] if variant is not None else Variant(None, dict)
+    if objs is None:
+        objs = objects() + minimap_tiles(symbols)
+        if v.objects is not None:
+            objs = v.objects(objs)
+        if v.people:
+            objs = with_people(objs)
+        if v.scenery:
+            objs = objs + scenery_objects() + wobblet_figure_objects()
+    section, records = layout(objs, symbols)
+    if v.records is not None:
+        records = records + v.records(symbols)
+    anchor = symbols[ANCHOR][0]
+    # The 8-bit games' archive mounts at every start; its game 1 is cut
+    # short, so the console stage's game cannot load and the room reports
+    # it when the scene comes back.
+    extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE)), ("ruvex.arc", make_ruvex_arc.build(unplayable=True))]
+    res = [(name, make_game_disc.parse_source(src)) for name, src in make_game_disc.DEFAULT_RES]
+    layouts = v.layout() if v.layout is not None else layout_file()
+    res = [(name, layouts if name == "fgdata.bin" else data) for name, data in res]
+    # The messages and choices of the console's dialogue.
+    extra_texts = startup_messages()
+    extra_texts.update(v.messages())
+    choices = v.choices() if v.choices is not None else None
+    strings = v.strings() if v.strings is not None else None
+    res = with_message_data(res, extra_texts, choices, strings)
+    if v.files is not None:
+        res, extra = v.files(res, extra)
+    iso = make_game_disc.build(res, skip=("ruvex.arc",), extra=extra, sections={"data0": (DATA_BASE, section)})
+    return iso, make_relmap.build(records, anchor)
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("program")
+    ap.add_argument("iso")
+    ap.add_argument("map")
+    ap.add_argument("--nm", default="nm")
+    ap.add_argument("--variant", choices=sorted(VARIANTS), help="a stage's additions")
+    a = ap.parse_args(argv)
+    try:
+        iso, relmap = build(a.program, a.nm, variant=a.variant)
+    except FixtureError as e:
+        sys.stderr.write("make_e2e_disc.py: %s\n" % e)
+        return 2
+    for path, data in ((a.iso, iso), (a.map, relmap)):
+        folder = os.path.dirname(path)
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

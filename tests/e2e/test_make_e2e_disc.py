@@ -163,6 +163,52 @@ class FixtureMap(unittest.TestCase):
         self.assertEqual(iso[dol + offset:dol + offset + size], section)
 
 
+class CommandAndImport(unittest.TestCase):
+    """The disc a stage plays on is the one `make demo` and the command line
+    make: every variant's disc and map are the same bytes whether the builder
+    runs as a command or is imported, and the module has nothing after its
+    main guard that an import would run and a command would not."""
+
+    def test_nothing_follows_the_main_guard(self):
+        with open(fixture.__file__) as f:
+            lines = f.read().rstrip("\n").split("\n")
+        at = lines.index('if __name__ == "__main__":')
+        self.assertEqual([l for l in lines[at + 1:] if l.strip()], ["    sys.exit(main(sys.argv[1:]))"])
+
+    def test_every_variant_is_one_entry_and_builds_alike_both_ways(self):
+        program = os.environ.get("PI_E2E_PROGRAM")
+        if not program:
+            self.skipTest("PI_E2E_PROGRAM names no program to build the discs for")
+        for name, variant in fixture.VARIANTS.items():
+            self.assertIsInstance(variant, fixture.Variant, name)
+        variants = [None] + sorted(fixture.VARIANTS)
+        script = os.path.join(TOOLS, "make_e2e_disc.py")
+        with tempfile.TemporaryDirectory() as tmp:
+            def command(variant):
+                out = os.path.join(tmp, variant or "base")
+                args = [sys.executable, script, program, out + ".iso", out + ".relmap"]
+                args += ["--variant", variant] if variant else []
+                return subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            running = {}
+            pending = list(variants)
+            width = max(1, min(8, os.cpu_count() or 1))
+            while pending or running:
+                while pending and len(running) < width:
+                    variant = pending.pop(0)
+                    running[variant] = command(variant)
+                variant = next(iter(running))
+                proc = running.pop(variant)
+                _, err = proc.communicate()
+                with self.subTest(variant=variant):
+                    self.assertEqual(proc.returncode, 0, err.decode(errors="replace"))
+                    out = os.path.join(tmp, variant or "base")
+                    iso, relmap = fixture.build(program, variant=variant)
+                    with open(out + ".iso", "rb") as f:
+                        self.assertTrue(f.read() == iso, "the disc differs")
+                    with open(out + ".relmap", "rb") as f:
+                        self.assertTrue(f.read() == relmap, "the map differs")
+
+
 class MinimapTiles(unittest.TestCase):
     def pixel(self, tile, x, y):
         byte = tile[((y // 8 * 4 + x // 8) * 8 + y % 8) * 4 + x % 8 // 2]
