@@ -1551,6 +1551,29 @@ def update_popup(button, label=40):
     return check
 
 
+def check_card_read_only(err_lines, name):
+    """Standard error names card A's folder once, as one that cannot be
+    written, and says nothing else."""
+    said = [line for line in err_lines if "cannot be written" in line]
+    if (len(said) != 1 or not said[0].startswith("[PC] The card folder save/card_a (card A) cannot be written (")
+            or not said[0].endswith("): the game cannot save to it\n")):
+        raise Failure("%s said of the card folder: %r" % (name, said))
+    if len(err_lines) != 1:
+        raise Failure("%s printed on standard error: %r" % (name, err_lines))
+
+
+def check_card_untouched(folder, name):
+    """Card A holds its town file alone, byte for byte as it was put there."""
+    card = os.path.join(folder, CARD_A)
+    entries = sorted(os.listdir(card))
+    if entries != [TOWN_CARD_NAME]:
+        raise Failure("%s left %s on card A" % (name, entries))
+    with open(os.path.join(card, TOWN_CARD_NAME), "rb") as f, \
+            open(os.path.join(card_files(), "home_town"), "rb") as g:
+        if f.read() != g.read():
+            raise Failure("%s changed the town on a card that cannot be written" % name)
+
+
 def check_update_installed(folder, name):
     """The new program and map are in place, each beside its backup."""
     for path in ("PellavineIvra.old", "PellavineIvra.relmap.old", "update_old.txt"):
@@ -6058,6 +6081,30 @@ STAGES = {
         # The start's write of the town ran to its end.
         "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
     },
+    # The same town on a card whose folder cannot be written: the town loads,
+    # the start's write fails, standard error names the folder once and the
+    # host says the card could not be saved to; the title comes back and the
+    # card is as it was.
+    "card_read_only": {
+        "script": os.path.join(HERE, "card_read_only.txt"),
+        "disc": "continue",
+        "card": ["home_town"],
+        "read_only_card": True,
+        "order": [
+            exact("[PC] play_init: scene 27"),
+            exact("[PC] npc D01F: talk 5106"),
+            ending(": choice 0 of 3"),
+            ending(": choice 0 of 2"),
+            ending(": saved shots/failed.ppm"),
+            exact("[PC] trademark_init: enter"),
+            exact("[PC] play_init: scene 33"),
+        ],
+        "shots": {"failed": talk_window([b"The card could not be saved to."])},
+        "args": [],
+        "compare": [],
+        "err_check": check_card_read_only,
+        "card_check": check_card_untouched,
+    },
     "continue_early": {
         "script": os.path.join(HERE, "continue_early.txt"),
         "disc": "continue_early",
@@ -9252,7 +9299,22 @@ def run_once(program, stage, folder, fast):
     put_ko_patch(stage, folder)
     put_sd_card(stage, folder)
     return start_program(stage_program(program, stage, folder), folder, stage["script"], stage["args"], fast,
-                         "the fast run" if fast else "a run")
+                         "the fast run" if fast else "a run", read_only=stage.get("read_only_card", False))
+
+
+# Card A's folder made read-only for one run: a read-only bind mount seen by
+# the program alone where the harness is the superuser (whom permissions do
+# not stop), else the folder's own mode.
+READ_ONLY_MOUNT = 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"'
+
+
+def read_only_prefix(folder):
+    if os.geteuid() == 0:
+        if not shutil.which("unshare"):
+            raise Failure("a read-only card needs unshare (util-linux)")
+        return ["unshare", "--mount", "sh", "-c", READ_ONLY_MOUNT, "sh", CARD_A]
+    os.chmod(os.path.join(folder, CARD_A), 0o555)
+    return []
 
 
 # The runs of a stage: (label, whether it runs with --script-fast). The fast
@@ -9293,9 +9355,10 @@ def times_of_runs():
     return ", ".join("%.1f s (%.1f s CPU)" % t for t in run_times)
 
 
-def start_program(program, folder, script, extra_args, fast, name, logs=("out.txt", "err.txt")):
+def start_program(program, folder, script, extra_args, fast, name, logs=("out.txt", "err.txt"), read_only=False):
     """Runs the program in the folder with the script (copied there) and
-    returns its log lines, kept in the two files `logs`."""
+    returns its log lines, kept in the two files `logs`; with read_only,
+    card A's folder cannot be written during the run."""
     shutil.copy(script, os.path.join(folder, os.path.basename(script)))
     args = [program, "--deterministic", "--verbose", "--no-framelimit", "--input-script", os.path.basename(script),
             "--audio-dump", "run.wav"]
@@ -9306,10 +9369,14 @@ def start_program(program, folder, script, extra_args, fast, name, logs=("out.tx
     started, used = time.monotonic(), cpu_of_children()
     with open(out_path, "wb") as out, open(err_path, "wb") as err:
         try:
-            status = subprocess.run(display_prefix() + args, cwd=folder, env=program_env(), stdout=out, stderr=err,
-                                    timeout=RUN_TIMEOUT).returncode
+            wrap = read_only_prefix(folder) if read_only else []
+            status = subprocess.run(display_prefix() + wrap + args, cwd=folder, env=program_env(), stdout=out,
+                                    stderr=err, timeout=RUN_TIMEOUT).returncode
         except subprocess.TimeoutExpired:
             raise Failure("%s did not end within %d s (%s)" % (name, RUN_TIMEOUT, folder))
+        finally:
+            if read_only and os.geteuid() != 0:
+                os.chmod(os.path.join(folder, CARD_A), 0o755)
     run_times.append((time.monotonic() - started, cpu_of_children() - used))
     with open(out_path, encoding="utf-8", errors="replace") as out, \
             open(err_path, encoding="utf-8", errors="replace") as err:
@@ -9681,6 +9748,8 @@ def run_stage(program, name, keep):
             check_cards_settled(folder, run_name)
             if "check" in stage:
                 stage["check"](out_lines, run_name)
+            if "err_check" in stage:
+                stage["err_check"](err_lines, run_name)
             if "card_check" in stage:
                 stage["card_check"](folder, run_name)
             if "then" in stage:
