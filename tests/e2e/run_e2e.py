@@ -1562,6 +1562,25 @@ def check_card_read_only(err_lines, name):
         raise Failure("%s printed on standard error: %r" % (name, err_lines))
 
 
+def check_names_mended(err_lines, name):
+    """The load said once that names were mended, and nothing else."""
+    said = [line for line in err_lines if line.startswith("[CARD] The town read from the card held text-command bytes "
+                                                          "in names (made spaces): ")]
+    if len(said) != 1 or len(err_lines) != 1:
+        raise Failure("%s printed on standard error: %r" % (name, err_lines))
+
+
+def check_mended_names_saved(folder, name):
+    """The card's town now holds the mended names, in both of its images."""
+    with open(os.path.join(folder, CARD_A, TOWN_CARD_NAME), "rb") as f:
+        data = f.read()
+    for bad in (b"PI\x7fE", b"AN\x7fA"):
+        if bad in data:
+            raise Failure("%s left %r on the card" % (name, bad))
+    if data.count(b"PI E  ") < 2 or data.count(b"AN A  ") < 2:
+        raise Failure("%s did not write the mended names to the card" % name)
+
+
 def check_card_untouched(folder, name):
     """Card A holds its town file alone, byte for byte as it was put there."""
     card = os.path.join(folder, CARD_A)
@@ -6104,6 +6123,28 @@ STAGES = {
         "compare": [],
         "err_check": check_card_read_only,
         "card_check": check_card_untouched,
+    },
+    # A town whose names held text-command bytes: mended as it loads (named
+    # once on standard error), and still this town: she plays, and the
+    # start's write puts the mended names on the card.
+    "card_mended": {
+        "script": os.path.join(HERE, "continue.txt"),
+        "disc": "continue",
+        "card": ["mended_names"],
+        "order": [
+            exact("[PC] play_init: scene 27"),
+            exact("[PC] npc D01F: talk 5106"),
+            ending(": choice 0 of 3"),
+            ending(": choice 0 of 2"),
+            exact("[PC] play_init: scene 7"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "check": check_continue,
+        "err_check": check_names_mended,
+        "card_check": check_mended_names_saved,
+        "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
     },
     "continue_early": {
         "script": os.path.join(HERE, "continue_early.txt"),
