@@ -1562,6 +1562,17 @@ def check_card_read_only(err_lines, name):
         raise Failure("%s printed on standard error: %r" % (name, err_lines))
 
 
+def check_disc_damaged(err_lines, name):
+    """The game's own report, the file named, and the image said once to
+    look damaged."""
+    want = ["[PC/DVD] Could not read vinery_msg.arc from the disc image\n",
+            "[PC/DVD] The disc image rom/e2e.iso looks damaged or incomplete: the game goes on without what it "
+            "could not read; a new copy of the disc should mend it\n",
+            "[PC/DVD] Fatal DVD error\n"]
+    if [line for line in err_lines if line.startswith("[PC/DVD]")] != want:
+        raise Failure("%s printed on standard error: %r" % (name, err_lines))
+
+
 def check_names_mended(err_lines, name):
     """The load said once that names were mended, and nothing else."""
     said = [line for line in err_lines if line.startswith("[CARD] The town read from the card held text-command bytes "
@@ -6100,6 +6111,23 @@ STAGES = {
         # The start's write of the town ran to its end.
         "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
     },
+    # A disc image whose message archive is damaged: the boot reports it as
+    # the game does and goes on, and standard error names the file and says
+    # once which image looks damaged.
+    "disc_damaged": {
+        "script": os.path.join(HERE, "disc_damaged.txt"),
+        "damaged_files": ["vinery_msg.arc"],
+        "order": [
+            exact("[PC] trademark_init: enter"),
+            exact("[PC] play_init: scene 33"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+        "err_check": check_disc_damaged,
+        # The boot reads the town's messages from the damaged archive.
+        "known_warnings": ["[PC] message data: "],
+    },
     # The same town on a card whose folder cannot be written: the town loads,
     # the start's write fails, standard error names the folder once and the
     # host says the card could not be saved to; the title comes back and the
@@ -9320,11 +9348,46 @@ def check_shader_mode(stage, fast, out_lines, run_name):
             raise Failure("%s drew with the wrong programs: %s" % (run_name, line.strip()))
 
 
+def disc_file_places(iso):
+    """{path: (offset, size)} of the files in the disc image's file table."""
+    fst = struct.unpack_from(">I", iso, 0x424)[0]
+    count = struct.unpack_from(">I", iso, fst + 8)[0]
+    names = fst + 12 * count
+    places, folders = {}, [(count, "")]
+    for i in range(1, count):
+        while folders[-1][0] <= i:
+            folders.pop()
+        word0, word1, word2 = struct.unpack_from(">III", iso, fst + 12 * i)
+        start = names + (word0 & 0xFFFFFF)
+        name = iso[start:iso.index(b"\0", start)].decode("ascii")
+        path = folders[-1][1] + name
+        if word0 >> 24:
+            folders.append((word2, path + "/"))
+        else:
+            places[path] = (word1, word2)
+    return places
+
+
+def damaged_disc(iso, files):
+    """The image with the first bytes of each named file turned to garbage
+    (damaged sectors: the file is there, its bytes are not what they were)."""
+    if not files:
+        return iso
+    data = bytearray(iso)
+    places = disc_file_places(iso)
+    for path in files:
+        offset, size = places[path]
+        for i in range(offset, offset + min(size, 2048)):
+            data[i] ^= 0xA5
+    return bytes(data)
+
+
 def run_once(program, stage, folder, fast):
     """One run in its own folder; returns its log lines (standard output then
     standard error)."""
     os.makedirs(os.path.join(folder, "rom"))
     iso, relmap = disc_for(program, stage.get("disc"))
+    iso = damaged_disc(iso, stage.get("damaged_files", ()))
     with open(os.path.join(folder, "rom", "e2e.iso"), "wb") as f:
         f.write(iso)
     with open(os.path.join(folder, "PellavineIvra.relmap"), "wb") as f:
