@@ -141,7 +141,9 @@ int check_thread(void*) {
     size_t length = 0;
     char err[160];
     if (!pc_update_fetch(address, 0x400000, &how, &feed, &length, err, sizeof err)) {
-        fail_check(err);
+        // Stopped by the program's end (or a new folder): nothing to say.
+        if (s_cancel.load()) publish(0, "%s", "");
+        else fail_check(err);
         return 0;
     }
     PCUpdateRelease found{};

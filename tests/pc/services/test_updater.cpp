@@ -680,6 +680,28 @@ TEST_F(UpdaterServer, TheDownloaderDiesWithTheProgramAndItsFolderGoesAtTheNextSt
     EXPECT_TRUE(fs::is_empty(downloads));
 }
 
+// A check still waiting for its server when the program ends (or the
+// folder changes) is stopped, its downloader with it, and says nothing.
+TEST_F(UpdaterServer, ACheckStoppedAtTheEndSaysNothing) {
+    use("good");
+    const std::string marker = s_root + "/good/feed.json.stall";
+    pi_test::write_text(marker, "");
+    const std::string downloads = s_root + "/tmp";
+    pc_update_check_now();
+    bool writing = false;
+    for (int i = 0; i < 600 && !writing; i++) {
+        for (const auto& e : fs::directory_iterator(downloads)) writing = writing || fs::exists(e.path() / "download");
+        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    fs::remove(marker);
+    ASSERT_TRUE(writing);
+    EXPECT_EQ(pc_update_state(), 1);
+    testing::internal::CaptureStderr();
+    pc_update_use_folder(game.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(pc_update_state(), 0);
+}
+
 // A check that cannot reach its server says so in one line of its own on
 // standard error; the downloader's own words never reach it.
 TEST_F(UpdaterServer, AFailedCheckIsOneLineOfTheProgramsOwn) {
