@@ -223,6 +223,12 @@ TEST_F(UpdaterFolder, AProgramThatIsNoLinuxX8664ExecutableIsRefused) {
     std::string message;
     EXPECT_EQ(install({{"r/PellavineIvra", good}}, &message), 0) << message;
     EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), good);
+    // A program folder that is gone takes nothing, and says so.
+    const std::vector<u8> zip = stored_zip({{"r/PellavineIvra", good}});
+    PCUpdateStaging* st = new PCUpdateStaging;
+    EXPECT_EQ(pc_update_install_package((game + "gone/").c_str(), zip.data(), zip.size(), st), 1);
+    EXPECT_STREQ(st->message, "cannot write to the game folder (No such file or directory)");
+    delete st;
 }
 
 // Killed while staging, an install leaves ".new" files with no journal:
