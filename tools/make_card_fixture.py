@@ -139,6 +139,10 @@ OUT/damaged/NAME     home_town with one record beyond what the game writes
                      block (200, 200), a villager count of 255, a house size
                      byte 0xFF, a name with text-command bytes), its
                      checksum made to hold
+OUT/mended_names     home_town whose town name (in the town's, ANNA's and
+                     the villagers' records) holds a text-command byte
+                     (MENDED_TOWN_NAME), as does ANNA's name, checksum
+                     made to hold
 
 Each town file has its comment lines, an empty diary (sums to 0), main and
 backup images equal, version, game code, both town ids and the checksum."""
@@ -688,6 +692,18 @@ DAMAGED_RECORDS = {
     "house_size": (HOMES + 38, "<B", 0xFF),
     "player_name": (L.PLAYERS, "<6s", b"AN\x7fA\x80 "),
 }
+
+
+# The town's name with a text-command byte wherever the town names itself,
+# and ANNA's with one; the load makes both bytes spaces.
+MENDED_TOWN_NAME = b"PI\x7fE  "
+
+
+def mended_names_image():
+    img = bytearray(bytes(home_town_image()).replace(THIS[0], MENDED_TOWN_NAME))
+    struct.pack_into("<6s", img, L.PLAYERS, b"AN\x7fA  ")
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
 
 
 def damaged_town_image(name):
@@ -1476,6 +1492,7 @@ def main():
         "passport": passport(THIS),
         "passport_bad_sum": flipped(passport(THIS), L.PASSPORT_RECORD + 0x100),
         "home_town": town_file(THIS, image=home_town_image()),
+        "mended_names": town_file(THIS, image=mended_names_image()),
         "catalog_town": town_file(THIS, image=catalog_town_image()),
         "order_town": town_file(THIS, image=order_town_image()),
         "catalog_pages_town": town_file(THIS, image=catalog_pages_town_image()),

@@ -983,6 +983,9 @@ def continue_messages():
         SELECT_MSG_BASE + 18: (b"Welcome home." + code("ORDER", 4, 9, *u16(1)) +
                                code("SET_CONTINUE", *u16(SELECT_MSG_BASE + 19)) + code("CONTINUE")),
         SELECT_MSG_BASE + 19: b"Off you go." + code("END"),
+        # The start's card write failed (a card that cannot be written): his
+        # word on it, and back to the title.
+        SELECT_MSG_BASE + 33: b"The card could not be saved to." + code("END"),
     }
 
 

@@ -260,6 +260,13 @@ def build_zips(out, rng):
                    input=files["PellavineIvra/data/a.bin"])
     subprocess.run(["zip", "-q", "-X", "-Z", "bzip2", os.path.join(zdir, "bzip2.zip"), "PellavineIvra/data/a.bin"],
                    cwd=top, check=True)
+    # Zip64 records as Info-ZIP writes them when asked, and as Python
+    # writes them past 65,535 entries; an archive encrypted by Info-ZIP.
+    info_zip("zip64.zip", "-fz")
+    info_zip("encrypted.zip", "-P", "secret")
+    with zipfile.ZipFile(os.path.join(zdir, "many.zip"), "w", zipfile.ZIP_STORED) as z:
+        for i in range(65537):
+            z.writestr("t/%05x" % i, b"")
     with zipfile.ZipFile(os.path.join(zdir, "python.zip"), "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr("PellavineIvra/", b"")
         for name, data in files.items():

@@ -4,12 +4,15 @@
   make_update_fixture.py release DIR [--tag v9.9.9] [--entry NAME=TEXT]...
                          [--file NAME=HOSTPATH]... [--damage] [--unsigned]
                          [--wrong-key] [--package-url URL] [--no-sums]
+                         [--zip64] [--stall]
   make_update_fixture.py serve DIR --port-file FILE [--slow]
 
 "release" writes into DIR a signing key made for this run ("key.pub": the
 public half as 64 hex digits; the private half is never written), the
 package "PellavineIvra-<tag>-Linux-x86_64.zip" (its files under a top folder;
-by default "PellavineIvra" and "PellavineIvra.relmap" with short texts),
+by default "PellavineIvra", a stand-in x86-64 executable of 1 MiB whose
+bytes hold "new program <tag>", and "PellavineIvra.relmap" with a short
+text),
 "SHA256SUMS.txt" in sha256sum's form, its detached Ed25519 signature
 "SHA256SUMS.txt.sig" (64 raw bytes, as `openssl pkeyutl -sign -rawin` makes
 them) and the feed "feed.json", whose addresses start with "@BASE@".
@@ -19,12 +22,16 @@ them) and the feed "feed.json", whose addresses start with "@BASE@".
   --wrong-key     the list is signed by another key than key.pub
   --no-sums       the feed lists neither the checksum list nor its signature
   --package-url   the package's address in the feed, as given
+  --zip64         the package is written by Info-ZIP's zip -fz (Zip64 records)
+  --stall         the server sends the package's headers and first bytes,
+                  then nothing more while the client waits
 
 "serve" answers GET requests for the files of DIR and of its folders on
 127.0.0.1 at a free port, "@BASE@" in a feed.json replaced by the address of
 its folder ("http://127.0.0.1:PORT/SUB"); it writes the port to FILE once it
 listens and runs until it is stopped. With --slow a zip is sent in pieces
-of 32 KiB every 50 ms.
+of 32 KiB every 50 ms. A file with a "<name>.stall" beside it is sent as
+--stall says, for at most two minutes.
 """
 import argparse
 import hashlib
@@ -32,7 +39,11 @@ import http.server
 import io
 import json
 import os
+import shutil
+import struct
+import subprocess
 import sys
+import tempfile
 import time
 import zipfile
 
@@ -41,6 +52,35 @@ PACKAGE_SUFFIX = "-Linux-x86_64.zip"
 
 def sign(data, key):
     return key.sign(data)
+
+
+def stand_in_program(tag):
+    """An ELF header for x86-64 with one loadable segment, the tag's text and
+    zeros up to 1 MiB and a page: what the updater takes for a program."""
+    text = b"new program " + tag.encode() + b"\n"
+    size = (1 << 20) + 4096
+    header = b"\x7fELF" + bytes([2, 1, 1, 0]) + bytes(8)
+    header += struct.pack("<HHIQQQIHHHHHH", 3, 62, 1, 0x1000, 64, 0, 0, 64, 56, 1, 0, 0, 0)
+    phdr = struct.pack("<IIQQQQQQ", 1, 5, 0, 0, 0, size, size, 0x1000)
+    body = header + phdr + text
+    return body + bytes(size - len(body))
+
+
+def zip_with_info_zip(entries, top):
+    """The package as Info-ZIP's zip writes it with Zip64 records forced."""
+    work = tempfile.mkdtemp()
+    try:
+        for name, data in entries:
+            path = os.path.join(work, top, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+        out = os.path.join(work, "package.zip")
+        subprocess.run(["zip", "-q", "-X", "-r", "-fz", out, top], cwd=work, check=True)
+        with open(out, "rb") as f:
+            return f.read()
+    finally:
+        shutil.rmtree(work)
 
 
 def make_release(args):
@@ -62,14 +102,17 @@ def make_release(args):
         with open(path, "rb") as f:
             entries.append((name, f.read()))
     if not entries:
-        entries = [("PellavineIvra", b"new program " + args.tag.encode() + b"\n"),
+        entries = [("PellavineIvra", stand_in_program(args.tag)),
                    ("PellavineIvra.relmap", b"new map " + args.tag.encode() + b"\n")]
     top = "PellavineIvra-" + args.tag.lstrip("v")
-    buf = io.BytesIO()
-    with zipfile.ZipFile(buf, "w", zipfile.ZIP_DEFLATED) as z:
-        for name, data in entries:
-            z.writestr(top + "/" + name, data)
-    package = buf.getvalue()
+    if args.zip64:
+        package = zip_with_info_zip(entries, top)
+    else:
+        buf = io.BytesIO()
+        with zipfile.ZipFile(buf, "w", zipfile.ZIP_DEFLATED) as z:
+            for name, data in entries:
+                z.writestr(top + "/" + name, data)
+        package = buf.getvalue()
     package_name = "PellavineIvra-" + args.tag.lstrip("v") + PACKAGE_SUFFIX
 
     sums = ("%s  %s\n" % (hashlib.sha256(package).hexdigest(), package_name)).encode()
@@ -82,6 +125,8 @@ def make_release(args):
         package = package[:40] + bytes([package[40] ^ 1]) + package[41:]
     with open(os.path.join(args.dir, package_name), "wb") as f:
         f.write(package)
+    if args.stall:
+        open(os.path.join(args.dir, package_name + ".stall"), "w").close()
 
     assets = [{"name": package_name, "size": len(package),
                "browser_download_url": args.package_url or "@BASE@/" + package_name}]
@@ -117,7 +162,20 @@ def serve(args):
             self.send_header("Content-Length", str(len(data)))
             self.end_headers()
             try:
-                if args.slow and name.endswith(".zip"):
+                if os.path.isfile(path + ".stall"):
+                    self.wfile.write(data[:1000])
+                    self.wfile.flush()
+                    # Nothing more until the client gives up (its read
+                    # fails once it has closed) or two minutes pass.
+                    self.connection.settimeout(1.0)
+                    for _ in range(120):
+                        try:
+                            if self.connection.recv(1) == b"":
+                                break
+                        except OSError as e:
+                            if not isinstance(e, TimeoutError) and "timed out" not in str(e):
+                                break
+                elif args.slow and name.endswith(".zip"):
                     for at in range(0, len(data), 32768):
                         self.wfile.write(data[at:at + 32768])
                         self.wfile.flush()
@@ -155,6 +213,8 @@ def main(argv):
     r.add_argument("--wrong-key", action="store_true")
     r.add_argument("--no-sums", action="store_true")
     r.add_argument("--package-url")
+    r.add_argument("--zip64", action="store_true")
+    r.add_argument("--stall", action="store_true")
     s = sub.add_parser("serve")
     s.add_argument("dir")
     s.add_argument("--port-file", required=True)

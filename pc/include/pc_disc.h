@@ -48,6 +48,10 @@ PCDiscImage* pc_disc_open_original(char* path_out, u32 path_size);
 s32 pc_disc_image_read(PCDiscImage* img, u32 offset, void* buf, u32 length);
 void pc_disc_image_close(PCDiscImage* img);
 void pc_disc_shutdown(void);
+// A file of the game that could not be read (missing, cut short or not
+// what it should be): named on standard error once per file, and once per
+// run the open image is said to look damaged or incomplete.
+void pc_disc_report_unreadable(const char* file);
 
 // Decodes a Yaz0 stream; returns a malloc'd buffer of the header's size (the
 // part that the data does not reach is zero), or null for input that is not

@@ -6,7 +6,12 @@
 
 extern s32 g_pc_ko_mode;
 
+// Finishes or undoes what an interrupted update left (early, before the
+// files it may have been replacing are read).
 void pc_update_init(void);
+// The look for a newer release at start-up, once the program is known to
+// run here (past the disc and its relocation map).
+void pc_update_auto_check(void);
 void pc_update_frame(void);
 const char* pc_update_restart_path(void);
 // The updater as the menus show it: this program's version, the state (0

@@ -29,9 +29,11 @@ typedef s32 (*PCUpdateZipFn)(void* user, const char* name, const u8* data, size_
 // Hands every file of the archive (folders skipped) to fn, in directory
 // order; the number of files, or -1 when the archive is unreadable, an entry
 // is bigger than max_entry, the files together exceed max_total, memory runs
-// out, or fn stopped the walk.
+// out, or fn stopped the walk. When why is given it is set to the reason
+// the archive was refused ("the zip is damaged" only for a damaged one), or
+// to null when fn stopped the walk.
 s32 pc_update_zip_foreach(const u8* zip, size_t length, PCUpdateZipFn fn, void* user, u64 max_entry,
-                          u64 max_total);
+                          u64 max_total, const char** why = nullptr);
 // The entry's path below its top folder, checked to stay inside the
 // program's folder; false when the name is refused.
 bool pc_update_entry_path(const char* name, char* out, size_t size);

@@ -4,6 +4,7 @@
 #include "pc_gui.h"
 #include "pc_keybindings.h"
 #include "pc_mp_game.h"
+#include "pc_mp_rendezvous.h"
 #include "pc_multiplayer.h"
 #include "pc_port_menus.h"
 #include "pc_settings.h"
@@ -51,6 +52,16 @@ int upper_filter(ImGuiInputTextCallbackData* data) {
 }
 
 void browse_tab(PcMp* mp) {
+    if (pc_mp_publish_note_pending()) {
+        ImGui::PushStyleColor(ImGuiCol_Text, Vec(ColWarn));
+        ImGui::TextWrapped("%s", T("Browsing for rooms on the internet puts this device's Internet address on the public "
+                                   "BitTorrent DHT, where anyone can read it. Rooms on this network are listed meanwhile.",
+                                   "인터넷에서 방을 찾으면 이 기기의 인터넷 주소가 공개 DHT(BitTorrent)에 올라가 누구나 볼 수 "
+                                   "있습니다. 그동안 같은 네트워크의 방은 보입니다."));
+        ImGui::PopStyleColor();
+        if (SmallButton(T("Look on the internet too", "인터넷에서도 찾기"))) pc_mp_publish_note_seen();
+        ImGui::Separator();
+    }
     Help(T("Public rooms on this network and on the internet (found through the BitTorrent DHT, no server).",
            "같은 네트워크와 인터넷(BitTorrent DHT, 서버 없음)에서 찾은 공개방입니다."));
     PcMpRoomInfo rooms[32];

@@ -233,8 +233,9 @@ struct PcMp {
     u32 join_sent;
     u64 join_nonce;
     s32 join_have_nonce;
-    // Browsing.
+    // Browsing; only on this network (no DHT look-up) while lan_only.
     s32 browse;
+    s32 browse_lan_only;
     u32 lan_discover;
     s32 lan_discovered;
     u32 discover_nonce;

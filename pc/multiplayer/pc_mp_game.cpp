@@ -482,8 +482,11 @@ s32 pc_mp_game_join_room(const PcMpRoomInfo* room, const char* password) {
 
 void pc_mp_game_browse(bool on) {
     pc_mp_game_open();
-    if (s_mp != nullptr) pc_mp_browse(s_mp, on);
-    if (s_mp != nullptr && on) pc_mp_publish_notice();
+    if (s_mp == nullptr) return;
+    pc_mp_browse(s_mp, on);
+    // The public DHT only once the page's note has been read; this
+    // network's rooms meanwhile.
+    s_mp->browse_lan_only = pc_mp_publish_note_pending() ? 1 : 0;
 }
 
 void pc_mp_game_leave(void) {

@@ -455,7 +455,7 @@ void mp_internet_tick(PcMp* mp) {
     pc_dht_tick(&mp->dht, mp->now);
     if (mp->mode == PC_MP_HOSTING) {
         host_lookups(mp);
-    } else if (mp->mode == PC_MP_NONE && mp->browse) {
+    } else if (mp->mode == PC_MP_NONE && mp->browse && !mp->browse_lan_only) {
         browse_lookups(mp);
     } else if (mp->mode == PC_MP_JOINING) {
         if (!pc_dht_lookup_running(&mp->dht, kSlotPunch) && mp->now - mp->punch_at > 30000) {

@@ -26,6 +26,11 @@ bool pc_mp_net_started(void);
 // Tells once per run that listing a room or browsing publishes this
 // device's Internet address.
 void pc_mp_publish_notice(void);
+// True while browsing would reach the DHT and the player has not yet been
+// shown that it publishes the address; the page shows the note and calls
+// pc_mp_publish_note_seen once the player has read it.
+bool pc_mp_publish_note_pending(void);
+void pc_mp_publish_note_seen(void);
 
 // Tests: the look-up thread's work, run on the caller's thread.
 void pc_mp_net_lookups(void);

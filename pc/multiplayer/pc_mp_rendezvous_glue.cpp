@@ -273,6 +273,10 @@ void pc_mp_publish_notice(void) {
                                     "public BitTorrent DHT, where anyone can read it.");
 }
 
+bool pc_mp_publish_note_pending(void) { return !s_notice_given && s_net_started.load(); }
+
+void pc_mp_publish_note_seen(void) { s_notice_given = true; }
+
 void pc_mp_net_reset_for_test(void) {
     std::lock_guard<std::mutex> hold(*s_lock);
     s_nboot.store(0);

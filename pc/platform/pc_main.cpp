@@ -486,6 +486,7 @@ int pc_main(int argc, char** argv) {
     pc_card_report_strays();
     pc_ko_init();
     pc_rel_overlay_apply();
+    pc_update_auto_check();
     pc_zfw_prepare_system_font();
     ac_entry();
     // The game's frames never wait for a save's disk writes.

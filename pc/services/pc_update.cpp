@@ -68,6 +68,17 @@ void fail(const char* format, const char* detail) {
     publish(6, "%s", text);
 }
 
+// A check that could not be made is said once, where the player sees it
+// (standard output is silent without --verbose).
+void fail_check(const char* detail) {
+    char text[200];
+    snprintf(text, sizeof text, "Could not look for updates (%s)", detail);
+    text[pc_utf8_whole(text, strlen(text))] = 0;
+    fprintf(stderr, "[UPDATE] %s\n", text);
+    fflush(stderr);
+    publish(6, "%s", text);
+}
+
 bool busy(void) {
     const s32 st = s_state.load();
     return st == 1 || st == 4;
@@ -85,7 +96,21 @@ void find_game_folder(void) {
     snprintf(s_dir, sizeof s_dir, "%s", path);
 }
 
+// At the program's end a running job is stopped (its downloader ends with
+// it and its folder goes) and an install under way is let finish.
+void stop_at_exit(void) {
+    if (!s_thread) return;
+    s_cancel.store(1);
+    SDL_WaitThread(s_thread, nullptr);
+    s_thread = nullptr;
+}
+
 void start_thread(SDL_ThreadFunction fn, const char* name) {
+    static bool s_exit_hook = false;
+    if (!s_exit_hook) {
+        s_exit_hook = true;
+        atexit(stop_at_exit);
+    }
     if (s_thread) {
         SDL_WaitThread(s_thread, nullptr);
         s_thread = nullptr;
@@ -104,7 +129,7 @@ int check_thread(void*) {
     char address[600];
     PCUpdateOrigin origin{};
     if (!pc_update_feed_address(address, sizeof address, &origin)) {
-        fail("Could not look for updates (%s)", "the release address in settings.ini is not usable");
+        fail_check("the release address in settings.ini is not usable");
         return 0;
     }
     {
@@ -116,7 +141,9 @@ int check_thread(void*) {
     size_t length = 0;
     char err[160];
     if (!pc_update_fetch(address, 0x400000, &how, &feed, &length, err, sizeof err)) {
-        fail("Could not look for updates (%s)", err);
+        // Stopped by the program's end (or a new folder): nothing to say.
+        if (s_cancel.load()) publish(0, "%s", "");
+        else fail_check(err);
         return 0;
     }
     PCUpdateRelease found{};
@@ -272,10 +299,18 @@ void pc_update_use_folder(const char* dir) {
 }
 
 void pc_update_init(void) {
+    // What a killed download left is not this folder's business: it goes
+    // whether or not the updater can work here.
+    pc_update_sweep_downloads();
     if (!s_dir[0]) find_game_folder();
     if (!s_dir[0]) return;
     pc_update_recover(s_dir);
+    pc_update_remove_stale_staged(s_dir);
     pc_update_remove_replaced(s_dir);
+}
+
+void pc_update_auto_check(void) {
+    if (!s_dir[0] || busy() || s_state.load() == 5) return;
     if (g_pc_settings.auto_update && !g_pc_deterministic && !pc_input_script_active()) {
         publish(1, "Looking for a new version...");
         start_thread(check_thread, "update_check");

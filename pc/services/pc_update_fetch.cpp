@@ -7,18 +7,23 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <strings.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 extern char** environ;
+
+s32 g_pc_update_stall_seconds = 30;
+const char* g_pc_update_curl = "/usr/bin/curl";
 
 namespace {
 
@@ -110,51 +115,146 @@ void reduced_environment(char** out, size_t room) {
     out[n] = nullptr;
 }
 
+// Words for the downloader's exit status (curl's and wget's documented
+// codes); null for the ones that have none here.
+const char* exit_words(bool curl, int code) {
+    if (curl) {
+        switch (code) {
+        case 6: return "cannot find the server";
+        case 7: return "cannot connect to the server";
+        case 22: return "the server answered with an error";
+        case 28: return "the server stopped sending";
+        case 18: case 52: case 55: case 56: return "the connection broke off";
+        case 35: case 51: case 53: case 54: case 58: case 59: case 60: case 77: case 80: case 83: case 90: case 91:
+            return "the secure connection failed";
+        case 47: return "too many redirects";
+        case 63: return "the file is too big";
+        default: return nullptr;
+        }
+    }
+    switch (code) {
+    case 4: return "the network failed or the server stopped sending";
+    case 5: return "the secure connection failed";
+    case 8: return "the server answered with an error";
+    default: return nullptr;
+    }
+}
+
+// Starts the tool with its output and input on /dev/null (the player sees
+// the updater's own words, never the tool's), killed by the kernel when the
+// thread that started it ends, which the program's end or kill ends too.
+// The child's pid, or -1 when it could not be started.
+pid_t start_tool(const char* path, const char* const* args, char* const* env) {
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return -1;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec from here.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        execve(path, const_cast<char* const*>(args), env);
+        const int error = errno;
+        ssize_t ignored = write(report[1], &error, sizeof error);
+        (void)ignored;
+        _exit(127);
+    }
+    close(report[1]);
+    if (pid < 0) {
+        close(report[0]);
+        return -1;
+    }
+    int error = 0;
+    ssize_t n;
+    while ((n = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
+    if (n > 0) {
+        // The exec failed: the child has ended.
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return -1;
+    }
+    return pid;
+}
+
+void stop_tool(pid_t pid) {
+    kill(pid, SIGTERM);
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+u64 now_ms(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<u64>(t.tv_sec) * 1000 + static_cast<u64>(t.tv_nsec) / 1000000;
+}
+
 // Runs the downloader into file; true when it exited with status 0.
 bool run_download(const char* address, const PCUpdateFetch* how, u64 max, const char* file, char* err,
                   size_t err_size) {
     const char* accept = how->json ? "Accept: application/vnd.github+json" : "Accept: */*";
     const char* proto = how->loopback ? "=http,https" : "=https";
-    char max_text[32];
+    char max_text[32], stall_text[16], limit_text[16], wget_timeout[32];
     snprintf(max_text, sizeof max_text, "%llu", static_cast<unsigned long long>(max));
+    // A server that stops sending ends the download after the stall time;
+    // one that trickles, after the whole time allowed.
+    const s32 stall = g_pc_update_stall_seconds > 0 ? g_pc_update_stall_seconds : 30;
+    const u64 limit_s = max > (1u << 20) ? 3600 : 120;
+    snprintf(stall_text, sizeof stall_text, "%d", static_cast<int>(stall));
+    snprintf(limit_text, sizeof limit_text, "%llu", static_cast<unsigned long long>(limit_s));
+    snprintf(wget_timeout, sizeof wget_timeout, "--timeout=%d", static_cast<int>(stall));
     // The address is always the value of an option (curl) or after "--"
     // (wget), never read as an option itself.
-    const char* curl_args[] = {"curl", "-q", "-fsSL", "--proto", proto, "--proto-redir", proto,
+    const char* curl_args[] = {"curl", "-q", "-fsL", "--proto", proto, "--proto-redir", proto,
                                "--connect-timeout", "20", "--retry", "2", "--max-filesize", max_text,
+                               "--speed-limit", "1", "--speed-time", stall_text, "--max-time", limit_text,
                                "-A", kUserAgent, "-H", accept, "-o", file,
                                how->loopback ? "--noproxy" : "--url", how->loopback ? "*" : address,
                                how->loopback ? "--url" : nullptr, how->loopback ? address : nullptr, nullptr};
     const char* wget_args[] = {"wget", "--no-config", "-q", how->loopback ? "--no-proxy" : "--https-only",
-                               "--max-redirect=0", "-T", "30", "-t", "3", "-U", kUserAgent, "--header", accept,
+                               "--max-redirect=0", wget_timeout, "-t", "3", "-U", kUserAgent, "--header", accept,
                                "-O", file, "--", address, nullptr};
     struct Tool {
         const char* path;
         const char* name;
         const char* const* args;
-    } tools[] = {{"/usr/bin/curl", "curl", curl_args}, {"/usr/bin/wget", "wget", wget_args}};
+    } tools[] = {{g_pc_update_curl, "curl", curl_args}, {"/usr/bin/wget", "wget", wget_args}};
     char* env[16];
     reduced_environment(env, 16);
     pid_t pid = -1;
     const char* name = nullptr;
     for (const Tool& t : tools) {
-        if (access(t.path, X_OK) != 0) continue;
-        if (posix_spawn(&pid, t.path, nullptr, nullptr, const_cast<char* const*>(t.args), env) == 0) {
+        if (!t.path || access(t.path, X_OK) != 0) continue;
+        pid = start_tool(t.path, t.args, env);
+        if (pid > 0) {
             name = t.name;
             break;
         }
-        pid = -1;
     }
     if (pid < 0) {
         set_err(err, err_size, "needs curl or wget");
         return false;
     }
+    // wget has no limit of its own for the whole download: this loop's.
+    const u64 deadline = now_ms() + (limit_s + 10) * 1000;
     for (;;) {
         int status = 0;
         const pid_t r = waitpid(pid, &status, WNOHANG);
         if (r == pid) {
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-            char text[64];
-            snprintf(text, sizeof text, "%s failed (%d)", name, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            const char* words = code > 0 ? exit_words(strcmp(name, "curl") == 0, code) : nullptr;
+            char text[96];
+            if (words) snprintf(text, sizeof text, "%s; %s %d", words, name, code);
+            else snprintf(text, sizeof text, "%s failed (%d)", name, code);
             set_err(err, err_size, text);
             return false;
         }
@@ -165,10 +265,13 @@ bool run_download(const char* address, const PCUpdateFetch* how, u64 max, const 
             return false;
         }
         if (how->cancel && how->cancel->load()) {
-            kill(pid, SIGTERM);
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            stop_tool(pid);
             set_err(err, err_size, "cancelled");
+            return false;
+        }
+        if (now_ms() > deadline) {
+            stop_tool(pid);
+            set_err(err, err_size, "the download took too long");
             return false;
         }
         struct stat st;
@@ -179,6 +282,30 @@ bool run_download(const char* address, const PCUpdateFetch* how, u64 max, const 
         const struct timespec wait = {0, 100 * 1000 * 1000};
         nanosleep(&wait, nullptr);
     }
+}
+
+const char* const kFolderPrefix = "ostrel-update-";
+
+const char* temp_root(void) {
+    const char* tmp = getenv("TMPDIR");
+    return tmp && tmp[0] == '/' ? tmp : "/tmp";
+}
+
+// Empties and removes a download folder (opened as fd, which is closed).
+void remove_folder(int fd, const char* parent_path, const char* leaf) {
+    DIR* d = fdopendir(fd);
+    if (!d) {
+        close(fd);
+        return;
+    }
+    while (struct dirent* e = readdir(d)) {
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+        unlinkat(dirfd(d), e->d_name, 0);
+    }
+    char path[1100];
+    snprintf(path, sizeof path, "%s/%s", parent_path, leaf);
+    rmdir(path);
+    closedir(d);
 }
 
 }  // namespace
@@ -222,13 +349,17 @@ bool pc_update_fetch(const char* address, u64 max, const PCUpdateFetch* how, u8*
     *out = nullptr;
     *length = 0;
     // A folder of our own (0700): nobody else can put or swap a file in it.
-    const char* tmp = getenv("TMPDIR");
+    // It stays locked while in use, so that a start finding it unlocked
+    // knows that its download was killed.
+    const char* tmp = temp_root();
     char folder[1024];
-    const int fl = snprintf(folder, sizeof folder, "%s/ostrel-update-XXXXXX", tmp && tmp[0] == '/' ? tmp : "/tmp");
+    const int fl = snprintf(folder, sizeof folder, "%s/%sXXXXXX", tmp, kFolderPrefix);
     if (fl <= 0 || static_cast<size_t>(fl) >= sizeof folder || !mkdtemp(folder)) {
         set_err(err, err_size, strerror(errno));
         return false;
     }
+    const int lock = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock >= 0) flock(lock, LOCK_EX);
     char file[1100];
     snprintf(file, sizeof file, "%s/download", folder);
     bool ok = run_download(address, how, max, file, err, err_size);
@@ -262,9 +393,33 @@ bool pc_update_fetch(const char* address, u64 max, const PCUpdateFetch* how, u8*
         }
         if (fd >= 0) close(fd);
     }
-    unlink(file);
-    rmdir(folder);
+    if (lock >= 0) {
+        remove_folder(lock, tmp, folder + strlen(tmp) + 1);
+    } else {
+        unlink(file);
+        rmdir(folder);
+    }
     return ok;
+}
+
+void pc_update_sweep_downloads(void) {
+    const char* tmp = temp_root();
+    DIR* d = opendir(tmp);
+    if (!d) return;
+    while (struct dirent* e = readdir(d)) {
+        if (strncmp(e->d_name, kFolderPrefix, strlen(kFolderPrefix)) != 0) continue;
+        // Only a folder of this user's, never through a link, and only one
+        // that no running download holds.
+        const int fd = openat(dirfd(d), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        if (fstat(fd, &st) != 0 || st.st_uid != getuid() || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            continue;
+        }
+        remove_folder(fd, tmp, e->d_name);
+    }
+    closedir(d);
 }
 
 bool pc_update_releases_page(char* out, size_t size) {

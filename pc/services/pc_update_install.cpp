@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,13 +164,42 @@ void set_mode(int parent, const char* leaf, const char* path) {
     fchmodat(parent, leaf, strcmp(path, PC_UPDATE_PROGRAM) == 0 ? 0755 : 0644, 0);
 }
 
+// The smallest program a release can plausibly hold: the game is built as
+// one static executable of many megabytes.
+constexpr u64 kMinProgram = 1u << 20;
+
+inline u32 rd16(const u8* p) { return p[0] | p[1] << 8; }
+inline u32 rd32(const u8* p) { return rd16(p) | static_cast<u32>(rd16(p + 2)) << 16; }
+inline u64 rd64(const u8* p) { return rd32(p) | static_cast<u64>(rd32(p + 4)) << 32; }
+
+// True when data is a 64-bit little-endian ELF executable for x86-64 whose
+// program headers and a loadable segment lie inside it.
+bool linux_x86_64_program(const u8* data, size_t length) {
+    if (length < kMinProgram) return false;
+    static const u8 kIdent[7] = {0x7F, 'E', 'L', 'F', 2, 1, 1};
+    if (memcmp(data, kIdent, sizeof kIdent) != 0) return false;
+    const u32 type = rd16(data + 16), machine = rd16(data + 18);
+    if ((type != 2 && type != 3) || machine != 62 || rd32(data + 20) != 1 || rd64(data + 24) == 0) return false;
+    const u64 phoff = rd64(data + 32);
+    const u32 phentsize = rd16(data + 54), phnum = rd16(data + 56);
+    if (rd16(data + 52) != 64 || phentsize != 56 || phnum == 0 || phoff > length ||
+        (length - phoff) / phentsize < phnum)
+        return false;
+    for (u32 i = 0; i < phnum; i++) {
+        const u8* ph = data + phoff + static_cast<u64>(i) * phentsize;
+        const u64 offset = rd64(ph + 8), filesz = rd64(ph + 32);
+        if (rd32(ph) == 1 && filesz > 0 && offset <= length && length - offset >= filesz) return true;
+    }
+    return false;
+}
+
 struct CheckWalk {
     int dirfd;
     PCUpdateStaging* st;
     char seen[PC_UPDATE_MAX_STAGED][256];
 };
 
-s32 check_entry(void* user, const char* name, const u8*, size_t) {
+s32 check_entry(void* user, const char* name, const u8* data, size_t length) {
     CheckWalk* w = static_cast<CheckWalk*>(user);
     PCUpdateStaging* st = w->st;
     char path[256];
@@ -212,8 +242,15 @@ s32 check_entry(void* user, const char* name, const u8*, size_t) {
         snprintf(st->message, sizeof st->message, "%.100s in the game folder is not a file", path);
         return 0;
     }
+    if (strcmp(path, PC_UPDATE_PROGRAM) == 0) {
+        // Swapped in, anything else would leave a game that cannot start.
+        if (!linux_x86_64_program(data, length)) {
+            snprintf(st->message, sizeof st->message, "the program in the zip is not a Linux x86-64 program");
+            return 0;
+        }
+        st->has_program = 1;
+    }
     memcpy(w->seen[st->count], path, sizeof w->seen[0]);
-    if (strcmp(path, PC_UPDATE_PROGRAM) == 0) st->has_program = 1;
     st->count++;
     return 1;
 }
@@ -409,10 +446,13 @@ s32 pc_update_install_package(const char* dir, const u8* zip, size_t length, PCU
     if (ok) {
         check->dirfd = dirfd;
         check->st = st;
-        ok = pc_update_zip_foreach(zip, length, check_entry, check, kMax, kMax) > 0 && st->has_program;
+        const char* why = nullptr;
+        const s32 walked = pc_update_zip_foreach(zip, length, check_entry, check, kMax, kMax, &why);
+        ok = walked > 0 && st->has_program;
+        // The walk's own reason when the zip could not be read; a whole
+        // zip without the program is another game's (or none).
+        if (!ok && !st->message[0] && walked < 0 && why) snprintf(st->message, sizeof st->message, "%s", why);
         if (!ok && !st->message[0] && st->count > 0) snprintf(st->message, sizeof st->message, "the zip is not this game's");
-        if (!ok && !st->message[0] && pc_update_zip_foreach(zip, length, nullptr, nullptr, kMax, kMax) < 0)
-            snprintf(st->message, sizeof st->message, "the zip is damaged");
         free(check);
     }
     s32 result = ok ? 0 : 1;
@@ -470,6 +510,34 @@ void pc_update_remove_replaced(const char* dir) {
     free(kept);
     free(text);
     close(dirfd);
+}
+
+void pc_update_remove_stale_staged(const char* dir) {
+    const int top = open_folder(dir);
+    if (top < 0) return;
+    // The folders a release may write into, the program folder first.
+    for (const char* sub : {"", "fonts/"}) {
+        const int fd = sub[0] ? openat(top, sub, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : dup(top);
+        DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
+        if (!d) {
+            if (fd >= 0) close(fd);
+            continue;
+        }
+        while (struct dirent* e = readdir(d)) {
+            char base[256];
+            const size_t n = strlen(e->d_name);
+            if (n <= 4 || !ends_with(e->d_name, ".new") ||
+                snprintf(base, sizeof base, "%s%.*s", sub, static_cast<int>(n - 4), e->d_name) >=
+                    static_cast<int>(sizeof base) ||
+                !pc_update_path_allowed(base))
+                continue;
+            struct stat st;
+            if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) continue;
+            if (unlinkat(dirfd(d), e->d_name, 0) == 0) printf("[UPDATE] removed %s%s, left by an interrupted update\n", sub, e->d_name);
+        }
+        closedir(d);
+    }
+    close(top);
 }
 
 void pc_update_recover(const char* dir) {

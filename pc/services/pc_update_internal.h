@@ -34,6 +34,10 @@ struct PCUpdateFetch {
     bool json;                       // ask for the feed's JSON
     bool loopback;                   // the address is a loopback one
 };
+// Seconds without a byte from the server after which a download ends, and
+// the curl the downloads use (wget when it is missing).
+extern s32 g_pc_update_stall_seconds;
+extern const char* g_pc_update_curl;
 // Downloads the address into a new malloc'd buffer of at most `max` bytes
 // through curl or wget, in a private temporary folder removed afterwards.
 // False with a short reason in err ("cancelled" when asked to stop).
@@ -64,6 +68,12 @@ s32 pc_update_install_package(const char* dir, const u8* zip, size_t length, PCU
 // Deletes the backups that "update_old.txt" lists (only names an update
 // writes, never through a link); keeps the ones that cannot be deleted.
 void pc_update_remove_replaced(const char* dir);
+// Removes the download folders under TMPDIR that a killed run left (the
+// ones no running download holds).
+void pc_update_sweep_downloads(void);
+// Removes the staged "<path>.new" of every file a release may hold that an
+// interrupted install left behind (run after pc_update_recover).
+void pc_update_remove_stale_staged(const char* dir);
 // Finishes (or, where a staged file is gone, rolls back) a swap that the
 // journal says was interrupted.
 void pc_update_recover(const char* dir);

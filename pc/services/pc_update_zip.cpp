@@ -1,5 +1,8 @@
 // The update package: every file of a zip held in memory, checked against
 // its CRC-32, and the safe path of an entry inside the program's folder.
+// Archives that outside tools write in the Zip64 form (Info-ZIP's -fz, and
+// any archive past 65,535 entries or 4 GiB) are read through their Zip64
+// end record and the Zip64 extra field of each entry.
 #include "pc_ko_codec.h"
 #include "pc_update_formats.h"
 
@@ -10,12 +13,49 @@ namespace {
 
 inline u32 le16(const u8* p) { return p[0] | p[1] << 8; }
 inline u32 le32(const u8* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<u32>(p[3]) << 24; }
+inline u64 le64(const u8* p) { return le32(p) | static_cast<u64>(le32(p + 4)) << 32; }
+
+const char* const kDamaged = "the zip is damaged";
+
+s32 refuse(const char** why, const char* text) {
+    if (why) *why = text;
+    return -1;
+}
+
+// The sizes and the offset an entry's Zip64 extra field holds for the
+// fields its header marks with all ones, in the format's order; false when
+// a marked field is missing from the extra data.
+bool zip64_fields(const u8* extra, u32 extra_len, u64* size, u64* packed, u64* local) {
+    u64* wanted[3] = {size, packed, local};
+    bool need = false;
+    for (u64* w : wanted) need = need || *w == 0xFFFFFFFFu;
+    if (!need) return true;
+    for (u32 at = 0; at + 4 <= extra_len;) {
+        const u32 id = le16(extra + at), n = le16(extra + at + 2);
+        if (n > extra_len - at - 4) return false;
+        if (id == 0x0001) {
+            const u8* p = extra + at + 4;
+            u32 left = n;
+            for (u64* w : wanted) {
+                if (*w != 0xFFFFFFFFu) continue;
+                if (left < 8) return false;
+                *w = le64(p);
+                p += 8;
+                left -= 8;
+            }
+            return true;
+        }
+        at += 4 + n;
+    }
+    return false;
+}
 
 }  // namespace
 
 s32 pc_update_zip_foreach(const u8* zip, size_t length, PCUpdateZipFn fn, void* user, u64 max_entry,
-                          u64 max_total) {
-    if (!zip || length <= 21) return -1;
+                          u64 max_total, const char** why) {
+    if (why) *why = nullptr;
+    if (!zip || length <= 21) return refuse(why, kDamaged);
     // The end record: a comment of up to 65,535 bytes may follow it.
     size_t end = 0;
     bool found = false;
@@ -28,35 +68,52 @@ s32 pc_update_zip_foreach(const u8* zip, size_t length, PCUpdateZipFn fn, void* 
         }
         if (at == 0) break;
     }
-    if (!found) return -1;
-    const u32 entries = le16(zip + end + 10);
+    if (!found) return refuse(why, kDamaged);
+    u64 entries = le16(zip + end + 10);
     u64 at = le32(zip + end + 16);
+    // A Zip64 locator right before the end record points to the Zip64 end
+    // record, which holds the real count and offset.
+    if (end >= 20 && le32(zip + end - 20) == 0x07064B50) {
+        const u8* loc = zip + end - 20;
+        const u64 rec = le64(loc + 8);
+        if (le32(loc + 4) != 0 || le32(loc + 16) > 1) return refuse(why, "the zip spans several disks");
+        if (rec > end - 20 || end - 20 - rec < 56 || le32(zip + rec) != 0x06064B50) return refuse(why, kDamaged);
+        entries = le64(zip + rec + 32);
+        at = le64(zip + rec + 48);
+    } else if (le16(zip + end + 4) != 0 || le16(zip + end + 6) != 0) {
+        return refuse(why, "the zip spans several disks");
+    }
     s32 files = 0;
     u64 total = 0;
-    for (u32 e = 0; e < entries; e++) {
-        if (at > length || length - at < 46) return -1;
+    for (u64 e = 0; e < entries; e++) {
+        if (at > length || length - at < 46) return refuse(why, kDamaged);
         const u8* h = zip + at;
-        if (le32(h) != 0x02014B50) return -1;
+        if (le32(h) != 0x02014B50) return refuse(why, kDamaged);
         const u32 name_len = le16(h + 28);
-        if (name_len < 1 || name_len > 511 || length - at - 46 < name_len) return -1;
+        const u32 extra_len = le16(h + 30);
+        if (name_len < 1 || name_len > 511 || length - at - 46 < name_len) return refuse(why, kDamaged);
+        if (length - at - 46 - name_len < extra_len) return refuse(why, kDamaged);
         char name[512];
         memcpy(name, h + 46, name_len);
         name[name_len] = 0;
+        const u32 flags = le16(h + 8);
         const u32 method = le16(h + 10);
         const u32 crc = le32(h + 16);
-        const u64 packed = le32(h + 20);
-        const u64 size = le32(h + 24);
-        const u64 local = le32(h + 42);
-        at += 46ull + name_len + le16(h + 30) + le16(h + 32);
+        u64 packed = le32(h + 20);
+        u64 size = le32(h + 24);
+        u64 local = le32(h + 42);
+        if (!zip64_fields(h + 46 + name_len, extra_len, &size, &packed, &local)) return refuse(why, kDamaged);
+        at += 46ull + name_len + extra_len + le16(h + 32);
         if (name[name_len - 1] == '/') continue;
-        if (local > length || length - local < 30 || le32(zip + local) != 0x04034B50) return -1;
+        if (flags & 1) return refuse(why, "the zip is encrypted");
+        if (method != 0 && method != 8) return refuse(why, "the zip uses a compression this program cannot read");
+        if (local > length || length - local < 30 || le32(zip + local) != 0x04034B50) return refuse(why, kDamaged);
         const u64 data = local + 30 + le16(zip + local + 26) + le16(zip + local + 28);
-        if (data > length || length - data < packed) return -1;
-        if (method != 0 && method != 8) return -1;
-        if (size > max_entry || size > max_total - total) return -1;
+        if (data > length || length - data < packed) return refuse(why, kDamaged);
+        if (size > max_entry || size > max_total - total) return refuse(why, "a file in the zip is too big");
         total += size;
         u8* out = static_cast<u8*>(malloc(size ? size : 1));
-        if (!out) return -1;
+        if (!out) return refuse(why, "out of memory");
         bool ok;
         if (method == 8) {
             ok = ko_inflate(zip + data, packed, out, size);
@@ -66,7 +123,7 @@ s32 pc_update_zip_foreach(const u8* zip, size_t length, PCUpdateZipFn fn, void* 
         }
         if (!ok || ko_crc32(0, out, size) != crc) {
             free(out);
-            return -1;
+            return refuse(why, kDamaged);
         }
         const s32 go_on = fn ? fn(user, name, out, size) : 1;
         free(out);

@@ -1711,6 +1711,59 @@ def update_popup(button, label=40):
     return check
 
 
+def check_card_read_only(err_lines, name):
+    """Standard error names card A's folder once, as one that cannot be
+    written, and says nothing else."""
+    said = [line for line in err_lines if "cannot be written" in line]
+    if (len(said) != 1 or not said[0].startswith("[PC] The card folder save/card_a (card A) cannot be written (")
+            or not said[0].endswith("): the game cannot save to it\n")):
+        raise Failure("%s said of the card folder: %r" % (name, said))
+    if len(err_lines) != 1:
+        raise Failure("%s printed on standard error: %r" % (name, err_lines))
+
+
+def check_disc_damaged(err_lines, name):
+    """The game's own report, the file named, and the image said once to
+    look damaged."""
+    want = ["[PC/DVD] Could not read vinery_msg.arc from the disc image\n",
+            "[PC/DVD] The disc image rom/e2e.iso looks damaged or incomplete: the game goes on without what it "
+            "could not read; a new copy of the disc should mend it\n",
+            "[PC/DVD] Fatal DVD error\n"]
+    if [line for line in err_lines if line.startswith("[PC/DVD]")] != want:
+        raise Failure("%s printed on standard error: %r" % (name, err_lines))
+
+
+def check_names_mended(err_lines, name):
+    """The load said once that names were mended, and nothing else."""
+    said = [line for line in err_lines if line.startswith("[CARD] The town read from the card held text-command bytes "
+                                                          "in names (made spaces): ")]
+    if len(said) != 1 or len(err_lines) != 1:
+        raise Failure("%s printed on standard error: %r" % (name, err_lines))
+
+
+def check_mended_names_saved(folder, name):
+    """The card's town now holds the mended names, in both of its images."""
+    with open(os.path.join(folder, CARD_A, TOWN_CARD_NAME), "rb") as f:
+        data = f.read()
+    for bad in (b"PI\x7fE", b"AN\x7fA"):
+        if bad in data:
+            raise Failure("%s left %r on the card" % (name, bad))
+    if data.count(b"PI E  ") < 2 or data.count(b"AN A  ") < 2:
+        raise Failure("%s did not write the mended names to the card" % name)
+
+
+def check_card_untouched(folder, name):
+    """Card A holds its town file alone, byte for byte as it was put there."""
+    card = os.path.join(folder, CARD_A)
+    entries = sorted(os.listdir(card))
+    if entries != [TOWN_CARD_NAME]:
+        raise Failure("%s left %s on card A" % (name, entries))
+    with open(os.path.join(card, TOWN_CARD_NAME), "rb") as f, \
+            open(os.path.join(card_files(), "home_town"), "rb") as g:
+        if f.read() != g.read():
+            raise Failure("%s changed the town on a card that cannot be written" % name)
+
+
 def check_update_installed(folder, name):
     """The new program and map are in place, each beside its backup."""
     for path in ("PellavineIvra.old", "PellavineIvra.relmap.old", "update_old.txt"):
@@ -6387,6 +6440,69 @@ STAGES = {
         # The start's write of the town ran to its end.
         "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
     },
+    # A disc image whose message archive is damaged: the boot reports it as
+    # the game does and goes on, and standard error names the file and says
+    # once which image looks damaged.
+    "disc_damaged": {
+        "script": os.path.join(HERE, "disc_damaged.txt"),
+        "damaged_files": ["vinery_msg.arc"],
+        "order": [
+            exact("[PC] trademark_init: enter"),
+            exact("[PC] play_init: scene 33"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [],
+        "err_check": check_disc_damaged,
+        # The boot reads the town's messages from the damaged archive.
+        "known_warnings": ["[PC] message data: "],
+    },
+    # The same town on a card whose folder cannot be written: the town loads,
+    # the start's write fails, standard error names the folder once and the
+    # host says the card could not be saved to; the title comes back and the
+    # card is as it was.
+    "card_read_only": {
+        "script": os.path.join(HERE, "card_read_only.txt"),
+        "disc": "continue",
+        "card": ["home_town"],
+        "read_only_card": True,
+        "order": [
+            exact("[PC] play_init: scene 27"),
+            exact("[PC] npc D01F: talk 5106"),
+            ending(": choice 0 of 3"),
+            ending(": choice 0 of 2"),
+            ending(": saved shots/failed.ppm"),
+            exact("[PC] trademark_init: enter"),
+            exact("[PC] play_init: scene 33"),
+        ],
+        "shots": {"failed": talk_window([b"The card could not be saved to."])},
+        "args": [],
+        "compare": [],
+        "err_check": check_card_read_only,
+        "card_check": check_card_untouched,
+    },
+    # A town whose names held text-command bytes: mended as it loads (named
+    # once on standard error), and still this town: she plays, and the
+    # start's write puts the mended names on the card.
+    "card_mended": {
+        "script": os.path.join(HERE, "continue.txt"),
+        "disc": "continue",
+        "card": ["mended_names"],
+        "order": [
+            exact("[PC] play_init: scene 27"),
+            exact("[PC] npc D01F: talk 5106"),
+            ending(": choice 0 of 3"),
+            ending(": choice 0 of 2"),
+            exact("[PC] play_init: scene 7"),
+        ],
+        "shots": {},
+        "args": [],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "check": check_continue,
+        "err_check": check_names_mended,
+        "card_check": check_mended_names_saved,
+        "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
+    },
     "continue_early": {
         "script": os.path.join(HERE, "continue_early.txt"),
         "disc": "continue_early",
@@ -9720,11 +9836,46 @@ def check_shader_mode(stage, fast, out_lines, run_name):
             raise Failure("%s drew with the wrong programs: %s" % (run_name, line.strip()))
 
 
+def disc_file_places(iso):
+    """{path: (offset, size)} of the files in the disc image's file table."""
+    fst = struct.unpack_from(">I", iso, 0x424)[0]
+    count = struct.unpack_from(">I", iso, fst + 8)[0]
+    names = fst + 12 * count
+    places, folders = {}, [(count, "")]
+    for i in range(1, count):
+        while folders[-1][0] <= i:
+            folders.pop()
+        word0, word1, word2 = struct.unpack_from(">III", iso, fst + 12 * i)
+        start = names + (word0 & 0xFFFFFF)
+        name = iso[start:iso.index(b"\0", start)].decode("ascii")
+        path = folders[-1][1] + name
+        if word0 >> 24:
+            folders.append((word2, path + "/"))
+        else:
+            places[path] = (word1, word2)
+    return places
+
+
+def damaged_disc(iso, files):
+    """The image with the first bytes of each named file turned to garbage
+    (damaged sectors: the file is there, its bytes are not what they were)."""
+    if not files:
+        return iso
+    data = bytearray(iso)
+    places = disc_file_places(iso)
+    for path in files:
+        offset, size = places[path]
+        for i in range(offset, offset + min(size, 2048)):
+            data[i] ^= 0xA5
+    return bytes(data)
+
+
 def run_once(program, stage, folder, fast):
     """One run in its own folder; returns its log lines (standard output then
     standard error)."""
     os.makedirs(os.path.join(folder, "rom"))
     iso, relmap = disc_for(program, stage.get("disc"))
+    iso = damaged_disc(iso, stage.get("damaged_files", ()))
     with open(os.path.join(folder, "rom", "e2e.iso"), "wb") as f:
         f.write(iso)
     with open(os.path.join(folder, "PellavineIvra.relmap"), "wb") as f:
@@ -9740,7 +9891,22 @@ def run_once(program, stage, folder, fast):
     put_ko_patch(stage, folder)
     put_sd_card(stage, folder)
     return start_program(stage_program(program, stage, folder), folder, stage["script"], stage["args"], fast,
-                         "the fast run" if fast else "a run")
+                         "the fast run" if fast else "a run", read_only=stage.get("read_only_card", False))
+
+
+# Card A's folder made read-only for one run: a read-only bind mount seen by
+# the program alone where the harness is the superuser (whom permissions do
+# not stop), else the folder's own mode.
+READ_ONLY_MOUNT = 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"'
+
+
+def read_only_prefix(folder):
+    if os.geteuid() == 0:
+        if not shutil.which("unshare"):
+            raise Failure("a read-only card needs unshare (util-linux)")
+        return ["unshare", "--mount", "sh", "-c", READ_ONLY_MOUNT, "sh", CARD_A]
+    os.chmod(os.path.join(folder, CARD_A), 0o555)
+    return []
 
 
 # The runs of a stage: (label, whether it runs with --script-fast). The fast
@@ -9781,9 +9947,10 @@ def times_of_runs():
     return ", ".join("%.1f s (%.1f s CPU)" % t for t in run_times)
 
 
-def start_program(program, folder, script, extra_args, fast, name, logs=("out.txt", "err.txt")):
+def start_program(program, folder, script, extra_args, fast, name, logs=("out.txt", "err.txt"), read_only=False):
     """Runs the program in the folder with the script (copied there) and
-    returns its log lines, kept in the two files `logs`."""
+    returns its log lines, kept in the two files `logs`; with read_only,
+    card A's folder cannot be written during the run."""
     shutil.copy(script, os.path.join(folder, os.path.basename(script)))
     args = [program, "--deterministic", "--verbose", "--no-framelimit", "--input-script", os.path.basename(script),
             "--audio-dump", "run.wav"]
@@ -9793,13 +9960,17 @@ def start_program(program, folder, script, extra_args, fast, name, logs=("out.tx
     out_path, err_path = (os.path.join(folder, log) for log in logs)
     started, used = time.monotonic(), cpu_of_children()
     with open(out_path, "wb") as out, open(err_path, "wb") as err:
-        proc = subprocess.Popen(display_prefix() + args, cwd=folder, env=program_env(), stdout=out, stderr=err)
+        wrap = read_only_prefix(folder) if read_only else []
+        proc = subprocess.Popen(display_prefix() + wrap + args, cwd=folder, env=program_env(), stdout=out,
+                                stderr=err)
         try:
             status = wait_watched(proc, folder, name)
         except subprocess.TimeoutExpired:
             raise Failure("%s did not end within %d s (%s)" % (name, RUN_TIMEOUT, folder))
         finally:
             end_run(proc)
+            if read_only and os.geteuid() != 0:
+                os.chmod(os.path.join(folder, CARD_A), 0o755)
     run_times.append((time.monotonic() - started, cpu_of_children() - used))
     with open(out_path, encoding="utf-8", errors="replace") as out, \
             open(err_path, encoding="utf-8", errors="replace") as err:
@@ -10249,6 +10420,8 @@ def run_stage(program, name, keep):
             check_cards_settled(folder, run_name)
             if "check" in stage:
                 stage["check"](out_lines, run_name)
+            if "err_check" in stage:
+                stage["err_check"](err_lines, run_name)
             if "card_check" in stage:
                 stage["card_check"](folder, run_name)
             if "then" in stage:

@@ -6,6 +6,7 @@
 
 #include "pc_host_alloc.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -151,6 +152,19 @@ std::string entry_name(const CARDDirEntry& e) {
 }
 
 std::string host_path(s32 chan, const std::string& name) { return std::string(s_dir[chan]) + "/" + name; }
+
+// A write refused because the slot's folder cannot be written (read-only,
+// or not the player's): said once per slot, the game's own card talk says
+// the rest.
+std::atomic<bool> s_unwritable_said[kSlots];
+
+void report_unwritable(s32 chan, int error) {
+    if (chan < 0 || chan >= kSlots || (error != EROFS && error != EACCES && error != EPERM)) return;
+    if (s_unwritable_said[chan].exchange(true)) return;
+    fprintf(stderr, "[PC] The card folder %s (card %c) cannot be written (%s): the game cannot save to it\n",
+            s_dir[chan], 'A' + chan, strerror(error));
+    fflush(stderr);
+}
 
 // Size of the regular host file, or -1 when there is none.
 s64 host_size(const std::string& path) {
@@ -485,7 +499,10 @@ Transaction* tx_begin(OpenFile* o) {
     t->target = target;
     t->path = tx_path(o->dir, o->name);
     FILE* copy = fopen(t->path.c_str(), "w+b");
-    if (!copy) return nullptr;
+    if (!copy) {
+        report_unwritable(o->chan, errno);
+        return nullptr;
+    }
     // The copy flushed: its later writes go straight to the host file.
     bool ok = fflush(o->file) == 0 && copy_whole(o->file, copy) && fflush(copy) == 0;
     if (!ok) {
@@ -847,6 +864,7 @@ static s32 create_in_batch(s32 chan, s32 fileNo, const std::string& path, u32 si
     const std::string name = entry_name(s_entries[chan][fileNo].dir);
     const std::string copy = tx_path(s_dir[chan], name);
     FILE* cf = t ? fopen(copy.c_str(), "w+b") : nullptr;
+    if (t && !cf) report_unwritable(chan, errno);
     FILE* f = cf && ftruncate(fileno(cf), size) == 0 ? fopen(copy.c_str(), "r+b") : nullptr;
     if (!f) {
         if (cf) fclose(cf);
@@ -891,6 +909,7 @@ s32 CARDCreate(s32 chan, const char* fileName, u32 size, CARDFileInfo* fileInfo)
     if (s_batch) return create_in_batch(chan, fileNo, path, size, o, fileInfo);
     FILE* f = fopen(path.c_str(), "w+b");
     bool ok = f != nullptr;
+    if (!f) report_unwritable(chan, errno);
     if (ok) {
         static const u8 kZeros[CARD_SECTOR_SIZE] = {};
         for (u32 done = 0; ok && done < size; done += CARD_SECTOR_SIZE) {
@@ -977,7 +996,10 @@ s32 CARDDelete(s32 chan, const char* fileName) {
         tx_discard(t);
     }
     if (!created) {
-        if (remove(path.c_str()) != 0) return CARD_RESULT_IOERROR;
+        if (remove(path.c_str()) != 0) {
+            report_unwritable(chan, errno);
+            return CARD_RESULT_IOERROR;
+        }
         sync_dir(s_dir[chan]);
     }
     free_entry(chan, fileNo);
@@ -1005,7 +1027,10 @@ s32 CARDRename(s32 chan, const char* oldName, const char* newName) {
     // host file yet to rename.
     Transaction* t = tx_of(host_path(chan, oldName));
     if (!(t && t->created)) {
-        if (rename(host_path(chan, oldName).c_str(), to.c_str()) != 0) return CARD_RESULT_IOERROR;
+        if (rename(host_path(chan, oldName).c_str(), to.c_str()) != 0) {
+            report_unwritable(chan, errno);
+            return CARD_RESULT_IOERROR;
+        }
         if (!t) sync_dir(s_dir[chan]);
     }
     if (t) t->target = to;

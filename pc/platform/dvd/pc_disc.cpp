@@ -43,6 +43,13 @@ const char* const kDefaultFolders[] = {".", "orig", "rom"};
 // The index of the open image, and why each image tried last was refused.
 std::vector<PCDiscFile> s_files;
 std::string s_refusals;
+char s_image_path[1024];
+// The files already named as unreadable, and whether the image was said
+// to look damaged. Fixed storage: the report may come while the game's
+// own heap serves allocations.
+char s_unreadable[64][128];
+s32 s_unreadable_count = 0;
+bool s_damage_said = false;
 
 // ---------------------------------------------------------------------------
 // Image access
@@ -438,6 +445,9 @@ s32 pc_disc_init(void) {
     if (!disc_read(&g_disc, 0, id, 6)) id[0] = '\0';
     id[6] = '\0';
     pc_log("[PC] Disc image: %s (%s, %s)\n", path.c_str(), g_disc.compressed ? "CISO" : "ISO/VNTM", id);
+    snprintf(s_image_path, sizeof s_image_path, "%s", path.c_str());
+    s_unreadable_count = 0;
+    s_damage_said = false;
 
     g_slr_offset = 0;
     g_slr_size = 0;
@@ -469,7 +479,35 @@ s32 pc_disc_find_file(const char* path, u32* offset, u32* size) {
 
 s32 pc_disc_read(u32 offset, void* buf, u32 length) {
     if (!g_disc_open) return 0;
-    return disc_read(&g_disc, offset, buf, length) ? 1 : 0;
+    if (disc_read(&g_disc, offset, buf, length)) return 1;
+    // The file the bytes belong to, by its place on the disc.
+    for (s32 i = 0; i < g_fst_file_count; i++) {
+        const PCDiscFile& f = g_fst_files[i];
+        if (offset >= f.offset && offset - f.offset < (f.size ? f.size : 1)) {
+            pc_disc_report_unreadable(f.path);
+            break;
+        }
+    }
+    return 0;
+}
+
+void pc_disc_report_unreadable(const char* file) {
+    if (!file) return;
+    if (file[0] == '/') file++;
+    for (s32 i = 0; i < s_unreadable_count; i++)
+        if (strncmp(s_unreadable[i], file, sizeof s_unreadable[i] - 1) == 0) return;
+    if (s_unreadable_count < 64) snprintf(s_unreadable[s_unreadable_count++], sizeof s_unreadable[0], "%s", file);
+    if (!g_disc_open) {
+        pc_warn("[PC/DVD] Could not read %s: no disc image is open\n", file);
+        return;
+    }
+    if (pc_disc_find_file(file, nullptr, nullptr)) pc_warn("[PC/DVD] Could not read %s from the disc image\n", file);
+    else pc_warn("[PC/DVD] The disc image holds no %s\n", file);
+    if (s_damage_said) return;
+    s_damage_said = true;
+    pc_warn("[PC/DVD] The disc image %s looks damaged or incomplete: the game goes on without what it could not "
+            "read; a new copy of the disc should mend it\n",
+            s_image_path);
 }
 
 u8* pc_yaz0_decode(const u8* in, u32 in_size, u32* out_size) {
@@ -585,6 +623,9 @@ void pc_disc_shutdown(void) {
     g_fst_file_count = 0;
     g_fst_files = nullptr;
     s_files.clear();
+    s_image_path[0] = 0;
+    s_unreadable_count = 0;
+    s_damage_said = false;
     g_slr_offset = 0;
     g_slr_size = 0;
 }

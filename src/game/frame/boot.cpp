@@ -7,6 +7,7 @@
 #include "libvinery/dlemu/dlemu.h"
 #include "pc_boot_fixup.h"
 #include "pc_data_objects.h"
+#include "pc_disc.h"
 #include "pc_main.h"
 #include "sdk/ai.h"
 #include "sdk/dvd.h"
@@ -404,7 +405,10 @@ void initial_menu_cleanup(void) {
 
 void LoadStringTable(const char* path) {
     StringTable = ZC__ZKRDvdToMainRam_byName(path, nullptr, 1);
-    if (StringTable == nullptr) OSDVDFatalError();
+    if (StringTable == nullptr) {
+        pc_disc_report_unreadable(path);
+        OSDVDFatalError();
+    }
     OSSetStringTable(StringTable);
 }
 
@@ -471,7 +475,10 @@ int boot_main(int, char**) {
 
     OSReport("Loging COPYDATE\n");
     boot_copyDate = ZC__ZKRDvdToMainRam_byName("/COPYDATE", nullptr, 1);
-    if (boot_copyDate == nullptr) OSDVDFatalError();
+    if (boot_copyDate == nullptr) {
+        pc_disc_report_unreadable("/COPYDATE");
+        OSDVDFatalError();
+    }
     LoadStringTable("/static.str");
 
     moduleD = &s_module_present_marker;

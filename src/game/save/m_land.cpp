@@ -2,6 +2,7 @@
 // current player is a visitor.
 #include "m_land.h"
 
+#include "m_land_repair.h"
 #include "libcq/qrand.h"
 #include "frame/m_common_data.h"
 #include "player_records/m_home.h"
@@ -31,8 +32,14 @@ s32 mLd_CheckCmpLand(const u8* name_a, u16 id_a, const u8* name_b, u16 id_b) {
     return id_a == id_b && mLd_CheckCmpLandName(name_a, name_b);
 }
 
+// A name read from a card compares as the town's mended at its load: the
+// town whose name held text-command bytes is still this town until its
+// next save writes the mended name.
 s32 mLd_CheckThisLand(const u8* name, u16 id) {
-    return mLd_CheckCmpLand(name, id, Save_Get(land_name), Save_Get(land_id));
+    u8 mended[LAND_NAME_LEN];
+    std::memcpy(mended, name, LAND_NAME_LEN);
+    mFRm_MendName(mended, LAND_NAME_LEN);
+    return mLd_CheckCmpLand(mended, id, Save_Get(land_name), Save_Get(land_id));
 }
 
 s32 mLd_CheckId(u16 id) { return (id & 0x3000) == 0x3000; }

@@ -32,14 +32,7 @@ void clamp(u32& value, u32 cap, Change c, Mend& m) {
 }
 
 void name(u8* text, s32 length, Mend& m) {
-    bool changed = false;
-    for (s32 i = 0; i < length; i++) {
-        if (mFont_char_save_data_check_unshort(text[i])) {
-            text[i] = mFont_SPACE;
-            changed = true;
-        }
-    }
-    if (changed) m.note(kName);
+    if (mFRm_MendName(text, length)) m.note(kName);
 }
 
 void mend_player(Private_info& p, Mend& m) {
@@ -80,6 +73,17 @@ void mend_house(Home_info& h, Mend& m) {
 }
 
 }  // namespace
+
+bool mFRm_MendName(u8* text, s32 length) {
+    bool changed = false;
+    for (s32 i = 0; i < length; i++) {
+        if (mFont_char_save_data_check_unshort(text[i])) {
+            text[i] = mFont_SPACE;
+            changed = true;
+        }
+    }
+    return changed;
+}
 
 // Empty, or an item of kinds 1-3 whose number lies inside its kind's table
 // (kind 2's tables by their last numbers).

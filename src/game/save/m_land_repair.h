@@ -24,3 +24,6 @@ bool mFRm_PocketItemOk(u16 item);
 // number of records changed; each kind of change is named once on standard
 // error.
 s32 mFRm_RepairLand(Save* save);
+// A name as the mending leaves it: text-command bytes made spaces. True
+// when a byte was changed.
+bool mFRm_MendName(u8* text, s32 length);

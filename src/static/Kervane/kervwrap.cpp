@@ -20,6 +20,7 @@
 #include "Kervane/ZUtility/ZUTDbPrint.h"
 #include "Kervane/ZUtility/ZUTGamePad.h"
 #include "frame/boot.h"  // ZW_soundAramSize, computed by the boot loader
+#include "pc_disc.h"
 #include "pc_gfx.h"
 #include "sdk/dvd.h"
 #include "sdk/gx_frame.h"
@@ -117,6 +118,8 @@ ZKRAramArchive* mount_aram(const char* path) {
     if (archive == nullptr) return nullptr;
     if (!ZC__ZKRMountFixedAramArchive(archive, path)) {
         ZC_ZKRAramArchive_delete(archive);
+        // The player is told which file, and that the disc looks damaged.
+        pc_disc_report_unreadable(path);
         return nullptr;
     }
     return static_cast<ZKRAramArchive*>(archive);

@@ -414,6 +414,14 @@ TEST_F(Boot, MissingBootFilesAreReportedAndTheBootGoesOn) {
         reports++;
     }
     EXPECT_EQ(reports, 4u) << "one each for COPYDATE, static.str, the script and the message archives\n" << err;
+    // Each named, and the disc said once to be incomplete.
+    for (const char* file : {"COPYDATE", "static.str", "vinery_1st_script.arc", "vinery_msg.arc"})
+        EXPECT_NE(err.find(std::string("[PC/DVD] The disc image holds no ") + file + "\n"), std::string::npos) << file;
+    size_t said = 0;
+    for (size_t p = err.find("looks damaged or incomplete"); p != std::string::npos;
+         p = err.find("looks damaged or incomplete", p + 1))
+        said++;
+    EXPECT_EQ(said, 1u) << err;
     EXPECT_NE(out.find("ホットスタート("), std::string::npos) << out;
     for (const char* text : {"[PC] ZW_Init2: vinery_1st.arc mount FAILED (continuing anyway)\n",
                              "[PC] ZW_Init3: vinery_2nd.arc mount FAILED (continuing anyway)\n",

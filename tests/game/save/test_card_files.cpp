@@ -245,6 +245,11 @@ TEST(LandNameAndId, ComparesIdsAndVisitors) {
     EXPECT_EQ(Save_Get(land_id) & 0xFF00, 0x3000);
     std::memcpy(Save_Get(land_name), "ABCDEF", 6);
     EXPECT_TRUE(mLd_CheckThisLand(town, Save_Get(land_id)));
+    // The card's name with a text-command byte is the town whose load made
+    // it a space; another name is not.
+    std::memcpy(Save_Get(land_name), "AB DEF", 6);
+    EXPECT_TRUE(mLd_CheckThisLand(reinterpret_cast<const u8*>("AB\x7f" "DEF"), Save_Get(land_id)));
+    EXPECT_FALSE(mLd_CheckThisLand(reinterpret_cast<const u8*>("ABXDEF"), Save_Get(land_id)));
     mLd_ClearLandName(Save_Get(land_name));
     EXPECT_FALSE(mLd_CheckThisLand(Save_Get(land_name), Save_Get(land_id))) << "an empty name is no town";
     common_data_init();

@@ -539,6 +539,27 @@ TEST_F(MpGame, DesignsFollowTheRoomsEvents) {
     g_pc_mp_home_world = real;
 }
 
+// Browsing reaches the public DHT only once the page's note that it
+// publishes the address has been read; this network's rooms meanwhile. A
+// run without the look-up thread (deterministic) has no note to show.
+TEST_F(MpGame, BrowsingReachesTheDhtOnlyOnceTheNoteIsRead) {
+    pc_mp_game_open();
+    ASSERT_TRUE(pc_mp_net_started());
+    EXPECT_TRUE(pc_mp_publish_note_pending());
+    pc_mp_game_browse(true);
+    PcMp* mp = pc_mp_game_mp();
+    EXPECT_EQ(mp->browse, 1);
+    EXPECT_EQ(mp->browse_lan_only, 1);
+    pc_mp_publish_note_seen();
+    EXPECT_FALSE(pc_mp_publish_note_pending());
+    pc_mp_game_browse(true);
+    EXPECT_EQ(mp->browse_lan_only, 0);
+    pc_mp_game_browse(false);
+    EXPECT_EQ(mp->browse, 0);
+    pc_mp_net_reset_for_test();
+    EXPECT_FALSE(pc_mp_publish_note_pending()) << "no look-up thread, nothing published";
+}
+
 // The status line as the outside address becomes known.
 TEST_F(MpGame, StatusLineTellsTheOutsideAddressAndItsHint) {
     pc_mp_game_open();

@@ -411,6 +411,27 @@ TEST_F(MpRendezvous, BrowsingDiscoversDhtRoomsWithinTheCaps) {
     EXPECT_EQ(of_hash(take_queries(shim, boot), key("ostrel-port/v1/seek"), "announce_peer").size(), 1u);
 }
 
+// Before the player has read that browsing publishes the address, only
+// this network is asked: no DHT look-up, no announce.
+TEST_F(MpRendezvous, BrowsingOnThisNetworkOnlyAsksNoDht) {
+    PcMp* b = session("Bo");
+    pc_mp_add_bootstrap(b, boot);
+    pc_mp_browse(b, true);
+    b->browse_lan_only = 1;
+    run(64);
+    EXPECT_TRUE(of_hash(take_queries(shim, boot), key("ostrel-port/v1/rooms")).empty());
+    EXPECT_TRUE(of_hash(take_queries(shim, boot), key("ostrel-port/v1/seek")).empty());
+    bool lan = false;
+    for (const Datagram& d : shim.sent_of(PKT_DISCOVER)) lan = lan || d.to.port == PC_MP_LAN_PORT;
+    EXPECT_TRUE(lan) << "this network's rooms are looked for meanwhile";
+    // Read: the internet too.
+    b->browse_lan_only = 0;
+    run(32);
+    const auto qs = take_queries(shim, boot);
+    EXPECT_EQ(of_hash(qs, key("ostrel-port/v1/rooms")).size(), 1u);
+    EXPECT_EQ(of_hash(qs, key("ostrel-port/v1/seek")).size(), 1u);
+}
+
 TEST_F(MpRendezvous, JoiningAnnouncesUnderTheRoomsPunchKey) {
     PcMp* j = session("Jo");
     pc_mp_add_bootstrap(j, boot);

@@ -196,7 +196,7 @@ s32 take(void* user, const char* name, const u8* data, size_t length) {
 TEST(UpdateZip, HandsOverEveryFileOfInfoZipAndPythonArchives) {
     const char* names[] = {"PellavineIvra/PellavineIvra", "PellavineIvra/data/a.bin", "PellavineIvra/readme.txt",
                            "PellavineIvra/empty.txt"};
-    for (const char* archive : {"deflate.zip", "stored.zip", "comment.zip", "python.zip"}) {
+    for (const char* archive : {"deflate.zip", "stored.zip", "comment.zip", "python.zip", "zip64.zip"}) {
         auto z = sf::bytes(std::string("zip/") + archive);
         Walk w;
         const s32 n = pc_update_zip_foreach(z.data(), z.size(), take, &w, 1 << 20, 1 << 24);
@@ -211,6 +211,49 @@ TEST(UpdateZip, HandsOverEveryFileOfInfoZipAndPythonArchives) {
     EXPECT_EQ(w.files["-"], sf::bytes("zipfiles/PellavineIvra/data/a.bin")) << "sizes come from the directory";
     auto folders = sf::bytes("zip/folders.zip");
     EXPECT_EQ(pc_update_zip_foreach(folders.data(), folders.size(), take, &w, 1 << 20, 1 << 24), 0);
+    // Past 65,535 entries the count is the Zip64 end record's.
+    auto many = sf::bytes("zip/many.zip");
+    EXPECT_EQ(pc_update_zip_foreach(many.data(), many.size(), nullptr, nullptr, 1 << 20, 1 << 24), 65537);
+}
+
+// What the walk says of an archive it refuses: "damaged" only of one that
+// is.
+TEST(UpdateZip, NamesWhyAnArchiveIsRefused) {
+    auto z64 = sf::bytes("zip/zip64.zip");
+    const size_t end = z64.size() - 22;
+    auto locator_moved = z64;
+    locator_moved[end - 20 + 8] ^= 0x10;  // the Zip64 end record is not where it says
+    auto cut = z64;
+    cut.erase(cut.begin() + 100, cut.begin() + 200);
+    auto spanned = z64;
+    spanned[end - 20 + 16] = 2;  // two disks
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> zip;
+        const char* why;
+    } cases[] = {
+        {"bzip2", sf::bytes("zip/bzip2.zip"), "the zip uses a compression this program cannot read"},
+        {"encrypted", sf::bytes("zip/encrypted.zip"), "the zip is encrypted"},
+        {"locator", locator_moved, "the zip is damaged"},
+        {"cut", cut, "the zip is damaged"},
+        {"spanned", spanned, "the zip spans several disks"},
+        {"far", sf::bytes("zip/far.zip"), "the zip is damaged"},
+    };
+    for (const Case& c : cases) {
+        const char* why = "unset";
+        EXPECT_EQ(pc_update_zip_foreach(c.zip.data(), c.zip.size(), nullptr, nullptr, 1 << 20, 1 << 24, &why), -1)
+            << c.what;
+        EXPECT_STREQ(why, c.why) << c.what;
+    }
+    const char* why = "unset";
+    EXPECT_EQ(pc_update_zip_foreach(z64.data(), z64.size(), nullptr, nullptr, 100, 1 << 24, &why), -1);
+    EXPECT_STREQ(why, "a file in the zip is too big");
+    Walk stop;
+    stop.stop_after = 1;
+    EXPECT_EQ(pc_update_zip_foreach(z64.data(), z64.size(), take, &stop, 1 << 20, 1 << 24, &why), -1);
+    EXPECT_EQ(why, nullptr) << "the caller stopped it";
+    EXPECT_EQ(pc_update_zip_foreach(z64.data(), z64.size(), nullptr, nullptr, 1 << 20, 1 << 24, &why), 4);
+    EXPECT_EQ(why, nullptr);
 }
 
 TEST(UpdateZip, StopsWithMinusOneOnRefusedArchives) {

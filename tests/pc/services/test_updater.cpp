@@ -19,6 +19,9 @@
 #include <map>
 #include <random>
 #include <string>
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -87,6 +90,22 @@ std::vector<u8> stored_zip(const std::vector<std::pair<std::string, std::string>
     return zip;
 }
 
+// What the updater takes for a program: an x86-64 ELF header with one
+// loadable segment over the whole file, the text, zeros up to 1 MiB and a
+// page (as tools/make_update_fixture.py makes it).
+std::string stand_in_program(const std::string& text, size_t size = (1 << 20) + 4096) {
+    std::string elf(size, '\0');
+    auto put = [&](size_t at, u64 v, int n) {
+        for (int i = 0; i < n; i++) elf[at + i] = static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    memcpy(elf.data(), "\x7f" "ELF\x02\x01\x01", 7);
+    put(16, 3, 2), put(18, 62, 2), put(20, 1, 4), put(24, 0x1000, 8), put(32, 64, 8);
+    put(52, 64, 2), put(54, 56, 2), put(56, 1, 2);
+    put(64, 1, 4), put(68, 5, 4), put(96, size, 8), put(104, size, 8), put(112, 0x1000, 8);
+    elf.replace(120, text.size(), text);
+    return elf;
+}
+
 class UpdaterFolder : public ::testing::Test {
 protected:
     pi_test::ScratchDir scratch;
@@ -144,7 +163,7 @@ TEST_F(UpdaterFolder, EntriesOutsideTheAllowListAreRefusedBeforeAnyWrite) {
         std::string message;
         // The program comes first: a writer that checks as it goes would
         // already have staged it.
-        EXPECT_EQ(install({{top + "PellavineIvra", "new"}, {top + c.entry, "x"}}, &message), 1) << c.entry;
+        EXPECT_EQ(install({{top + "PellavineIvra", stand_in_program("new")}, {top + c.entry, "x"}}, &message), 1) << c.entry;
         EXPECT_EQ(message, c.message) << c.entry;
         EXPECT_EQ(snapshot(game), before) << c.entry;
     }
@@ -154,6 +173,81 @@ TEST_F(UpdaterFolder, EntriesOutsideTheAllowListAreRefusedBeforeAnyWrite) {
     EXPECT_EQ(install({{top + "PellavineIvra.relmap", "map"}}, &message), 1);
     EXPECT_EQ(message, "the zip is not this game's");
     EXPECT_EQ(snapshot(game), before);
+    // A zip damaged after its first file is said to be damaged.
+    std::vector<u8> zip = stored_zip({{top + "PellavineIvra", stand_in_program("new")}, {top + "PellavineIvra.relmap", "MAPDATA"}});
+    const char kData[] = "MAPDATA";
+    const size_t map_data = static_cast<size_t>(std::search(zip.begin(), zip.end(), kData, kData + 7) - zip.begin());
+    ASSERT_LT(map_data, zip.size());
+    zip[map_data] ^= 1;
+    PCUpdateStaging* st = new PCUpdateStaging;
+    EXPECT_EQ(pc_update_install_package(game.c_str(), zip.data(), zip.size(), st), 1);
+    EXPECT_STREQ(st->message, "the zip is damaged");
+    delete st;
+    EXPECT_EQ(snapshot(game), before);
+}
+
+// A release whose program would not start here is refused before any
+// file of it is written.
+TEST_F(UpdaterFolder, AProgramThatIsNoLinuxX8664ExecutableIsRefused) {
+    const std::string good = stand_in_program("new program");
+    auto with = [&](size_t at, char value) {
+        std::string p = good;
+        p[at] = value;
+        return p;
+    };
+    std::string far_headers = good;
+    far_headers[32] = '\xF0', far_headers[33] = '\xFF', far_headers[34] = '\x0F';  // program headers past the end
+    std::string no_load = with(64, 6);                                             // its one segment is not loadable
+    struct Case {
+        const char* what;
+        std::string program;
+    } cases[] = {
+        {"empty", ""},
+        {"a text", "#!/bin/sh\necho new program\n" + std::string(2 << 20, ' ')},
+        {"too small", stand_in_program("new program", (1 << 20) - 1)},
+        {"32-bit", with(4, 1)},
+        {"big-endian", with(5, 2)},
+        {"for another machine", with(18, static_cast<char>(183))},
+        {"an object file", with(16, 1)},
+        {"program headers outside", far_headers},
+        {"nothing loadable", no_load},
+    };
+    const auto before = snapshot(game);
+    for (const Case& c : cases) {
+        std::string message;
+        EXPECT_EQ(install({{"r/PellavineIvra.relmap", "new map"}, {"r/PellavineIvra", c.program}}, &message), 1)
+            << c.what;
+        EXPECT_EQ(message, "the program in the zip is not a Linux x86-64 program") << c.what;
+        EXPECT_EQ(snapshot(game), before) << c.what;
+    }
+    std::string message;
+    EXPECT_EQ(install({{"r/PellavineIvra", good}}, &message), 0) << message;
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), good);
+    // A program folder that is gone takes nothing, and says so.
+    const std::vector<u8> zip = stored_zip({{"r/PellavineIvra", good}});
+    PCUpdateStaging* st = new PCUpdateStaging;
+    EXPECT_EQ(pc_update_install_package((game + "gone/").c_str(), zip.data(), zip.size(), st), 1);
+    EXPECT_STREQ(st->message, "cannot write to the game folder (No such file or directory)");
+    delete st;
+}
+
+// Killed while staging, an install leaves ".new" files with no journal:
+// the next start removes those of a release's files and nothing else.
+TEST_F(UpdaterFolder, AStartRemovesStaleStagedFilesOfAReleaseOnly) {
+    fs::create_directories(game + "fonts");
+    for (const char* f : {"PellavineIvra.new", "PellavineIvra.relmap.new", "fonts/menu.ttf.new"})
+        pi_test::write_text(game + f, "half written");
+    for (const char* f : {"save/card_a/town.new", "notes.new", "fonts/.hidden.new", "settings.ini.new"})
+        pi_test::write_text(game + f, "the player's");
+    fs::create_directories(game + "PellavineIvra.old.new");
+    g_pc_settings.auto_update = 0;
+    pc_update_init();
+    for (const char* f : {"PellavineIvra.new", "PellavineIvra.relmap.new", "fonts/menu.ttf.new"})
+        EXPECT_FALSE(fs::exists(game + f)) << f;
+    for (const char* f : {"save/card_a/town.new", "notes.new", "fonts/.hidden.new", "settings.ini.new"})
+        EXPECT_EQ(pi_test::read_text(game + f), "the player's") << f;
+    EXPECT_TRUE(fs::is_directory(game + "PellavineIvra.old.new"));
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), "old program");
 }
 
 TEST_F(UpdaterFolder, SwapKeepsBackupsUnderTheFirstFreeName) {
@@ -161,8 +255,9 @@ TEST_F(UpdaterFolder, SwapKeepsBackupsUnderTheFirstFreeName) {
     fs::create_directories(game + "PellavineIvra.old/held");  // cannot be deleted
     pi_test::write_text(game + "PellavineIvra.1.old", "an older backup");
     std::string message;
-    ASSERT_EQ(install({{"r/PellavineIvra", "new program"}, {"r/fonts/menu.ttf", "font"}}, &message), 0) << message;
-    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), "new program");
+    ASSERT_EQ(install({{"r/PellavineIvra", stand_in_program("new program")}, {"r/fonts/menu.ttf", "font"}}, &message), 0)
+        << message;
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), stand_in_program("new program"));
     EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.1.old"), "old program");
     EXPECT_EQ(pi_test::read_text(game + "fonts/menu.ttf"), "font");
     EXPECT_EQ(fs::status(game + "PellavineIvra").permissions() & fs::perms::all, static_cast<fs::perms>(0755));
@@ -177,11 +272,15 @@ TEST_F(UpdaterFolder, TenUndeletableBackupNamesRollTheWholeSwapBack) {
     for (int k = 1; k <= 9; k++) fs::create_directories(game + "PellavineIvra.relmap." + std::to_string(k) + ".old/x");
     const auto before = snapshot(game);
     std::string message;
-    EXPECT_EQ(install({{"r/PellavineIvra", "new program"}, {"r/PellavineIvra.relmap", "new map"}}, &message), 2);
+    EXPECT_EQ(install({{"r/PellavineIvra", stand_in_program("new program")}, {"r/PellavineIvra.relmap", "new map"}},
+                      &message),
+              2);
     EXPECT_EQ(snapshot(game), before);
     // With one name free again, the same release goes in.
     fs::remove_all(game + "PellavineIvra.relmap.9.old");
-    EXPECT_EQ(install({{"r/PellavineIvra", "new program"}, {"r/PellavineIvra.relmap", "new map"}}, &message), 0);
+    EXPECT_EQ(install({{"r/PellavineIvra", stand_in_program("new program")}, {"r/PellavineIvra.relmap", "new map"}},
+                      &message),
+              0);
     EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.relmap"), "new map");
     EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.relmap.9.old"), "old map");
 }
@@ -350,6 +449,9 @@ protected:
             {"far_package", {"--package-url=http://example.org/PellavineIvra-9.9.9-Linux-x86_64.zip"}},
             {"dash_package", {"--package-url=-o/tmp/x"}},
             {"big", {"--file", "PellavineIvra=" + s_root + "/big.bin"}},
+            {"zip64", {"--zip64"}},
+            {"stall", {"--stall"}},
+            {"text_program", {"--entry", "PellavineIvra=#!/bin/sh", "--entry", "PellavineIvra.relmap=map"}},
         };
         // Bytes that do not compress: the package takes seconds to send.
         std::string big(3 << 20, '\0');
@@ -416,7 +518,7 @@ TEST_F(UpdaterServer, ASignedReleaseIsInstalledAndItsBackupsGoAtTheNextStart) {
     ASSERT_EQ(wait_while(4), 5) << pc_update_message();
     EXPECT_STREQ(pc_update_message(), "v9.9.9 is installed");
     EXPECT_EQ(pc_update_progress(), 1000);
-    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), "new program v9.9.9\n");
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), stand_in_program("new program v9.9.9\n"));
     EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.relmap"), "new map v9.9.9\n");
     EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.old"), "old program");
     EXPECT_EQ(pc_update_restart_path(), game + "PellavineIvra");
@@ -466,6 +568,173 @@ TEST_F(UpdaterServer, ReleasesThatCannotBeTrustedChangeNothing) {
     EXPECT_EQ(snapshot(game), before);
 }
 
+// Info-ZIP's zip -fz marks every size and the directory's offset as
+// Zip64 ones.
+TEST_F(UpdaterServer, AZip64ReleaseFromInfoZipIsInstalled) {
+    use("zip64");
+    pc_update_check_now();
+    ASSERT_EQ(wait_while(1), 3) << pc_update_message();
+    ASSERT_TRUE(pc_update_start_download());
+    ASSERT_EQ(wait_while(4), 5) << pc_update_message();
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), stand_in_program("new program v9.9.9\n"));
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.relmap"), "new map v9.9.9\n");
+}
+
+TEST_F(UpdaterServer, ASignedReleaseWithAProgramThatCannotRunIsNotInstalled) {
+    use("text_program");
+    const auto before = snapshot(game);
+    pc_update_check_now();
+    ASSERT_EQ(wait_while(1), 3) << pc_update_message();
+    ASSERT_TRUE(pc_update_start_download());
+    EXPECT_EQ(wait_while(4), 6);
+    EXPECT_STREQ(pc_update_message(), "Could not install: the program in the zip is not a Linux x86-64 program");
+    EXPECT_EQ(pc_update_restart_path(), nullptr);
+    EXPECT_EQ(snapshot(game), before);
+}
+
+// The server sends the headers and a little, then nothing: the download
+// ends on its own, with either tool, and says why. (TearDown checks that
+// the download folder went.)
+TEST_F(UpdaterServer, AServerThatStallsEndsTheDownloadAndSaysSo) {
+    const s32 stall = g_pc_update_stall_seconds;
+    const char* curl = g_pc_update_curl;
+    g_pc_update_stall_seconds = 1;
+    struct Case {
+        const char* curl;
+        const char* message;
+    } cases[] = {
+        {curl, "Could not download the update (the server stopped sending; curl 28)"},
+        {"/nonexistent/curl", "Could not download the update (the network failed or the server stopped sending; wget 4)"},
+    };
+    const auto before = snapshot(game);
+    for (const Case& c : cases) {
+        g_pc_update_curl = c.curl;
+        pc_update_use_folder(game.c_str());
+        use("stall");
+        pc_update_check_now();
+        ASSERT_EQ(wait_while(1), 3) << pc_update_message();
+        ASSERT_TRUE(pc_update_start_download());
+        EXPECT_EQ(wait_while(4), 6) << c.curl;
+        EXPECT_STREQ(pc_update_message(), c.message);
+        EXPECT_EQ(snapshot(game), before);
+    }
+    g_pc_update_curl = curl;
+    g_pc_update_stall_seconds = stall;
+}
+
+// The program is killed in the middle of a download: its downloader goes
+// with it, and the next start removes the folder it was writing into.
+TEST_F(UpdaterServer, TheDownloaderDiesWithTheProgramAndItsFolderGoesAtTheNextStart) {
+    use("stall");
+    const std::string downloads = s_root + "/tmp";
+    // Orphans come to this process, which can then see how they ended.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const std::string address = s_base + "/stall/PellavineIvra-9.9.9-Linux-x86_64.zip";
+    const pid_t program = fork();
+    if (program == 0) {
+        std::thread([&] {
+            PCUpdateFetch how{nullptr, nullptr, 0, false, true};
+            u8* out = nullptr;
+            size_t length = 0;
+            char err[160];
+            pc_update_fetch(address.c_str(), 1 << 24, &how, &out, &length, err, sizeof err);
+        }).detach();
+        // Killed once the downloader writes.
+        for (int i = 0; i < 600; i++) {
+            for (const auto& e : fs::directory_iterator(downloads))
+                if (fs::exists(e.path() / "download")) kill(getpid(), SIGKILL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        _exit(3);
+    }
+    ASSERT_GT(program, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the download never started";
+    // The downloader, reparented here, ends by the kernel's signal (long
+    // before its own stall time).
+    pid_t tool = 0;
+    for (int i = 0; i < 400 && tool <= 0; i++) {
+        tool = waitpid(-1, &status, WNOHANG);
+        if (tool == s_server) tool = 0;
+        if (tool <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    ASSERT_GT(tool, 0) << "the downloader outlived the program";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    // Its folder is there until the next start, which leaves alone a
+    // folder that a running download holds, and a link.
+    ASSERT_FALSE(fs::is_empty(downloads));
+    const std::string held = downloads + "/ostrel-update-held";
+    fs::create_directories(held);
+    const int lock = open(held.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    const std::string elsewhere = scratch.file("elsewhere");
+    fs::create_directories(elsewhere);
+    pi_test::write_text(elsewhere + "/keep", "keep");
+    fs::create_directory_symlink(elsewhere, downloads + "/ostrel-update-link");
+    g_pc_settings.auto_update = 0;
+    pc_update_init();
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(downloads)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"ostrel-update-held", "ostrel-update-link"}));
+    EXPECT_EQ(pi_test::read_text(elsewhere + "/keep"), "keep");
+    close(lock);
+    fs::remove(downloads + "/ostrel-update-link");
+    pc_update_sweep_downloads();
+    EXPECT_TRUE(fs::is_empty(downloads));
+}
+
+// A check still waiting for its server when the program ends (or the
+// folder changes) is stopped, its downloader with it, and says nothing.
+TEST_F(UpdaterServer, ACheckStoppedAtTheEndSaysNothing) {
+    use("good");
+    const std::string marker = s_root + "/good/feed.json.stall";
+    pi_test::write_text(marker, "");
+    const std::string downloads = s_root + "/tmp";
+    pc_update_check_now();
+    bool writing = false;
+    for (int i = 0; i < 600 && !writing; i++) {
+        for (const auto& e : fs::directory_iterator(downloads)) writing = writing || fs::exists(e.path() / "download");
+        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    fs::remove(marker);
+    ASSERT_TRUE(writing);
+    EXPECT_EQ(pc_update_state(), 1);
+    testing::internal::CaptureStderr();
+    pc_update_use_folder(game.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(pc_update_state(), 0);
+}
+
+// A check that cannot reach its server says so in one line of its own on
+// standard error; the downloader's own words never reach it.
+TEST_F(UpdaterServer, AFailedCheckIsOneLineOfTheProgramsOwn) {
+    use("good");
+    // A port nobody listens on.
+    snprintf(g_pc_settings.update_feed, sizeof g_pc_settings.update_feed, "http://127.0.0.1:1/feed.json");
+    struct Case {
+        const char* curl;
+        const char* line;
+    } cases[] = {
+        {g_pc_update_curl, "[UPDATE] Could not look for updates (cannot connect to the server; curl 7)\n"},
+        {"/nonexistent/curl", "[UPDATE] Could not look for updates (the network failed or the server stopped sending; wget 4)\n"},
+    };
+    const char* curl = g_pc_update_curl;
+    for (const Case& c : cases) {
+        g_pc_update_curl = c.curl;
+        pc_update_use_folder(game.c_str());
+        testing::internal::CaptureStderr();
+        pc_update_check_now();
+        const s32 state = wait_while(1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(state, 6);
+        EXPECT_EQ(err, c.line);
+    }
+    g_pc_update_curl = curl;
+}
+
 TEST_F(UpdaterServer, CancellingTheDownloadKeepsTheOfferAndLeavesNothing) {
     use("big");
     const auto before = snapshot(game);
@@ -489,6 +758,9 @@ TEST_F(UpdaterServer, TheCheckAtStartOffersButDownloadsNothingUnasked) {
     const auto before = snapshot(game);
     Matrix_now = nullptr;
     pc_update_init();
+    // Nothing is looked for before the start-up has got past the disc.
+    EXPECT_EQ(pc_update_state(), 0);
+    pc_update_auto_check();
     ASSERT_EQ(wait_while(1), 3) << pc_update_message();
     // No game frame yet: no offer.
     for (int i = 0; i < 5; i++) pc_update_frame();
@@ -507,6 +779,7 @@ TEST_F(UpdaterServer, TheCheckAtStartOffersButDownloadsNothingUnasked) {
     pc_update_use_folder(game.c_str());
     snprintf(g_pc_settings.update_skip, sizeof g_pc_settings.update_skip, "v9.9.9");
     pc_update_init();
+    pc_update_auto_check();
     ASSERT_EQ(wait_while(1), 3);
     testing::internal::CaptureStdout();
     pc_update_frame();
@@ -521,6 +794,7 @@ TEST_F(UpdaterServer, TheCheckAtStartOffersButDownloadsNothingUnasked) {
     pc_update_use_folder(game.c_str());
     g_pc_settings.auto_update = 0;
     pc_update_init();
+    pc_update_auto_check();
     EXPECT_EQ(pc_update_state(), 0);
 }
 

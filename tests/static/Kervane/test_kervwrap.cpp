@@ -161,6 +161,40 @@ TEST_F(Wrappers, ResourcesByNumberComeFromTheirArchives) {
               "");
 }
 
+// Archives whose bytes on the disc are not what they should be (damaged
+// sectors): the reports the game makes, each file named, and one line that
+// names the image.
+TEST_F(Wrappers, DamagedArchivesNameTheFilesAndTheImageOnce) {
+    openDisc({});
+    std::vector<std::pair<u32, u32>> spans;
+    for (const char* name : {"vinery_1st_script.arc", "vinery_msg.arc"}) {
+        u32 offset = 0, size = 0;
+        ASSERT_TRUE(pc_disc_find_file(name, &offset, &size)) << name;
+        spans.emplace_back(offset, size);
+    }
+    pc_disc_shutdown();
+    Bytes image = pi_test::read_file("game.iso");
+    for (const auto& [offset, size] : spans)
+        for (u32 i = 0; i < size && i < 64; i++) image[offset + i] ^= 0x5A;
+    pi_test::write_file("game.iso", image);
+    ASSERT_EQ(pc_disc_init(), 1);
+    std::string err;
+    printed(
+        [] {
+            ZW_Init2();
+            ZW_Init3();
+            ZW_Init4();
+        },
+        &err);
+    EXPECT_EQ(count(err, "Fatal DVD error"), 2u) << err;
+    EXPECT_NE(err.find("[PC/DVD] Could not read vinery_1st_script.arc from the disc image\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("[PC/DVD] Could not read vinery_msg.arc from the disc image\n"), std::string::npos) << err;
+    EXPECT_EQ(count(err, "looks damaged or incomplete"), 1u) << err;
+    EXPECT_NE(err.find("game.iso looks damaged or incomplete"), std::string::npos) << err;
+    EXPECT_EQ(ZW_GetAramAddress(68), 0u);
+    EXPECT_NE(ZW_GetAramAddress(0), 0u) << "the sound archives are served";
+}
+
 TEST_F(Wrappers, MissingArchivesAreReportedAndGiveNoResources) {
     const struct {
         const char* missing;
@@ -190,6 +224,10 @@ TEST_F(Wrappers, MissingArchivesAreReportedAndGiveNoResources) {
         }
         EXPECT_EQ(count(out, "FAILED"), c.report != nullptr ? 1u : 0u) << out;
         EXPECT_EQ(count(err, "Fatal DVD error"), c.fatal) << err;
+        // Standard error names the file, and says once what the disc is.
+        EXPECT_NE(err.find(std::string("[PC/DVD] The disc image holds no ") + c.missing + "\n"), std::string::npos)
+            << err;
+        EXPECT_EQ(count(err, "looks damaged or incomplete"), 1u) << err;
         EXPECT_EQ(ZW_GetAramAddress(c.lost), 0u);
         EXPECT_EQ(ZW_GetResSizeFileNo(c.lost), 0u);
         EXPECT_NE(ZW_GetAramAddress(c.kept), 0u);

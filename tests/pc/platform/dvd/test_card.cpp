@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <dirent.h>
 #include <unistd.h>
@@ -231,6 +234,48 @@ TEST_F(CardTest, AFolderThatCannotBeWrittenStillReads) {
     CARDClose(&r1_);
     chmod("save/card_a", 0755);
     chmod("save/card_a/town", 0644);
+}
+
+// Makes save/card_a read-only and tries every kind of write there: 0 when
+// all were refused and standard error said so in one line, in a child of
+// its own (the mount is seen by it alone).
+int try_writes_to_a_read_only_folder(CARDFileInfo* a, CARDFileInfo* b) {
+    bool ro = false;
+    if (geteuid() == 0) {  // a read-only mount binds the superuser too
+        ro = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+             mount("save/card_a", "save/card_a", nullptr, MS_BIND, nullptr) == 0 &&
+             mount(nullptr, "save/card_a", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    } else {
+        ro = chmod("save/card_a", 0555) == 0;
+    }
+    if (!ro) return 2;
+    // Standard error into a file for the count (the death test reads the
+    // real one).
+    fflush(stderr);
+    const int real_err = dup(2);
+    const int log = open("err.log", O_RDWR | O_CREAT | O_TRUNC, 0644);
+    if (real_err < 0 || log < 0 || dup2(log, 2) < 0) return 3;
+    const u8 text[4] = {'O', 'A', 'K', 0};
+    bool refused = CARDOpen(0, "town", a) == CARD_RESULT_READY && CARDWrite(a, text, 4, 0) == CARD_RESULT_IOERROR;
+    CARDClose(a);
+    refused = refused && CARDCreate(0, "more", 8192, b) == CARD_RESULT_IOERROR;
+    refused = refused && CARDDelete(0, "town") == CARD_RESULT_IOERROR;
+    refused = refused && CARDRename(0, "town", "moved") == CARD_RESULT_IOERROR;
+    fflush(stderr);
+    dup2(real_err, 2);
+    const std::string err = pi_test::read_text("err.log");
+    fputs(err.c_str(), stderr);
+    const bool once = err.find("[PC] The card folder save/card_a (card A) cannot be written (") == 0 &&
+                      err.find("): the game cannot save to it\n") != std::string::npos &&
+                      std::count(err.begin(), err.end(), '\n') == 1;
+    return refused && once ? 0 : 1;
+}
+
+TEST_F(CardTest, AFolderThatCannotBeWrittenSaysSoOnce) {
+    ASSERT_EQ(CARDCreate(0, "town", 8192, &r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+    EXPECT_EXIT(_exit(try_writes_to_a_read_only_folder(&r1_, &r2_)), testing::ExitedWithCode(0), "cannot be written");
+    chmod("save/card_a", 0755);
 }
 
 TEST_F(CardTest, NamesUpToThirtyTwoCharactersWork) {
