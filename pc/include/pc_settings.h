@@ -52,9 +52,6 @@ extern PCSettings g_pc_settings;
 
 void pc_settings_load(void);
 void pc_settings_save(void);
-// 1 for a key of "settings.ini" whose part is not built (nothing reads it);
-// every key's part is built, so it answers 0.
-s32 pc_settings_not_built(const char* key);
 void pc_settings_apply(void);
 s32 pc_settings_resolution_count(void);
 void pc_settings_resolution_at(s32 index, s32* width, s32* height);

@@ -42,10 +42,6 @@ static bool packs_linked(void) { return &pc_texture_pack_info != nullptr && &pc_
 namespace gui {
 void set_label_column(float x);
 
-// Settings the port keeps but whose part is not built yet: their rows are
-// drawn disabled with this note.
-static const char* not_built(void) { return T("Not built yet", "아직 만들어지지 않음"); }
-
 namespace {
 s32 s_page = 0;
 bool s_focus_first = false;
@@ -514,13 +510,6 @@ static bool combo(const char* id, s32* value, const char* const* names, s32 coun
     return changed;
 }
 
-static void disabled_row(const char* label) {
-    ImGui::BeginDisabled(true);
-    row(label, nullptr);
-    ImGui::TextUnformatted(not_built());
-    ImGui::EndDisabled();
-}
-
 static void gameplay_tab(void) {
     if (Switch(T("Autosave", "자동 저장"), &g_pc_settings.autosave,
                T("Saves by itself when you go in or out of a building, every minute outside and when you quit",
@@ -543,53 +532,30 @@ static void gameplay_tab(void) {
     const char* kestro[2] = {T("Stretch", "늘이기"), "4:3"};
     row(T("Kestro games", "케스트로 게임"), nullptr);
     if (combo("##kestro", &g_pc_settings.kestro_aspect, kestro, 2)) save();
-    // Rows of settings whose part is not built are drawn disabled; the
-    // settings' own table says which.
     const char* touch[3] = {T("Off", "끔"), T("On-screen pad", "화면 패드"), T("Full touch", "전체 터치")};
-    if (pc_settings_not_built("touch_controls")) {
-        disabled_row(T("Touch controls", "터치 조작"));
-    } else {
-        row(T("Touch controls", "터치 조작"),
-            T("On-screen pad: a Vantor pad drawn over the game. Full touch: tap where to walk (hold or drag to run), tap villagers and things to use them, icons for the pockets and the map, tools at the top.",
-              "화면 패드: 게임 위에 반토르 패드를 그립니다. 전체 터치: 걸어갈 곳을 누르고(길게 누르거나 끌면 달리기), 주민과 물건을 눌러 쓰고, 주머니와 지도 아이콘, 위쪽의 도구."));
-        if (combo("##touch", &g_pc_settings.touch_controls, touch, 3)) {
-            save();
-            pc_portrait_apply();
-        }
+    row(T("Touch controls", "터치 조작"),
+        T("On-screen pad: a Vantor pad drawn over the game. Full touch: tap where to walk (hold or drag to run), tap villagers and things to use them, icons for the pockets and the map, tools at the top.",
+          "화면 패드: 게임 위에 반토르 패드를 그립니다. 전체 터치: 걸어갈 곳을 누르고(길게 누르거나 끌면 달리기), 주민과 물건을 눌러 쓰고, 주머니와 지도 아이콘, 위쪽의 도구."));
+    if (combo("##touch", &g_pc_settings.touch_controls, touch, 3)) {
+        save();
+        pc_portrait_apply();
     }
     if (g_pc_settings.touch_controls == 1) {
-        if (pc_settings_not_built("touch_layout")) {
-            disabled_row(T("Pad layout", "패드 배치"));
-        } else {
-            row(T("Pad layout", "패드 배치"), T("Move the pad's buttons, the D-pad and the stick, and make them bigger or smaller",
-                                            "패드의 버튼, 십자키, 스틱을 옮기고 크기를 바꿉니다"));
-            if (SmallButton(T("Edit pad layout...", "패드 배치 편집..."))) s_page = 3;
-        }
+        row(T("Pad layout", "패드 배치"), T("Move the pad's buttons, the D-pad and the stick, and make them bigger or smaller",
+                                        "패드의 버튼, 십자키, 스틱을 옮기고 크기를 바꿉니다"));
+        if (SmallButton(T("Edit pad layout...", "패드 배치 편집..."))) s_page = 3;
     }
     const char* ime[2] = {T("Built-in Hangul (dubeolsik)", "내장 한글 (두벌식)"), T("System input method", "시스템 입력기")};
-    if (pc_settings_not_built("text_input")) {
-        disabled_row(T("Typing", "입력 방식"));
-    } else {
-        row(T("Typing", "입력 방식"), nullptr);
-        if (combo("##ime", &g_pc_settings.text_input, ime, 2)) save();
-    }
-    // Without the updater its switch is not drawn at all (a switch drawn on
-    // would look live), only the row's note.
-    if (pc_settings_not_built("auto_update")) {
-        disabled_row(T("Check for updates at start", "시작할 때 업데이트 확인"));
-        row(T("Version", "버전"), nullptr);
-        ImGui::Text("v%s", pc_update_version());
-    } else {
-        if (Switch(T("Check for updates at start", "시작할 때 업데이트 확인"), &g_pc_settings.auto_update, nullptr))
-            save();
-        row(T("Version", "버전"), nullptr);
-        char label[96];
-        snprintf(label, sizeof(label), "%s (v%s)", T("Check now", "지금 확인"), pc_update_version());
-        if (SmallButton(label)) {
-            pc_update_check_now();
-            s_update_open = true;
-            s_update_resume = false;
-        }
+    row(T("Typing", "입력 방식"), nullptr);
+    if (combo("##ime", &g_pc_settings.text_input, ime, 2)) save();
+    if (Switch(T("Check for updates at start", "시작할 때 업데이트 확인"), &g_pc_settings.auto_update, nullptr)) save();
+    row(T("Version", "버전"), nullptr);
+    char label[96];
+    snprintf(label, sizeof(label), "%s (v%s)", T("Check now", "지금 확인"), pc_update_version());
+    if (SmallButton(label)) {
+        pc_update_check_now();
+        s_update_open = true;
+        s_update_resume = false;
     }
     row(T("Town data", "마을 데이터"),
         T("Deletes a town from the memory card to start a new game. The autosave keeps every town, so this is the way to start over.",

@@ -312,9 +312,6 @@ void pc_settings_load(void) {
            s.window_width, s.window_height, s.fullscreen, s.vsync, s.msaa, s.preload_textures);
 }
 
-// Every setting the file keeps has its part of the port built: the menus
-// draw none of their rows disabled.
-s32 pc_settings_not_built(const char*) { return 0; }
 
 void pc_settings_save(void) {
     char tmp[64];
