@@ -5088,8 +5088,9 @@ def start_trip(program, stage, folder, script):
     put_cards(stage["card"], folder)
     put_card_b(stage, folder)
     shutil.copy(script, folder)
+    # The sound dump lets the frame watch see a hung run (wait_for_line).
     args = [program, "--deterministic", "--verbose", "--no-framelimit", "--script-fast", "--input-script",
-            os.path.basename(script)]
+            os.path.basename(script), "--audio-dump", "run.wav"]
     out_path = os.path.join(folder, "out.txt")
     with open(out_path, "wb") as out, open(os.path.join(folder, "err.txt"), "wb") as err:
         proc = subprocess.Popen(display_prefix() + args, cwd=folder, env=program_env(), stdout=out, stderr=err,
@@ -5099,13 +5100,17 @@ def start_trip(program, stage, folder, script):
 
 def wait_for_line(proc, out_path, text, offset, deadline):
     """Polls the output until a line equal to `text` shows: (the time it was
-    seen, the new offset), or (None, offset) when the program ended first."""
+    seen, the new offset), or (None, offset) when the program ended first. A
+    run that shows no frame for NO_FRAME_LIMIT seconds fails with its
+    threads (FrameWatch)."""
+    watch = FrameWatch(os.path.dirname(out_path), "the run in %s" % os.path.dirname(out_path))
     while time.monotonic() < deadline:
         lines, offset = new_lines(out_path, offset)
         if any(line.rstrip("\n") == text for line in lines):
             return time.monotonic(), offset
         if proc.poll() is not None:
             return None, offset
+        watch.check(proc)
         time.sleep(0.001)
     raise Failure("%r did not come within %d s (%s)" % (text, RUN_TIMEOUT, out_path))
 
@@ -5163,7 +5168,7 @@ def run_trip_kill(program, name, keep):
                 towns.append({card: ([file_parts(old[card]) for old in olds], file_parts(after[card]))
                               for card in before})
                 previous = after
-            proc.wait(timeout=max(1, deadline - time.monotonic()))
+            wait_watched(proc, reference, "%s: the reference run" % name, timeout=max(1, deadline - time.monotonic()))
         finally:
             if proc.poll() is None:
                 kill_group(proc)

@@ -5,6 +5,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -47,6 +48,20 @@ class FrameWatch(unittest.TestCase):
     def test_a_run_that_draws_is_left_to_end(self):
         with tempfile.TemporaryDirectory() as folder:
             self.assertEqual(self.run_in(folder, DRAWS), 0)
+
+    def test_a_run_waited_on_for_a_line_fails_when_it_shows_no_frame(self):
+        # The kill stage's runs are waited on line by line, not to their end.
+        with tempfile.TemporaryDirectory() as folder:
+            out = os.path.join(folder, "out.txt")
+            open(out, "w").close()
+            proc = subprocess.Popen([sys.executable, "-c", HANGS], cwd=folder)
+            try:
+                with self.assertRaises(run_e2e.Failure) as caught:
+                    run_e2e.wait_for_line(proc, out, "a line that never comes", 0, time.monotonic() + 60)
+            finally:
+                run_e2e.end_run(proc)
+        self.assertIn("showed no frame for 1 s", str(caught.exception))
+        self.assertIn("thread ", str(caught.exception))
 
     def test_the_time_limit_still_holds(self):
         run_e2e.NO_FRAME_LIMIT = 60
