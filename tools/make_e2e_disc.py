@@ -1884,7 +1884,25 @@ def radio_objects(objs):
     out += [("mEv_calendar", calendar, calendar_fields), ("mEvMN_layout", layout_rows, layout_fields)]
     models = new_game_model_objects()
     out = [o for o in out if o[0] not in {name for name, _, _ in models}] + models
+    anime = radio_anime_data()
+    out = [(name, *anime) if name == "l_anime_data" else (name, data, fields) for name, data, fields in out]
     return with_draw_rows(out, [npc_id for npc_id, _ in RADIO_EXERCISERS])
+
+
+# The player's exercise moves (body animations 144-155), in frames: a move
+# played once must end for the next to start.
+RADIO_ANIME_FRAMES = {index: 60 for index in range(144, 156)}
+
+
+def radio_anime_data():
+    """l_anime_data with the exercise moves' frame counts beside the others'."""
+    saved = dict(PLAYER_ANIME_FRAMES)
+    try:
+        PLAYER_ANIME_FRAMES.update(RADIO_ANIME_FRAMES)
+        return player_anime_data()
+    finally:
+        PLAYER_ANIME_FRAMES.clear()
+        PLAYER_ANIME_FRAMES.update(saved)
 
 
 def sound_files(res, extra):

@@ -1867,6 +1867,44 @@ def check_pitfall(lines, name):
         raise Failure("%s: the player stands at %.0f,%.0f, not on the pit at 260,340" % (name, x, z))
 
 
+# The player's exercise moves: the speed factor of each move the radio stage
+# makes. The sequencer counts 48 ticks a beat and the sound runs 60 frames a
+# second, so at tempo t the music moves 48 t / 3600 ticks a sound frame while
+# a move's animation moves factor x 0.012 t frames: whatever the tempo, a
+# move of n frames at full speed lasts the same stretch of the music.
+RADIO_MOVE_FACTORS = {0: 0.5, 3: 0.5}
+RADIO_SECTION_TICKS = 768
+
+
+def check_radio_exercise(lines, name):
+    """Each of her moves ends at the speed the music's tempo gives it, and a
+    move begun at that speed (a chained one) lasts its animation's stretch
+    of the music."""
+    moves = []
+    for line in lines:
+        m = re.fullmatch(r"\[PC\] player: exercise move (\d+) (starts|ends) at music section (\d), (\d\.\d\d), "
+                         r"tempo (\d+), speed (\d+\.\d\d)\n?", line)
+        if m:
+            moves.append((int(m.group(1)), m.group(2), int(m.group(3)) + float(m.group(4)), int(m.group(5)),
+                          float(m.group(6))))
+    starts = [m for m in moves if m[1] == "starts"]
+    if [m[0] for m in starts] != [0, 3] or len(moves) != 4:
+        raise Failure("%s: her moves were %s, not 0 and then 3" % (name, moves))
+    frames = make_e2e_disc.RADIO_ANIME_FRAMES[144]
+    for (move, _, begun, tempo, speed_in), (_, _, ended, _, speed) in zip(moves[0::2], moves[1::2]):
+        factor = RADIO_MOVE_FACTORS[move]
+        want = factor * 0.012 * tempo
+        if abs(speed - want) > 0.011:
+            raise Failure("%s: move %d ended at speed %.2f, not %.2f from the tempo %d" % (name, move, speed, want,
+                                                                                       tempo))
+        if speed_in == 0.0:
+            continue
+        span = (ended - begun) * RADIO_SECTION_TICKS
+        ticks = frames / want * 48 * tempo / 3600.0
+        if abs(span - ticks) > 0.03 * RADIO_SECTION_TICKS:
+            raise Failure("%s: move %d lasted %.0f ticks of the music, not about %.0f" % (name, move, span, ticks))
+
+
 def check_walk(lines, name):
     """Up the stick walks away from the camera (z falls, facing 0x8000);
     right with B dashes along +x (facing 0x4000); SEEK ends near its point;
@@ -8006,6 +8044,18 @@ STAGES = {
             # The five in their row (each 20 units off its unit's middle).
             exact("[POS] frame 1200 npc D052 x 3040 z 1680"),
             exact("[POS] frame 1200 npc D04E x 2920 z 1560"),
+            # Her own exercise, by the C stick: down, rest, up starts move 0
+            # from a standstill; up, rest, up near its end chains move 3 at
+            # the speed the music's tempo gave (check_radio_exercise).
+            ("her first move", lambda line: re.fullmatch(
+                r"\[PC\] player: exercise move 0 starts at music section 1, 0\.\d\d, tempo 120, speed 0\.00\n?", line)),
+            ending("action 7 -> 112"),
+            ending(": saved shots/exercise_player.ppm"),
+            ("its end", lambda line: line.startswith("[PC] player: exercise move 0 ends at music section 1, ")),
+            ("the chained move", lambda line: line.startswith("[PC] player: exercise move 3 starts at music section 1, ")),
+            ending("action 112 -> 112"),
+            ("its end", lambda line: line.startswith("[PC] player: exercise move 3 ends at music section 1, ")),
+            ending("action 112 -> 7"),
             # Each part of the music, as its counter reaches the part's
             # end, is the next exercise; the leader never lags nor errs.
             exact("[PC] exerciser D04E: part 2 at music section 1, 0.97"),
@@ -8015,8 +8065,11 @@ STAGES = {
             ending(": saved shots/exercise.ppm"),
         ],
         "shots": {},
-        # The exercisers where the log places them, before ANNA.
-        "people": [("exercise", 3200, [0] + [npc_id for npc_id, _ in make_e2e_disc.RADIO_EXERCISERS])],
+        "check": check_radio_exercise,
+        # The exercisers where the log places them, before ANNA; in her
+        # first move she stands there before them.
+        "people": [("exercise", 3200, [0] + [npc_id for npc_id, _ in make_e2e_disc.RADIO_EXERCISERS]),
+                   ("exercise_player", 1350, [0] + [npc_id for npc_id, _ in make_e2e_disc.RADIO_EXERCISERS])],
         "args": ["--time", "8:00"],
         "compare": [],
     },
