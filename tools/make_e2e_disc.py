@@ -5978,6 +5978,12 @@ def island_files(res, extra):
     return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
 
 
+def island_sound_files(res, extra):
+    """The island's files with the synthetic audio ROM: the boatman's song
+    plays, so he sings in step with its counter."""
+    return sound_files(*island_files(res, extra))
+
+
 # The island villager at home in its cottage greets her from the island's
 # greeting rows (by how long since they last talked: each row's lines for
 # its looks, four hour kinds of n lines; after a talk on the same day, a
@@ -6297,7 +6303,7 @@ VARIANTS = {
     "touch_town": Variant(touch_town_objects, touch_town_messages, **IN_TOWN),
     "fishing": Variant(fishing_disc_objects, fishing_messages, **IN_TOWN),
     "insects": Variant(fishing_disc_objects, insects_messages, **IN_TOWN),
-    "island": Variant(island_objects, island_room_messages, files=island_files, **IN_TOWN),
+    "island": Variant(with_sound(island_objects), island_room_messages, files=island_sound_files, **IN_TOWN),
     "radio": Variant(with_sound(radio_objects), continue_messages, files=sound_files, **IN_TOWN),
 }
 # The variants whose scenes show people, and whose towns show their buildings.

@@ -41,6 +41,7 @@ enum {
     PC_SCRIPT_WAITFILE,
     PC_SCRIPT_PLAYER,
     PC_SCRIPT_CARDDESIGN,
+    PC_SCRIPT_WAITPLAY,
 };
 
 // True when the whole file was read; a bad line is reported on standard

@@ -53,7 +53,7 @@ const PCScriptWorld& world() { return s_world ? *s_world : *pc_input_script_real
 
 bool is_wait(s32 kind) {
     return (kind >= PC_SCRIPT_CHOOSE && kind <= PC_SCRIPT_TALKEND) || kind == PC_SCRIPT_WAITUPDATE ||
-           kind == PC_SCRIPT_WAITKOPATCH || kind == PC_SCRIPT_WAITFILE;
+           kind == PC_SCRIPT_WAITKOPATCH || kind == PC_SCRIPT_WAITFILE || kind == PC_SCRIPT_WAITPLAY;
 }
 
 bool append(const PCScriptEvent& ev) {
@@ -198,6 +198,12 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
         ev->kind = PC_SCRIPT_WAITUPDATE;
         ev->a = dec(a1);
         ev->count = args >= 2 ? dec(arg[1]) : 600;
+    } else if (strcmp(kw, "WAITPLAY") == 0) {
+        // Until a play scene begun since the wait began has run a frame with
+        // the player in it: a scene change may first wait for its music to
+        // fade, for as long as the music takes.
+        ev->kind = PC_SCRIPT_WAITPLAY;
+        ev->count = args >= 1 ? dec(a1) : 900;
     } else if (strcmp(kw, "WAITKOPATCH") == 0 && need(1)) {
         // Until the Korean patch installer's worker reaches the state.
         ev->kind = PC_SCRIPT_WAITKOPATCH;
@@ -427,6 +433,17 @@ const PCScriptEvent* first_waiting() {
             ev.done = 1;
             printf("[INPUT] frame %u: update state %d\n", s_frame, ev.a);
             continue;
+        }
+        if (ev.kind == PC_SCRIPT_WAITPLAY) {
+            // The scene running when the wait began has run longer than
+            // the wait; a new one has run fewer frames.
+            const s32 ran = world().play_frames();
+            f32 x = 0, z = 0;
+            if (ran >= 1 && static_cast<u32>(ran) < s_real - ev.start + 1 && world().player_xz(&x, &z)) {
+                ev.done = 1;
+                printf("[INPUT] frame %u: a new play scene\n", s_frame);
+                continue;
+            }
         }
         if (ev.kind == PC_SCRIPT_WAITKOPATCH && pc_ko_patch_state() == ev.a) {
             ev.done = 1;

@@ -27,6 +27,7 @@ struct PCScriptWorld {
     s32 (*gui_wants_keyboard)(void);
     void (*minimap_request_toggle)(void);
     void (*autosave_quit)(void);
+    s32 (*play_frames)(void);                     // frames the play scene has run; -1 outside one
 };
 
 // What pc_input_script_apply does for the pad read.

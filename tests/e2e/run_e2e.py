@@ -3206,6 +3206,40 @@ def check_island(lines, name):
     verses = island_verses(lines)
     if len(verses) != 2:
         raise Failure("%s: %d songs sung, not one each way: %s" % (name, len(verses), verses))
+    check_boatman_song(lines, name)
+
+
+BOATMAN_UNIT = re.compile(r"\[PC\] npc D072: song unit (\d+) at (\d\.\d+), animation speed -?\d+\.\d+ to frame "
+                          r"(-?\d+\.\d+) of (-?\d+\.\d+)-(-?\d+\.\d+)\n?")
+
+
+def check_boatman_song(lines, name):
+    """While he sings each way, his body animation keeps step with the song:
+    once a unit of it the frame his step reached is the song's place in the
+    unit (start + fraction x length, round the loop), unit after unit; from
+    his arrival call on, the engine's own speed is back and he logs none."""
+    trips, singing = [], False
+    for line in lines:
+        if line.startswith("[PC] boat demo: song verse "):
+            trips.append([])
+            singing = True
+        elif line.startswith("[PC] boat demo: state 11"):
+            singing = False
+        m = BOATMAN_UNIT.fullmatch(line)
+        if not m:
+            continue
+        if not singing:
+            raise Failure("%s: his song's step after his arrival call: %s" % (name, line.rstrip()))
+        unit, fraction, frame, start, end = int(m.group(1)), *(float(g) for g in m.group(2, 3, 4, 5))
+        length = end - start
+        off = (frame - start - fraction * length) % length if length > 0 else None
+        if off is None or min(off, length - off) > 0.05:
+            raise Failure("%s: at unit %d, %.3f of his song his animation stood at frame %.2f of %.2f-%.2f, not "
+                          "%.2f" % (name, unit, fraction, frame, start, end, start + fraction * length))
+        trips[-1].append(unit)
+    if len(trips) != 2 or any(len(units) < 20 or units != list(range(units[0], units[0] + len(units)))
+                              for units in trips):
+        raise Failure("%s: his song's units each way were %s, not twenty or more in a row" % (name, trips))
 
 
 def check_island_again(first, again, folder, name):
@@ -6623,6 +6657,8 @@ STAGES = {
             exact("[PC] boat demo: state 4"),
             ("the song out", lambda line: re.match(r"\[PC\] boat demo: song verse \d, message 1243[3-7],", line)),
             ("the boatman sings it", lambda line: re.match(r"\[PC\] npc D072: talk 1243[3-7]$", line.rstrip())),
+            # His body keeps step with the song's counter (check_boatman_song).
+            ("his song's step", lambda line: line.startswith("[PC] npc D072: song unit ")),
             ("the second verse", lambda line: line.startswith("[PC] boat demo: second verse ")),
             # The island's blocks come into sight: its villager.
             exact("[PC] npc: E001 appears in block 4,8"),
@@ -6646,7 +6682,10 @@ STAGES = {
             exact("[POS] frame 7700 player 0000 x 2900 z 5498 facing 8000 in front F137"),
             exact("[PC] play_init: scene 48"),
             exact("[POS] frame 7900 scene 48"),
-            exact("[POS] frame 7900 npc E001 x 190 z 300"),
+            # (Its room's coordinates, not the town's: in after its music's
+            # fade, it has walked from its place in the room.)
+            ("the villager at home", lambda line: re.fullmatch(r"\[POS\] frame 7900 npc E001 x \d{1,3} z \d{1,3}\n?",
+                                                             line)),
             # Up to it, A: it greets her at home (its line in the window).
             ending("action 7 -> 66"),
             exact("[INPUT] frame 8205: talk over"),

@@ -103,6 +103,8 @@ TEST_F(ScriptLoad, EveryKeywordReadsItsArgumentsAndDefaults) {
         {"7 MPLAN 127.255.255.255", PC_SCRIPT_MP, 7, 0, 0, 0, 0, 0, 0, 0, "MPLAN 127.255.255.255"},
         {"7 WAITFILE go", PC_SCRIPT_WAITFILE, 7, 120, 0, 0, 0, 0, 0, 0, "go"},
         {"7 WAITFILE host_in 30", PC_SCRIPT_WAITFILE, 7, 30, 0, 0, 0, 0, 0, 0, "host_in"},
+        {"7 WAITPLAY", PC_SCRIPT_WAITPLAY, 7, 900, 0, 0, 0, 0, 0, 0, ""},
+        {"7 WAITPLAY 60", PC_SCRIPT_WAITPLAY, 7, 60, 0, 0, 0, 0, 0, 0, ""},
         {"7 MAP", PC_SCRIPT_MAP, 7, 0, 0, 0, 0, 0, 0, 0, ""},
         {"7 BLOCK", PC_SCRIPT_BLOCK, 7, 0, 0, 0, 0, 0, 0, 0, ""},
         {"7 POS", PC_SCRIPT_POS, 7, 0, 0, 0, 0, 0, 0, 0, ""},

@@ -31,6 +31,7 @@ struct Fake {
     bool editor = false;
     bool gui_keyboard = false;
     int quits = 0;
+    s32 play_frames = 5000;
     int toggles = 0;
     int korean = 0;
     std::vector<s32> typed;
@@ -101,6 +102,7 @@ const PCScriptWorld kFake = {
     [] { return static_cast<s32>(g.gui_keyboard); },
     [] { g.toggles++; },
     [] { g.quits++; },
+    [] { return g.play_frames; },
 };
 
 class ScriptPlay : public testing::Test {
@@ -525,6 +527,35 @@ TEST_F(ScriptPlay, GameCommandsReachTheirEntryPointsAtTheirFrame) {
     }
     // The multiplayer commands need no play scene: they log their text.
     EXPECT_NE(log.find("[INPUT] frame 5: MPCHAT hi\n"), std::string::npos) << log;
+}
+
+// A scene change may first wait for its music to fade: the wait holds the
+// clock until a scene begun after it has run a frame with the player in it.
+TEST_F(ScriptPlay, WaitPlayHoldsTheClockUntilANewSceneRuns) {
+    load("2 WAITPLAY 50\n3 POS\n");
+    run(4);  // the old scene runs on, long begun
+    g.play_frames = 0;
+    g.play = false;
+    run(5);  // between scenes
+    g.play = true;
+    run(2);  // the new scene's first frame has not run
+    EXPECT_EQ(log.find("a new play scene"), std::string::npos) << log;
+    g.play_frames = 1;
+    g.has_player = false;
+    run(2);  // no player yet
+    EXPECT_EQ(log.find("a new play scene"), std::string::npos) << log;
+    g.has_player = true;
+    run(3);
+    EXPECT_NE(log.find("[INPUT] frame 2: a new play scene\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[INPUT] frame 3: not playing\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("gave up"), std::string::npos) << log;
+}
+
+TEST_F(ScriptPlay, WaitPlayGivesUpAfterItsFrames) {
+    load("2 WAITPLAY 10\n");
+    run(20);
+    EXPECT_NE(log.find("[INPUT] frame 2: gave up waiting (line 0"), std::string::npos) << log;
+    EXPECT_EQ(log.find("a new play scene"), std::string::npos) << log;
 }
 
 TEST_F(ScriptPlay, NothingLoadedLeavesThePadAndTheLoopAlone) {
