@@ -1888,7 +1888,25 @@ def radio_objects(objs):
     out += [("mEv_calendar", calendar, calendar_fields), ("mEvMN_layout", layout_rows, layout_fields)]
     models = new_game_model_objects()
     out = [o for o in out if o[0] not in {name for name, _, _ in models}] + models
+    anime = radio_anime_data()
+    out = [(name, *anime) if name == "l_anime_data" else (name, data, fields) for name, data, fields in out]
     return with_draw_rows(out, [npc_id for npc_id, _ in RADIO_EXERCISERS])
+
+
+# The player's exercise moves (body animations 144-155), in frames: a move
+# played once must end for the next to start.
+RADIO_ANIME_FRAMES = {index: 60 for index in range(144, 156)}
+
+
+def radio_anime_data():
+    """l_anime_data with the exercise moves' frame counts beside the others'."""
+    saved = dict(PLAYER_ANIME_FRAMES)
+    try:
+        PLAYER_ANIME_FRAMES.update(RADIO_ANIME_FRAMES)
+        return player_anime_data()
+    finally:
+        PLAYER_ANIME_FRAMES.clear()
+        PLAYER_ANIME_FRAMES.update(saved)
 
 
 def sound_files(res, extra):
@@ -5974,6 +5992,12 @@ def island_files(res, extra):
     return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
 
 
+def island_sound_files(res, extra):
+    """The island's files with the synthetic audio ROM: the boatman's song
+    plays, so he sings in step with its counter."""
+    return sound_files(*island_files(res, extra))
+
+
 # The island villager at home in its cottage greets her from the island's
 # greeting rows (by how long since they last talked: each row's lines for
 # its looks, four hour kinds of n lines; after a talk on the same day, a
@@ -6293,7 +6317,7 @@ VARIANTS = {
     "touch_town": Variant(touch_town_objects, touch_town_messages, **IN_TOWN),
     "fishing": Variant(fishing_disc_objects, fishing_messages, **IN_TOWN),
     "insects": Variant(fishing_disc_objects, insects_messages, **IN_TOWN),
-    "island": Variant(island_objects, island_room_messages, files=island_files, **IN_TOWN),
+    "island": Variant(with_sound(island_objects), island_room_messages, files=island_sound_files, **IN_TOWN),
     "radio": Variant(with_sound(radio_objects), continue_messages, files=sound_files, **IN_TOWN),
 }
 # The variants whose scenes show people, and whose towns show their buildings.

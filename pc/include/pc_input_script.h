@@ -12,6 +12,8 @@ struct PCScriptEvent {
     u16 buttons;    // console pad bits held (inputs lines)
     s8 stick_x;
     s8 stick_y;
+    s8 sub_x;       // the C stick (inputs lines)
+    s8 sub_y;
     f32 point[4];   // TOUCH x, y, x2, y2 (window fractions); TOUCHW x, z; CLICK x, y
     s32 swipe;      // 1 when a TOUCH gave a second point
     s32 target;     // TOUCH: 0 a window point, 1 a town point, 2 an NPC
@@ -39,6 +41,7 @@ enum {
     PC_SCRIPT_WAITFILE,
     PC_SCRIPT_PLAYER,
     PC_SCRIPT_CARDDESIGN,
+    PC_SCRIPT_WAITPLAY,
 };
 
 // True when the whole file was read; a bad line is reported on standard
@@ -51,8 +54,8 @@ s32 pc_input_script_active(void);
 s32 pc_input_script_frame(u32 frame);
 // True when the next script frame is screenshotted (pacing must draw it).
 s32 pc_input_script_draws_next(void);
-// Port 0's pad read: scripted buttons and stick, walking and waits.
-void pc_input_script_apply(u16* buttons, s8* stick_x, s8* stick_y);
+// Port 0's pad read: scripted buttons, sticks, walking and waits.
+void pc_input_script_apply(u16* buttons, s8* stick_x, s8* stick_y, s8* sub_x, s8* sub_y);
 // True while a "KEY name frames" line holds the key of this scan code down
 // (the pad's bindings read held keys, which pushed key events never set).
 s32 pc_input_script_key_held(s32 scancode);

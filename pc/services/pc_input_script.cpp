@@ -53,7 +53,7 @@ const PCScriptWorld& world() { return s_world ? *s_world : *pc_input_script_real
 
 bool is_wait(s32 kind) {
     return (kind >= PC_SCRIPT_CHOOSE && kind <= PC_SCRIPT_TALKEND) || kind == PC_SCRIPT_WAITUPDATE ||
-           kind == PC_SCRIPT_WAITKOPATCH || kind == PC_SCRIPT_WAITFILE;
+           kind == PC_SCRIPT_WAITKOPATCH || kind == PC_SCRIPT_WAITFILE || kind == PC_SCRIPT_WAITPLAY;
 }
 
 bool append(const PCScriptEvent& ev) {
@@ -70,19 +70,23 @@ bool append(const PCScriptEvent& ev) {
 
 s8 saturate(s32 v) { return static_cast<s8>(v > 127 ? 127 : v < -127 ? -127 : v); }
 
-// "a+su" into buttons and stick; false on an unknown piece.
-bool parse_inputs(const char* word, u16* buttons, s8* sx, s8* sy) {
+// "a+su+cl" into buttons, stick and C stick; false on an unknown piece.
+bool parse_inputs(const char* word, u16* buttons, s8* sx, s8* sy, s8* cx, s8* cy) {
     static const struct {
         const char* name;
         u16 bit;
-        s8 dx, dy;
+        s8 dx, dy;   // the main stick
+        s8 cdx, cdy;  // the C stick
     } kInputs[] = {
-        {"A", 0x0100, 0, 0},    {"B", 0x0200, 0, 0},     {"X", 0x0400, 0, 0},    {"Y", 0x0800, 0, 0},
-        {"START", 0x1000, 0, 0}, {"Z", 0x0010, 0, 0},    {"L", 0x0040, 0, 0},    {"R", 0x0020, 0, 0},
-        {"UP", 0x0008, 0, 0},   {"DOWN", 0x0004, 0, 0},  {"LEFT", 0x0001, 0, 0}, {"RIGHT", 0x0002, 0, 0},
-        {"SU", 0, 0, 80},       {"SD", 0, 0, -80},       {"SL", 0, -80, 0},      {"SR", 0, 80, 0},
+        {"A", 0x0100, 0, 0, 0, 0},     {"B", 0x0200, 0, 0, 0, 0},    {"X", 0x0400, 0, 0, 0, 0},
+        {"Y", 0x0800, 0, 0, 0, 0},     {"START", 0x1000, 0, 0, 0, 0}, {"Z", 0x0010, 0, 0, 0, 0},
+        {"L", 0x0040, 0, 0, 0, 0},     {"R", 0x0020, 0, 0, 0, 0},    {"UP", 0x0008, 0, 0, 0, 0},
+        {"DOWN", 0x0004, 0, 0, 0, 0},  {"LEFT", 0x0001, 0, 0, 0, 0}, {"RIGHT", 0x0002, 0, 0, 0, 0},
+        {"SU", 0, 0, 80, 0, 0},        {"SD", 0, 0, -80, 0, 0},      {"SL", 0, -80, 0, 0, 0},
+        {"SR", 0, 80, 0, 0, 0},        {"CU", 0, 0, 0, 0, 80},       {"CD", 0, 0, 0, 0, -80},
+        {"CL", 0, 0, 0, -80, 0},       {"CR", 0, 0, 0, 80, 0},
     };
-    s32 x = 0, y = 0;
+    s32 x = 0, y = 0, c_x = 0, c_y = 0;
     u16 b = 0;
     const char* p = word;
     while (*p) {
@@ -96,6 +100,8 @@ bool parse_inputs(const char* word, u16* buttons, s8* sx, s8* sy) {
                     // Stick pieces add up but stop at full deflection.
                     x = saturate(x + in.dx);
                     y = saturate(y + in.dy);
+                    c_x = saturate(c_x + in.cdx);
+                    c_y = saturate(c_y + in.cdy);
                     known = true;
                     break;
                 }
@@ -108,6 +114,8 @@ bool parse_inputs(const char* word, u16* buttons, s8* sx, s8* sy) {
     *buttons = b;
     *sx = static_cast<s8>(x);
     *sy = static_cast<s8>(y);
+    *cx = static_cast<s8>(c_x);
+    *cy = static_cast<s8>(c_y);
     return true;
 }
 
@@ -190,6 +198,12 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
         ev->kind = PC_SCRIPT_WAITUPDATE;
         ev->a = dec(a1);
         ev->count = args >= 2 ? dec(arg[1]) : 600;
+    } else if (strcmp(kw, "WAITPLAY") == 0) {
+        // Until a play scene begun since the wait began has run a frame with
+        // the player in it: a scene change may first wait for its music to
+        // fade, for as long as the music takes.
+        ev->kind = PC_SCRIPT_WAITPLAY;
+        ev->count = args >= 1 ? dec(a1) : 900;
     } else if (strcmp(kw, "WAITKOPATCH") == 0 && need(1)) {
         // Until the Korean patch installer's worker reaches the state.
         ev->kind = PC_SCRIPT_WAITKOPATCH;
@@ -419,6 +433,17 @@ const PCScriptEvent* first_waiting() {
             ev.done = 1;
             printf("[INPUT] frame %u: update state %d\n", s_frame, ev.a);
             continue;
+        }
+        if (ev.kind == PC_SCRIPT_WAITPLAY) {
+            // The scene running when the wait began has run longer than
+            // the wait; a new one has run fewer frames.
+            const s32 ran = world().play_frames();
+            f32 x = 0, z = 0;
+            if (ran >= 1 && static_cast<u32>(ran) < s_real - ev.start + 1 && world().player_xz(&x, &z)) {
+                ev.done = 1;
+                printf("[INPUT] frame %u: a new play scene\n", s_frame);
+                continue;
+            }
         }
         if (ev.kind == PC_SCRIPT_WAITKOPATCH && pc_ko_patch_state() == ev.a) {
             ev.done = 1;
@@ -888,7 +913,7 @@ s32 pc_input_script_load(const char* path) {
             ev = PCScriptEvent{};
             ev.frame = frame;
             ev.kind = PC_SCRIPT_INPUTS;
-            if (!parse_inputs(kw, &ev.buttons, &ev.stick_x, &ev.stick_y)) {
+            if (!parse_inputs(kw, &ev.buttons, &ev.stick_x, &ev.stick_y, &ev.sub_x, &ev.sub_y)) {
                 fprintf(stderr, "[INPUT] %s:%d: unknown input in '%s'\n", path, line, kw);
                 fclose(f);
                 return 0;
@@ -954,11 +979,11 @@ s32 pc_input_script_key_held(s32 scancode) {
 s32 pc_input_script_draws_next(void) { return s_count > 0 && shot_next(s_frame); }
 
 // Weak: the pad layer's tests put a recording fake in its place.
-__attribute__((weak)) void pc_input_script_apply(u16* buttons, s8* stick_x, s8* stick_y) {
-    pc_input_script_pad_read(buttons, stick_x, stick_y);
+__attribute__((weak)) void pc_input_script_apply(u16* buttons, s8* stick_x, s8* stick_y, s8* sub_x, s8* sub_y) {
+    pc_input_script_pad_read(buttons, stick_x, stick_y, sub_x, sub_y);
 }
 
-void pc_input_script_pad_read(u16* buttons, s8* stick_x, s8* stick_y) {
+void pc_input_script_pad_read(u16* buttons, s8* stick_x, s8* stick_y, s8* sub_x, s8* sub_y) {
     if (!s_count) return;
     for (s32 i = 0; i < s_count; i++) {
         const PCScriptEvent& ev = s_events[i];
@@ -968,6 +993,8 @@ void pc_input_script_pad_read(u16* buttons, s8* stick_x, s8* stick_y) {
             *buttons |= ev.buttons;
             if (ev.stick_x) *stick_x = ev.stick_x;
             if (ev.stick_y) *stick_y = ev.stick_y;
+            if (ev.sub_x) *sub_x = ev.sub_x;
+            if (ev.sub_y) *sub_y = ev.sub_y;
         } else if (ev.kind == PC_SCRIPT_SEEK) {
             seek(&ev, stick_x, stick_y);
         }

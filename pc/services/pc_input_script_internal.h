@@ -27,10 +27,11 @@ struct PCScriptWorld {
     s32 (*gui_wants_keyboard)(void);
     void (*minimap_request_toggle)(void);
     void (*autosave_quit)(void);
+    s32 (*play_frames)(void);                     // frames the play scene has run; -1 outside one
 };
 
 // What pc_input_script_apply does for the pad read.
-void pc_input_script_pad_read(u16* buttons, s8* stick_x, s8* stick_y);
+void pc_input_script_pad_read(u16* buttons, s8* stick_x, s8* stick_y, s8* sub_x, s8* sub_y);
 
 // Null restores the real calls.
 void pc_input_script_set_world(const PCScriptWorld* world);

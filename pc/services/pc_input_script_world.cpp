@@ -75,6 +75,7 @@ s32 message_hidden() {
 }
 s32 submenu_open() { return in_play() && reinterpret_cast<Game_play*>(gamePT)->submenu.open_flag != 0; }
 void read_pixels(s32 w, s32 h, u8* rgb) { pc_gfx_read_pixels(0, 0, w, h, 0, rgb); }
+s32 play_frames() { return in_play() ? static_cast<s32>(gamePT->frame_counter) : -1; }
 
 const PCScriptWorld kReal = {
     in_play,          player_xz,          npc_pos,
@@ -84,7 +85,7 @@ const PCScriptWorld kReal = {
     pc_touch_finger_down, pc_touch_finger_move, pc_touch_finger_up,
     pc_typing_key,    pc_typing_toggle_korean, pc_typing_system_editing,
     pc_typing_system_text, pc_gui_wants_keyboard, pc_minimap_request_toggle,
-    pc_autosave_quit,
+    pc_autosave_quit, play_frames,
 };
 
 }  // namespace

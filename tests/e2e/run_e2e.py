@@ -1921,6 +1921,44 @@ def check_pitfall(lines, name):
         raise Failure("%s: the player stands at %.0f,%.0f, not on the pit at 260,340" % (name, x, z))
 
 
+# The player's exercise moves: the speed factor of each move the radio stage
+# makes. The sequencer counts 48 ticks a beat and the sound runs 60 frames a
+# second, so at tempo t the music moves 48 t / 3600 ticks a sound frame while
+# a move's animation moves factor x 0.012 t frames: whatever the tempo, a
+# move of n frames at full speed lasts the same stretch of the music.
+RADIO_MOVE_FACTORS = {0: 0.5, 3: 0.5}
+RADIO_SECTION_TICKS = 768
+
+
+def check_radio_exercise(lines, name):
+    """Each of her moves ends at the speed the music's tempo gives it, and a
+    move begun at that speed (a chained one) lasts its animation's stretch
+    of the music."""
+    moves = []
+    for line in lines:
+        m = re.fullmatch(r"\[PC\] player: exercise move (\d+) (starts|ends) at music section (\d), (\d\.\d\d), "
+                         r"tempo (\d+), speed (\d+\.\d\d)\n?", line)
+        if m:
+            moves.append((int(m.group(1)), m.group(2), int(m.group(3)) + float(m.group(4)), int(m.group(5)),
+                          float(m.group(6))))
+    starts = [m for m in moves if m[1] == "starts"]
+    if [m[0] for m in starts] != [0, 3] or len(moves) != 4:
+        raise Failure("%s: her moves were %s, not 0 and then 3" % (name, moves))
+    frames = make_e2e_disc.RADIO_ANIME_FRAMES[144]
+    for (move, _, begun, tempo, speed_in), (_, _, ended, _, speed) in zip(moves[0::2], moves[1::2]):
+        factor = RADIO_MOVE_FACTORS[move]
+        want = factor * 0.012 * tempo
+        if abs(speed - want) > 0.011:
+            raise Failure("%s: move %d ended at speed %.2f, not %.2f from the tempo %d" % (name, move, speed, want,
+                                                                                       tempo))
+        if speed_in == 0.0:
+            continue
+        span = (ended - begun) * RADIO_SECTION_TICKS
+        ticks = frames / want * 48 * tempo / 3600.0
+        if abs(span - ticks) > 0.03 * RADIO_SECTION_TICKS:
+            raise Failure("%s: move %d lasted %.0f ticks of the music, not about %.0f" % (name, move, span, ticks))
+
+
 def check_walk(lines, name):
     """Up the stick walks away from the camera (z falls, facing 0x8000);
     right with B dashes along +x (facing 0x4000); SEEK ends near its point;
@@ -3292,6 +3330,40 @@ def check_island(lines, name):
     verses = island_verses(lines)
     if len(verses) != 2:
         raise Failure("%s: %d songs sung, not one each way: %s" % (name, len(verses), verses))
+    check_boatman_song(lines, name)
+
+
+BOATMAN_UNIT = re.compile(r"\[PC\] npc D072: song unit (\d+) at (\d\.\d+), animation speed -?\d+\.\d+ to frame "
+                          r"(-?\d+\.\d+) of (-?\d+\.\d+)-(-?\d+\.\d+)\n?")
+
+
+def check_boatman_song(lines, name):
+    """While he sings each way, his body animation keeps step with the song:
+    once a unit of it the frame his step reached is the song's place in the
+    unit (start + fraction x length, round the loop), unit after unit; from
+    his arrival call on, the engine's own speed is back and he logs none."""
+    trips, singing = [], False
+    for line in lines:
+        if line.startswith("[PC] boat demo: song verse "):
+            trips.append([])
+            singing = True
+        elif line.startswith("[PC] boat demo: state 11"):
+            singing = False
+        m = BOATMAN_UNIT.fullmatch(line)
+        if not m:
+            continue
+        if not singing:
+            raise Failure("%s: his song's step after his arrival call: %s" % (name, line.rstrip()))
+        unit, fraction, frame, start, end = int(m.group(1)), *(float(g) for g in m.group(2, 3, 4, 5))
+        length = end - start
+        off = (frame - start - fraction * length) % length if length > 0 else None
+        if off is None or min(off, length - off) > 0.05:
+            raise Failure("%s: at unit %d, %.3f of his song his animation stood at frame %.2f of %.2f-%.2f, not "
+                          "%.2f" % (name, unit, fraction, frame, start, end, start + fraction * length))
+        trips[-1].append(unit)
+    if len(trips) != 2 or any(len(units) < 20 or units != list(range(units[0], units[0] + len(units)))
+                              for units in trips):
+        raise Failure("%s: his song's units each way were %s, not twenty or more in a row" % (name, trips))
 
 
 def check_island_again(first, again, folder, name):
@@ -6781,6 +6853,8 @@ STAGES = {
             exact("[PC] boat demo: state 4"),
             ("the song out", lambda line: re.match(r"\[PC\] boat demo: song verse \d, message 1243[3-7],", line)),
             ("the boatman sings it", lambda line: re.match(r"\[PC\] npc D072: talk 1243[3-7]$", line.rstrip())),
+            # His body keeps step with the song's counter (check_boatman_song).
+            ("his song's step", lambda line: line.startswith("[PC] npc D072: song unit ")),
             ("the second verse", lambda line: line.startswith("[PC] boat demo: second verse ")),
             # The island's blocks come into sight: its villager.
             exact("[PC] npc: E001 appears in block 4,8"),
@@ -6807,7 +6881,10 @@ STAGES = {
             exact("[PC] field: island villager %04X's room, layout %d" % (make_e2e_disc.ISLAND_VILLAGER_ID,
                                                                           make_e2e_disc.ISLAND_ROOM_LAYOUT)),
             exact("[POS] frame 7900 scene 48"),
-            exact("[POS] frame 7900 npc E001 x 190 z 300"),
+            # (Its room's coordinates, not the town's: in after its music's
+            # fade, it has walked from its place in the room.)
+            ("the villager at home", lambda line: re.fullmatch(r"\[POS\] frame 7900 npc E001 x \d{1,3} z \d{1,3}\n?",
+                                                             line)),
             # Up to it, A: it greets her at home (its line in the window).
             ending("action 7 -> 66"),
             exact("[INPUT] frame 8205: talk over"),
@@ -8209,6 +8286,18 @@ STAGES = {
             # The five in their row (each 20 units off its unit's middle).
             exact("[POS] frame 1200 npc D052 x 3040 z 1680"),
             exact("[POS] frame 1200 npc D04E x 2920 z 1560"),
+            # Her own exercise, by the C stick: down, rest, up starts move 0
+            # from a standstill; up, rest, up near its end chains move 3 at
+            # the speed the music's tempo gave (check_radio_exercise).
+            ("her first move", lambda line: re.fullmatch(
+                r"\[PC\] player: exercise move 0 starts at music section 1, 0\.\d\d, tempo 120, speed 0\.00\n?", line)),
+            ending("action 7 -> 112"),
+            ending(": saved shots/exercise_player.ppm"),
+            ("its end", lambda line: line.startswith("[PC] player: exercise move 0 ends at music section 1, ")),
+            ("the chained move", lambda line: line.startswith("[PC] player: exercise move 3 starts at music section 1, ")),
+            ending("action 112 -> 112"),
+            ("its end", lambda line: line.startswith("[PC] player: exercise move 3 ends at music section 1, ")),
+            ending("action 112 -> 7"),
             # Each part of the music, as its counter reaches the part's
             # end, is the next exercise; the leader never lags nor errs.
             exact("[PC] exerciser D04E: part 2 at music section 1, 0.97"),
@@ -8218,8 +8307,11 @@ STAGES = {
             ending(": saved shots/exercise.ppm"),
         ],
         "shots": {},
-        # The exercisers where the log places them, before ANNA.
-        "people": [("exercise", 3200, [0] + [npc_id for npc_id, _ in make_e2e_disc.RADIO_EXERCISERS])],
+        "check": check_radio_exercise,
+        # The exercisers where the log places them, before ANNA; in her
+        # first move she stands there before them.
+        "people": [("exercise", 3200, [0] + [npc_id for npc_id, _ in make_e2e_disc.RADIO_EXERCISERS]),
+                   ("exercise_player", 1350, [0] + [npc_id for npc_id, _ in make_e2e_disc.RADIO_EXERCISERS])],
         "args": ["--time", "8:00"],
         "compare": [],
     },

@@ -242,7 +242,7 @@ u32 PADRead(PADStatus* status) {
     s8 stick_x = static_cast<s8>(sx), stick_y = static_cast<s8>(sy);
     s8 sub_x = static_cast<s8>(cx), sub_y = static_cast<s8>(cy);
     pc_touch_read(&buttons, &stick_x, &stick_y, &sub_x, &sub_y);
-    pc_input_script_apply(&buttons, &stick_x, &stick_y);
+    pc_input_script_apply(&buttons, &stick_x, &stick_y, &sub_x, &sub_y);
     s32 map_held = (held & bit(PC_BIND_MAP)) ? 1 : 0;
     pc_minimap_pad(map_held, &buttons);
     pc_ko_osk_pad(&buttons, &stick_x, &stick_y);

@@ -612,27 +612,39 @@ void aSEN_actor_save(Actor* actor, Game_play* play) { aNS_actor_save(actor, play
 
 void aSEN_set_anime_current(Actor* actor) {
     Npc_Sendo* s = sen(actor);
-    const cKF_FrameControl& fc = s->npc.body_skeleton.frame_ctrl;
+    cKF_FrameControl& fc = s->npc.body_skeleton.frame_ctrl;
     const f32 length = fc.end - fc.start;
     f32 speed = fc.start + s->song_counter.fraction * length - fc.current;
     if (speed < 0.0f) speed += length;
+    // The engine plays the body animation at the start of its frame with the
+    // frame control's speed and only then copies the NPC's speed into it:
+    // set there, this very frame's step lands on the song's place. Through
+    // the NPC's speed alone it would land a frame late, off by whatever the
+    // last step was off, and the error would swing on for ever.
+    fc.speed = speed;
     s->npc.anime_speed = speed;
 }
 
 void aSEN_actor_move(Actor* actor, Game_play* play) {
     aSEN_set_matrix(actor);
     Npc_Sendo* s = sen(actor);
+    bool new_unit = false;
     if (s->npc.keep_anime_speed == 1) {
         // Left as it was while his song does not sound.
         const Na_kappa_counter before = s->song_counter;
         const bool sounding = sAdos_GetKappaCounter(&s->song_counter) == 0;
         aSEN_set_anime_current(actor);
-        // Once a unit of the song, so the log shows the animation keeping step.
-        if (sounding && before.bar != s->song_counter.bar)
-            pc_log("[PC] npc D072: song unit %d at %.2f, animation speed %.2f\n", (int)s->song_counter.bar,
-                   (double)s->song_counter.fraction, (double)s->npc.anime_speed);
+        new_unit = sounding && before.bar != s->song_counter.bar;
     }
     aNS_move_plain(actor, play);
+    // Once a unit of the song, so the log shows the animation keeping step:
+    // the frame his step has reached against the song's place in its unit.
+    if (new_unit) {
+        const cKF_FrameControl& fc = s->npc.body_skeleton.frame_ctrl;
+        pc_log("[PC] npc D072: song unit %d at %.3f, animation speed %.2f to frame %.2f of %.2f-%.2f\n",
+               (int)s->song_counter.bar, (double)s->song_counter.fraction, (double)s->npc.anime_speed,
+               (double)fc.current, (double)fc.start, (double)fc.end);
+    }
 }
 
 void aSEN_actor_draw(Actor* actor, Game_play* play) {

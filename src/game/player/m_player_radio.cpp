@@ -13,6 +13,8 @@
 #include "services/m_lib.h"
 #include "sound/s_audio.h"
 
+#include "pc_main.h"
+
 #include <cstring>
 
 namespace {
@@ -32,6 +34,18 @@ constexpr f32 kChainWindow = 24.0f;
 constexpr u32 kMaxSoundFrames = 5;
 
 const cKF_FrameControl& body(const Player_actor* player) { return player->body_skeleton.frame_ctrl; }
+
+// Where the exercise music stands as a move starts and ends, so the log
+// shows her moves keeping time with it.
+void log_move(const Player_actor* player, s32 move, const char* what) {
+    Na_radio_counter counter{};
+    if (sAdos_GetRadioCounter(&counter) != 0) {
+        pc_log("[PC] player: exercise move %d %s, no exercise music\n", (int)move, what);
+        return;
+    }
+    pc_log("[PC] player: exercise move %d %s at music section %d, %.2f, tempo %d, speed %.2f\n", (int)move, what,
+           (int)counter.section, (double)counter.fraction, (int)counter.tempo, (double)body(player).speed);
+}
 
 }  // namespace
 
@@ -176,6 +190,7 @@ void Player_actor_setup_main_Radio_exercise(Player_actor* player, Game_play* pla
     player->body_skeleton.frame_ctrl.speed = req.speed;
     player->part_skeleton.frame_ctrl.speed = req.speed;
     Player_actor_setup_main_Base(player, play);
+    log_move(player, move, "starts");
 }
 
 void Player_actor_settle_main_Radio_exercise(Player_actor*, Game_play*) {}
@@ -215,6 +230,7 @@ void Player_actor_request_proc_index_fromRadio_exercise(Player_actor* player, Ga
         return;
     }
     if (!ended) return;
+    log_move(player, run.move, "ends");
     const s32 next = player->radio_exercise_next_index;
     if (next >= 0 && next < mPlayer_RADIO_EXERCISE_MOVES && player->radio_exercise_wait_timer <= 0.0f) {
         Player_actor_request_main_radio_exercise_all(play, next, 4, body(player).speed);

@@ -522,6 +522,14 @@ TEST_F(Boatman, SingsInStepWithHisSong) {
         EXPECT_EQ(s->song_counter.bar, 3);
         EXPECT_FLOAT_EQ(s->npc.anime_speed, c.speed) << c.current;
     }
+    // The speed is the body's own for the step the engine plays at the start
+    // of this frame, not only the NPC's, which reaches it a frame late.
+    fc.current = 10.0f;
+    fc.speed = 0.5f;
+    s->song_counter = {3, 0.25f};
+    aSEN_set_anime_current(&s->npc.actor);
+    EXPECT_FLOAT_EQ(fc.speed, 7.0f);
+    EXPECT_FLOAT_EQ(s->npc.anime_speed, 7.0f);
     // The song over: the last position stands.
     AG.groups[1].flags = 0;
     fc.current = 33.0f;

@@ -103,6 +103,8 @@ TEST_F(ScriptLoad, EveryKeywordReadsItsArgumentsAndDefaults) {
         {"7 MPLAN 127.255.255.255", PC_SCRIPT_MP, 7, 0, 0, 0, 0, 0, 0, 0, "MPLAN 127.255.255.255"},
         {"7 WAITFILE go", PC_SCRIPT_WAITFILE, 7, 120, 0, 0, 0, 0, 0, 0, "go"},
         {"7 WAITFILE host_in 30", PC_SCRIPT_WAITFILE, 7, 30, 0, 0, 0, 0, 0, 0, "host_in"},
+        {"7 WAITPLAY", PC_SCRIPT_WAITPLAY, 7, 900, 0, 0, 0, 0, 0, 0, ""},
+        {"7 WAITPLAY 60", PC_SCRIPT_WAITPLAY, 7, 60, 0, 0, 0, 0, 0, 0, ""},
         {"7 MAP", PC_SCRIPT_MAP, 7, 0, 0, 0, 0, 0, 0, 0, ""},
         {"7 BLOCK", PC_SCRIPT_BLOCK, 7, 0, 0, 0, 0, 0, 0, 0, ""},
         {"7 POS", PC_SCRIPT_POS, 7, 0, 0, 0, 0, 0, 0, 0, ""},
@@ -163,6 +165,42 @@ TEST_F(ScriptLoad, EveryKeywordReadsItsArgumentsAndDefaults) {
     EXPECT_FLOAT_EQ(warp->world_x, 100.0f);
     EXPECT_FLOAT_EQ(warp->world_z, 200.0f);
     EXPECT_EQ(find("seek", PC_SCRIPT_SEEK, 0)->name_id, 0xE03A);
+}
+
+// The C stick's pieces add up like the main stick's, apart from it.
+TEST_F(ScriptLoad, CStickPiecesMoveTheCStickOnly) {
+    const struct {
+        const char* line;
+        u16 buttons;
+        s8 sx, sy, cx, cy;
+    } cases[] = {
+        {"1 cu", 0, 0, 0, 0, 80},
+        {"1 CD", 0, 0, 0, 0, -80},
+        {"1 cl", 0, 0, 0, -80, 0},
+        {"1 cr", 0, 0, 0, 80, 0},
+        {"1 cd+cr", 0, 0, 0, 80, -80},
+        {"1 cu+cu", 0, 0, 0, 0, 127},
+        {"1 a+su+cl", 0x0100, 0, 80, -80, 0},
+        {"1 sd+cu", 0, 0, -80, 0, 80},
+    };
+    std::string text;
+    for (const auto& c : cases) text += std::string(c.line) + "\n";
+    bool ok = false;
+    const std::string err = load(text, &ok);
+    ASSERT_TRUE(ok) << err;
+    ASSERT_EQ(pc_input_script_count(), static_cast<s32>(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const PCScriptEvent* ev = pc_input_script_event(static_cast<s32>(i));
+        EXPECT_EQ(ev->kind, PC_SCRIPT_INPUTS) << cases[i].line;
+        EXPECT_EQ(ev->buttons, cases[i].buttons) << cases[i].line;
+        EXPECT_EQ(ev->stick_x, cases[i].sx) << cases[i].line;
+        EXPECT_EQ(ev->stick_y, cases[i].sy) << cases[i].line;
+        EXPECT_EQ(ev->sub_x, cases[i].cx) << cases[i].line;
+        EXPECT_EQ(ev->sub_y, cases[i].cy) << cases[i].line;
+    }
+    // A piece of neither stick is still an error.
+    EXPECT_NE(load("1 cz\n", &ok).find("unknown input in 'CZ'"), std::string::npos);
+    EXPECT_FALSE(ok);
 }
 
 TEST_F(ScriptLoad, TouchShapesAndSeekTargets) {

@@ -31,6 +31,7 @@ struct Fake {
     bool editor = false;
     bool gui_keyboard = false;
     int quits = 0;
+    s32 play_frames = 5000;
     int toggles = 0;
     int korean = 0;
     std::vector<s32> typed;
@@ -101,6 +102,7 @@ const PCScriptWorld kFake = {
     [] { return static_cast<s32>(g.gui_keyboard); },
     [] { g.toggles++; },
     [] { g.quits++; },
+    [] { return g.play_frames; },
 };
 
 class ScriptPlay : public testing::Test {
@@ -133,10 +135,11 @@ protected:
     // hub's step; false after QUIT.
     bool frame() {
         u16 b = 0;
-        s8 x = 0, y = 0;
-        pc_input_script_pad_read(&b, &x, &y);
+        s8 x = 0, y = 0, cx = 0, cy = 0;
+        pc_input_script_pad_read(&b, &x, &y, &cx, &cy);
         buttons.push_back(b);
         sticks.push_back({x, y});
+        c_sticks.push_back({cx, cy});
         return pc_input_script_frame(real_++) != 0;
     }
     // Runs frames with standard output captured into log.
@@ -154,6 +157,7 @@ protected:
     u32 real_ = 0;
     std::vector<u16> buttons;
     std::vector<std::pair<s8, s8>> sticks;
+    std::vector<std::pair<s8, s8>> c_sticks;
     std::string log;
     s64 quit_at = -1;
 };
@@ -169,9 +173,27 @@ TEST_F(ScriptPlay, InputsHoldForTheirFramesAndTheStickReplacesThePads) {
     EXPECT_EQ(sticks[6], std::make_pair(s8{0}, s8{0}));
     // The pad's own stick stays where the script leaves it at zero.
     u16 b = 0;
-    s8 x = 33, y = -12;
-    pc_input_script_pad_read(&b, &x, &y);
+    s8 x = 33, y = -12, cx = 0, cy = 0;
+    pc_input_script_pad_read(&b, &x, &y, &cx, &cy);
     EXPECT_EQ(x, 33);
+}
+
+TEST_F(ScriptPlay, TheCStickHoldsForItsFramesBesideTheMainStick) {
+    load("2 cd 2\n3 su+cr 2\n");
+    run(7);
+    const std::pair<s8, s8> rest{0, 0};
+    const std::pair<s8, s8> want_c[] = {rest, rest, rest, {0, -80}, {80, -80}, {80, 0}, rest};
+    const std::pair<s8, s8> want_main[] = {rest, rest, rest, rest, {0, 80}, {0, 80}, rest};
+    for (int f = 0; f < 7; f++) {
+        EXPECT_EQ(c_sticks[f], want_c[f]) << "frame " << f;
+        EXPECT_EQ(sticks[f], want_main[f]) << "frame " << f;
+    }
+    // The pad's own C stick stays where the script leaves it at zero.
+    u16 b = 0;
+    s8 x = 0, y = 0, cx = -20, cy = 40;
+    pc_input_script_pad_read(&b, &x, &y, &cx, &cy);
+    EXPECT_EQ(cx, -20);
+    EXPECT_EQ(cy, 40);
 }
 
 TEST_F(ScriptPlay, ATalkHoldsTheClockWhileTheShotOfItsFrameIsTaken) {
@@ -507,11 +529,40 @@ TEST_F(ScriptPlay, GameCommandsReachTheirEntryPointsAtTheirFrame) {
     EXPECT_NE(log.find("[INPUT] frame 5: MPCHAT hi\n"), std::string::npos) << log;
 }
 
+// A scene change may first wait for its music to fade: the wait holds the
+// clock until a scene begun after it has run a frame with the player in it.
+TEST_F(ScriptPlay, WaitPlayHoldsTheClockUntilANewSceneRuns) {
+    load("2 WAITPLAY 50\n3 POS\n");
+    run(4);  // the old scene runs on, long begun
+    g.play_frames = 0;
+    g.play = false;
+    run(5);  // between scenes
+    g.play = true;
+    run(2);  // the new scene's first frame has not run
+    EXPECT_EQ(log.find("a new play scene"), std::string::npos) << log;
+    g.play_frames = 1;
+    g.has_player = false;
+    run(2);  // no player yet
+    EXPECT_EQ(log.find("a new play scene"), std::string::npos) << log;
+    g.has_player = true;
+    run(3);
+    EXPECT_NE(log.find("[INPUT] frame 2: a new play scene\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[INPUT] frame 3: not playing\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("gave up"), std::string::npos) << log;
+}
+
+TEST_F(ScriptPlay, WaitPlayGivesUpAfterItsFrames) {
+    load("2 WAITPLAY 10\n");
+    run(20);
+    EXPECT_NE(log.find("[INPUT] frame 2: gave up waiting (line 0"), std::string::npos) << log;
+    EXPECT_EQ(log.find("a new play scene"), std::string::npos) << log;
+}
+
 TEST_F(ScriptPlay, NothingLoadedLeavesThePadAndTheLoopAlone) {
     EXPECT_FALSE(pc_input_script_active());
     u16 b = 0x40;
-    s8 x = 5, y = 6;
-    pc_input_script_pad_read(&b, &x, &y);
+    s8 x = 5, y = 6, cx = 7, cy = 8;
+    pc_input_script_pad_read(&b, &x, &y, &cx, &cy);
     EXPECT_EQ(b, 0x40);
     EXPECT_EQ(pc_input_script_frame(0), 1);
     EXPECT_EQ(pc_input_script_draws_next(), 0);

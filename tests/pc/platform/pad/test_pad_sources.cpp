@@ -56,7 +56,7 @@ void pc_touch_read(u16* buttons, s8* stick_x, s8*, s8* substick_x, s8*) {
     if (src.touch_cx) *substick_x = src.touch_cx;
 }
 
-void pc_input_script_apply(u16* buttons, s8*, s8* stick_y) {
+void pc_input_script_apply(u16* buttons, s8*, s8* stick_y, s8*, s8*) {
     g_calls += 's';
     *buttons = static_cast<u16>(*buttons | src.script_buttons);
     if (src.script_y) *stick_y = src.script_y;
