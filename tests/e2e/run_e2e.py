@@ -9637,27 +9637,51 @@ def write_card_files(folder):
         raise Failure("make_card_fixture.py failed: %s" % done.stderr.strip())
 
 
+def replace_whole(path, data):
+    """Writes the file under a name of its own beside it and puts it in the
+    path's place at once: a stage of another test run reading the folder
+    meanwhile reads the old file or the new one, never half of one."""
+    fd, part = tempfile.mkstemp(prefix=".%s." % os.path.basename(path), dir=os.path.dirname(path) or ".")
+    try:
+        with os.fdopen(fd, "wb") as f:
+            f.write(data)
+        os.replace(part, path)
+    except BaseException:
+        if os.path.exists(part):
+            os.remove(part)
+        raise
+
+
 def prepare_files(program, folder):
     """Builds every stage's disc and relocation map and the card files into
     the folder, once for a whole test run instead of once a stage; the
-    stamp, written last, names the program they were built for."""
+    stamp, written last, names the program they were built for. Test runs
+    that share a build folder may prepare it at the same time (each ctest
+    run of a stage sets the folder up): every file is replaced whole, so
+    none of them reads a file another is writing."""
     os.makedirs(folder, exist_ok=True)
     stamp = os.path.join(folder, FILES_STAMP)
-    if os.path.exists(stamp):
+    if os.path.exists(stamp) and not prepared_for(program, folder):
         os.remove(stamp)
     variants = {stage.get("disc") or "" for stage in STAGES.values()}
     variants |= {one.get("disc") or "" for stage in STAGES.values() for one in stage.get("instances", {}).values()}
     for variant in sorted(variants):
         iso, relmap = make_e2e_disc.build(program, variant=variant or None)
         for path, data in zip(disc_paths(folder, variant), (iso, relmap)):
-            with open(path, "wb") as f:
-                f.write(data)
+            replace_whole(path, data)
     cards = os.path.join(folder, "cards")
-    shutil.rmtree(cards, ignore_errors=True)
-    os.makedirs(cards)
-    write_card_files(cards)
-    with open(stamp, "w", encoding="utf-8") as f:
-        f.write(program_stamp(program))
+    os.makedirs(cards, exist_ok=True)
+    made = tempfile.mkdtemp(prefix=".cards.", dir=folder)
+    try:
+        write_card_files(made)
+        for root, dirs, names in os.walk(made):
+            target = os.path.join(cards, os.path.relpath(root, made))
+            os.makedirs(target, exist_ok=True)
+            for name in names:
+                os.replace(os.path.join(root, name), os.path.join(target, name))
+    finally:
+        shutil.rmtree(made, ignore_errors=True)
+    replace_whole(stamp, program_stamp(program).encode("utf-8"))
 
 
 def card_files():
