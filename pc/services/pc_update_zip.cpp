@@ -5,6 +5,7 @@
 // end record and the Zip64 extra field of each entry.
 #include "pc_ko_codec.h"
 #include "pc_update_formats.h"
+#include "pc_zip64.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -20,34 +21,6 @@ const char* const kDamaged = "the zip is damaged";
 s32 refuse(const char** why, const char* text) {
     if (why) *why = text;
     return -1;
-}
-
-// The sizes and the offset an entry's Zip64 extra field holds for the
-// fields its header marks with all ones, in the format's order; false when
-// a marked field is missing from the extra data.
-bool zip64_fields(const u8* extra, u32 extra_len, u64* size, u64* packed, u64* local) {
-    u64* wanted[3] = {size, packed, local};
-    bool need = false;
-    for (u64* w : wanted) need = need || *w == 0xFFFFFFFFu;
-    if (!need) return true;
-    for (u32 at = 0; at + 4 <= extra_len;) {
-        const u32 id = le16(extra + at), n = le16(extra + at + 2);
-        if (n > extra_len - at - 4) return false;
-        if (id == 0x0001) {
-            const u8* p = extra + at + 4;
-            u32 left = n;
-            for (u64* w : wanted) {
-                if (*w != 0xFFFFFFFFu) continue;
-                if (left < 8) return false;
-                *w = le64(p);
-                p += 8;
-                left -= 8;
-            }
-            return true;
-        }
-        at += 4 + n;
-    }
-    return false;
 }
 
 }  // namespace
@@ -102,7 +75,7 @@ s32 pc_update_zip_foreach(const u8* zip, size_t length, PCUpdateZipFn fn, void* 
         u64 packed = le32(h + 20);
         u64 size = le32(h + 24);
         u64 local = le32(h + 42);
-        if (!zip64_fields(h + 46 + name_len, extra_len, &size, &packed, &local)) return refuse(why, kDamaged);
+        if (!pc_zip64_fields(h + 46 + name_len, extra_len, &size, &packed, &local)) return refuse(why, kDamaged);
         at += 46ull + name_len + extra_len + le16(h + 32);
         if (name[name_len - 1] == '/') continue;
         if (flags & 1) return refuse(why, "the zip is encrypted");

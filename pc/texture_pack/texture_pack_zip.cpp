@@ -4,6 +4,7 @@
 // against the file before it is used, in 64-bit arithmetic.
 #include "texture_pack_internal.h"
 #include "pc_ko_codec.h"
+#include "pc_zip64.h"
 
 #include <sys/stat.h>
 
@@ -26,7 +27,6 @@ constexpr u32 kZip64LocatorSig = 0x07064B50;
 constexpr u32 kZip64EndSig = 0x06064B50;
 constexpr u64 kZip64Locator = 20;
 constexpr u64 kZip64EndRecord = 56;
-constexpr u32 kZip64ExtraId = 0x0001;
 constexpr u64 kSaturated = 0xFFFFFFFFu;
 // A directory is about 80 bytes an entry: this takes millions of entries
 // and refuses a size a lying record claims before anything is allocated.
@@ -112,31 +112,12 @@ s32 pc_tp_zip_walk(FILE* f, PCTpZipEntryFn fn, void* ctx, const char** why) {
         const u64 comment_len = le16(h + 32);
         u64 local = le32(h + 42);
         if (pos + kCentralHeader + name_len > dir_size) break;
-        // The zip64 extra field holds, in this order, each of the three
-        // that its 32-bit field leaves saturated. One that is not there
-        // stays saturated, which the readers refuse as too large.
-        if (uncomp == kSaturated || comp == kSaturated || local == kSaturated) {
-            const u64 extra_at = pos + kCentralHeader + name_len;
-            const u64 extra_end = extra_at + extra_len < dir_size ? extra_at + extra_len : dir_size;
-            for (u64 x = extra_at; x + 4 <= extra_end;) {
-                const u32 id = le16(&dir[(size_t)x]);
-                const u64 len = le16(&dir[(size_t)x + 2]);
-                if (x + 4 + len > extra_end) break;
-                if (id == kZip64ExtraId) {
-                    const u8* v = &dir[(size_t)x + 4];
-                    u64 left = len;
-                    for (u64* field : {&uncomp, &comp, &local}) {
-                        if (*field != kSaturated) continue;
-                        if (left < 8) break;
-                        *field = le64(v);
-                        v += 8;
-                        left -= 8;
-                    }
-                    break;
-                }
-                x += 4 + len;
-            }
-        }
+        // The real values of the saturated fields are in the Zip64 extra
+        // field. One that is not there stays saturated, which the readers
+        // refuse as too large.
+        const u64 extra_at = pos + kCentralHeader + name_len;
+        const u64 extra_in = extra_len < dir_size - extra_at ? extra_len : dir_size - extra_at;
+        pc_zip64_fields(dir.data() + extra_at, (u32)extra_in, &uncomp, &comp, &local);
         const u64 keep = name_len < (u64)PC_TP_MAX_ZIP_NAME ? name_len : (u64)PC_TP_MAX_ZIP_NAME;
         std::memcpy(name, h + kCentralHeader, (size_t)keep);
         name[keep] = '\0';

@@ -582,8 +582,8 @@ def card_folders(names, ink=card_folder_ink, front=0):
 # A page shows its month's background colour (the disc's palette of that
 # month) above the weekday headings beside the year and the title, and the
 # month view's panel below the grid; in the day view the cursor stands right
-# of the selected cell's raised box. The warning window's face (the disc's
-# stand-in panel) covers the inside of its place over the page.
+# of the selected cell's raised box. The warning window's face (the test
+# disc's panel) covers the inside of its place over the page.
 CALENDAR_BACKGROUND = unit_box((4, 86), (120, 102))
 WARNING_FACE = (60, 80, 160)
 WARNING_INSIDE = (150, 165, 490, 315)

@@ -12,7 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import run_e2e  # noqa: E402
 
-# Stand-ins for the program: one that writes a frame's sound and then
+# Fakes of the program: one that writes a frame's sound and then
 # hangs, one that writes a frame's sound every fifth of a second and ends.
 HANGS = "import time; open('run.wav', 'wb').write(b'RIFF'); time.sleep(120)"
 DRAWS = ("import time\n"

@@ -14,7 +14,7 @@ import run_e2e  # noqa: E402
 
 class PreparedFiles(unittest.TestCase):
     def prepare(self, folder, program, round_no):
-        """One preparation with stand-ins for the disc builder and the card
+        """One preparation with fakes of the disc builder and the card
         tool whose bytes say which round made them."""
         def build(_program, variant=None):
             tag = ("%s %d" % (variant, round_no)).encode()

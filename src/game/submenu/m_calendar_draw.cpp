@@ -16,32 +16,28 @@
 #include "message/m_font.h"
 #include "pc_data_objects.h"
 
-#define CAL_MODEL(name)                                                            \
-    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
-    PC_DATA_OBJECT(name)
-
 // The draw mode of the year's digits, in the disc's earlier command form.
 alignas(16) u8 cal_win_nen_before[40];
 PC_DATA_OBJECT(cal_win_nen_before);
 
-CAL_MODEL(cal_win_base_model);
-CAL_MODEL(cal_win_title_model);
-CAL_MODEL(cal_win_waku_model);
-CAL_MODEL(cal_win_nen_model);
-CAL_MODEL(cal_win_box_model);
-CAL_MODEL(cal_win_box2_model);
-CAL_MODEL(cal_win_day_model);
-CAL_MODEL(cal_win_mark_model);
-CAL_MODEL(cal_win_cursor_model);
-CAL_MODEL(cal_win_plate_model);
-CAL_MODEL(cal_win_stamp_model);
-CAL_MODEL(cal_win_arrow_model);
-CAL_MODEL(cal_win_arrow2_model);
-CAL_MODEL(cal_win_hyoji_model);
-CAL_MODEL(cal_win_yajirushi1_model);
-CAL_MODEL(cal_win_yajirushi2_model);
-CAL_MODEL(cal_win_stick_model);
-CAL_MODEL(cal_win_hyoji2_model);
+mSM_MODEL_OBJECT(cal_win_base_model);
+mSM_MODEL_OBJECT(cal_win_title_model);
+mSM_MODEL_OBJECT(cal_win_waku_model);
+mSM_MODEL_OBJECT(cal_win_nen_model);
+mSM_MODEL_OBJECT(cal_win_box_model);
+mSM_MODEL_OBJECT(cal_win_box2_model);
+mSM_MODEL_OBJECT(cal_win_day_model);
+mSM_MODEL_OBJECT(cal_win_mark_model);
+mSM_MODEL_OBJECT(cal_win_cursor_model);
+mSM_MODEL_OBJECT(cal_win_plate_model);
+mSM_MODEL_OBJECT(cal_win_stamp_model);
+mSM_MODEL_OBJECT(cal_win_arrow_model);
+mSM_MODEL_OBJECT(cal_win_arrow2_model);
+mSM_MODEL_OBJECT(cal_win_hyoji_model);
+mSM_MODEL_OBJECT(cal_win_yajirushi1_model);
+mSM_MODEL_OBJECT(cal_win_yajirushi2_model);
+mSM_MODEL_OBJECT(cal_win_stick_model);
+mSM_MODEL_OBJECT(cal_win_hyoji2_model);
 // Each month's background (32 x 32 colour indexes in the console's tiles
 // and its 16-colour palette) and title (32 x 16 of 4-bit intensity); the
 // year's digits 0-9 and the day numbers 1-31 (16 x 16 of 4-bit intensity);

@@ -24,9 +24,6 @@
 #include <cstring>
 #include <vector>
 
-#define CL_MODEL(name)                                                             \
-    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
-    PC_DATA_OBJECT(name)
 #define CL_PALETTE(name)       \
     alignas(16) u16 name[16]; \
     PC_DATA_OBJECT(name)
@@ -38,39 +35,39 @@
 // page's tab frame, tab picture and the plate joining the front tab to its
 // page; each page's 16-colour palette and its 32 x 32 background texture
 // of 4-bit indexes. All from the disc.
-CL_MODEL(kat_win_mode);
-CL_MODEL(kat_win_model);
-CL_MODEL(kat_win_line_model);
-CL_MODEL(kat_win_bell_model);
-CL_MODEL(kat_win_yajirushiT_model);
-CL_MODEL(kat_win_hoshiT_model);
-CL_MODEL(kat_win_tab1T_model);
-CL_MODEL(kat_win_tab2T_model);
-CL_MODEL(kat_win_tab3T_model);
-CL_MODEL(kat_win_tab4T_model);
-CL_MODEL(kat_win_tab5T_model);
-CL_MODEL(kat_win_tab6T_model);
-CL_MODEL(kat_win_tab7T_model);
-CL_MODEL(kat_win_tab8T_model);
-CL_MODEL(kat_win_tab9T_model);
-CL_MODEL(kat_win_e1T_model);
-CL_MODEL(kat_win_e2T_model);
-CL_MODEL(kat_win_e3T_model);
-CL_MODEL(kat_win_e4T_model);
-CL_MODEL(kat_win_e5T_model);
-CL_MODEL(kat_win_e6T_model);
-CL_MODEL(kat_win_e7T_model);
-CL_MODEL(kat_win_e8T_model);
-CL_MODEL(kat_win_e9T_model);
-CL_MODEL(kat_win_ita1_model);
-CL_MODEL(kat_win_ita2_model);
-CL_MODEL(kat_win_ita3_model);
-CL_MODEL(kat_win_ita4_model);
-CL_MODEL(kat_win_ita5_model);
-CL_MODEL(kat_win_ita6_model);
-CL_MODEL(kat_win_ita7_model);
-CL_MODEL(kat_win_ita8_model);
-CL_MODEL(kat_win_ita9_model);
+mSM_MODEL_OBJECT(kat_win_mode);
+mSM_MODEL_OBJECT(kat_win_model);
+mSM_MODEL_OBJECT(kat_win_line_model);
+mSM_MODEL_OBJECT(kat_win_bell_model);
+mSM_MODEL_OBJECT(kat_win_yajirushiT_model);
+mSM_MODEL_OBJECT(kat_win_hoshiT_model);
+mSM_MODEL_OBJECT(kat_win_tab1T_model);
+mSM_MODEL_OBJECT(kat_win_tab2T_model);
+mSM_MODEL_OBJECT(kat_win_tab3T_model);
+mSM_MODEL_OBJECT(kat_win_tab4T_model);
+mSM_MODEL_OBJECT(kat_win_tab5T_model);
+mSM_MODEL_OBJECT(kat_win_tab6T_model);
+mSM_MODEL_OBJECT(kat_win_tab7T_model);
+mSM_MODEL_OBJECT(kat_win_tab8T_model);
+mSM_MODEL_OBJECT(kat_win_tab9T_model);
+mSM_MODEL_OBJECT(kat_win_e1T_model);
+mSM_MODEL_OBJECT(kat_win_e2T_model);
+mSM_MODEL_OBJECT(kat_win_e3T_model);
+mSM_MODEL_OBJECT(kat_win_e4T_model);
+mSM_MODEL_OBJECT(kat_win_e5T_model);
+mSM_MODEL_OBJECT(kat_win_e6T_model);
+mSM_MODEL_OBJECT(kat_win_e7T_model);
+mSM_MODEL_OBJECT(kat_win_e8T_model);
+mSM_MODEL_OBJECT(kat_win_e9T_model);
+mSM_MODEL_OBJECT(kat_win_ita1_model);
+mSM_MODEL_OBJECT(kat_win_ita2_model);
+mSM_MODEL_OBJECT(kat_win_ita3_model);
+mSM_MODEL_OBJECT(kat_win_ita4_model);
+mSM_MODEL_OBJECT(kat_win_ita5_model);
+mSM_MODEL_OBJECT(kat_win_ita6_model);
+mSM_MODEL_OBJECT(kat_win_ita7_model);
+mSM_MODEL_OBJECT(kat_win_ita8_model);
+mSM_MODEL_OBJECT(kat_win_ita9_model);
 CL_PALETTE(kat_win_pal1);
 CL_PALETTE(kat_win_pal2);
 CL_PALETTE(kat_win_pal3);

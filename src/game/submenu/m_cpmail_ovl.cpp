@@ -25,29 +25,26 @@
 #include <cmath>
 #include <cstring>
 
-#define CM_MODEL(name)                                                             \
-    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
-    PC_DATA_OBJECT(name)
-CM_MODEL(cpm_win_mode);
-CM_MODEL(cpm_win_model);
-CM_MODEL(cpm_win_markT_model);
-CM_MODEL(cpm_win_spaceT_model);
-CM_MODEL(cpm_win_tab1T_model);
-CM_MODEL(cpm_win_tab2T_model);
-CM_MODEL(cpm_win_tab3T_model);
-CM_MODEL(cpm_win_tab4T_model);
-CM_MODEL(cpm_win_tab5T_model);
-CM_MODEL(cpm_win_tab6T_model);
-CM_MODEL(cpm_win_tab7T_model);
-CM_MODEL(cpm_win_tab8T_model);
-CM_MODEL(cpm_win_kage1_model);
-CM_MODEL(cpm_win_kage2_model);
-CM_MODEL(cpm_win_kage3_model);
-CM_MODEL(cpm_win_kage4_model);
-CM_MODEL(cpm_win_kage5_model);
-CM_MODEL(cpm_win_kage6_model);
-CM_MODEL(cpm_win_kage7_model);
-CM_MODEL(cpm_win_kage8_model);
+mSM_MODEL_OBJECT(cpm_win_mode);
+mSM_MODEL_OBJECT(cpm_win_model);
+mSM_MODEL_OBJECT(cpm_win_markT_model);
+mSM_MODEL_OBJECT(cpm_win_spaceT_model);
+mSM_MODEL_OBJECT(cpm_win_tab1T_model);
+mSM_MODEL_OBJECT(cpm_win_tab2T_model);
+mSM_MODEL_OBJECT(cpm_win_tab3T_model);
+mSM_MODEL_OBJECT(cpm_win_tab4T_model);
+mSM_MODEL_OBJECT(cpm_win_tab5T_model);
+mSM_MODEL_OBJECT(cpm_win_tab6T_model);
+mSM_MODEL_OBJECT(cpm_win_tab7T_model);
+mSM_MODEL_OBJECT(cpm_win_tab8T_model);
+mSM_MODEL_OBJECT(cpm_win_kage1_model);
+mSM_MODEL_OBJECT(cpm_win_kage2_model);
+mSM_MODEL_OBJECT(cpm_win_kage3_model);
+mSM_MODEL_OBJECT(cpm_win_kage4_model);
+mSM_MODEL_OBJECT(cpm_win_kage5_model);
+mSM_MODEL_OBJECT(cpm_win_kage6_model);
+mSM_MODEL_OBJECT(cpm_win_kage7_model);
+mSM_MODEL_OBJECT(cpm_win_kage8_model);
 alignas(16) u16 cpm_win_pal1[16];
 PC_DATA_OBJECT(cpm_win_pal1);
 alignas(16) u16 cpm_win_pal2[16];

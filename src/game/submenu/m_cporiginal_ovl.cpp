@@ -24,26 +24,22 @@
 
 Cporiginal_Overlay co_ovl_data;
 
-#define CO_MODEL(name)                                                             \
-    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
-    PC_DATA_OBJECT(name)
 // The folders' draw mode, window frame and front, the tab of a folder
 // behind, the tabs' shadow, the top bar, the name plate and the chosen
 // folder's tab; each folder's 16-colour palette and the 32 x 32 background
 // texture of 4-bit indexes they share. All from the disc.
-CO_MODEL(cpo_win_mode);
-CO_MODEL(cpo_win_model);
-CO_MODEL(cpo_win_maeT_model);
-CO_MODEL(cpo_win_tagT_model);
-CO_MODEL(cpo_win_tag_kage_model);
-CO_MODEL(cpo_win_ueT_model);
-CO_MODEL(cpo_win_nameT_model);
-CO_MODEL(cpo_win_tag2T_model);
+mSM_MODEL_OBJECT(cpo_win_mode);
+mSM_MODEL_OBJECT(cpo_win_model);
+mSM_MODEL_OBJECT(cpo_win_maeT_model);
+mSM_MODEL_OBJECT(cpo_win_tagT_model);
+mSM_MODEL_OBJECT(cpo_win_tag_kage_model);
+mSM_MODEL_OBJECT(cpo_win_ueT_model);
+mSM_MODEL_OBJECT(cpo_win_nameT_model);
+mSM_MODEL_OBJECT(cpo_win_tag2T_model);
 alignas(16) u16 cpo_win_pal[mCO_FOLDER_NUM][16];
 PC_DATA_OBJECT(cpo_win_pal);
 alignas(32) u8 cpo_win_tex[mCO_WIN_TEX];
 PC_DATA_OBJECT(cpo_win_tex);
-#undef CO_MODEL
 
 // The design square the needlework windows draw a design on.
 extern Gfx inv_md_base_model_before[], inv_md_base_model_b[];

@@ -15,9 +15,6 @@
 #include "graphics/sys_matrix.h"
 #include "pc_data_objects.h"
 
-#define DES_MODEL(name)                                                            \
-    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
-    PC_DATA_OBJECT(name)
 // Tool icons: 16 x 16 of 8-bit intensity and alpha; palette digits: 16 x 16
 // of 4-bit intensity.
 #define DES_TOOL_TEX_BYTES 256
@@ -34,31 +31,31 @@ alignas(16) u8 des_win_suuji_before[40];
 PC_DATA_OBJECT(des_win_suuji_before);
 
 // Frame and canvas.
-DES_MODEL(des_win_before_model);
-DES_MODEL(des_win_area1_model);
-DES_MODEL(des_win_area2_model);
-DES_MODEL(des_win_area3_model);
-DES_MODEL(des_win_area4_model);
-DES_MODEL(des_win_before_model_2);
-DES_MODEL(des_win_waku_model);
-DES_MODEL(des_win_toubai_model);
-DES_MODEL(des_win_main_model);
-DES_MODEL(des_win_color_before_model);
-DES_MODEL(des_win_color_model);
-DES_MODEL(des_win_waku2_model);
-DES_MODEL(des_win_grid_model);
-DES_MODEL(des_win_grid2_model);
+mSM_MODEL_OBJECT(des_win_before_model);
+mSM_MODEL_OBJECT(des_win_area1_model);
+mSM_MODEL_OBJECT(des_win_area2_model);
+mSM_MODEL_OBJECT(des_win_area3_model);
+mSM_MODEL_OBJECT(des_win_area4_model);
+mSM_MODEL_OBJECT(des_win_before_model_2);
+mSM_MODEL_OBJECT(des_win_waku_model);
+mSM_MODEL_OBJECT(des_win_toubai_model);
+mSM_MODEL_OBJECT(des_win_main_model);
+mSM_MODEL_OBJECT(des_win_color_before_model);
+mSM_MODEL_OBJECT(des_win_color_model);
+mSM_MODEL_OBJECT(des_win_waku2_model);
+mSM_MODEL_OBJECT(des_win_grid_model);
+mSM_MODEL_OBJECT(des_win_grid2_model);
 // The tool window.
-DES_MODEL(des_tool_pen_all_model);
-DES_MODEL(des_tool_nuri_all_model);
-DES_MODEL(des_tool_waku_all_model);
-DES_MODEL(des_tool_mark_all_model);
-DES_MODEL(des_tool_kao_all_model);
-DES_MODEL(des_tool_pen1T_model);
-DES_MODEL(des_tool_nuriT_model);
-DES_MODEL(des_tool_waku1T_model);
-DES_MODEL(des_tool_mark1T_model);
-DES_MODEL(des_tool_undoT_model);
+mSM_MODEL_OBJECT(des_tool_pen_all_model);
+mSM_MODEL_OBJECT(des_tool_nuri_all_model);
+mSM_MODEL_OBJECT(des_tool_waku_all_model);
+mSM_MODEL_OBJECT(des_tool_mark_all_model);
+mSM_MODEL_OBJECT(des_tool_kao_all_model);
+mSM_MODEL_OBJECT(des_tool_pen1T_model);
+mSM_MODEL_OBJECT(des_tool_nuriT_model);
+mSM_MODEL_OBJECT(des_tool_waku1T_model);
+mSM_MODEL_OBJECT(des_tool_mark1T_model);
+mSM_MODEL_OBJECT(des_tool_undoT_model);
 DES_TEX(des_tool_pen1_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
 DES_TEX(des_tool_pen2_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
 DES_TEX(des_tool_pen3_tex_rgb_ia8, DES_TOOL_TEX_BYTES);
@@ -83,11 +80,11 @@ DES_TEX(des_tool_kao3_tex, DES_TOOL_TEX_BYTES);
 DES_TEX(des_tool_kao4_tex, DES_TOOL_TEX_BYTES);
 DES_TEX(des_tool_kao5_tex, DES_TOOL_TEX_BYTES);
 // The palette number.
-DES_MODEL(des_win_shikiri_model);
-DES_MODEL(des_win_suuji1_model);
-DES_MODEL(des_win_suuji2_model);
-DES_MODEL(des_win_suuji3_model);
-DES_MODEL(des_win_suuji4_model);
+mSM_MODEL_OBJECT(des_win_shikiri_model);
+mSM_MODEL_OBJECT(des_win_suuji1_model);
+mSM_MODEL_OBJECT(des_win_suuji2_model);
+mSM_MODEL_OBJECT(des_win_suuji3_model);
+mSM_MODEL_OBJECT(des_win_suuji4_model);
 DES_TEX(des_win_suuji0_tex_rgb_i4, DES_DIGIT_TEX_BYTES);
 DES_TEX(des_win_suuji1_tex_rgb_i4, DES_DIGIT_TEX_BYTES);
 DES_TEX(des_win_suuji2_tex_rgb_i4, DES_DIGIT_TEX_BYTES);
@@ -99,25 +96,25 @@ DES_TEX(des_win_suuji7_tex_rgb_i4, DES_DIGIT_TEX_BYTES);
 DES_TEX(des_win_suuji8_tex_rgb_i4, DES_DIGIT_TEX_BYTES);
 DES_TEX(des_win_suuji9_tex_rgb_i4, DES_DIGIT_TEX_BYTES);
 // Markers, preview and cursors.
-DES_MODEL(des_win_marking_model);
-DES_MODEL(des_win_marking2T_model);
-DES_MODEL(des_sen_waku_model);
-DES_MODEL(des_cursor_penT_model);
-DES_MODEL(des_cursor_nuriT_model);
-DES_MODEL(des_cursor_waku1T_model);
-DES_MODEL(des_cursor_waku2T_model);
-DES_MODEL(des_cursor_wakuT_model);
-DES_MODEL(des_cursor_mark1_model);
-DES_MODEL(des_cursor_mark2_model);
-DES_MODEL(des_cursor_mark3_model);
-DES_MODEL(des_cursor_mark4_model);
-DES_MODEL(des_cursor_undo_model);
-DES_MODEL(des_cursor_spT_model);
-DES_MODEL(des_cursor_kao1T_model);
-DES_MODEL(des_cursor_kao2T_model);
-DES_MODEL(des_cursor_kao3T_model);
-DES_MODEL(des_cursor_kao4_model);
-DES_MODEL(des_cursor_kao5_model);
+mSM_MODEL_OBJECT(des_win_marking_model);
+mSM_MODEL_OBJECT(des_win_marking2T_model);
+mSM_MODEL_OBJECT(des_sen_waku_model);
+mSM_MODEL_OBJECT(des_cursor_penT_model);
+mSM_MODEL_OBJECT(des_cursor_nuriT_model);
+mSM_MODEL_OBJECT(des_cursor_waku1T_model);
+mSM_MODEL_OBJECT(des_cursor_waku2T_model);
+mSM_MODEL_OBJECT(des_cursor_wakuT_model);
+mSM_MODEL_OBJECT(des_cursor_mark1_model);
+mSM_MODEL_OBJECT(des_cursor_mark2_model);
+mSM_MODEL_OBJECT(des_cursor_mark3_model);
+mSM_MODEL_OBJECT(des_cursor_mark4_model);
+mSM_MODEL_OBJECT(des_cursor_undo_model);
+mSM_MODEL_OBJECT(des_cursor_spT_model);
+mSM_MODEL_OBJECT(des_cursor_kao1T_model);
+mSM_MODEL_OBJECT(des_cursor_kao2T_model);
+mSM_MODEL_OBJECT(des_cursor_kao3T_model);
+mSM_MODEL_OBJECT(des_cursor_kao4_model);
+mSM_MODEL_OBJECT(des_cursor_kao5_model);
 
 namespace {
 

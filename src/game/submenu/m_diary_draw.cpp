@@ -15,24 +15,20 @@
 #include "message/m_txt.h"
 #include "pc_data_objects.h"
 
-#define DIA_MODEL(name)                                                            \
-    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
-    PC_DATA_OBJECT(name)
-
 // The page's draw mode, in the disc's earlier command form (the boot
 // widens it).
 alignas(16) u8 dia_init_mode_letter[56];
 PC_DATA_OBJECT(dia_init_mode_letter);
-DIA_MODEL(dia_win1_wT_model);
-DIA_MODEL(dia_win1_fusenT_model);
-DIA_MODEL(dia_win_tukiT_model);
-DIA_MODEL(dia_win_moji_model);
-DIA_MODEL(dia_win2_wT_model);
-DIA_MODEL(dia_win2_fusenT_model);
-DIA_MODEL(dia_win3_wT_model);
-DIA_MODEL(dia_win3_fusenT_model);
-DIA_MODEL(dia_win_b2_model);
-DIA_MODEL(dia_win_amojiT_model);
+mSM_MODEL_OBJECT(dia_win1_wT_model);
+mSM_MODEL_OBJECT(dia_win1_fusenT_model);
+mSM_MODEL_OBJECT(dia_win_tukiT_model);
+mSM_MODEL_OBJECT(dia_win_moji_model);
+mSM_MODEL_OBJECT(dia_win2_wT_model);
+mSM_MODEL_OBJECT(dia_win2_fusenT_model);
+mSM_MODEL_OBJECT(dia_win3_wT_model);
+mSM_MODEL_OBJECT(dia_win3_fusenT_model);
+mSM_MODEL_OBJECT(dia_win_b2_model);
+mSM_MODEL_OBJECT(dia_win_amojiT_model);
 // The months' pictures, 32 x 16 of 4-bit intensity each.
 alignas(32) u8 month_tex_table[12][256];
 PC_DATA_OBJECT(month_tex_table);

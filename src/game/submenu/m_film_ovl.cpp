@@ -29,16 +29,12 @@ PC_DATA_OBJECT(fl_strb_text);
 u8 fl_selb_text[mFL_SEL_KINDS][mFL_SEL_ANSWERS][mFL_ANSWER_LEN];
 PC_DATA_OBJECT(fl_selb_text);
 
-#define FL_MODEL(name)                                                             \
-    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
-    PC_DATA_OBJECT(name)
 // The photo frame, the picture shown in it when there is no photo, the
 // message box and the choice box, from the disc.
-FL_MODEL(fil_win_wakuT_model);
-FL_MODEL(fil_win_errT_model);
-FL_MODEL(fil_win_mesT_model);
-FL_MODEL(fil_win_selT_model);
-#undef FL_MODEL
+mSM_MODEL_OBJECT(fil_win_wakuT_model);
+mSM_MODEL_OBJECT(fil_win_errT_model);
+mSM_MODEL_OBJECT(fil_win_mesT_model);
+mSM_MODEL_OBJECT(fil_win_selT_model);
 
 #define M(lines, action, target, a, b) {lines, action, target, a, b}
 // Line count, action, target, a, b (-1 closes).

@@ -23,11 +23,8 @@
 
 // The window's draw mode and model, and the Wobblet's lines in the game's
 // font code, from the disc image.
-#define HW_MODEL(name)                                                    \
-    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
-    PC_DATA_OBJECT(name)
-HW_MODEL(hni_win_mode);
-HW_MODEL(hni_win_modelT);
+mSM_MODEL_OBJECT(hni_win_mode);
+mSM_MODEL_OBJECT(hni_win_modelT);
 
 #define HW_TEXT(name, len) \
     u8 name[len];          \

@@ -22,33 +22,29 @@
 
 #include <cstring>
 
-#define HBX_MODEL(name)                                                            \
-    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
-    PC_DATA_OBJECT(name)
-
 // The window's panels, frames and the image quads, from the disc.
-HBX_MODEL(needlework_before_model);
-HBX_MODEL(hbx_win_w_before_model);
-HBX_MODEL(hbx_win_w1T_model);
-HBX_MODEL(hbx_win_w2T_model);
-HBX_MODEL(hbx_win_w3T_model);
-HBX_MODEL(hbx_win_w4T_model);
-HBX_MODEL(hbx_win_w5T_model);
-HBX_MODEL(hbx_win_w6T_model);
-HBX_MODEL(hbx_win_w7T_model);
-HBX_MODEL(hbx_win_w8T_model);
-HBX_MODEL(hbx_win_w9T_model);
-HBX_MODEL(hbx_win_w10T_model);
-HBX_MODEL(hbx_win_w11_model);
-HBX_MODEL(hbx_win_ueT_model);
-HBX_MODEL(hbx_win_waku_model);
-HBX_MODEL(hbx_win_mb_before_model);
-HBX_MODEL(hbx_win_f_model);
-HBX_MODEL(hby_win_yajirushiT_model);
-HBX_MODEL(cad_win_mode);
-HBX_MODEL(cad_win_model);
-HBX_MODEL(inv_md_base_model_before);
-HBX_MODEL(inv_md_base_model_b);
+mSM_MODEL_OBJECT(needlework_before_model);
+mSM_MODEL_OBJECT(hbx_win_w_before_model);
+mSM_MODEL_OBJECT(hbx_win_w1T_model);
+mSM_MODEL_OBJECT(hbx_win_w2T_model);
+mSM_MODEL_OBJECT(hbx_win_w3T_model);
+mSM_MODEL_OBJECT(hbx_win_w4T_model);
+mSM_MODEL_OBJECT(hbx_win_w5T_model);
+mSM_MODEL_OBJECT(hbx_win_w6T_model);
+mSM_MODEL_OBJECT(hbx_win_w7T_model);
+mSM_MODEL_OBJECT(hbx_win_w8T_model);
+mSM_MODEL_OBJECT(hbx_win_w9T_model);
+mSM_MODEL_OBJECT(hbx_win_w10T_model);
+mSM_MODEL_OBJECT(hbx_win_w11_model);
+mSM_MODEL_OBJECT(hbx_win_ueT_model);
+mSM_MODEL_OBJECT(hbx_win_waku_model);
+mSM_MODEL_OBJECT(hbx_win_mb_before_model);
+mSM_MODEL_OBJECT(hbx_win_f_model);
+mSM_MODEL_OBJECT(hby_win_yajirushiT_model);
+mSM_MODEL_OBJECT(cad_win_mode);
+mSM_MODEL_OBJECT(cad_win_model);
+mSM_MODEL_OBJECT(inv_md_base_model_before);
+mSM_MODEL_OBJECT(inv_md_base_model_b);
 // The eight image quads, two rows of four.
 alignas(16) Gfx hbx_gfx_table[mGB_IMAGE_NUM][mSM_MODEL_GFX] = {};
 PC_DATA_OBJECT(hbx_gfx_table);

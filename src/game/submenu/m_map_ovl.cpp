@@ -78,33 +78,29 @@ PC_DATA_OBJECT(l_kan_tizu_pal);
 // The map's models: the window, the info window for 0-4 labels, the town
 // name's panel, the label icons (by kind, then those of the two upper
 // terraces), the house marker, the player's mark and the cursor.
-#define mMP_MODEL(name)                                                            \
-    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
-    PC_DATA_OBJECT(name)
-mMP_MODEL(kan_win_model);
-mMP_MODEL(kan_win_info0_model);
-mMP_MODEL(kan_win_info1_model);
-mMP_MODEL(kan_win_info2_model);
-mMP_MODEL(kan_win_info3_model);
-mMP_MODEL(kan_win_info4_model);
-mMP_MODEL(kan_win_name_model);
-mMP_MODEL(kan_icon_villager_model);
-mMP_MODEL(kan_icon_player_model);
-mMP_MODEL(kan_icon_shop_model);
-mMP_MODEL(kan_icon_police_model);
-mMP_MODEL(kan_icon_post_model);
-mMP_MODEL(kan_icon_shrine_model);
-mMP_MODEL(kan_icon_station_model);
-mMP_MODEL(kan_icon_junk_model);
-mMP_MODEL(kan_icon_museum_model);
-mMP_MODEL(kan_icon_needle_model);
-mMP_MODEL(kan_icon_port_model);
-mMP_MODEL(kan_icon_layer1_model);
-mMP_MODEL(kan_icon_layer2_model);
-mMP_MODEL(kan_mark_model);
-mMP_MODEL(kan_now_model);
-mMP_MODEL(kan_cursor_model);
-#undef mMP_MODEL
+mSM_MODEL_OBJECT(kan_win_model);
+mSM_MODEL_OBJECT(kan_win_info0_model);
+mSM_MODEL_OBJECT(kan_win_info1_model);
+mSM_MODEL_OBJECT(kan_win_info2_model);
+mSM_MODEL_OBJECT(kan_win_info3_model);
+mSM_MODEL_OBJECT(kan_win_info4_model);
+mSM_MODEL_OBJECT(kan_win_name_model);
+mSM_MODEL_OBJECT(kan_icon_villager_model);
+mSM_MODEL_OBJECT(kan_icon_player_model);
+mSM_MODEL_OBJECT(kan_icon_shop_model);
+mSM_MODEL_OBJECT(kan_icon_police_model);
+mSM_MODEL_OBJECT(kan_icon_post_model);
+mSM_MODEL_OBJECT(kan_icon_shrine_model);
+mSM_MODEL_OBJECT(kan_icon_station_model);
+mSM_MODEL_OBJECT(kan_icon_junk_model);
+mSM_MODEL_OBJECT(kan_icon_museum_model);
+mSM_MODEL_OBJECT(kan_icon_needle_model);
+mSM_MODEL_OBJECT(kan_icon_port_model);
+mSM_MODEL_OBJECT(kan_icon_layer1_model);
+mSM_MODEL_OBJECT(kan_icon_layer2_model);
+mSM_MODEL_OBJECT(kan_mark_model);
+mSM_MODEL_OBJECT(kan_now_model);
+mSM_MODEL_OBJECT(kan_cursor_model);
 
 namespace {
 constexpr f32 kBlockStep = 22.0f;

@@ -45,6 +45,11 @@ struct Gfx;
 struct Graph;
 #define mSM_MODEL_SEGMENT 10
 #define mSM_MODEL_GFX 32
+// Defines a model object of that size, registered for the disc's data
+// (pc_data_objects.h), empty (one end command) until the disc fills it.
+#define mSM_MODEL_OBJECT(name)                                                    \
+    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
+    PC_DATA_OBJECT(name)
 void mSM_draw_model(Graph* graph, const Gfx* model);
 struct THA_GA;
 // The same into another of the frame's lists.

@@ -12,38 +12,34 @@
 #include "message/m_font.h"
 #include "pc_data_objects.h"
 
-#define TAG_MODEL(name)                                                            \
-    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
-    PC_DATA_OBJECT(name)
-
 // The window models of the disc, four window kinds: item, letter or
 // delivery, command, lost item.
-TAG_MODEL(sen_itemw_wakuT_model);
-TAG_MODEL(sen_itemw_kage_model);
-TAG_MODEL(sen_itemw_yajirushi_model);
-TAG_MODEL(sen_itemw_yajirushi2T_model);
-TAG_MODEL(sen_qitem_wakuT_model);
-TAG_MODEL(sen_qitem_kage_model);
-TAG_MODEL(sen_qitem_yajirushiT_model);
-TAG_MODEL(sen_qitem_yajirushi2T_model);
-TAG_MODEL(sen_win_wakuT_model);
-TAG_MODEL(sen_win_kageT_model);
-TAG_MODEL(sen_win_yajirushiT_model);
-TAG_MODEL(sen_win_yajirushi2T_model);
-TAG_MODEL(sen_qitem_lost_wakuT_model);
-TAG_MODEL(sen_qitem_lost_kage_model);
-TAG_MODEL(sen_qitem_lost_yajirushiT_model);
-TAG_MODEL(sen_qitem_lost_yajirushi2T_model);
-TAG_MODEL(sen_qitem_yajirushi3_model);
-TAG_MODEL(sen_qitem_yajirushi4T_model);
-TAG_MODEL(sen_qitem_yajirushi5_model);
-TAG_MODEL(sen_qitem_yajirushi6T_model);
-TAG_MODEL(sen_qitem_lost_yajirushi3_model);
-TAG_MODEL(sen_qitem_lost_yajirushi4T_model);
-TAG_MODEL(sen_item2_DL_mode);
-TAG_MODEL(sen_win_cursor_model);
-TAG_MODEL(inv_item_shadow_mode);
-TAG_MODEL(inv_item_mode);
+mSM_MODEL_OBJECT(sen_itemw_wakuT_model);
+mSM_MODEL_OBJECT(sen_itemw_kage_model);
+mSM_MODEL_OBJECT(sen_itemw_yajirushi_model);
+mSM_MODEL_OBJECT(sen_itemw_yajirushi2T_model);
+mSM_MODEL_OBJECT(sen_qitem_wakuT_model);
+mSM_MODEL_OBJECT(sen_qitem_kage_model);
+mSM_MODEL_OBJECT(sen_qitem_yajirushiT_model);
+mSM_MODEL_OBJECT(sen_qitem_yajirushi2T_model);
+mSM_MODEL_OBJECT(sen_win_wakuT_model);
+mSM_MODEL_OBJECT(sen_win_kageT_model);
+mSM_MODEL_OBJECT(sen_win_yajirushiT_model);
+mSM_MODEL_OBJECT(sen_win_yajirushi2T_model);
+mSM_MODEL_OBJECT(sen_qitem_lost_wakuT_model);
+mSM_MODEL_OBJECT(sen_qitem_lost_kage_model);
+mSM_MODEL_OBJECT(sen_qitem_lost_yajirushiT_model);
+mSM_MODEL_OBJECT(sen_qitem_lost_yajirushi2T_model);
+mSM_MODEL_OBJECT(sen_qitem_yajirushi3_model);
+mSM_MODEL_OBJECT(sen_qitem_yajirushi4T_model);
+mSM_MODEL_OBJECT(sen_qitem_yajirushi5_model);
+mSM_MODEL_OBJECT(sen_qitem_yajirushi6T_model);
+mSM_MODEL_OBJECT(sen_qitem_lost_yajirushi3_model);
+mSM_MODEL_OBJECT(sen_qitem_lost_yajirushi4T_model);
+mSM_MODEL_OBJECT(sen_item2_DL_mode);
+mSM_MODEL_OBJECT(sen_win_cursor_model);
+mSM_MODEL_OBJECT(inv_item_shadow_mode);
+mSM_MODEL_OBJECT(inv_item_mode);
 
 // The header lines of the confirmations.
 u8 mTG_tag_str_hontoni[4];

@@ -26,27 +26,23 @@
 
 #include <cstring>
 
-#define HINT_MODEL(name)                                                           \
-    alignas(16) Gfx name[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
-    PC_DATA_OBJECT(name)
-
 // The hints' window models, from the disc.
-HINT_MODEL(cam_win_model_before);
-HINT_MODEL(cam_win_winT_model);
-HINT_MODEL(cam_win_cT_model);
-HINT_MODEL(cam_win_yajirushi_model);
-HINT_MODEL(cam_win_mojiT_model);
-HINT_MODEL(elc_win_winT_model);
-HINT_MODEL(elc_win_crossT_model);
-HINT_MODEL(elc_win_moji2T_model);
-HINT_MODEL(fki_win_mode);
-HINT_MODEL(mny_win_ueT_model);
-HINT_MODEL(mny_win_beruT_model);
-HINT_MODEL(mny_win_mojiT_model);
-HINT_MODEL(fki_win_w1T_model);
-HINT_MODEL(fki_win_w2T_model);
-HINT_MODEL(fki_win_w3T_model);
-HINT_MODEL(fki_win_w4_model);
+mSM_MODEL_OBJECT(cam_win_model_before);
+mSM_MODEL_OBJECT(cam_win_winT_model);
+mSM_MODEL_OBJECT(cam_win_cT_model);
+mSM_MODEL_OBJECT(cam_win_yajirushi_model);
+mSM_MODEL_OBJECT(cam_win_mojiT_model);
+mSM_MODEL_OBJECT(elc_win_winT_model);
+mSM_MODEL_OBJECT(elc_win_crossT_model);
+mSM_MODEL_OBJECT(elc_win_moji2T_model);
+mSM_MODEL_OBJECT(fki_win_mode);
+mSM_MODEL_OBJECT(mny_win_ueT_model);
+mSM_MODEL_OBJECT(mny_win_beruT_model);
+mSM_MODEL_OBJECT(mny_win_mojiT_model);
+mSM_MODEL_OBJECT(fki_win_w1T_model);
+mSM_MODEL_OBJECT(fki_win_w2T_model);
+mSM_MODEL_OBJECT(fki_win_w3T_model);
+mSM_MODEL_OBJECT(fki_win_w4_model);
 
 S_watch_my_step watch_my_step;
 S_navigate navigate;
