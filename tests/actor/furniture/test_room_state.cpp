@@ -293,6 +293,12 @@ protected:
         kept_group_ = AG.groups_p[2];
         kept_group_record_ = AG.groups[2];
         kept_beat_ = rhythm_beat_type;
+        // Earlier tests of this program may have filled the command ring
+        // without an audio side to run it; a full ring drops what is written.
+        kept_send_ = AG.send_index;
+        kept_run_ = AG.run_index;
+        AG.send_index = AG.write_index;
+        AG.run_index = AG.write_index;
         AG.groups_p[2] = &AG.groups[2];
         AG.groups[2].tempo = 0;
     }
@@ -300,6 +306,8 @@ protected:
         AG.groups[2] = kept_group_record_;
         AG.groups_p[2] = kept_group_;
         rhythm_beat_type = kept_beat_;
+        AG.send_index = kept_send_;
+        AG.run_index = kept_run_;
         RoomState::TearDown();
     }
     void run_port(u8 from) {
@@ -308,6 +316,7 @@ protected:
     group_* kept_group_ = nullptr;
     group_ kept_group_record_{};
     s16 kept_beat_ = -1;
+    u8 kept_send_ = 0, kept_run_ = 0;
 };
 
 }  // namespace

@@ -341,39 +341,49 @@ TEST_F(GameState, ArenaThatCannotBeHadLeavesTheStateAnEmptyOne) {
 }
 
 TEST_F(GameState, ResizedArenaKeepsTheReserveBack) {
+    // The 96 KiB reserve is kept back only until the game's first start has
+    // been flagged; the flag is never cleared, so an earlier test of this
+    // program may have raised it. The cases run on the side the flag is on,
+    // then (once it is raised) on the started side.
     const u64 mib = 1024 * 1024;
     struct Case {
         const char* name;
         u64 free_bytes;
         s64 size;
-        u64 expect;
+        u64 before_start, after_start;
     };
     const Case cases[] = {
-        {"all that is left", mib, 0, mib - 0x18000 - 80},
-        {"all but 1 KiB", mib, -1024, mib - 0x18000 - 80 - 1024},
-        {"a small arena", mib, 4096, 4096},
-        {"cut to what is left", mib, 8 * static_cast<s64>(mib), mib - 0x18000 - 80},
-        {"reserve not kept below 96 KiB", 0x10000, 0, 0x10000 - 80},
-        {"reserve kept at exactly 96 KiB", 0x18000, 0, 0},
-        {"reserve kept just above 96 KiB", 0x18000 + 0x1000, 0, 0x1000 - 80},
-        {"nothing left", 50, 0, 0},
-        {"negative beyond what is left", 0x10000, -0x20000, 0},
+        {"all that is left", mib, 0, mib - 0x18000 - 80, mib - 80},
+        {"all but 1 KiB", mib, -1024, mib - 0x18000 - 80 - 1024, mib - 80 - 1024},
+        {"a small arena", mib, 4096, 4096, 4096},
+        {"cut to what is left", mib, 8 * static_cast<s64>(mib), mib - 0x18000 - 80, mib - 80},
+        {"reserve not kept below 96 KiB", 0x10000, 0, 0x10000 - 80, 0x10000 - 80},
+        {"reserve kept at exactly 96 KiB", 0x18000, 0, 0, 0x18000 - 80},
+        {"reserve kept just above 96 KiB", 0x18000 + 0x1000, 0, 0x1000 - 80, 0x18000 + 0x1000 - 80},
+        {"nothing left", 50, 0, 0, 0},
+        {"negative beyond what is left", 0x10000, -0x20000, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        MallocInit(nullptr, c.free_bytes);
-        Game game{};
-        gamealloc_init(&game.gamealloc);
-        game_init_gaspen(&game, 4096);
-        game_resize_gaspen(&game, c.size);
-        EXPECT_EQ(game.tha.size, c.expect);
-        EXPECT_EQ(game.gamealloc.head.next, game.gamealloc.last) << "the old arena's block was given back";
-        EXPECT_EQ(game_getFreeBytes(&game), static_cast<s32>(c.expect));
-        if (c.expect > 0) {
-            void* p = THA_alloc16(&game.tha, 16);
-            EXPECT_NE(p, nullptr);
+    for (s32 pass = 0; pass < 2; pass++) {
+        const bool started = mLd_CheckStartFlag() != 0;
+        SCOPED_TRACE(started ? "after the first start" : "before the first start");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const u64 expect = started ? c.after_start : c.before_start;
+            MallocInit(nullptr, c.free_bytes);
+            Game game{};
+            gamealloc_init(&game.gamealloc);
+            game_init_gaspen(&game, 4096);
+            game_resize_gaspen(&game, c.size);
+            EXPECT_EQ(game.tha.size, expect);
+            EXPECT_EQ(game.gamealloc.head.next, game.gamealloc.last) << "the old arena's block was given back";
+            EXPECT_EQ(game_getFreeBytes(&game), static_cast<s32>(expect));
+            if (expect > 0) {
+                void* p = THA_alloc16(&game.tha, 16);
+                EXPECT_NE(p, nullptr);
+            }
+            gamealloc_cleanup(&game.gamealloc);
         }
-        gamealloc_cleanup(&game.gamealloc);
+        mLd_StartFlagOn();
     }
     MallocCleanup();
 }
