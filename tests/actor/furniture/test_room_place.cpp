@@ -216,8 +216,13 @@ TEST_F(RoomPlace, TheDebugRemovalTakesOutThePieceAheadOnANewPress) {
     player(220.0f, 220.0f, 0);
     put(DRAWER, 5, 6, 2);
     cell(1, 5, 6) = 0x2100;
-    make_room();
     Pad_input& pad = play()->game.pads[0];
+    // No room manager yet: a press with a play does nothing.
+    pad.pressed.button = 0x0400;
+    aMR_DeleteFurniture_Pemrick(play());
+    EXPECT_EQ(cell(0, 5, 6), item_of(DRAWER, 2)) << "no manager, nothing removed";
+    pad.pressed.button = 0;
+    make_room();
     // Held, not newly pressed, or another button: nothing happens.
     for (u16 held : {0, 0x0400}) {
         pad.now.button = held;

@@ -340,11 +340,42 @@ TEST_F(WaltzTempo, TheRoomsSavedTempoReachesTheSequencerAndIsSavedOncePerScene) 
     EXPECT_EQ(room_->tempo.tempo, 150) << "saved once a scene";
 }
 
+// Each floor of the house and the island cottage keep a tempo of their own:
+// entering one plays that record's tempo, and no other.
+TEST_F(WaltzTempo, EachRoomPlaysItsOwnSavedTempo) {
+    Home_info* const kept_island = common_data.island_home;
+    Home_info& house = common_data.save.save.homes[0];
+    Home_info& island = common_data.save.save.homes[1];
+    house.room[0].tempo = {90, 0};
+    house.room[1].tempo = {100, 1};
+    house.room[2].tempo = {110, 2};
+    island.island.cottage.room.tempo = {130, 1};
+    common_data.island_home = &island;
+    const struct {
+        const char* what;
+        s32 scene;
+        u8 tempo;
+    } cases[] = {
+        {"floor 0", 22, 90}, {"floor 1", 41, 100}, {"floor 2", 42, 110}, {"the cottage", 47, 130},
+    };
+    for (const auto& c : cases) {
+        common_data.save.save.scene_no = c.scene;
+        AG.groups[2].tempo = 0;
+        const u8 from = AG.write_index;
+        aMR_GetSavedWaltzTempo();
+        run_port(from);
+        EXPECT_EQ(AG.groups[2].tempo, c.tempo * 48) << c.what;
+    }
+    common_data.island_home = kept_island;
+}
+
 TEST_F(WaltzTempo, ARoomWithoutASavedTempoStartsAt120) {
+    Home_info* const kept_island = common_data.island_home;
+    common_data.island_home = nullptr;
     struct Case {
         const char* what;
         s32 scene;
-    } cases[] = {{"a tempo of 0 saved", 22}, {"a scene with no room record", 1}};
+    } cases[] = {{"a tempo of 0 saved", 22}, {"a scene with no room record", 1}, {"the cottage with no island", 47}};
     for (const Case& c : cases) {
         room_->tempo = {0, 2};
         common_data.save.save.scene_no = c.scene;
@@ -356,4 +387,5 @@ TEST_F(WaltzTempo, ARoomWithoutASavedTempoStartsAt120) {
         EXPECT_EQ(AG.groups[2].tempo, 120 * 48) << c.what;
         EXPECT_EQ(rhythm_beat_type, -1) << c.what;
     }
+    common_data.island_home = kept_island;
 }

@@ -288,28 +288,47 @@ TEST_F(NewTownHost, CardErrorReturnsToTheTitle) {
 }  // namespace
 
 // The guitar's strumming follows the staff-roll position of the music the
-// sequencer plays: 64 frames a bar, held still; with no tune it plays on.
+// sequencer plays: 64 frames a bar, held still, the singing dog's song's arm
+// parts off; with no tune it plays on with them on.
 TEST(NewTownHostGuitar, StrumsToTheMusicsBar) {
     const u8 kept_handle = sou_now_bgm_handle;
+    const u16 kept_num = sou_now_bgm_num;
     group_* kept = AG.groups_p[3];
     const group_ kept_record = AG.groups[3];
+    // A full ring would drop the commands; start the test's own from empty.
+    const u8 kept_send = AG.send_index, kept_run = AG.run_index;
+    AG.send_index = AG.write_index;
+    AG.run_index = AG.write_index;
     sou_now_bgm_handle = 3;
+    sou_now_bgm_num = 43;
     AG.groups_p[3] = &AG.groups[3];
     Na_StaffRollStart(190);
     AG.groups[3].flags |= 1;
     AG.groups[3].tick_count = 192 * 2 + 48;  // a quarter into bar 2 of four beats
     Npc_actor npc{};
     npc.anime_no = aPSel_GUITAR_ANIME;
-    aPSel_guitar_move(&npc);
+    // The mute values the move sent to the arm's three sub-tracks.
+    auto move_and_arm = [&] {
+        const u8 from = AG.write_index;
+        aPSel_guitar_move(&npc);
+        std::vector<int> arm;
+        for (u8 i = from; i != AG.write_index; i++)
+            if (AG.port[i].type == 0x08 && AG.port[i].group == 3) arm.push_back(AG.port[i].value.u8_);
+        return arm;
+    };
+    EXPECT_EQ(move_and_arm(), (std::vector<int>{0, 0, 0})) << "strumming: the arm parts off";
     EXPECT_FLOAT_EQ(npc.body_skeleton.frame_ctrl.current, 17.0f);
     EXPECT_FLOAT_EQ(npc.anime_speed, 0.0f);
     AG.groups[3].flags = 0;
     npc.body_skeleton.frame_ctrl.current = 30.0f;
-    aPSel_guitar_move(&npc);
+    EXPECT_EQ(move_and_arm(), (std::vector<int>{1, 1, 1})) << "no tune: on";
     EXPECT_FLOAT_EQ(npc.body_skeleton.frame_ctrl.current, 30.0f) << "no tune";
     EXPECT_FLOAT_EQ(npc.anime_speed, 0.5f);
     Na_StaffRollInit();
     AG.groups[3] = kept_record;
     AG.groups_p[3] = kept;
+    AG.send_index = kept_send;
+    AG.run_index = kept_run;
+    sou_now_bgm_num = kept_num;
     sou_now_bgm_handle = kept_handle;
 }

@@ -592,6 +592,26 @@ TEST_F(SceneData, DoorRequestsAndTheirRefusals) {
     EXPECT_EQ(goto_next_scene(play_, 0, 0), 0) << "a scene without doors";
 }
 
+// The map select's start: the chosen scene through the data reload, with no
+// door to come through, the calendar's special-event byte 5 and the town map
+// marked as started.
+TEST_F(SceneData, TheMapSelectsStartGoesToItsSceneThroughTheDataReload) {
+    play_->game.doing = 1;
+    common_data.door_data.next_scene = 10;
+    common_data.door_data.wipe_type = 2;
+    common_data.town_map_flag = 0;
+    Save_Get(event_save).calendar.special.flag = 0;
+    Save_Set(scene_no, 33);
+    game_next_play(play_, 22);
+    EXPECT_EQ(Save_Get(scene_no), 22);
+    EXPECT_EQ(play_->game.doing, 0);
+    EXPECT_EQ(play_->game.next_game_init, reload_data_init);
+    const Door_data none{};
+    EXPECT_EQ(std::memcmp(&common_data.door_data, &none, sizeof none), 0) << "no door";
+    EXPECT_EQ(Save_Get(event_save).calendar.special.flag, 5);
+    EXPECT_EQ(common_data.town_map_flag, 1);
+}
+
 TEST_F(SceneData, EightBitGameRequestKeepsTheSignOfACardGame) {
     EXPECT_EQ(goto_emu_game(play_, 3), 0) << "no player";
     Actor player{};

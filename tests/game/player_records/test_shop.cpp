@@ -435,6 +435,7 @@ TEST_F(Shop, NewTownShopDrawsItsRanksThenMakesTheFirstStock) {
         s.goods[0] = s.goods[38] = 0x2E00;
         s.lottery_goods[0] = 0x2E00;
         s.sales_sum = 90000;
+        s.lucky_bag_count = 3;
         s.visitor = 1;
         s.flags = 0x0F;
         s.exchange_day = common_data.time.now_time;
@@ -447,6 +448,7 @@ TEST_F(Shop, NewTownShopDrawsItsRanksThenMakesTheFirstStock) {
         EXPECT_EQ(mSP_level_of(&s), 0);
         EXPECT_EQ(s.flags & 0x14, 0x10) << "renewed, no renewal leaflet";
         EXPECT_EQ(s.sales_sum, 0u);
+        EXPECT_EQ(s.lucky_bag_count, 0) << "no lucky bags left from before";
         EXPECT_EQ(s.visitor, 0);
         EXPECT_TRUE(mPr_NullCheckPersonalID(&s.personal_id));
         EXPECT_EQ(s.exchange_day.day, 1);
