@@ -701,9 +701,8 @@ TEST_F(DesignProgram, WindowListsTheDiscsPicturesInOrder) {
         names[de.texture] = "canvas";
         names[de.palette_p] = "palette";
         graph_setup_double_buffer(&graph_class);
-        MtxF* const stack_top = get_Matrix_now();
         mDE_set_frame_dl(&graph_class, &de, 10.0f, -20.0f);
-        EXPECT_EQ(get_Matrix_now(), stack_top) << c.what << ": the matrix stack as it was";
+        EXPECT_EQ(get_Matrix_now(), Matrix_stack) << c.what << ": the matrix stack back at its bottom";
         const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
         EXPECT_EQ(menu_dl_trace::slice(trace, c.from, c.lines.size()), c.lines) << c.what;
         for (const auto& line : c.absent) {
