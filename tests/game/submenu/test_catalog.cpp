@@ -667,11 +667,7 @@ TEST_F(Catalog, PagesRowsMarksAndTabsFromTheDiscsModels) {
     ovl()->bg_scroll[1] = 5.0f;
     std::vector<Drawn> got = drawn();
     EXPECT_EQ(menu_models::mismatch(got, want), "") << "at rest";
-    const Gfx* tile = nullptr;
-    for (const Gfx* g = graph_class.overlay_start; g < THA_GA_getHeadPtr(&graph_class.overlay_thaga); g++) {
-        if ((g->w0 >> 24) == 0xDB && (g->w0 & 0xFFFF) == 8 * 4) tile = reinterpret_cast<const Gfx*>(g->w1);
-        if ((g->w0 >> 24) == 0xDE && reinterpret_cast<const void*>(g->w1) == kat_win_model) break;
-    }
+    const Gfx* tile = menu_models::bound_at_call(8, kat_win_model);
     ASSERT_NE(tile, nullptr);
     const u32 s0 = static_cast<u32>(-12) & 0x7FF, t0 = static_cast<u32>(-20) & 0x7FF;
     EXPECT_EQ(tile[1].w0, 0xF2000000u | s0 << 12 | t0);
