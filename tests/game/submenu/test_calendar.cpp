@@ -748,7 +748,8 @@ TEST_F(CalendarMenu, PanelsAndPagesByState) {
     } cases[] = {
         {"month view on this month: both arrows, the stick at rest", mCD_STATE_SELECT, 14, 8, 0.0f, -100.0f,
          {"mtx 0,0", "seg 8 base 3", "cal_win_base_model", "mtx 0,0", "cal_win_hyoji_model",
-          "cal_win_yajirushi1_model", "cal_win_yajirushi2_model", "mtx 0,-84", "seg 8 cal_win_stick1_tex", "cal_win_stick_model"}},
+          "cal_win_yajirushi1_model", "cal_win_yajirushi2_model", "mtx 0,-84", "seg 8 cal_win_stick1_tex",
+          "cal_win_stick_model"}},
         {"eleven months back: no back arrow; the stick pushed right, mirrored", mCD_STATE_SELECT, 3, 4, 0.0f,
          -100.0f,
          {"mtx 0,0", "seg 8 base 4", "cal_win_base_model", "mtx 0,0", "cal_win_hyoji_model",
@@ -788,8 +789,8 @@ TEST_F(CalendarMenu, PanelsAndPagesByState) {
     rec().font_lines.clear();
     graph_setup_double_buffer(&graph_class);
     mCD_calendar_ovl_draw(submenu(), play());
-    EXPECT_EQ(rec().font_lines,
-              (std::vector<std::string>{"EQUINOX" + std::string(mCD_NAME_LEN - 7, ' ') + " @138,161 rgb 85,40,40 s0.875"}));
+    const std::string name = "EQUINOX" + std::string(mCD_NAME_LEN - 7, ' ');
+    EXPECT_EQ(rec().font_lines, (std::vector<std::string>{name + " @138,161 rgb 85,40,40 s0.875"}));
     // Behind the menu opened on top (Obey) nothing is drawn.
     info()->proc_status = mSM_OVL_PROC_OBEY;
     graph_setup_double_buffer(&graph_class);

@@ -723,8 +723,9 @@ TEST_F(DesignProgram, WindowListsTheDiscsPicturesInOrder) {
     graph_setup_double_buffer(&graph_class);
     mDE_design_ovl_draw(submenu(), play());
     const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
-    EXPECT_EQ(menu_dl_trace::slice(trace, "mtx 3,7", 2), (std::vector<std::string>{"mtx 3,7", "des_win_before_model"}));
-    EXPECT_EQ(menu_dl_trace::slice(trace, "tlut palette", 2), (std::vector<std::string>{"tlut palette", "timg canvas"}));
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(menu_dl_trace::slice(trace, "mtx 3,7", 2), (Lines{"mtx 3,7", "des_win_before_model"}));
+    EXPECT_EQ(menu_dl_trace::slice(trace, "tlut palette", 2), (Lines{"tlut palette", "timg canvas"}));
 }
 
 TEST_F(DesignProgram, EditEndAnswersDecideWhatIsStored) {
