@@ -665,6 +665,7 @@ TEST_F(Catalog, PagesRowsMarksAndTabsFromTheDiscsModels) {
     // segment 8 starts 4 quarter texels a unit against it, 32 texels square.
     ovl()->bg_scroll[0] = 3.0f;
     ovl()->bg_scroll[1] = 5.0f;
+    const std::vector<Drawn> at_rest = want;
     std::vector<Drawn> got = drawn();
     EXPECT_EQ(menu_models::mismatch(got, want), "") << "at rest";
     const Gfx* tile = menu_models::bound_at_call(8, kat_win_model);
@@ -680,6 +681,23 @@ TEST_F(Catalog, PagesRowsMarksAndTabsFromTheDiscsModels) {
     want.insert(want.end(), strip.begin(), strip.end());
     EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "the last rows";
     cl->lists[mCL_FURNITURE].top = 1;
+    // A row move builds the next preview in the other of the two: the bell
+    // follows the one now shown.
+    mCL_item_data_set(submenu(), mCL_FURNITURE);
+    cl->previews[cl->active].price = 300;
+    cl->previews[cl->active ^ 1].price = 0;
+    EXPECT_EQ(menu_models::mismatch(drawn(), at_rest), "") << "the other preview shown";
+    // A page of one item for sale: its bell, no arrows.
+    cl->lists[mCL_FURNITURE].count = 1;
+    cl->lists[mCL_FURNITURE].top = 0;
+    cl->lists[mCL_FURNITURE].cursor = 0;
+    want = page(0, 4, 0, true, false, false, false, 0x80);
+    for (Drawn& x : want) x.env = 0;
+    want.insert(want.end(), strip.begin(), strip.end());
+    EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "one item";
+    cl->lists[mCL_FURNITURE].count = 9;
+    cl->lists[mCL_FURNITURE].top = 1;
+    cl->lists[mCL_FURNITURE].cursor = 2;
     // Mid-change, before the swap: the new page at y with the new preview,
     // then the old one in front of it at -y; the tabs without the plate.
     cl->category = mCL_WALL;
@@ -695,6 +713,9 @@ TEST_F(Catalog, PagesRowsMarksAndTabsFromTheDiscsModels) {
     want.insert(want.end(), strip.begin(), strip.end());
     got = drawn();
     EXPECT_EQ(menu_models::mismatch(got, want), "") << "changing";
+    // The plate joins the tab only once the timer is below 20.
+    cl->change_timer = 20;
+    EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "changing, at 20";
     // Past the swap, the new page in front: the old one behind it still in
     // full at -y, the plate joining the lit tab to its page.
     cl->change_timer = 10;
