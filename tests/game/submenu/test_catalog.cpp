@@ -640,8 +640,12 @@ TEST_F(Catalog, PagesRowsMarksAndTabsFromTheDiscsModels) {
     };
     auto drawn = [&]() {
         graph_setup_double_buffer(&graph_class);
+        MtxF_clear(Matrix_stack);
         mCL_set_dl(submenu(), play());
         EXPECT_EQ(get_Matrix_now(), Matrix_stack) << "the matrix stack back at its bottom";
+        MtxF identity;
+        MtxF_clear(&identity);
+        EXPECT_EQ(std::memcmp(Matrix_stack, &identity, sizeof identity), 0) << "the caller's matrix kept";
         std::vector<Drawn> d = menu_models::read_overlay(names);
         // Colours before the page's own first are whatever came before.
         for (Drawn& x : d) {
