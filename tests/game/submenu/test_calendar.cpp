@@ -685,6 +685,17 @@ TEST_F(CalendarMenu, PageListsTheDiscsPicturesInOrder) {
          },
          "cal_win_plate_model", {"cal_win_plate_model", "mtx 103,-49.5", "prim 0,0,255,255", "cal_win_arrow2_model"},
          {"cal_win_stamp_model", "cal_win_arrow_model"}},
+        {"a day of one event, not taken part in: the plate in its class's colours, no arrow",
+         [](Calendar_Overlay* cd) {
+             cd->state = mCD_STATE_DAY;
+             cd->cell_selected = static_cast<u8>(mDC_day_to_day_data(&cd->pages[14], 20));
+             cd->class_selected = 3;
+             cd->day_event_count = 1;
+             cd->day_events[0] = 0x05;
+             cd->event_shown = 0;
+         },
+         "mtx 5,-48", {"mtx 5,-48", "prim 255,245,185,255", "env 125,85,85,255", "cal_win_plate_model"},
+         {"cal_win_stamp_model", "cal_win_arrow_model", "cal_win_arrow2_model"}},
     };
     const menu_dl_trace::Names names = calendar_names();
     for (const auto& c : cases) {
@@ -692,6 +703,7 @@ TEST_F(CalendarMenu, PageListsTheDiscsPicturesInOrder) {
         c.setup(&copy);
         graph_setup_double_buffer(&graph_class);
         mCD_set_base_dl(&graph_class, &copy, 14, 5.0f, 0.0f);
+        EXPECT_EQ(get_Matrix_now(), Matrix_stack) << c.what << ": the matrix stack back at its bottom";
         const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
         EXPECT_EQ(menu_dl_trace::slice(trace, c.from, c.lines.size()), c.lines) << c.what;
         for (const auto& line : c.absent) {
@@ -713,7 +725,7 @@ TEST_F(CalendarMenu, PanelsAndPagesByState) {
         for (size_t i = 0; i < trace.size(); i++) {
             const std::string& l = trace[i];
             if (l == "cal_win_base_model" || l == "cal_win_hyoji_model" || l == "cal_win_hyoji2_model" ||
-                l == "cal_win_yajirushi1_model" || l == "cal_win_yajirushi2_model" ||
+                l == "cal_win_yajirushi1_model" || l == "cal_win_yajirushi2_model" || l == "cal_win_stick_model" ||
                 l.rfind("seg 8 cal_win_stick", 0) == 0 || l.rfind("seg 8 base", 0) == 0) {
                 out.push_back(l);
             }
@@ -736,20 +748,21 @@ TEST_F(CalendarMenu, PanelsAndPagesByState) {
     } cases[] = {
         {"month view on this month: both arrows, the stick at rest", mCD_STATE_SELECT, 14, 8, 0.0f, -100.0f,
          {"mtx 0,0", "seg 8 base 3", "cal_win_base_model", "mtx 0,0", "cal_win_hyoji_model",
-          "cal_win_yajirushi1_model", "cal_win_yajirushi2_model", "mtx 0,-84", "seg 8 cal_win_stick1_tex"}},
+          "cal_win_yajirushi1_model", "cal_win_yajirushi2_model", "mtx 0,-84", "seg 8 cal_win_stick1_tex",
+          "cal_win_stick_model"}},
         {"eleven months back: no back arrow; the stick pushed right, mirrored", mCD_STATE_SELECT, 3, 4, 0.0f,
          -100.0f,
          {"mtx 0,0", "seg 8 base 4", "cal_win_base_model", "mtx 0,0", "cal_win_hyoji_model",
-          "cal_win_yajirushi2_model", "mtx 0,-84 mirrored", "seg 8 cal_win_stick2_tex"}},
+          "cal_win_yajirushi2_model", "mtx 0,-84 mirrored", "seg 8 cal_win_stick2_tex", "cal_win_stick_model"}},
         {"turning on: the page before at x - 320 first", mCD_STATE_TURN_ON, 15, 8, 0.0f, -100.0f,
          {"mtx -320,0", "seg 8 base 3", "cal_win_base_model", "mtx 0,0", "seg 8 base 4", "cal_win_base_model",
-          "mtx 0,0", "cal_win_hyoji_model", "mtx 0,-84", "seg 8 cal_win_stick1_tex"}},
+          "mtx 0,0", "cal_win_hyoji_model", "mtx 0,-84", "seg 8 cal_win_stick1_tex", "cal_win_stick_model"}},
         {"turning back: the page after at x + 320", mCD_STATE_TURN_BACK, 13, 0, 0.0f, -100.0f,
          {"mtx 320,0", "seg 8 base 3", "cal_win_base_model", "mtx 0,0", "seg 8 base 2", "cal_win_base_model",
-          "mtx 0,0", "cal_win_hyoji_model", "mtx 0,-84", "seg 8 cal_win_stick2_tex"}},
+          "mtx 0,0", "cal_win_hyoji_model", "mtx 0,-84", "seg 8 cal_win_stick2_tex", "cal_win_stick_model"}},
         {"changing to the day view: both panels at their offsets", mCD_STATE_TO_DAY, 14, 8, -40.0f, -60.0f,
          {"mtx 0,0", "seg 8 base 3", "cal_win_base_model", "mtx 0,-40", "cal_win_hyoji_model", "mtx 0,-124",
-          "seg 8 cal_win_stick1_tex", "mtx 0,-60", "cal_win_hyoji2_model"}},
+          "seg 8 cal_win_stick1_tex", "cal_win_stick_model", "mtx 0,-60", "cal_win_hyoji2_model"}},
         {"the day view: its panel only", mCD_STATE_DAY, 14, 8, -100.0f, 0.0f,
          {"mtx 0,0", "seg 8 base 3", "cal_win_base_model", "mtx 0,0", "cal_win_hyoji2_model"}},
     };
@@ -765,6 +778,19 @@ TEST_F(CalendarMenu, PanelsAndPagesByState) {
         mCD_calendar_ovl_draw(submenu(), play());
         EXPECT_EQ(drawn(), c.lines) << c.what;
     }
+    // A day with events names the shown one: 66 characters at (138, 161),
+    // 0.875 of the font, in the selected class's name colour.
+    cd()->state = mCD_STATE_DAY;
+    cd()->page_shown = 14;
+    cd()->day_event_count = 1;
+    cd()->class_selected = 2;
+    std::memset(cd()->event_name, ' ', mCD_NAME_LEN);
+    std::memcpy(cd()->event_name, "EQUINOX", 7);
+    rec().font_lines.clear();
+    graph_setup_double_buffer(&graph_class);
+    mCD_calendar_ovl_draw(submenu(), play());
+    const std::string name = "EQUINOX" + std::string(mCD_NAME_LEN - 7, ' ');
+    EXPECT_EQ(rec().font_lines, (std::vector<std::string>{name + " @138,161 rgb 85,40,40 s0.875"}));
     // Behind the menu opened on top (Obey) nothing is drawn.
     info()->proc_status = mSM_OVL_PROC_OBEY;
     graph_setup_double_buffer(&graph_class);

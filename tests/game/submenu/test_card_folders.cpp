@@ -172,6 +172,7 @@ TEST_F(CardFolders, FoldersTabsAndDesignsFromTheDiscsModels) {
         graph_setup_double_buffer(&graph_class);
         rec().font_lines.clear();
         mCO_cporiginal_ovl_draw(submenu(), play());
+        EXPECT_EQ(get_Matrix_now(), Matrix_stack) << "the matrix stack back at its bottom";
         std::vector<Drawn> d = menu_models::read_overlay(names);
         for (Drawn& x : d) {
             if (x.name != "tab") x.prim = x.env = 0;
@@ -184,7 +185,15 @@ TEST_F(CardFolders, FoldersTabsAndDesignsFromTheDiscsModels) {
     mCO_on_hide_flg(submenu(), 0, 4);
     co->marks = 1u << 1 | 1u << 11;
     std::vector<Drawn> want = join({window(0, 0, 1 << 4), tabs(0, 0), bar(0), chosen(0, 0)});
+    ovl()->bg_scroll[0] = -2.0f;
+    ovl()->bg_scroll[1] = 6.0f;
     EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "at rest";
+    // The background's tile drifts against the menus' scroll, 32 texels square.
+    const Gfx* tile = menu_models::bound_at_call(8, cpo_win_model);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile[1].w0, 0xF2000000u | 8u << 12 | (static_cast<u32>(-24) & 0x7FF));
+    EXPECT_EQ(tile[1].w1, (8u + 124) << 12 | ((static_cast<u32>(-24) & 0x7FF) + 124));
+    ovl()->bg_scroll[0] = ovl()->bg_scroll[1] = 0.0f;
     // The marks of the marked designs, after the front, each at its design's
     // place: the matrices loaded between the front and the first tab.
     std::vector<std::pair<f32, f32>> marks;
@@ -232,6 +241,19 @@ TEST_F(CardFolders, FoldersTabsAndDesignsFromTheDiscsModels) {
     std::memcpy(co->order, swapped, 8);
     want = join({window(0, -5, 1 << 4), tabs(3, -5), bar(-5), window(3, 5, 0), bar(5), chosen(3, 5)});
     EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "after the swap";
+    // Renaming the front folder in the editor: all ten characters from the
+    // editor's left edge.
+    co->change_timer = 0;
+    for (s32 i = 0; i < 8; i++) co->order[i] = static_cast<u8>(i);
+    co->folder = 0;
+    info->position[1] = 0.0f;
+    const s32 status = info->proc_status;
+    info->proc_status = mSM_OVL_PROC_WAIT;
+    info->next_kind = mSM_OVL_EDITOR;
+    (void)drawn();
+    std::snprintf(line, sizeof line, "FOLDER 0   @%g,39 rgb 80,50,50 s0.875", 6.0f + 194.0f - 60.0f);
+    EXPECT_EQ(std::count(rec().font_lines.begin(), rec().font_lines.end(), std::string(line)), 1) << line;
+    info->proc_status = status;
 }
 
 TEST_F(CardFolders, FolderChangesRefuseTheFrontAndNumbersAboveSeven) {
@@ -464,6 +486,7 @@ TEST_F(CardLetters, FoldersTabsAndLettersFromTheDiscsModels) {
         drawn_letters.clear();
         rec().font_lines.clear();
         mCM_cpmail_ovl_draw(submenu(), play());
+        EXPECT_EQ(get_Matrix_now(), Matrix_stack) << "the matrix stack back at its bottom";
         std::vector<Drawn> d = menu_models::read_overlay(names);
         for (Drawn& x : d) {
             if (x.name.rfind("tab", 0) != 0 && x.name != "space") x.prim = x.env = 0;
@@ -486,7 +509,17 @@ TEST_F(CardLetters, FoldersTabsAndLettersFromTheDiscsModels) {
     for (s32 f = 7; f >= 2; f--) want.push_back(tab(f, 0));
     for (const Drawn& d : full(1, 0, false)) want.push_back(d);
     for (const Drawn& d : full(0, 0, true)) want.push_back(d);
+    ovl()->bg_scroll[0] = 5.0f;
+    ovl()->bg_scroll[1] = -1.0f;
     EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "at rest";
+    // The front window's background tile drifts against the menus' scroll,
+    // 32 texels square.
+    const Gfx* tile = menu_models::bound_at_call(8, cpm_win_model);
+    ASSERT_NE(tile, nullptr);
+    const u32 s0 = static_cast<u32>(-20) & 0x7FF;
+    EXPECT_EQ(tile[1].w0, 0xF2000000u | s0 << 12 | 4u);
+    EXPECT_EQ(tile[1].w1, ((s0 + 124) << 12 & 0xFFFFFF) | (4u + 124));
+    ovl()->bg_scroll[0] = ovl()->bg_scroll[1] = 0.0f;
     ASSERT_EQ(drawn_letters.size(), 2u) << "folder 1's letter, then folder 0's not in flight";
     EXPECT_EQ(drawn_letters[0].mail, &letters()->folder[1][2]);
     EXPECT_EQ(drawn_letters[0].marked, 0) << "marks are the front folder's";
@@ -540,6 +573,25 @@ TEST_F(CardLetters, FoldersTabsAndLettersFromTheDiscsModels) {
         << "under the spaces of \"LETTERS A \"";
     std::snprintf(line, sizeof line, "LETTERS A  @%g,41 rgb 70,40,20 s1", 8.0f + 184.0f - 60.0f);
     EXPECT_EQ(std::count(rec().font_lines.begin(), rec().font_lines.end(), std::string(line)), 1) << line;
+    // Each folder in front names itself in its own ink.
+    info->proc_status = mSM_OVL_PROC_PLAY;
+    const char* inks[8] = {"70,40,20", "20,60,90", "60,30,70", "10,70,50",
+                           "70,50,20", "60,50,70", "70,20,30", "50,70,10"};
+    for (s32 f = 0; f < 8; f++) {
+        std::memcpy(letters()->folder_name[f], ("FOLDER " + std::to_string(f) + "  ").c_str(), 10);
+    }
+    for (s32 f = 0; f < 8; f++) {
+        cm->folder = static_cast<u8>(f);
+        cm->order[0] = static_cast<u8>(f);
+        for (s32 i = 1, g = 0; i < 8; g++) {
+            if (g != f) cm->order[i++] = static_cast<u8>(g);
+        }
+        (void)drawn();
+        std::snprintf(line, sizeof line, "FOLDER %d @%g,41 rgb %s s1", f,
+                      8.0f + 184.0f - static_cast<f32>(mFont_GetStringWidth(letters()->folder_name[f], 8, 1)) * 0.5f,
+                      inks[f]);
+        EXPECT_EQ(std::count(rec().font_lines.begin(), rec().font_lines.end(), std::string(line)), 1) << line;
+    }
 }
 
 // The post office clerk opens the letter folders through the inventory's

@@ -640,7 +640,12 @@ TEST_F(Catalog, PagesRowsMarksAndTabsFromTheDiscsModels) {
     };
     auto drawn = [&]() {
         graph_setup_double_buffer(&graph_class);
+        MtxF_clear(Matrix_stack);
         mCL_set_dl(submenu(), play());
+        EXPECT_EQ(get_Matrix_now(), Matrix_stack) << "the matrix stack back at its bottom";
+        MtxF identity;
+        MtxF_clear(&identity);
+        EXPECT_EQ(std::memcmp(Matrix_stack, &identity, sizeof identity), 0) << "the caller's matrix kept";
         std::vector<Drawn> d = menu_models::read_overlay(names);
         // Colours before the page's own first are whatever came before.
         for (Drawn& x : d) {
@@ -660,8 +665,43 @@ TEST_F(Catalog, PagesRowsMarksAndTabsFromTheDiscsModels) {
     // none yet in a fresh list.
     for (Drawn& x : want) x.env = 0;
     want.insert(want.end(), strip.begin(), strip.end());
+    // The page's background drifts with the menus' scroll: its tile list on
+    // segment 8 starts 4 quarter texels a unit against it, 32 texels square.
+    ovl()->bg_scroll[0] = 3.0f;
+    ovl()->bg_scroll[1] = 5.0f;
+    const std::vector<Drawn> at_rest = want;
     std::vector<Drawn> got = drawn();
     EXPECT_EQ(menu_models::mismatch(got, want), "") << "at rest";
+    const Gfx* tile = menu_models::bound_at_call(8, kat_win_model);
+    ASSERT_NE(tile, nullptr);
+    const u32 s0 = static_cast<u32>(-12) & 0x7FF, t0 = static_cast<u32>(-20) & 0x7FF;
+    EXPECT_EQ(tile[1].w0, 0xF2000000u | s0 << 12 | t0);
+    EXPECT_EQ(tile[1].w1, ((s0 + 124) << 12 & 0xFFFFFF) | ((t0 + 124) & 0xFFF));
+    ovl()->bg_scroll[0] = ovl()->bg_scroll[1] = 0.0f;
+    // The last seven rows shown: the arrow above only.
+    cl->lists[mCL_FURNITURE].top = 2;
+    want = page(0, 4, 2, true, true, false, false, 0x80);
+    for (Drawn& x : want) x.env = 0;
+    want.insert(want.end(), strip.begin(), strip.end());
+    EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "the last rows";
+    cl->lists[mCL_FURNITURE].top = 1;
+    // A row move builds the next preview in the other of the two: the bell
+    // follows the one now shown.
+    mCL_item_data_set(submenu(), mCL_FURNITURE);
+    cl->previews[cl->active].price = 300;
+    cl->previews[cl->active ^ 1].price = 0;
+    EXPECT_EQ(menu_models::mismatch(drawn(), at_rest), "") << "the other preview shown";
+    // A page of one item for sale: its bell, no arrows.
+    cl->lists[mCL_FURNITURE].count = 1;
+    cl->lists[mCL_FURNITURE].top = 0;
+    cl->lists[mCL_FURNITURE].cursor = 0;
+    want = page(0, 4, 0, true, false, false, false, 0x80);
+    for (Drawn& x : want) x.env = 0;
+    want.insert(want.end(), strip.begin(), strip.end());
+    EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "one item";
+    cl->lists[mCL_FURNITURE].count = 9;
+    cl->lists[mCL_FURNITURE].top = 1;
+    cl->lists[mCL_FURNITURE].cursor = 2;
     // Mid-change, before the swap: the new page at y with the new preview,
     // then the old one in front of it at -y; the tabs without the plate.
     cl->category = mCL_WALL;
@@ -677,6 +717,21 @@ TEST_F(Catalog, PagesRowsMarksAndTabsFromTheDiscsModels) {
     want.insert(want.end(), strip.begin(), strip.end());
     got = drawn();
     EXPECT_EQ(menu_models::mismatch(got, want), "") << "changing";
+    // The plate joins the tab only once the timer is below 20.
+    cl->change_timer = 20;
+    EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "changing, at 20";
+    // Past the swap, the new page in front: the old one behind it still in
+    // full at -y, the plate joining the lit tab to its page.
+    cl->change_timer = 10;
+    const u8 swapped[mCL_CATEGORY_NUM] = {mCL_WALL, mCL_FURNITURE, 2, 3, 4, 5, 6, 7, 8};
+    std::memcpy(cl->order, swapped, sizeof swapped);
+    want = old_page;
+    std::vector<Drawn> new_page = page(1, 4, 0, true, false, true, true, 0x40);
+    want.insert(want.end(), new_page.begin(), new_page.end());
+    for (Drawn& x : want) x.env = 0;
+    strip = tabs(1, 4, true);
+    want.insert(want.end(), strip.begin(), strip.end());
+    EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "past the swap";
 }
 
 }  // namespace

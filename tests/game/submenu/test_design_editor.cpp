@@ -702,6 +702,7 @@ TEST_F(DesignProgram, WindowListsTheDiscsPicturesInOrder) {
         names[de.palette_p] = "palette";
         graph_setup_double_buffer(&graph_class);
         mDE_set_frame_dl(&graph_class, &de, 10.0f, -20.0f);
+        EXPECT_EQ(get_Matrix_now(), Matrix_stack) << c.what << ": the matrix stack back at its bottom";
         const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
         EXPECT_EQ(menu_dl_trace::slice(trace, c.from, c.lines.size()), c.lines) << c.what;
         for (const auto& line : c.absent) {
@@ -710,6 +711,21 @@ TEST_F(DesignProgram, WindowListsTheDiscsPicturesInOrder) {
         names.erase(de.texture);
         names.erase(de.palette_p);
     }
+    // The open editor's own draw puts the window at its menu's place, with
+    // the design's texture and palette on the canvas.
+    Design_Overlay* de = open_editor(2);
+    ASSERT_NE(de, nullptr);
+    Menu_info* info = &ovl()->menu_info[mSM_OVL_DESIGN];
+    info->position[0] = 3.0f;
+    info->position[1] = 7.0f;
+    names[de->texture] = "canvas";
+    names[de->palette_p] = "palette";
+    graph_setup_double_buffer(&graph_class);
+    mDE_design_ovl_draw(submenu(), play());
+    const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(menu_dl_trace::slice(trace, "mtx 3,7", 2), (Lines{"mtx 3,7", "des_win_before_model"}));
+    EXPECT_EQ(menu_dl_trace::slice(trace, "tlut palette", 2), (Lines{"tlut palette", "timg canvas"}));
 }
 
 TEST_F(DesignProgram, EditEndAnswersDecideWhatIsStored) {

@@ -310,6 +310,7 @@ TEST_F(DiaryMenu, LockPromptOpensOnTheStoredAnswer) {
 #define DIA_EXTERN(name) extern u8 name[];
 DIA_OBJECTS(DIA_EXTERN)
 extern u8 month_tex_table[12][256];
+extern u8 letter_color[3];
 extern u8 wr_lock_diary_mes0[16];
 extern u8 wr_lock_diary_mes1[16];
 namespace {
@@ -331,6 +332,7 @@ TEST_F(DiaryMenu, PageListsItsPartsDownTheWholePage) {
         "dia_win2_fusenT_model", "mtx 3,-874",         "dia_win2_wT_model", "dia_win2_fusenT_model", "mtx 3,-1062",
         "dia_win3_wT_model",  "dia_win3_fusenT_model"};
     EXPECT_EQ(menu_dl_trace::read(graph_class, diary_names()), want);
+    EXPECT_EQ(get_Matrix_now(), Matrix_stack) << "the matrix stack back at its bottom";
 }
 
 TEST_F(DiaryMenu, WriteButtonOnTheOwnDiaryBeforeWriting) {
@@ -423,14 +425,28 @@ TEST_F(DiaryMenu, WritingShowsTheEditorsCursorAndEndMarkWhereTheTextEnds) {
 // line shows while its top less 36 lies in -48 to 191.
 TEST_F(DiaryMenu, LinesShowInTheLettersColourWhileTheyAreOnThePage) {
     ASSERT_TRUE(open(0, 0, 4));
+    // The disc's colour for the letters, each channel its own.
+    const u8 shipped[3] = {letter_color[0], letter_color[1], letter_color[2]};
+    letter_color[0] = 20;
+    letter_color[1] = 40;
+    letter_color[2] = 80;
     u16* text = mTxt_get_first_buff();
-    for (s32 i = 0; i < mDI_TEXT_LEN; i++) text[i] = 'a';
     struct Case {
         f32 y;
+        s32 line_chars;          // characters before each break (16: no breaks, full lines)
         std::vector<s32> lines;  // the lines drawn
-    } cases[] = {{16.0f, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
-                 {100.0f, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}};
+    } cases[] = {{16.0f, 16, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+                 {100.0f, 16, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+                 // Line 11 exactly at 191, line 1 exactly at -48: both shown.
+                 {13.0f, 16, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+                 {92.0f, 16, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+                 // A page of one-letter lines scrolled to its end: no line
+                 // past the 62nd, though the text goes on.
+                 {880.0f, 1, {51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61}}};
     for (const auto& c : cases) {
+        for (s32 i = 0; i < mDI_TEXT_LEN; i++) {
+            text[i] = c.line_chars < 16 && i % (c.line_chars + 1) == c.line_chars ? 205 : 'a';
+        }
         info()->position[0] = 0.0f;
         info()->position[1] = c.y;
         rec().wide_lines.clear();
@@ -439,11 +455,12 @@ TEST_F(DiaryMenu, LinesShowInTheLettersColourWhileTheyAreOnThePage) {
         std::vector<std::string> want;
         char line[64];
         for (s32 n : c.lines) {
-            std::snprintf(line, sizeof line, "16 @64,%g rgb 60,60,85", 64.0 - c.y + 16.0 * n);
+            std::snprintf(line, sizeof line, "%d @64,%g rgb 20,40,80", c.line_chars, 64.0 - c.y + 16.0 * n);
             want.push_back(line);
         }
         EXPECT_EQ(rec().wide_lines, want) << c.y;
     }
+    std::memcpy(letter_color, shipped, sizeof shipped);
 }
 
 TEST_F(DiaryMenu, LockPromptWindowAndCursorGrowWithTheZoom) {
@@ -466,6 +483,7 @@ TEST_F(DiaryMenu, LockPromptWindowAndCursorGrowWithTheZoom) {
         graph_setup_double_buffer(&graph_class);
         mCW_set_frame_dl(&graph_class, &cw, 4.0f, -6.0f);
         EXPECT_EQ(menu_dl_trace::read(graph_class, diary_names()), c.lines) << c.what;
+        EXPECT_EQ(get_Matrix_now(), Matrix_stack) << c.what << ": the matrix stack back at its bottom";
     }
 }
 

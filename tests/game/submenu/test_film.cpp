@@ -282,6 +282,7 @@ TEST_F(Film, FrameErrorPictureAndBoxesFromTheDiscsModels) {
     auto drawn = [&]() {
         graph_setup_double_buffer(&graph_class);
         mFL_film_ovl_draw(submenu(), play());
+        EXPECT_EQ(get_Matrix_now(), Matrix_stack) << "the matrix stack back at its bottom";
         std::vector<Drawn> d = menu_models::read_overlay(names);
         for (Drawn& x : d) x.prim = x.env = 0;
         return d;
