@@ -283,7 +283,6 @@ void mCM_set_space_dl(Submenu* submenu, Game_play* play, Cpmail_Overlay* cm, con
 
 void mCM_draw_name_spaces(Graph* graph, const u8* name, s32 len, f32 x, f32 y, f32 step, f32 sx, f32 sy,
                           const u8* ink) {
-    if (graph == nullptr || name == nullptr) return;
     for (s32 i = 0; i < len; i++) {
         if (name[i] != ' ') continue;
         if (!load_matrix(graph, x + step * static_cast<f32>(i), y, sx, sy)) return;

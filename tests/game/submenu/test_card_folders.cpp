@@ -622,10 +622,11 @@ TEST_F(CardLetters, FoldersTabsAndLettersFromTheDiscsModels) {
     // letters on their way out shrink with its counter: the marked ones
     // being thrown away, else the one under the cursor of the folder's
     // table. Folder 0 in front, folder 1 behind it with a letter at the
-    // cursor's place too; letters 0, 2 and 3 of folder 0, letter 3 marked.
+    // cursor's place too; letters 0 to 3 of folder 0, letter 3 marked.
     // The bench opens the folders on their own: the inventory the game opens
     // them from is put beneath them here.
     Inventory_Overlay* const was_open = ovl()->inventory_ovl;
+    letters()->folder[0][1].type = 2;
     letters()->folder[0][2].type = 2;
     letters()->folder[1][2].type = 2;
     cm->folder = 0;
@@ -663,6 +664,7 @@ TEST_F(CardLetters, FoldersTabsAndLettersFromTheDiscsModels) {
         for (const DrawnLetter& l : drawn_letters) scale[l.mail] = l.scale;
         EXPECT_FLOAT_EQ(scale[&letters()->folder[1][2]], 1.0f) << c.what << ": only the front folder's";
         EXPECT_FLOAT_EQ(scale[&letters()->folder[0][0]], c.f0_0) << c.what;
+        EXPECT_FLOAT_EQ(scale[&letters()->folder[0][1]], 1.0f) << c.what << ": neither marked nor under the cursor";
         EXPECT_FLOAT_EQ(scale[&letters()->folder[0][2]], c.f0_2) << c.what;
         EXPECT_FLOAT_EQ(scale[&letters()->folder[0][3]], c.f0_3) << c.what;
     }
