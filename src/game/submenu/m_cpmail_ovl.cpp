@@ -5,6 +5,7 @@
 // the cancel back in the submenu's param3.
 #include "m_cpmail_ovl.h"
 #include "m_hand_ovl.h"
+#include "m_inventory_ovl.h"
 #include "m_submenu.h"
 #include "m_submenu_programs.h"
 #include "m_tag_ovl.h"
@@ -175,11 +176,11 @@ constexpr f32 kEditorWidth = 120.0f;
 
 u32 rgba(const u8* c, u32 a = 255) { return (u32)c[0] << 24 | (u32)c[1] << 16 | (u32)c[2] << 8 | a; }
 
-bool load_matrix(Graph* graph, f32 x, f32 y, f32 sx = 1.0f) {
+bool load_matrix(Graph* graph, f32 x, f32 y, f32 sx = 1.0f, f32 sy = 1.0f) {
     Matrix_push();
     Matrix_scale(16.0f, 16.0f, 1.0f, 0);
     Matrix_translate(x, y, 140.0f, 1);
-    if (sx != 1.0f) Matrix_scale(sx, 1.0f, 1.0f, 1);
+    if (sx != 1.0f || sy != 1.0f) Matrix_scale(sx, sy, 1.0f, 1);
     TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
     Matrix_pull();
     if (mtx == nullptr) return false;
@@ -200,10 +201,16 @@ bool editing_name(Submenu* submenu, const Menu_info* info) {
 
 // The folder's letters at their places of the folder table: those of the
 // front folder in flight left out, the marked ones with their mark while
-// nothing is being exchanged.
+// nothing is being exchanged. While the inventory's letter animation runs,
+// the front folder's letters on their way out (the marked ones being
+// thrown away, else the one under the cursor) shrink with its counter.
 void draw_letters(Submenu* submenu, Game_play* play, Cpmail_Overlay* cm, s32 folder, bool front, f32 x, f32 y) {
     Submenu_Overlay* ovl = submenu->overlay;
     if (ovl->draw_mail_proc == nullptr || ovl->tag_ovl == nullptr) return;
+    const s32 counter = ovl->inventory_ovl != nullptr ? ovl->inventory_ovl->slot_timer : 0;
+    Tag_Overlay* tag = ovl->tag_ovl;
+    const bool tag_here = tag->sel_tag >= 0 && tag->tags[0].table == mTG_TABLE_CPMAIL;
+    const s32 cursor = tag_here ? mTG_get_table_idx(&tag->tags[0]) : -1;
     for (s32 i = 0; i < mCM_FOLDER_MAIL_NUM; i++) {
         Mail* m = &cm->save->folder[folder][i];
         if (mMl_check_not_used_mail(m)) continue;
@@ -211,7 +218,9 @@ void draw_letters(Submenu* submenu, Game_play* play, Cpmail_Overlay* cm, s32 fol
         f32 pos[2] = {0.0f, 0.0f};
         ovl->tag_ovl->set_hand_pos_proc(submenu, pos, mTG_TABLE_CPMAIL, i);
         const s32 marked = front && cm->mark_mode == 0 && (cm->marks >> i & 1) ? 1 : 0;
-        ovl->draw_mail_proc(play->game.graph, m, 1, 0, marked, pos[0] + x, pos[1] + y, 1.0f);
+        const bool leaving = front && counter > 0 && (cm->mark_mode == 1 ? (cm->marks >> i & 1) != 0 : i == cursor);
+        const f32 scale = leaving ? static_cast<f32>(counter) / 24.0f : 1.0f;
+        ovl->draw_mail_proc(play->game.graph, m, 1, 0, marked, pos[0] + x, pos[1] + y, scale);
     }
 }
 
@@ -264,21 +273,23 @@ void mCM_set_page_dl(Submenu* submenu, Game_play* play, Cpmail_Overlay* cm, cons
 // The small marks under the spaces of the name being edited.
 void mCM_set_space_dl(Submenu* submenu, Game_play* play, Cpmail_Overlay* cm, const Menu_info* info) {
     if (!editing_name(submenu, info)) return;
-    Graph* graph = play->game.graph;
     const s32 folder = cm->folder & 7;
-    const u8* name = cm->save->folder_name[folder];
-    for (s32 i = 0; i < mCM_FOLDER_NAME_LEN; i++) {
-        if (name[i] != ' ') continue;
-        if (!load_matrix(graph, info->position[0] + 12.0f * static_cast<f32>(i) - 31.0f, info->position[1] + 71.0f,
-                         0.625f)) {
-            return;
-        }
-        gfx_buf_append(gfx_buf_overlay(graph), kPrimColour, rgba(mCM_disp_data[folder].name));
-        mSM_draw_model(graph, cpm_win_spaceT_model);
-    }
+    mCM_draw_name_spaces(play->game.graph, cm->save->folder_name[folder], mCM_FOLDER_NAME_LEN,
+                         info->position[0] - 31.0f, info->position[1] + 71.0f, 12.0f, 0.625f, 1.0f,
+                         mCM_disp_data[folder].name);
 }
 
 }  // namespace
+
+void mCM_draw_name_spaces(Graph* graph, const u8* name, s32 len, f32 x, f32 y, f32 step, f32 sx, f32 sy,
+                          const u8* ink) {
+    for (s32 i = 0; i < len; i++) {
+        if (name[i] != ' ') continue;
+        if (!load_matrix(graph, x + step * static_cast<f32>(i), y, sx, sy)) return;
+        gfx_buf_append(gfx_buf_overlay(graph), kPrimColour, rgba(ink));
+        mSM_draw_model(graph, cpm_win_spaceT_model);
+    }
+}
 
 void mCM_cpmail_ovl_draw(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);

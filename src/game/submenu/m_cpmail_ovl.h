@@ -51,6 +51,14 @@ extern Gfx cpm_win_mode[], cpm_win_model[], cpm_win_markT_model[], cpm_win_space
 
 struct Submenu;
 struct Game_play;
+struct Graph;
+
+// The small marks under the spaces of a folder name being renamed, the
+// letter folders' and the design folders' alike: for each space among the
+// first `len` characters, the space mark at (x + step i, y) scaled (sx, sy)
+// in the name's ink.
+void mCM_draw_name_spaces(Graph* graph, const u8* name, s32 len, f32 x, f32 y, f32 step, f32 sx, f32 sy,
+                          const u8* ink);
 
 // The front folder's letter at a place (0-19), or null.
 Mail* mCM_folder_mail(Cpmail_Overlay* cm, s32 place);

@@ -1,5 +1,6 @@
 // The card design folders and their services.
 #include "m_cporiginal_ovl.h"
+#include "m_cpmail_ovl.h"
 #include "m_hand_ovl.h"
 #include "m_needlework_ovl.h"
 #include "m_submenu_programs.h"
@@ -313,7 +314,8 @@ void mCO_set_frame_tagT_dl(Graph* graph, s32 folder, f32 x, f32 y) {
 }
 
 // The name, centred at 0.875 on its plate; while the editor works on it,
-// all ten characters from the editor's left edge.
+// all ten characters from the editor's left edge with a mark under each
+// space, so that the spaces being typed can be seen.
 void mCO_set_frame_string_dl(Submenu* submenu, Game_play* play, const Menu_info* info, s32 folder, f32 x, f32 y,
                              bool changing) {
     const u8* name = mCO_get_folder_name(submenu, folder);
@@ -324,6 +326,8 @@ void mCO_set_frame_string_dl(Submenu* submenu, Game_play* play, const Menu_info*
     if (info->proc_status == mSM_OVL_PROC_WAIT && info->next_kind == mSM_OVL_EDITOR) {
         mFont_SetLineStrings(&play->game, name, mCO_FOLDER_NAME_LEN, c[0], c[1], c[2],
                              x + kNameCentre - kEditorWidth * 0.5f, top, 0.875f, 0.875f, 255, 0, 0, 0);
+        mCM_draw_name_spaces(play->game.graph, name, mCO_FOLDER_NAME_LEN, x - 13.0f, y + 74.0f, 10.5f, 0.546875f,
+                             0.875f, c);
         return;
     }
     const s32 len = mMl_strlen(name, mCO_FOLDER_NAME_LEN, ' ');

@@ -9,6 +9,7 @@
 #include "message/m_font.h"
 #include "submenu/m_cpmail_ovl.h"
 #include "submenu/m_cporiginal_ovl.h"
+#include "submenu/m_inventory_ovl.h"
 #include "submenu/m_needlework.h"
 #include "submenu/m_needlework_ovl.h"
 #include "submenu/m_tag_ovl.h"
@@ -175,7 +176,8 @@ TEST_F(CardFolders, FoldersTabsAndDesignsFromTheDiscsModels) {
         EXPECT_EQ(get_Matrix_now(), Matrix_stack) << "the matrix stack back at its bottom";
         std::vector<Drawn> d = menu_models::read_overlay(names);
         for (Drawn& x : d) {
-            if (x.name != "tab") x.prim = x.env = 0;
+            if (x.name != "tab" && x.name != "space") x.prim = 0;
+            if (x.name != "tab") x.env = 0;
         }
         return d;
     };
@@ -242,18 +244,41 @@ TEST_F(CardFolders, FoldersTabsAndDesignsFromTheDiscsModels) {
     want = join({window(0, -5, 1 << 4), tabs(3, -5), bar(-5), window(3, 5, 0), bar(5), chosen(3, 5)});
     EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "after the swap";
     // Renaming the front folder in the editor: all ten characters from the
-    // editor's left edge.
+    // editor's left edge, and under each space a mark in the name's ink, at
+    // the name's narrower pitch.
+    names[cpm_win_spaceT_model] = "space";
     co->change_timer = 0;
     for (s32 i = 0; i < 8; i++) co->order[i] = static_cast<u8>(i);
     co->folder = 0;
-    info->position[1] = 0.0f;
+    info->position[1] = 2.0f;
     const s32 status = info->proc_status;
     info->proc_status = mSM_OVL_PROC_WAIT;
     info->next_kind = mSM_OVL_EDITOR;
-    (void)drawn();
+    auto spaces = [&]() {
+        std::vector<Drawn> out;
+        for (const Drawn& d : drawn()) {
+            if (d.name == "space") out.push_back(d);
+        }
+        return out;
+    };
+    const u32 ink = 80u << 24 | 50u << 16 | 50u << 8 | 255;
+    std::vector<Drawn> marks_want;
+    for (s32 i : {6, 8, 9}) marks_want.push_back({"space", 6 + 10.5f * i - 13, 2 + 74, 0.546875f, 0.875f, ink, 0});
+    EXPECT_EQ(menu_models::mismatch(spaces(), marks_want), "") << "under the spaces of \"FOLDER 0  \"";
     std::snprintf(line, sizeof line, "FOLDER 0   @%g,39 rgb 80,50,50 s0.875", 6.0f + 194.0f - 60.0f);
     EXPECT_EQ(std::count(rec().font_lines.begin(), rec().font_lines.end(), std::string(line)), 1) << line;
+    // The last folder in front, renamed: its own name's spaces, its ink.
+    co->order[0] = 7;
+    co->order[7] = 0;
+    std::memcpy(card() + 4 + 10 * 7, " F7 F 7   ", 10);
+    marks_want.clear();
+    const u32 ink7 = 50u << 24 | 30u << 16 | 30u << 8 | 255;
+    for (s32 i : {0, 3, 5, 7, 8, 9}) marks_want.push_back({"space", 6 + 10.5f * i - 13, 2 + 74, 0.546875f, 0.875f, ink7, 0});
+    EXPECT_EQ(menu_models::mismatch(spaces(), marks_want), "") << "folder 7 in front";
+    // Not renaming: no marks.
     info->proc_status = status;
+    EXPECT_EQ(menu_models::mismatch(spaces(), {}), "") << "no marks while the name is not being edited";
+    info->position[1] = 0.0f;
 }
 
 TEST_F(CardFolders, FolderChangesRefuseTheFrontAndNumbersAboveSeven) {
@@ -433,16 +458,17 @@ TEST_F(CardLetters, CancelPutsBackTheCarriedLettersAndTheFile) {
     }
 }
 
-// The letters the folders hand to the menus' letter drawer, with where and
-// whether marked.
+// The letters the folders hand to the menus' letter drawer, with where,
+// whether marked and how large.
 struct DrawnLetter {
     const Mail* mail;
     f32 x, y;
     s32 marked;
+    f32 scale;
 };
 std::vector<DrawnLetter> drawn_letters;
-void record_letter(Graph*, Mail* mail, s32, s32, s32 marked, f32 x, f32 y, f32) {
-    drawn_letters.push_back({mail, x, y, marked});
+void record_letter(Graph*, Mail* mail, s32, s32, s32 marked, f32 x, f32 y, f32 scale) {
+    drawn_letters.push_back({mail, x, y, marked, scale});
 }
 
 // What the letter folders draw for two fixed states: folder 0 in front at
@@ -592,6 +618,61 @@ TEST_F(CardLetters, FoldersTabsAndLettersFromTheDiscsModels) {
                       inks[f]);
         EXPECT_EQ(std::count(rec().font_lines.begin(), rec().font_lines.end(), std::string(line)), 1) << line;
     }
+    // While the inventory's letter animation runs, the front folder's
+    // letters on their way out shrink with its counter: the marked ones
+    // being thrown away, else the one under the cursor of the folder's
+    // table. Folder 0 in front, folder 1 behind it with a letter at the
+    // cursor's place too; letters 0 to 3 of folder 0, letter 3 marked.
+    // The bench opens the folders on their own: the inventory the game opens
+    // them from is put beneath them here.
+    Inventory_Overlay* const was_open = ovl()->inventory_ovl;
+    letters()->folder[0][1].type = 2;
+    letters()->folder[0][2].type = 2;
+    letters()->folder[1][2].type = 2;
+    cm->folder = 0;
+    for (s32 i = 0; i < 8; i++) cm->order[i] = static_cast<u8>(i);
+    cm->hidden = 0;
+    cm->marks = 1u << 3;
+    Tag_Overlay* tag = ovl()->tag_ovl;
+    const s32 sel = tag->sel_tag;
+    const Tag_Window cursor_tag = tag->tags[0];
+    struct Case {
+        const char* what;
+        s16 counter;
+        s32 mode, table;
+        f32 f0_0, f0_2, f0_3;
+        bool inventory = true;
+    } cases[] = {
+        {"throwing the marked away", 12, 1, mTG_TABLE_CPMAIL, 1, 1, 0.5f},
+        {"the letter under the cursor", 12, 0, mTG_TABLE_CPMAIL, 1, 0.5f, 1},
+        {"the cursor on the pockets", 12, 0, mTG_TABLE_MAIL, 1, 1, 1},
+        {"the animation over", 0, 1, mTG_TABLE_CPMAIL, 1, 1, 1},
+        {"the animation over, cursor", 0, 0, mTG_TABLE_CPMAIL, 1, 1, 1},
+        {"three quarters of the way", 18, 1, mTG_TABLE_CPMAIL, 1, 1, 0.75f},
+        {"no inventory beneath", 12, 1, mTG_TABLE_CPMAIL, 1, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        inv_ovl_data.slot_timer = c.counter;
+        ovl()->inventory_ovl = c.inventory ? &inv_ovl_data : nullptr;
+        cm->mark_mode = c.mode;
+        tag->sel_tag = 0;
+        tag->tags[0].table = c.table;
+        tag->tags[0].col = 2;
+        tag->tags[0].row = 0;
+        (void)drawn();
+        std::map<const Mail*, f32> scale;
+        for (const DrawnLetter& l : drawn_letters) scale[l.mail] = l.scale;
+        EXPECT_FLOAT_EQ(scale[&letters()->folder[1][2]], 1.0f) << c.what << ": only the front folder's";
+        EXPECT_FLOAT_EQ(scale[&letters()->folder[0][0]], c.f0_0) << c.what;
+        EXPECT_FLOAT_EQ(scale[&letters()->folder[0][1]], 1.0f) << c.what << ": neither marked nor under the cursor";
+        EXPECT_FLOAT_EQ(scale[&letters()->folder[0][2]], c.f0_2) << c.what;
+        EXPECT_FLOAT_EQ(scale[&letters()->folder[0][3]], c.f0_3) << c.what;
+    }
+    inv_ovl_data.slot_timer = 0;
+    ovl()->inventory_ovl = was_open;
+    cm->mark_mode = 0;
+    tag->sel_tag = sel;
+    tag->tags[0] = cursor_tag;
 }
 
 // The post office clerk opens the letter folders through the inventory's
