@@ -586,7 +586,7 @@ TEST_F(TownMap, BlockPicturesOverTheScreensEdgeAreCut) {
         ASSERT_TRUE(at(mSM_OVL_PROC_PLAY));
         struct Rect {
             f32 left, top, right, bottom;
-            u32 s0, t0;
+            u32 s0, t0, step;
         };
         std::vector<Rect> rects;
         const Gfx* head = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
@@ -594,12 +594,13 @@ TEST_F(TownMap, BlockPicturesOverTheScreensEdgeAreCut) {
             if ((g->w0 >> 24) == 0xE4) {
                 rects.push_back({static_cast<f32>((g->w1 >> 12) & 0xFFF) / 4.0f, static_cast<f32>(g->w1 & 0xFFF) / 4.0f,
                                  static_cast<f32>((g->w0 >> 12) & 0xFFF) / 4.0f, static_cast<f32>(g->w0 & 0xFFF) / 4.0f,
-                                 0, 0});
+                                 0, 0, 0});
             }
             if ((g->w0 >> 24) == 0xE1 && !rects.empty()) {
                 rects.back().s0 = static_cast<u32>(g->w1 >> 16);
                 rects.back().t0 = static_cast<u32>(g->w1 & 0xFFFF);
             }
+            if ((g->w0 >> 24) == 0xF1 && !rects.empty()) rects.back().step = static_cast<u32>(g->w1);
         }
         ASSERT_EQ(rects.size(), c.drawn);
         if (c.drawn == 0) continue;
@@ -611,6 +612,7 @@ TEST_F(TownMap, BlockPicturesOverTheScreensEdgeAreCut) {
         EXPECT_NEAR(r.bottom, c.top != 0.0f ? c.top + 22.0f : 22.0f - c.t0 / 1489.0f * 32.0f, 0.3f);
         EXPECT_EQ(r.s0, c.s0);
         EXPECT_EQ(r.t0, c.t0);
+        EXPECT_EQ(r.step, 1489u << 16 | 1489u) << "its 32 texels over 22 pixels";
     }
     std::memcpy(l_map_texture, saved_tex, sizeof saved_tex);
 }
