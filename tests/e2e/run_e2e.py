@@ -719,6 +719,35 @@ def shot_covers(folder, front, behind, box, least):
 
 # The town map's window in the text space, over the scene.
 MAP_WINDOW_BOX = (48, 60, 288, 216)
+# Its 5 x 6 block pictures, 22 apart from (171.7, 74.3) of the text space
+# with the window at rest.
+MAP_BLOCKS_BOX = (172, 75, 281, 206)
+
+
+def map_blocks_shown(least=0.9):
+    """A check: the map's block pictures fill their place in the colours of
+    the test disc's two map palettes (5 bits a channel, as the renderer
+    widens them; a little filtering between two of them allowed), but for
+    the cursor and the marks over them."""
+    widen = lambda v: (v << 3) | (v >> 2)  # noqa: E731
+    colours = [tuple(widen(v) for v in c) for palette in make_e2e_disc.MAP_PALETTES for c in palette[1:]]
+
+    def check(pixels):
+        body = pixel_rows(pixels)
+        x0, y0, x1, y1 = (2 * v for v in MAP_BLOCKS_BOX)
+        judged, shown = {}, 0
+        for y in range(y0, y1):
+            row = body[3 * (SCREEN_W * y + x0):3 * (SCREEN_W * y + x1)]
+            for c in zip(row[0::3], row[1::3], row[2::3]):
+                if c not in judged:
+                    judged[c] = any(max(abs(a - b) for a, b in zip(c, p)) <= 12 for p in colours)
+                shown += judged[c]
+        share = shown / ((x1 - x0) * (y1 - y0))
+        if share < least:
+            return "the block pictures show the map's palettes over %.0f%% of their place, not %.0f%%" % (
+                100 * share, 100 * least)
+        return None
+    return check
 
 
 def own_house_label(c):
@@ -6635,7 +6664,8 @@ STAGES = {
         "quit_line": "[PAUSE] Quit confirmed",
         # Her pockets under her town's and her own name; the town's ground
         # all round her door (the card town's blocks are all of type 0); the
-        # map over her block names her house.
+        # map over her block names her house, its block pictures in the
+        # disc's map palettes.
         "shots": {"pockets": all_of(text_at(b"ANNA", 134, 60, white_text, slack=12),
                                     text_at(b"PINE", 114, 46, white_text, 0.75, slack=12),
                                     # the net, the shovel and two fruits
@@ -6645,7 +6675,7 @@ STAGES = {
                   "tag": command_tag([b"Grab", b"Drop", b"Quit"], 159, 76),
                   "town": ground_under_sky(0, 0, ()),
                   "before_map": None,
-                  "map": text_at(b"ANNA", 68, 141, own_house_label, 0.75, slack=12)},
+                  "map": all_of(text_at(b"ANNA", 68, 141, own_house_label, 0.75, slack=12), map_blocks_shown())},
         # The map's window, its block pictures and info window, over the scene.
         "covering_shots": [("map", "before_map", MAP_WINDOW_BOX, 0.8)],
         # The apple tree two units south of her door, in front of her.

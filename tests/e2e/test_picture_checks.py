@@ -315,6 +315,28 @@ class TextAt(unittest.TestCase):
             with self.subTest(what):
                 self.assertIsNotNone(check(pixels))
 
+    def test_the_maps_block_pictures(self):
+        check = run_e2e.map_blocks_shown()
+        x0, y0, x1, y1 = run_e2e.MAP_BLOCKS_BOX
+        widen = lambda v: (v << 3) | (v >> 2)  # noqa: E731
+        cool, warm = ([tuple(widen(v) for v in p[k]) for k in (5, 9)] for p in run_e2e.make_e2e_disc.MAP_PALETTES)
+
+        def blocks(colours, rows=6, behind=BLACK):
+            p = Picture(behind)
+            for i in range(5 * rows):
+                p.rect(x0 + 22 * (i % 5), y0 + 22 * (i // 5), 22, 22, colours[i % len(colours)])
+            return p
+        # The cursor's frame and a house marker over them.
+        self.assertIsNone(check(blocks(cool).rect(x0 + 44, y0 + 22, 24, 2, (255, 0, 255))
+                                .rect(x0 + 50, y0 + 30, 2, 2, (255, 96, 64)).pixels()))
+        self.assertIsNone(check(blocks(cool + warm).pixels()))
+        for what, pixels in [("blank", Picture().pixels()),
+                             ("pictures drawn white", blocks([WHITE]).pixels()),
+                             ("the town's ground", blocks([(40, 200, 120)]).pixels()),
+                             ("half the rows", blocks(cool, rows=3, behind=WHITE).pixels())]:
+            with self.subTest(what):
+                self.assertIsNotNone(check(pixels))
+
     def test_all_of_reports_the_first_problem(self):
         ok, bad = (lambda p: None), (lambda p: "bad")
         self.assertIsNone(run_e2e.all_of(ok, ok)(None))

@@ -246,10 +246,23 @@ TEST(LandNameAndId, ComparesIdsAndVisitors) {
     std::memcpy(Save_Get(land_name), "ABCDEF", 6);
     EXPECT_TRUE(mLd_CheckThisLand(town, Save_Get(land_id)));
     // The card's name with a text-command byte is the town whose load made
-    // it a space; another name is not.
-    std::memcpy(Save_Get(land_name), "AB DEF", 6);
-    EXPECT_TRUE(mLd_CheckThisLand(reinterpret_cast<const u8*>("AB\x7f" "DEF"), Save_Get(land_id)));
-    EXPECT_FALSE(mLd_CheckThisLand(reinterpret_cast<const u8*>("ABXDEF"), Save_Get(land_id)));
+    // it a space, wherever the byte stands; another name is not.
+    struct Case {
+        const char* town;
+        const char* card;
+        bool same;
+    };
+    const Case cases[] = {
+        {"AB DEF", "AB\x7f" "DEF", true},
+        {"AB DEF", "ABXDEF", false},
+        {" BCDEF", "\x7f" "BCDEF", true},  // its first byte
+        {"ABCDE ", "ABCDE\x80", true},     // its last, a tag's byte
+        {"A CD F", "A\x80" "CD\x7f" "F", true},
+    };
+    for (const Case& c : cases) {
+        std::memcpy(Save_Get(land_name), c.town, 6);
+        EXPECT_EQ(mLd_CheckThisLand(reinterpret_cast<const u8*>(c.card), Save_Get(land_id)), c.same) << c.town;
+    }
     mLd_ClearLandName(Save_Get(land_name));
     EXPECT_FALSE(mLd_CheckThisLand(Save_Get(land_name), Save_Get(land_id))) << "an empty name is no town";
     common_data_init();

@@ -553,6 +553,100 @@ TEST_F(TownMap, DrawsTheWindowTheBlocksTheMarkersAndTheCursor) {
     l_map_pal[12] = saved_pal;
 }
 
+// The block pictures while the window stands partly off the screen, as it
+// does sliding in and out: a picture over an edge starts at that edge with
+// its texture cut by as much (1/32 texel, 1489 a pixel: 32 texels over 22
+// pixels); one wholly past an edge is not drawn.
+TEST_F(TownMap, BlockPicturesOverTheScreensEdgeAreCut) {
+    static u8 picture[512];
+    const u8* saved_tex[256];
+    std::memcpy(saved_tex, l_map_texture, sizeof saved_tex);
+    for (const u8*& t : l_map_texture) t = picture;
+    open(1);
+    struct Case {
+        f32 x, y;       // the window's place
+        size_t drawn;   // pictures drawn
+        f32 left, top;  // the first one's place on the screen
+        u32 s0, t0;     // where its texture starts
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 30, 171.7f, 74.3f, 0, 0},
+        {-180.0f, 0.0f, 30, 0.0f, 74.3f, 386, 0},    // the left column 8.3 off the screen
+        {-200.0f, 0.0f, 24, 0.0f, 74.3f, 293, 0},    // gone; the next one 6.3 off
+        {0.0f, 90.0f, 30, 171.7f, 0.0f, 0, 730},     // the top row 15.7 above it
+        {0.0f, 110.0f, 25, 171.7f, 0.0f, 0, 637},    // gone; the next one 13.7 above
+        {0.0f, -100.0f, 15, 171.7f, 174.3f, 0, 0},   // the lower three rows below it
+        {150.0f, 0.0f, 0, 0.0f, 0.0f, 0, 0},         // all right of it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "window at " << c.x << "," << c.y);
+        ovl()->menu_info[mSM_OVL_MAP].position[0] = c.x;
+        ovl()->menu_info[mSM_OVL_MAP].position[1] = c.y;
+        frame();
+        ASSERT_TRUE(at(mSM_OVL_PROC_PLAY));
+        struct Rect {
+            f32 left, top, right, bottom;
+            u32 s0, t0, step;
+        };
+        std::vector<Rect> rects;
+        const Gfx* head = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
+        for (const Gfx* g = graph_class.overlay_start; g < head; g++) {
+            if ((g->w0 >> 24) == 0xE4) {
+                rects.push_back({static_cast<f32>((g->w1 >> 12) & 0xFFF) / 4.0f, static_cast<f32>(g->w1 & 0xFFF) / 4.0f,
+                                 static_cast<f32>((g->w0 >> 12) & 0xFFF) / 4.0f, static_cast<f32>(g->w0 & 0xFFF) / 4.0f,
+                                 0, 0, 0});
+            }
+            if ((g->w0 >> 24) == 0xE1 && !rects.empty()) {
+                rects.back().s0 = static_cast<u32>(g->w1 >> 16);
+                rects.back().t0 = static_cast<u32>(g->w1 & 0xFFFF);
+            }
+            if ((g->w0 >> 24) == 0xF1 && !rects.empty()) rects.back().step = static_cast<u32>(g->w1);
+        }
+        ASSERT_EQ(rects.size(), c.drawn);
+        if (c.drawn == 0) continue;
+        const Rect& r = rects[0];
+        EXPECT_NEAR(r.left, c.left, 0.3f);
+        EXPECT_NEAR(r.top, c.top, 0.3f);
+        // It ends where the whole picture would.
+        EXPECT_NEAR(r.right, c.left != 0.0f ? c.left + 22.0f : 22.0f - c.s0 / 1489.0f * 32.0f, 0.3f);
+        EXPECT_NEAR(r.bottom, c.top != 0.0f ? c.top + 22.0f : 22.0f - c.t0 / 1489.0f * 32.0f, 0.3f);
+        EXPECT_EQ(r.s0, c.s0);
+        EXPECT_EQ(r.t0, c.t0);
+        EXPECT_EQ(r.step, 1489u << 16 | 1489u) << "its 32 texels over 22 pixels";
+    }
+    std::memcpy(l_map_texture, saved_tex, sizeof saved_tex);
+}
+
+// Each of the cursor's 18 pulse frames: its scale and the green of its
+// colour (255, g, 255).
+TEST_F(TownMap, CursorPulsesThroughItsEighteenFrames) {
+    const f32 scales[18] = {1.0f, 1.015f, 1.03f, 1.04f, 1.05f, 1.06f, 1.07f, 1.08f, 1.09f,
+                            1.1f, 1.09f,  1.08f, 1.07f, 1.06f, 1.05f, 1.04f, 1.03f, 1.015f};
+    const u32 greens[18] = {0, 1, 2, 5, 10, 20, 50, 75, 90, 100, 90, 75, 50, 20, 10, 5, 2, 1};
+    open(1);
+    bool seen[18] = {};
+    for (s32 i = 0; i < 18; i++) {
+        frame();
+        const s32 pulse = map()->pulse;
+        ASSERT_GE(pulse, 0);
+        ASSERT_LT(pulse, 18);
+        seen[pulse] = true;
+        // The cursor is the last model drawn, in the last colour set.
+        MtxF mtx{}, cursor{};
+        u32 colour = 0;
+        const Gfx* head = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
+        for (const Gfx* g = graph_class.overlay_start; g < head; g++) {
+            const u32 op = static_cast<u32>(g->w0 >> 24);
+            if (op == 0xDA) Matrix_MtxtoMtxF(reinterpret_cast<const TarnMtx*>(g->w1), &mtx);
+            if (op == 0xDE) cursor = mtx;
+            if (op == 0xFA) colour = static_cast<u32>(g->w1);
+        }
+        EXPECT_NEAR(cursor.mf[0][0] / 16.0f, scales[pulse], 1e-4f) << pulse;
+        EXPECT_EQ(colour, 0xFF00FFFFu | greens[pulse] << 16) << pulse;
+    }
+    EXPECT_EQ(std::count(std::begin(seen), std::end(seen), true), 18);
+}
+
 TEST_F(TownMap, WorkRecordComesFromTheArenaAndGoesBack) {
     open(1);
     EXPECT_NE(map(), nullptr);

@@ -405,6 +405,33 @@ TEST_F(FullTouch, TapDuringMessage) {
     EXPECT_EQ(stream(4), (std::vector<u16>{0, kA, kA, kA}));
 }
 
+// The choice window where the game's choice code places it (centred at x
+// 230 and standing on the message window: its left at 170 and its rows
+// from 112 for two answers, from 80 for four; the message tests check
+// that its answers are drawn there): a tap on each answer picks it, one
+// above, below or left of the window none.
+TEST_F(FullTouch, TapsFindTheAnswersOfThePlacedWindow) {
+    T.msg_open = true;
+    T.msg_main = 1;
+    T.have_choice = true;
+    struct Case {
+        s32 count;
+        f32 offset_y, top;
+    };
+    for (const Case& c : {Case{2, 82.0f, 112.0f}, Case{4, 50.0f, 80.0f}}) {
+        SCOPED_TRACE(c.count);
+        T.choice = {2, c.count, 0, 230.0f, 150.0f, 100.0f, c.offset_y, 1.0f};
+        const f32 x = 230.0f / 320.0f;
+        for (s32 row = 0; row < c.count; row++) {
+            EXPECT_EQ(pc_touch_choice_at(x, (c.top + 16.0f * row + 8.0f) / 240.0f), row);
+            EXPECT_EQ(pc_touch_choice_at(182.0f / 320.0f, (c.top + 16.0f * row + 2.0f) / 240.0f), row) << "its start";
+        }
+        EXPECT_EQ(pc_touch_choice_at(x, (c.top - 8.0f) / 240.0f), -1) << "above";
+        EXPECT_EQ(pc_touch_choice_at(x, (c.top + 16.0f * c.count + 8.0f) / 240.0f), -1) << "below";
+        EXPECT_EQ(pc_touch_choice_at(140.0f / 320.0f, (c.top + 8.0f) / 240.0f), -1) << "left of it";
+    }
+}
+
 TEST_F(FullTouch, FingerThresholds) {
     // A window of powers of two keeps fractions and pixels exact.
     g_pc_window_w = 1024;

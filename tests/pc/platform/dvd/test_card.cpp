@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <fcntl.h>
 #include <sched.h>
@@ -236,17 +237,23 @@ TEST_F(CardTest, AFolderThatCannotBeWrittenStillReads) {
     chmod("save/card_a/town", 0644);
 }
 
-// Makes save/card_a read-only and tries every kind of write there: 0 when
-// all were refused and standard error said so in one line, in a child of
-// its own (the mount is seen by it alone).
-int try_writes_to_a_read_only_folder(CARDFileInfo* a, CARDFileInfo* b) {
+// The writes a card takes: a write to an open file, a new file alone or in
+// a batch (as the game's saves make them), a delete and a rename.
+enum class CardWrite { kWrite, kCreate, kCreateInBatch, kDelete, kRename };
+
+// Makes the slot's folder read-only and tries those writes there in turn: 0
+// when all were refused and standard error said so in one line naming the
+// folder and the card, in a child of its own (the mount is seen by it alone).
+int try_writes_to_a_read_only_folder(s32 chan, std::initializer_list<CardWrite> writes) {
+    const std::string folder = chan == 0 ? "save/card_a" : "save/card_b";
+    const char* dir = folder.c_str();
     bool ro = false;
     if (geteuid() == 0) {  // a read-only mount binds the superuser too
         ro = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-             mount("save/card_a", "save/card_a", nullptr, MS_BIND, nullptr) == 0 &&
-             mount(nullptr, "save/card_a", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+             mount(dir, dir, nullptr, MS_BIND, nullptr) == 0 &&
+             mount(nullptr, dir, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
     } else {
-        ro = chmod("save/card_a", 0555) == 0;
+        ro = chmod(dir, 0555) == 0;
     }
     if (!ro) return 2;
     // Standard error into a file for the count (the death test reads the
@@ -256,17 +263,38 @@ int try_writes_to_a_read_only_folder(CARDFileInfo* a, CARDFileInfo* b) {
     const int log = open("err.log", O_RDWR | O_CREAT | O_TRUNC, 0644);
     if (real_err < 0 || log < 0 || dup2(log, 2) < 0) return 3;
     const u8 text[4] = {'O', 'A', 'K', 0};
-    bool refused = CARDOpen(0, "town", a) == CARD_RESULT_READY && CARDWrite(a, text, 4, 0) == CARD_RESULT_IOERROR;
-    CARDClose(a);
-    refused = refused && CARDCreate(0, "more", 8192, b) == CARD_RESULT_IOERROR;
-    refused = refused && CARDDelete(0, "town") == CARD_RESULT_IOERROR;
-    refused = refused && CARDRename(0, "town", "moved") == CARD_RESULT_IOERROR;
+    CARDFileInfo f{};
+    bool refused = true;
+    for (CardWrite w : writes) {
+        switch (w) {
+        case CardWrite::kWrite:
+            refused = refused && CARDOpen(chan, "town", &f) == CARD_RESULT_READY &&
+                      CARDWrite(&f, text, 4, 0) == CARD_RESULT_IOERROR;
+            CARDClose(&f);
+            break;
+        case CardWrite::kCreate:
+            refused = refused && CARDCreate(chan, "more", 8192, &f) == CARD_RESULT_IOERROR;
+            break;
+        case CardWrite::kCreateInBatch:
+            pc_card_batch_begin();
+            refused = refused && CARDCreate(chan, "more", 8192, &f) == CARD_RESULT_IOERROR;
+            pc_card_batch_end();
+            break;
+        case CardWrite::kDelete:
+            refused = refused && CARDDelete(chan, "town") == CARD_RESULT_IOERROR;
+            break;
+        case CardWrite::kRename:
+            refused = refused && CARDRename(chan, "town", "moved") == CARD_RESULT_IOERROR;
+            break;
+        }
+    }
     fflush(stderr);
     dup2(real_err, 2);
     const std::string err = pi_test::read_text("err.log");
     fputs(err.c_str(), stderr);
-    const bool once = err.find("[PC] The card folder save/card_a (card A) cannot be written (") == 0 &&
-                      err.find("): the game cannot save to it\n") != std::string::npos &&
+    const std::string head =
+        "[PC] The card folder " + folder + " (card " + std::string(1, static_cast<char>('A' + chan)) + ") cannot be written (";
+    const bool once = err.find(head) == 0 && err.find("): the game cannot save to it\n") != std::string::npos &&
                       std::count(err.begin(), err.end(), '\n') == 1;
     return refused && once ? 0 : 1;
 }
@@ -274,8 +302,36 @@ int try_writes_to_a_read_only_folder(CARDFileInfo* a, CARDFileInfo* b) {
 TEST_F(CardTest, AFolderThatCannotBeWrittenSaysSoOnce) {
     ASSERT_EQ(CARDCreate(0, "town", 8192, &r1_), CARD_RESULT_READY);
     ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
-    EXPECT_EXIT(_exit(try_writes_to_a_read_only_folder(&r1_, &r2_)), testing::ExitedWithCode(0), "cannot be written");
+    EXPECT_EXIT(_exit(try_writes_to_a_read_only_folder(
+                    0, {CardWrite::kWrite, CardWrite::kCreate, CardWrite::kDelete, CardWrite::kRename})),
+                testing::ExitedWithCode(0), "cannot be written");
     chmod("save/card_a", 0755);
+}
+
+// Each kind of write, the first and only one to a folder that cannot be
+// written, is the one that says so, on either card.
+TEST_F(CardTest, EachWriteToAFolderThatCannotBeWrittenSaysSo) {
+    for (s32 chan : {0, 1}) {
+        ASSERT_EQ(CARDCreate(chan, "town", 8192, &r1_), CARD_RESULT_READY);
+        ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+    }
+    struct Case {
+        s32 chan;
+        CardWrite write;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0, CardWrite::kWrite, "write"},   {0, CardWrite::kCreate, "create"}, {0, CardWrite::kCreateInBatch, "batch"},
+        {0, CardWrite::kDelete, "delete"}, {0, CardWrite::kRename, "rename"}, {1, CardWrite::kWrite, "card B write"},
+        {1, CardWrite::kCreateInBatch, "card B batch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(_exit(try_writes_to_a_read_only_folder(c.chan, {c.write})), testing::ExitedWithCode(0),
+                    "cannot be written");
+    }
+    chmod("save/card_a", 0755);
+    chmod("save/card_b", 0755);
 }
 
 TEST_F(CardTest, NamesUpToThirtyTwoCharactersWork) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -271,6 +272,48 @@ TEST_F(Disc, PlainImageReadPastTheEndFails) {
     EXPECT_EQ(pc_disc_read(size - 4, buf.data(), 4), 1);
     EXPECT_EQ(pc_disc_read(size - 4, buf.data(), 5), 0);
     EXPECT_EQ(pc_disc_read(0xFFFFFFF0u, buf.data(), 16), 0);
+}
+
+// A file's bytes that cannot be read (here the open image is cut short
+// under it, as when its copy or its drive fails while the game runs): the
+// read fails, names that file on standard error once however often it
+// fails, and says once that the image looks damaged; what lies before the
+// cut still reads. The files lie back to back, so a cut in the second file
+// tells whether its first byte is taken for the first file's.
+TEST_F(Disc, AReadCutShortNamesItsFileAndTheImageOnce) {
+    const std::string first(32, 'a'), second(64, 'b');
+    for (const char* cut : {"first.bin", "second.bin"}) {
+        SCOPED_TRACE(cut);
+        pi_test::ScratchDir sub;
+        make_disc("game.iso", {"--file", "first.bin=text:" + first, "--file", "second.bin=text:" + second});
+        ASSERT_EQ(pc_disc_init(), 1);
+        u32 at[2], size[2];
+        ASSERT_TRUE(pc_disc_find_file("first.bin", &at[0], &size[0]));
+        ASSERT_TRUE(pc_disc_find_file("second.bin", &at[1], &size[1]));
+        ASSERT_EQ(at[0] + size[0], at[1]) << "the fixture's files back to back";
+        ASSERT_EQ(std::string(g_fst_files[0].path), "first.bin") << "the file table's first entry";
+        const s32 n = std::string(cut) == "first.bin" ? 0 : 1;
+        fs::resize_file("game.iso", at[n] + 16);
+        // The image's start read first, so that the files' bytes come from
+        // the file and not from what the file table's read left buffered.
+        ASSERT_EQ(disc_id(), "GAFJ01");
+        char buf[64];
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(pc_disc_read(at[n], buf, 32), 0);
+        EXPECT_EQ(pc_disc_read(at[n] + 8, buf, 16), 0) << "again";
+        EXPECT_EQ(pc_disc_read(at[n], buf, 16), 1) << "before the cut";
+        if (n == 1) {
+            EXPECT_EQ(pc_disc_read(at[0], buf, 32), 1);
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string named = std::string("[PC/DVD] Could not read ") + cut + " from the disc image\n";
+        EXPECT_EQ(err.substr(0, named.size()), named) << err;
+        const size_t image = err.find("[PC/DVD] The disc image ", named.size());
+        EXPECT_EQ(image, named.size()) << err;
+        EXPECT_NE(err.find("game.iso looks damaged or incomplete"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+        pc_disc_shutdown();
+    }
 }
 
 // A CISO image must read exactly like the plain image it came from, with
