@@ -742,7 +742,7 @@ TEST_F(Catalog, PagesRowsMarksAndTabsFromTheDiscsModels) {
     cl->category = mCL_FURNITURE;
     for (s32 c = 0; c < mCL_CATEGORY_NUM; c++) cl->order[c] = static_cast<u8>(c);
     Catalog_preview* shown = &cl->previews[cl->active];
-    // Paper 5 has ruled lines on the disc, paper 6 none.
+    // Paper 5 has ruled lines on the disc, papers 0 and 6 none.
     Gfx* lines5 = kat_paper_line_model + 5 * mSM_MODEL_GFX;
     const Gfx saved_lines[2] = {lines5[0], lines5[1]};
     lines5[0] = Gfx{0xE7000000u, 0};
@@ -750,6 +750,7 @@ TEST_F(Catalog, PagesRowsMarksAndTabsFromTheDiscsModels) {
     const std::map<const void*, std::string> flat = {
         {kat_paper_model + 5 * mSM_MODEL_GFX, "sheet5"}, {lines5, "lines5"},
         {kat_paper_model + 6 * mSM_MODEL_GFX, "sheet6"}, {kat_paper_line_model + 6 * mSM_MODEL_GFX, "lines6"},
+        {kat_paper_model, "sheet0"}, {kat_paper_line_model, "lines0"},
         {kat_wall_model, "wall"},  {kat_floor_model, "floor"}, {kat_record_model, "record"},
         {kat_record2_model, "record2"}, {shown->data, "palette"}, {shown->data + 32, "texels"}};
     // The turn about Z of the matrix in force at the first call of `model`,
@@ -777,6 +778,7 @@ TEST_F(Catalog, PagesRowsMarksAndTabsFromTheDiscsModels) {
         {"paper with lines", 0x20C5, 0, 0, 0,
          {{"sheet5", -72, 7, 0.28f, 0.28f, 0, 0}, {"lines5", -72, 7, 0.28f, 0.28f, 0, 0}}},
         {"paper without", 0x20C6, 3, 0, 0, {{"sheet6", -69, 7, 0.28f, 0.28f, 0, 0}}},
+        {"first paper, without", 0x20C0, 0, 0, 0, {{"sheet0", -72, 7, 0.28f, 0.28f, 0, 0}}},
         {"wallpaper", 0x2703, 0, 0, 0,
          {{"seg 12 palette", -72, 10, 0.5f, 0.5f, 0, 0}, {"seg 13 texels", -72, 10, 0.5f, 0.5f, 0, 0},
           {"wall", -72, 10, 0.5f, 0.5f, 0, 0}}},
