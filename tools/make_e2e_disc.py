@@ -4853,6 +4853,58 @@ def catalog_pages_files(res, extra):
     return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
 
 
+# The flat previews' models on that disc, in the catalog's model units (the
+# preview's scale makes them small): paper CATALOG_PAPER_INDEX's sheet
+# 256 x 192 with four ruled lines (every other paper left empty), the room
+# wall and floor a 128-unit square showing the 64 x 64 picture the program
+# binds (palette on segment 12, texels on 13), and the first record 120
+# square with a label 40 square (the second left empty).
+CATALOG_PAPER_INDEX = 5
+CATALOG_PAPER = (245, 240, 220)
+CATALOG_PAPER_LINE = (150, 150, 210)
+CATALOG_RECORD = (30, 30, 30)
+CATALOG_RECORD_LABEL = (200, 171, 60)
+
+
+def model_table(models, count):
+    """`count` menu models one after another, slot n `models`[n] where given,
+    the others empty."""
+    body, fields = b"", []
+    for n in range(count):
+        data, own = models[n] if n in models else menu_model(lambda m: None)
+        fields += [(len(body) + at, size, kind) for at, size, kind in own]
+        body += data
+    return body, fields
+
+
+def catalog_flat_objects():
+    def sheet(m):
+        m.colour(CATALOG_PAPER)
+        flat_quad(m, (-128, -96), (128, 96))
+
+    def lines(m):
+        m.colour(CATALOG_PAPER_LINE)
+        for line in range(1, 5):
+            y = 96 - 192 * line // 5
+            flat_quad(m, (-114, y - 4), (114, y))
+
+    def record(m):
+        m.colour(CATALOG_RECORD)
+        flat_quad(m, (-60, -60), (60, 60))
+        m.colour(CATALOG_RECORD_LABEL)
+        flat_quad(m, (-20, -20), (20, 20))
+    picture = textured_quad_model(((-64, -64), (64, 64)), (13, TEX_NATIVE_CI4, 64, 64), (255, 255, 255),
+                                  tlut=True, palette_segment=12)
+    return [("kat_paper_model",) + model_table({CATALOG_PAPER_INDEX: menu_model(sheet)}, 64),
+            ("kat_paper_line_model",) + model_table({CATALOG_PAPER_INDEX: menu_model(lines)}, 64),
+            ("kat_wall_model",) + picture, ("kat_floor_model",) + picture,
+            ("kat_record_model",) + menu_model(record)]
+
+
+def catalog_pages_objects(objs):
+    return catalog_disc_objects(objs) + catalog_flat_objects()
+
+
 # ---- the town's buildings from inside (stage "post_office", "shop_sizes") ----
 # The sights disc (the card town's structures made as she comes out; make_
 # card_fixture.py's town_full) with the rooms behind the buildings' doors:
@@ -6295,7 +6347,7 @@ VARIANTS = {
     "marks": Variant(marks_objects, marks_messages, first_day_layout_file, choices=errand_choices, **IN_TOWN),
     "fireworks": Variant(fireworks_objects, continue_messages),
     "catalog": Variant(catalog_disc_objects, continue_messages, **IN_TOWN),
-    "catalog_pages": Variant(catalog_disc_objects, continue_messages, files=catalog_pages_files, **IN_TOWN),
+    "catalog_pages": Variant(catalog_pages_objects, continue_messages, files=catalog_pages_files, **IN_TOWN),
     "catalog_order": Variant(catalog_order_objects, catalog_order_messages, choices=catalog_order_choices,
                              **IN_TOWN),
     "chief_marks": Variant(chief_marks_objects, chief_marks_messages),

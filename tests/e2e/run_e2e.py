@@ -2715,14 +2715,13 @@ def check_catalog_bowl_only(folder, name):
 
 
 # The catalog's flat previews at rest, centred at (78, 120 - (96 + y
-# position)) of the text space: a wallpaper or carpet 64 units square (its
-# picture), the stationery sheet 256 x 192 at 0.28 (paper with ruled
-# lines), the record 66 square with a label of a third of that, bobbing 6
-# each way. Boxes in screen pixels, inset from the edges.
+# position)) of the text space, on the test disc's models
+# (make_e2e_disc.catalog_flat_objects): a wallpaper or carpet 64 units
+# square (its picture), the stationery sheet 256 x 192 at 0.28 (paper with
+# ruled lines), the record 66 square with a label of a third of that,
+# rocking up to a sixteenth of a turn and bobbing 6 each way. Boxes in
+# screen pixels, inset from the edges.
 CATALOG_FLAT_CENTRE_X = 78
-CATALOG_PAPER = (245, 240, 220)
-CATALOG_PAPER_LINE = (150, 150, 210)
-CATALOG_RECORD = (30, 30, 30)
 
 
 def catalog_units_box(x0, y0, x1, y1):
@@ -2755,27 +2754,36 @@ def catalog_flat_paper(pixels):
     """A check: the stationery sheet, its paper and its ruled lines."""
     cx, cy, w, h = CATALOG_FLAT_CENTRE_X, 120 - 3, 256 * 0.28, 192 * 0.28
     box = catalog_units_box(int(cx - w / 2) + 2, int(cy - h / 2) + 2, int(cx + w / 2) - 2, int(cy + h / 2) - 2)
-    paper = colour_share(pixels, box, near_colour(CATALOG_PAPER))
-    lines = colour_share(pixels, box, near_colour(CATALOG_PAPER_LINE))
+    paper = colour_share(pixels, box, near_colour(make_e2e_disc.CATALOG_PAPER))
+    lines = colour_share(pixels, box, near_colour(make_e2e_disc.CATALOG_PAPER_LINE))
     if paper < 0.75 or not 0.03 < lines < 0.2:
         return "the sheet is paper on %.0f%% and lines on %.0f%% of %s" % (100 * paper, 100 * lines, box)
     return None
 
 
-def catalog_flat_record(music):
-    """A check: the record, dark round its label in the music's colour."""
-    label = (200, 60 + (music * 37) % 150, 60)
-
-    def check(pixels):
-        cx, cy = CATALOG_FLAT_CENTRE_X, 120 - 6
-        ring = catalog_units_box(cx - 33 + 7, cy - 33 + 7, cx - 33 + 15, cy + 33 - 7)
-        middle = catalog_units_box(cx - 4, cy - 4, cx + 4, cy + 4)
-        for box, colour, what in ((ring, CATALOG_RECORD, "record"), (middle, label, "label")):
-            share = colour_share(pixels, box, near_colour(colour))
-            if share < 0.9:
-                return "the %s shows on %.0f%% of %s" % (what, 100 * share, box)
-        return None
-    return check
+def catalog_flat_record(pixels):
+    """A check: the record, dark all round its label. The label is found
+    first (it may stand 6 off either way); the dark is looked for 22 units
+    from its middle on four sides, inside the record however it is turned
+    and outside the label."""
+    cx, cy = CATALOG_FLAT_CENTRE_X, 120 - 6
+    around = catalog_units_box(cx - 45, cy - 45, cx + 45, cy + 45)
+    label = text_mask(pixel_rows(pixels), around, near_colour(make_e2e_disc.CATALOG_RECORD_LABEL))
+    if not label:
+        return "no label in %s" % (around,)
+    lx = round(sum(x for x, _ in label) / len(label) / 2)
+    ly = round(sum(y for _, y in label) / len(label) / 2)
+    if abs(lx - cx) > 7 or abs(ly - cy) > 7:
+        return "the label's middle is at (%d, %d), not near (%d, %d)" % (lx, ly, cx, cy)
+    boxes = [(catalog_units_box(lx - 4, ly - 4, lx + 4, ly + 4), make_e2e_disc.CATALOG_RECORD_LABEL, "label")]
+    for dx, dy in ((-22, 0), (22, 0), (0, -22), (0, 22)):
+        x, y = lx + dx, ly + dy
+        boxes.append((catalog_units_box(x - 3, y - 3, x + 3, y + 3), make_e2e_disc.CATALOG_RECORD, "record"))
+    for box, colour, what in boxes:
+        share = colour_share(pixels, box, near_colour(colour))
+        if share < 0.9:
+            return "the %s shows on %.0f%% of %s" % (what, 100 * share, box)
+    return None
 
 
 # The camera hint: the test disc's quads (make_e2e_disc.CAMERA_HINT_QUADS,
@@ -7167,7 +7175,7 @@ STAGES = {
         "shots": {"catalog_wall": catalog_flat_picture(make_e2e_disc.CATALOG_WALL_COLOURS, True),
                   "catalog_carpet": catalog_flat_picture(make_e2e_disc.CATALOG_CARPET_COLOURS, False),
                   "catalog_paper": catalog_flat_paper,
-                  "catalog_music": catalog_flat_record(3)},
+                  "catalog_music": catalog_flat_record},
         "args": [],
         "compare": [],
     },

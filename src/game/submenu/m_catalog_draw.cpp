@@ -5,7 +5,8 @@
 // The pages, rows, marks and tabs are the disc's models; the names and
 // numbers are font text. The furniture preview is its own model in a 3-D
 // view of its own; the stationery, wallpaper, carpet and music previews
-// are flat shapes.
+// are the disc's models in the page's view, the wallpaper and carpet
+// showing the picture in the preview's data area.
 #include "m_catalog_ovl.h"
 
 #include "m_menu_skeleton.h"
@@ -19,10 +20,8 @@
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "message/m_font.h"
+#include "services/m_lib.h"
 #include "pc_data_objects.h"
-
-#include <cstring>
-#include <vector>
 
 #define CL_PALETTE(name)       \
     alignas(16) u16 name[16]; \
@@ -86,6 +85,26 @@ CL_TEXTURE(kat_win_tex6);
 CL_TEXTURE(kat_win_tex7);
 CL_TEXTURE(kat_win_tex8);
 CL_TEXTURE(kat_win_tex9);
+// The flat previews' models. The paper tables hold one model per paper, each
+// empty until the disc fills it.
+alignas(16) Gfx kat_paper_model[mCL_PAPER_NUM * mSM_MODEL_GFX];
+PC_DATA_OBJECT(kat_paper_model);
+alignas(16) Gfx kat_paper_line_model[mCL_PAPER_NUM * mSM_MODEL_GFX];
+PC_DATA_OBJECT(kat_paper_line_model);
+mSM_MODEL_OBJECT(kat_wall_model);
+mSM_MODEL_OBJECT(kat_floor_model);
+mSM_MODEL_OBJECT(kat_record_model);
+mSM_MODEL_OBJECT(kat_record2_model);
+
+namespace {
+[[maybe_unused]] const bool papers_empty = [] {
+    for (s32 i = 0; i < mCL_PAPER_NUM; i++) {
+        kat_paper_model[i * mSM_MODEL_GFX] = Gfx{static_cast<u64>(0xDF000000u), 0};
+        kat_paper_line_model[i * mSM_MODEL_GFX] = Gfx{static_cast<u64>(0xDF000000u), 0};
+    }
+    return true;
+}();
+}  // namespace
 
 #define CL_WIN(n) {kat_win_pal##n, kat_win_tex##n, kat_win_tab##n##T_model, kat_win_e##n##T_model, kat_win_ita##n##_model}
 const mCL_win mCL_win_data[mCL_CATEGORY_NUM] = {CL_WIN(1), CL_WIN(2), CL_WIN(3), CL_WIN(4), CL_WIN(5),
@@ -110,35 +129,6 @@ constexpr f32 kArrowX = 20.0f, kArrowUpY = 79.0f, kArrowDownY = -65.0f;
 const u8 not_for_sale[5] = {0x1A, 0xF6, 0x01, 0x1A, 0xC3};
 
 u32 rgba(u32 r, u32 g, u32 b, u32 a) { return (r << 24) | (g << 16) | (b << 8) | a; }
-
-// Rectangles in menu units (origin at the screen's centre, y up), into one
-// nested list.
-struct Painter {
-    std::vector<Gfx> cmds;
-    void put(u32 w0, u64 w1) { cmds.push_back(Gfx{w0, w1}); }
-    void colour(u32 c) { put(kPrimColour, c); }
-    void rect(f32 x, f32 y, f32 w, f32 h) {
-        s32 l = static_cast<s32>(160.0f + x), t = static_cast<s32>(120.0f - y);
-        s32 r = l + static_cast<s32>(w), b = t + static_cast<s32>(h);
-        if (l < 0) l = 0;
-        if (t < 0) t = 0;
-        if (r > 320) r = 320;
-        if (b > 240) b = 240;
-        if (l >= r || t >= b) return;
-        put(0xF6000000u | ((static_cast<u32>(r) & 0x3FF) << 14) | ((static_cast<u32>(b) & 0x3FF) << 2),
-            ((static_cast<u32>(l) & 0x3FF) << 14) | ((static_cast<u32>(t) & 0x3FF) << 2));
-    }
-    void flush(Graph* graph) {
-        if (cmds.empty()) return;
-        put(kPipeSync, 0);
-        put(0xDF000000u, 0);
-        Gfx* nested = gfx_buf_tail(gfx_buf_opaque(graph), static_cast<u32>(cmds.size()));
-        if (nested == nullptr) return;  // no room this frame: the shapes are left out
-        for (size_t i = 0; i < cmds.size(); i++) nested[i] = cmds[i];
-        gfx_buf_append(gfx_buf_overlay(graph), kCallList, gfx_addr(nested));
-        cmds.clear();
-    }
-};
 
 void text(Game* game, const u8* s, s32 n, u32 r, u32 g, u32 b, f32 x, f32 y, f32 scale) {
     mFont_SetLineStrings(game, s, n, static_cast<u8>(r), static_cast<u8>(g), static_cast<u8>(b), x, y, scale, scale,
@@ -235,80 +225,56 @@ void furniture_draw(Submenu* submenu, Graph* graph, const Catalog_preview* p, f3
     Matrix_pull();
 }
 
-// The flat previews, centred where the game puts their models: a sheet of
-// paper with its lines, the wallpaper's or carpet's own picture from the
-// data area (its texels sampled on an 8 x 8 grid), or a record bobbing.
-constexpr s32 kFlatGrid = 8;
-
-u32 rgb5a3(u16 v) {
-    if (v & 0x8000) {
-        return rgba(((v >> 10) & 31) * 255 / 31, ((v >> 5) & 31) * 255 / 31, (v & 31) * 255 / 31, 255);
-    }
-    return rgba(((v >> 8) & 15) * 17, ((v >> 4) & 15) * 17, (v & 15) * 17, 255);
-}
-
-// A texel of a 4-bit texture `width` texels wide in 8 x 8 tiles, the left
-// texel of a byte in its high half.
-s32 ci4_texel(const u8* tex, s32 width, s32 tx, s32 ty) {
-    const u8 b = tex[((ty / 8) * (width / 8) + tx / 8) * 32 + (ty % 8) * 4 + (tx % 8) / 2];
-    return (tx % 2) == 0 ? b >> 4 : b & 15;
-}
-
-void picture_preview(Painter& p, const Catalog_preview* pre, bool design, f32 cx, f32 cy) {
-    // An own design is 32 texels square; the game's wallpapers and carpets 64.
-    const s32 width = design ? 32 : 64;
-    u16 palette[16];
-    std::memcpy(palette, pre->data, sizeof palette);
-    const u8* tex = pre->data + 32;
-    const f32 side = 128.0f * pre->scale, cell = side / kFlatGrid;
-    for (s32 j = 0; j < kFlatGrid; j++) {
-        for (s32 i = 0; i < kFlatGrid; i++) {
-            const s32 t = (2 * i + 1) * width / (2 * kFlatGrid), u = (2 * j + 1) * width / (2 * kFlatGrid);
-            p.colour(rgb5a3(palette[ci4_texel(tex, width, t, u)]));
-            p.rect(cx - side * 0.5f + cell * static_cast<f32>(i), cy + side * 0.5f - cell * static_cast<f32>(j), cell,
-                   cell);
-        }
-    }
-}
-
-void flat_preview(Painter& p, const Catalog_preview* pre, f32 x, f32 y) {
-    const f32 cx = x - 82.0f + pre->ftr.position.x, cy = y + 96.0f + pre->pos_y;
-    switch (pre->kind) {
-        case mCL_KIND_PAPER: {
-            const f32 w = 256.0f * pre->scale, h = 192.0f * pre->scale;
-            p.colour(rgba(245, 240, 220, 255));
-            p.rect(cx - w * 0.5f, cy + h * 0.5f, w, h);
-            p.colour(rgba(150, 150, 210, 255));
-            for (s32 line = 1; line <= 4; line++) {
-                p.rect(cx - w * 0.5f + 4.0f, cy + h * 0.5f - h * static_cast<f32>(line) / 5.0f, w - 8.0f, 1.0f);
-            }
-            break;
-        }
-        case mCL_KIND_WALL: picture_preview(p, pre, pre->ftr.name >= 74 && pre->ftr.name < 82, cx, cy); break;
-        case mCL_KIND_CARPET: picture_preview(p, pre, pre->ftr.name >= 90 && pre->ftr.name < 98, cx, cy); break;
-        case mCL_KIND_MUSIC: {
-            const f32 side = 120.0f * pre->scale, label = side / 3.0f;
-            p.colour(rgba(30, 30, 30, 255));
-            p.rect(cx - side * 0.5f, cy + side * 0.5f, side, side);
-            p.colour(rgba(200, 60 + (pre->ftr.name * 37) % 150, 60, 255));
-            p.rect(cx - label * 0.5f, cy + label * 0.5f, label, label);
-            break;
-        }
-        default: break;
-    }
-}
-
-// The page's matrix at (x, y): 16 to the unit, at the menus' depth.
-bool load_page_matrix(Graph* graph, f32 x, f32 y, s16 turn = 0) {
+// The page's matrix at (x, y): 16 to the unit, at the menus' depth, turned
+// about Z and scaled in the page's plane.
+bool load_page_matrix(Graph* graph, f32 x, f32 y, s16 turn = 0, f32 scale = 1.0f) {
     Matrix_push();
     Matrix_scale(16.0f, 16.0f, 1.0f, 0);
     Matrix_translate(x, y, 140.0f, 1);
     if (turn != 0) Matrix_RotateZ(turn, 1);
+    if (scale != 1.0f) Matrix_scale(scale, scale, 1.0f, 1);
     TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
     Matrix_pull();
     if (mtx == nullptr) return false;
     gfx_buf_append(gfx_buf_overlay(graph), kMtxModelLoad, gfx_addr(mtx));
     return true;
+}
+
+// A model the disc left empty starts with its end.
+bool has_model(const Gfx* model) { return (model[0].w0 >> 24) != 0xDF; }
+
+// The flat previews, on the page at the preview's place and scale: a paper's
+// sheet and its lines, the wallpaper's or carpet's picture on the room's
+// wall or floor, a record rocking. The wallpaper or carpet data area holds
+// the 16-colour palette, then the texture; they go on segments 12 and 13,
+// clear of the page's background (8, 9, 11) and the models' own (10).
+void flat_preview(Graph* graph, const Catalog_preview* pre, f32 x, f32 y) {
+    THA_GA* list = gfx_buf_overlay(graph);
+    const f32 px = x - 82.0f + pre->ftr.position.x, py = y + 96.0f + pre->pos_y;
+    switch (pre->kind) {
+        case mCL_KIND_PAPER: {
+            const s32 paper = pre->ftr.name % mCL_PAPER_NUM;
+            if (!load_page_matrix(graph, px, py, 0, pre->scale)) return;
+            mSM_draw_model(graph, kat_paper_model + paper * mSM_MODEL_GFX);
+            const Gfx* lines = kat_paper_line_model + paper * mSM_MODEL_GFX;
+            if (has_model(lines)) mSM_draw_model(graph, lines);
+            break;
+        }
+        case mCL_KIND_WALL:
+        case mCL_KIND_CARPET:
+            if (!load_page_matrix(graph, px, py, 0, pre->scale)) return;
+            gfx_buf_append(list, kSegment | (12 * 4), gfx_addr(pre->data));
+            gfx_buf_append(list, kSegment | (13 * 4), gfx_addr(pre->data + 32));
+            mSM_draw_model(graph, pre->kind == mCL_KIND_WALL ? kat_wall_model : kat_floor_model);
+            break;
+        case mCL_KIND_MUSIC: {
+            const s16 turn = static_cast<s16>(4096.0f * cos_s(static_cast<s16>(pre->counter * 546)));
+            if (!load_page_matrix(graph, px, py, turn, pre->scale)) return;
+            mSM_draw_model(graph, pre->item <= 0x2A45 ? kat_record_model : kat_record2_model);
+            break;
+        }
+        default: break;
+    }
 }
 
 // A page's models: the frame over its palette and drifting background, the
@@ -405,14 +371,7 @@ void mCL_set_dl(Submenu* submenu, Game_play* play) {
         const f32 py = leaving ? -y : y;
         const Catalog_preview* preview = leaving ? old : shown;
         page_models(submenu, graph, cl, preview, c, x, py);
-        if (cl->lists[c].count > 0) {
-            Painter p;
-            p.put(kPipeSync, 0);
-            p.put(0xEF802C30u, 0x00504340u);
-            p.put(0xFCFFFFFFu, 0xFFFDF6FBu);
-            flat_preview(p, preview, x, py);
-            p.flush(graph);
-        }
+        if (cl->lists[c].count > 0) flat_preview(graph, preview, x, py);
         page_texts(game, cl, preview, c, x, py);
         if (cl->lists[c].count > 0 && preview->kind == mCL_KIND_FTR) {
             furniture_draw(submenu, graph, preview, x, py);

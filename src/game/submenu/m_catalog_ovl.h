@@ -108,6 +108,14 @@ extern const mCL_win mCL_win_data[mCL_CATEGORY_NUM];
 // The pages' draw mode, frame, row background and marks.
 extern Gfx kat_win_mode[], kat_win_model[], kat_win_line_model[], kat_win_bell_model[], kat_win_yajirushiT_model[],
     kat_win_hoshiT_model[];
+// The flat previews' models: each stationery's sheet and its ruled lines
+// (mCL_PAPER_NUM models of mSM_MODEL_GFX commands each, by paper index; a
+// paper without lines has its line model left empty), the room wall and
+// floor a wallpaper or carpet is shown on, and the two records of the
+// music (the second for the songs after 0x2A45).
+enum { mCL_PAPER_NUM = 64 };
+extern Gfx kat_paper_model[], kat_paper_line_model[], kat_wall_model[], kat_floor_model[], kat_record_model[],
+    kat_record2_model[];
 
 // A category's index list and its total: furniture indexes for the
 // furniture-bit pages, kind indexes for the others (the furniture page

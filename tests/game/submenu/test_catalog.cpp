@@ -12,6 +12,7 @@
 #include "player_records/m_item_conv.h"
 #include "player_records/m_shop.h"
 #include "submenu/m_catalog_ovl.h"
+#include "submenu/m_submenu_draw.h"
 #include "submenu/m_tag_catalog.h"
 #include "submenu/m_tag_ovl.h"
 
@@ -732,6 +733,90 @@ TEST_F(Catalog, PagesRowsMarksAndTabsFromTheDiscsModels) {
     strip = tabs(1, 4, true);
     want.insert(want.end(), strip.begin(), strip.end());
     EXPECT_EQ(menu_models::mismatch(drawn(), want), "") << "past the swap";
+
+    // The flat previews on the furniture page at rest: each kind's models at
+    // (x - 82 + x offset, y + 96 + y position), scaled by the preview's scale,
+    // the picture's palette and texel data bound for the wall and floor, the
+    // record turned by the bob's counter and switched after song 0x45.
+    cl->change_timer = 0;
+    cl->category = mCL_FURNITURE;
+    for (s32 c = 0; c < mCL_CATEGORY_NUM; c++) cl->order[c] = static_cast<u8>(c);
+    Catalog_preview* shown = &cl->previews[cl->active];
+    // Paper 5 has ruled lines on the disc, papers 0 and 6 none.
+    Gfx* lines5 = kat_paper_line_model + 5 * mSM_MODEL_GFX;
+    const Gfx saved_lines[2] = {lines5[0], lines5[1]};
+    lines5[0] = Gfx{0xE7000000u, 0};
+    lines5[1] = Gfx{0xDF000000u, 0};
+    const std::map<const void*, std::string> flat = {
+        {kat_paper_model + 5 * mSM_MODEL_GFX, "sheet5"}, {lines5, "lines5"},
+        {kat_paper_model + 6 * mSM_MODEL_GFX, "sheet6"}, {kat_paper_line_model + 6 * mSM_MODEL_GFX, "lines6"},
+        {kat_paper_model, "sheet0"}, {kat_paper_line_model, "lines0"},
+        {kat_wall_model, "wall"},  {kat_floor_model, "floor"}, {kat_record_model, "record"},
+        {kat_record2_model, "record2"}, {shown->data, "palette"}, {shown->data + 32, "texels"}};
+    // The turn about Z of the matrix in force at the first call of `model`,
+    // in degrees.
+    auto turn_at = [](const void* model) {
+        MtxF m{};
+        for (const Gfx* g = graph_class.overlay_start; g < THA_GA_getHeadPtr(&graph_class.overlay_thaga); g++) {
+            if ((g->w0 >> 24) == 0xDA) Matrix_MtxtoMtxF(reinterpret_cast<const TarnMtx*>(g->w1), &m);
+            if ((g->w0 >> 24) == 0xDE && reinterpret_cast<const void*>(g->w1) == model) {
+                return std::atan2(m.m[1], m.m[0]) * 180.0f / 3.14159265f;
+            }
+        }
+        return 1000.0f;
+    };
+    struct FlatCase {
+        const char* what;
+        Item_no item;
+        f32 x_offset;
+        s16 counter;
+        f32 turn;  // degrees, for the record
+        std::vector<Drawn> want;
+    };
+    const f32 c60 = 0.55f * std::cos(22.5f * 3.14159265f / 180.0f);
+    const FlatCase flats[] = {
+        {"paper with lines", 0x20C5, 0, 0, 0,
+         {{"sheet5", -72, 7, 0.28f, 0.28f, 0, 0}, {"lines5", -72, 7, 0.28f, 0.28f, 0, 0}}},
+        {"paper without", 0x20C6, 3, 0, 0, {{"sheet6", -69, 7, 0.28f, 0.28f, 0, 0}}},
+        {"first paper, without", 0x20C0, 0, 0, 0, {{"sheet0", -72, 7, 0.28f, 0.28f, 0, 0}}},
+        {"wallpaper", 0x2703, 0, 0, 0,
+         {{"seg 12 palette", -72, 10, 0.5f, 0.5f, 0, 0}, {"seg 13 texels", -72, 10, 0.5f, 0.5f, 0, 0},
+          {"wall", -72, 10, 0.5f, 0.5f, 0, 0}}},
+        {"carpet", 0x2603, 0, 0, 0,
+         {{"seg 12 palette", -72, 10, 0.5f, 0.5f, 0, 0}, {"seg 13 texels", -72, 10, 0.5f, 0.5f, 0, 0},
+          {"floor", -72, 10, 0.5f, 0.5f, 0, 0}}},
+        // cos(60 x 546) is about -1: a sixteenth of a turn back.
+        {"first record, counter 60", 0x2A00, -2, 60, -22.5f, {{"record", -74, 10, c60, c60, 0, 0}}},
+        {"last first record, counter 0", 0x2A45, 0, 0, 22.5f, {{"record", -72, 10, c60, c60, 0, 0}}},
+        // cos(30 x 546) is about 0.
+        {"second record, counter 30", 0x2A46, 0, 30, 0.0f, {{"record2", -72, 10, 0.55f, 0.55f, 0, 0}}},
+        {"nothing", 0, 0, 0, 0, {}},
+    };
+    for (const FlatCase& f : flats) {
+        mCL_set_preview(shown, f.item);
+        if (f.item == 0) {
+            ASSERT_EQ(shown->kind, mCL_KIND_NONE);
+        }
+        shown->ftr.position.x = f.x_offset;
+        shown->counter = f.counter;
+        graph_setup_double_buffer(&graph_class);
+        mCL_set_dl(submenu(), play());
+        std::vector<Drawn> got = menu_models::read_overlay(flat);
+        for (Drawn& d : got) d.prim = d.env = 0;
+        EXPECT_EQ(menu_models::mismatch(got, f.want), "") << f.what;
+        if (shown->kind == mCL_KIND_MUSIC) {
+            EXPECT_NEAR(turn_at(f.want[0].name == "record" ? kat_record_model : kat_record2_model), f.turn, 0.05f)
+                << f.what;
+        }
+    }
+    // An empty page shows no preview.
+    mCL_set_preview(shown, 0x20C5);
+    cl->lists[mCL_FURNITURE].count = 0;
+    graph_setup_double_buffer(&graph_class);
+    mCL_set_dl(submenu(), play());
+    EXPECT_EQ(menu_models::mismatch(menu_models::read_overlay(flat), {}), "") << "empty page";
+    lines5[0] = saved_lines[0];
+    lines5[1] = saved_lines[1];
 }
 
 }  // namespace
