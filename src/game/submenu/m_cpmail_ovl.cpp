@@ -4,6 +4,7 @@
 // puts both back, so that nothing moved is lost or kept twice, and hands
 // the cancel back in the submenu's param3.
 #include "m_cpmail_ovl.h"
+#include "m_editor_ovl.h"
 #include "m_hand_ovl.h"
 #include "m_inventory_ovl.h"
 #include "m_submenu.h"
@@ -225,12 +226,14 @@ void draw_letters(Submenu* submenu, Game_play* play, Cpmail_Overlay* cm, s32 fol
 }
 
 // The name centred on its place without its trailing spaces; while the
-// editor works on it, all ten characters from the editor's left edge.
-void draw_name(Submenu* submenu, Game_play* play, const Menu_info* info, const u8* name, const u8* colour, f32 x,
-               f32 y) {
-    if (editing_name(submenu, info)) {
-        mFont_SetLineStrings(&play->game, name, mCM_FOLDER_NAME_LEN, colour[0], colour[1], colour[2],
-                             x + kNameCentre - kEditorWidth * 0.5f, 41.0f - y, 1.0f, 1.0f, 255, 0, 0, 0);
+// editor works on it, all ten characters from the editor's left edge (a
+// folder drawn in full behind the one renamed keeps its name as it is).
+void draw_name(Submenu* submenu, Game_play* play, bool edited, const u8* name, const u8* colour, f32 x, f32 y) {
+    if (edited) {
+        const f32 left = x + kNameCentre - kEditorWidth * 0.5f;
+        mFont_SetLineStrings(&play->game, name, mCM_FOLDER_NAME_LEN, colour[0], colour[1], colour[2], left,
+                             41.0f - y, 1.0f, 1.0f, 255, 0, 0, 0);
+        mCM_draw_editor_cursor(submenu, play, left, 41.0f - y, 1.0f);
         return;
     }
     s32 len = mMl_strlen(name, mCM_FOLDER_NAME_LEN, ' ');
@@ -267,7 +270,8 @@ void mCM_set_page_dl(Submenu* submenu, Game_play* play, Cpmail_Overlay* cm, cons
     }
     draw_letters(submenu, play, cm, folder, front, x, y);
     submenu->overlay->set_char_matrix_proc(graph);
-    draw_name(submenu, play, info, cm->save->folder_name[folder], d.name, x, y);
+    draw_name(submenu, play, editing_name(submenu, info) && folder == (cm->folder & 7), cm->save->folder_name[folder],
+              d.name, x, y);
 }
 
 // The small marks under the spaces of the name being edited.
@@ -289,6 +293,13 @@ void mCM_draw_name_spaces(Graph* graph, const u8* name, s32 len, f32 x, f32 y, f
         gfx_buf_append(gfx_buf_overlay(graph), kPrimColour, rgba(ink));
         mSM_draw_model(graph, cpm_win_spaceT_model);
     }
+}
+
+// Placed as the line editor places its own cursor after its text.
+void mCM_draw_editor_cursor(Submenu* submenu, Game_play* play, f32 left, f32 text_y, f32 scale) {
+    const Edit_Overlay* ed = submenu->overlay->editor_ovl;
+    if (ed == nullptr || ed->cursor_draw == nullptr) return;
+    ed->cursor_draw(submenu, play, left + static_cast<f32>(ed->cursor_x) * scale - 7.0f, text_y);
 }
 
 void mCM_cpmail_ovl_draw(Submenu* submenu, Game_play* play) {

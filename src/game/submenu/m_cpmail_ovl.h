@@ -59,6 +59,9 @@ struct Graph;
 // in the name's ink.
 void mCM_draw_name_spaces(Graph* graph, const u8* name, s32 len, f32 x, f32 y, f32 step, f32 sx, f32 sy,
                           const u8* ink);
+// The editor's cursor after a folder name it works on, from the name's left
+// edge at the name's scale.
+void mCM_draw_editor_cursor(Submenu* submenu, Game_play* play, f32 left, f32 text_y, f32 scale);
 
 // The front folder's letter at a place (0-19), or null.
 Mail* mCM_folder_mail(Cpmail_Overlay* cm, s32 place);

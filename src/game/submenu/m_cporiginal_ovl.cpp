@@ -324,8 +324,10 @@ void mCO_set_frame_string_dl(Submenu* submenu, Game_play* play, const Menu_info*
     const u8* c = name_colour[folder];
     const f32 top = changing ? 39.0f - y : 39.0f;
     if (info->proc_status == mSM_OVL_PROC_WAIT && info->next_kind == mSM_OVL_EDITOR) {
-        mFont_SetLineStrings(&play->game, name, mCO_FOLDER_NAME_LEN, c[0], c[1], c[2],
-                             x + kNameCentre - kEditorWidth * 0.5f, top, 0.875f, 0.875f, 255, 0, 0, 0);
+        const f32 left = x + kNameCentre - kEditorWidth * 0.5f;
+        mFont_SetLineStrings(&play->game, name, mCO_FOLDER_NAME_LEN, c[0], c[1], c[2], left, top, 0.875f, 0.875f,
+                             255, 0, 0, 0);
+        mCM_draw_editor_cursor(submenu, play, left, top, 0.875f);
         mCM_draw_name_spaces(play->game.graph, name, mCO_FOLDER_NAME_LEN, x - 13.0f, y + 74.0f, 10.5f, 0.546875f,
                              0.875f, c);
         return;

@@ -8,6 +8,7 @@
 #include "actor/special_npcs/ac_post_office_clerk.h"
 #include "message/m_font.h"
 #include "submenu/m_cpmail_ovl.h"
+#include "submenu/m_editor_ovl.h"
 #include "submenu/m_cporiginal_ovl.h"
 #include "submenu/m_inventory_ovl.h"
 #include "submenu/m_needlework.h"
@@ -26,6 +27,25 @@
 #include <vector>
 
 namespace {
+
+// The editor's cursor as a folder asks for it: where, and how often.
+std::vector<std::pair<f32, f32>> cursor_places;
+void record_cursor(Submenu*, Game_play*, f32 x, f32 y) { cursor_places.emplace_back(x, y); }
+
+// An editor whose cursor stands `cursor_x` units into the text, in place of
+// the submenu's own while it lives.
+struct EditorCursor {
+    Submenu_Overlay* ovl;
+    Edit_Overlay* kept;
+    Edit_Overlay ed{};
+    EditorCursor(Submenu_Overlay* o, s16 cursor_x) : ovl(o), kept(o->editor_ovl) {
+        ed.cursor_x = cursor_x;
+        ed.cursor_draw = record_cursor;
+        ovl->editor_ovl = &ed;
+        cursor_places.clear();
+    }
+    ~EditorCursor() { ovl->editor_ovl = kept; }
+};
 
 u8* card() { return static_cast<u8*>(mCO_get_card_data()); }
 Original_data* card_design(s32 folder, s32 place) {
@@ -267,6 +287,12 @@ TEST_F(CardFolders, FoldersTabsAndDesignsFromTheDiscsModels) {
     EXPECT_EQ(menu_models::mismatch(spaces(), marks_want), "") << "under the spaces of \"FOLDER 0  \"";
     std::snprintf(line, sizeof line, "FOLDER 0   @%g,39 rgb 80,50,50 s0.875", 6.0f + 194.0f - 60.0f);
     EXPECT_EQ(std::count(rec().font_lines.begin(), rec().font_lines.end(), std::string(line)), 1) << line;
+    {
+        // The editor's cursor after the name, at the name's scale.
+        EditorCursor editor(ovl(), 24);
+        (void)drawn();
+        EXPECT_EQ(cursor_places, (std::vector<std::pair<f32, f32>>{{6.0f + 194.0f - 60.0f + 24 * 0.875f - 7, 39}}));
+    }
     // The last folder in front, renamed: its own name's spaces, its ink.
     co->order[0] = 7;
     co->order[7] = 0;
@@ -275,9 +301,14 @@ TEST_F(CardFolders, FoldersTabsAndDesignsFromTheDiscsModels) {
     const u32 ink7 = 50u << 24 | 30u << 16 | 30u << 8 | 255;
     for (s32 i : {0, 3, 5, 7, 8, 9}) marks_want.push_back({"space", 6 + 10.5f * i - 13, 2 + 74, 0.546875f, 0.875f, ink7, 0});
     EXPECT_EQ(menu_models::mismatch(spaces(), marks_want), "") << "folder 7 in front";
-    // Not renaming: no marks.
+    // Not renaming: no marks, no cursor.
     info->proc_status = status;
     EXPECT_EQ(menu_models::mismatch(spaces(), {}), "") << "no marks while the name is not being edited";
+    {
+        EditorCursor editor(ovl(), 24);
+        (void)drawn();
+        EXPECT_TRUE(cursor_places.empty());
+    }
     info->position[1] = 0.0f;
 }
 
@@ -599,6 +630,24 @@ TEST_F(CardLetters, FoldersTabsAndLettersFromTheDiscsModels) {
         << "under the spaces of \"LETTERS A \"";
     std::snprintf(line, sizeof line, "LETTERS A  @%g,41 rgb 70,40,20 s1", 8.0f + 184.0f - 60.0f);
     EXPECT_EQ(std::count(rec().font_lines.begin(), rec().font_lines.end(), std::string(line)), 1) << line;
+    {
+        // The editor's cursor after the name, at the name's scale; none
+        // once the name is not being edited.
+        EditorCursor editor(ovl(), 36);
+        (void)drawn();
+        EXPECT_EQ(cursor_places, (std::vector<std::pair<f32, f32>>{{8.0f + 184.0f - 60.0f + 36 - 7, 41}}));
+        // The second folder, drawn in full behind it, keeps its name centred.
+        std::snprintf(line, sizeof line, "@%g,41 ", 8.0f + 184.0f - 60.0f);
+        EXPECT_EQ(std::count_if(rec().font_lines.begin(), rec().font_lines.end(),
+                                [&](const std::string& l) { return l.find(line) != std::string::npos; }),
+                  1)
+            << "one name from the editor's left edge";
+        info->proc_status = mSM_OVL_PROC_PLAY;
+        cursor_places.clear();
+        (void)drawn();
+        EXPECT_TRUE(cursor_places.empty());
+        info->proc_status = mSM_OVL_PROC_WAIT;
+    }
     // Each folder in front names itself in its own ink.
     info->proc_status = mSM_OVL_PROC_PLAY;
     const char* inks[8] = {"70,40,20", "20,60,90", "60,30,70", "10,70,50",
