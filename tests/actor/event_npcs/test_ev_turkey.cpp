@@ -82,8 +82,11 @@ protected:
         return a;
     }
     static s32 none(Game_play*, const Player_request_pass*, s32) { return 0; }
+    // Only the knife and fork's hand-over as the give reads it (no letter,
+    // present kind 7, no value) is answered.
     static s32 give(Game_play*, const Player_request_pass* pass, s32) {
-        return pass->values[0] == 0x2530 ? accept() : 0;
+        const s32* v = pass->values;
+        return v[0] == 0x2530 && v[1] == 0 && v[2] == 7 && v[3] == 0 ? accept() : 0;
     }
     void give_player(s32 taken) {
         accept() = taken;

@@ -739,6 +739,10 @@ TEST_F(PlayerLib, RequestEntriesFileTheirActionAtTheirPriority) {
     p->request_priority = 0;
     mPlib_request_main_give_type1(play(), 0x1000, 1, 2, 3);
     EXPECT_EQ(p->request.data.pass.actor, &other);
+    // Where the give reads them: the item, the letter flag, the present kind
+    // and the hand-over value.
+    const s32* v = p->request.data.pass.values;
+    EXPECT_EQ((std::vector<s32>{v[0], v[1], v[2], v[3]}), (std::vector<s32>{0x1000, 3, 1, 2}));
     p->main_index = 8;
     p->request_pending = 0;
     p->request_priority = 0;

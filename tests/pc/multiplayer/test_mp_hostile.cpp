@@ -146,10 +146,18 @@ TEST_F(MpHostile, NamesAndChatThatAreNotUtf8AreMadeText) {
         const char* heard;
     } lines[] = {{"a\xe2\x82z", "a?\?z"}, {"\xed\xa0\x80!", "?\?\?!"}, {"\xf0\x9f\x99", "?\?\?"},
                  {"\xc0\xaf", "?\?"},     {"\xf0\x9f\x99\x82 \xf4\x8f\xbf\xbf", "\xf0\x9f\x99\x82 \xf4\x8f\xbf\xbf"},
-                 {"\xf4\x90\x80\x80\xf5", "?\?\?\?\?"},     {"한글 ok", "한글 ok"}};
+                 {"\xf4\x90\x80\x80\xf5", "?\?\?\?\?"},     {"한글 ok", "한글 ok"},
+                 // The first and last characters of each length stay; a C1
+                 // lead, overlong forms and lone continuation bytes are no
+                 // characters.
+                 {"\xc2\x80 \xdf\xbf \xe0\xa0\x80 \xef\xbf\xbf \xf0\x90\x80\x80",
+                  "\xc2\x80 \xdf\xbf \xe0\xa0\x80 \xef\xbf\xbf \xf0\x90\x80\x80"},
+                 {"\xc1\xbf", "?\?"},     {"\xe0\x9f\xbf", "?\?\?"},     {"\xf0\x8f\xbf\xbf", "?\?\?\?"},
+                 {"\x80\x80\x80\x80", "?\?\?\?"}};
+    // A line a second, so that the chat's own limit drops none.
     for (const auto& c : lines) {
         pc_mp_chat(g, c.said);
-        run(200);
+        run(1000, 100);
         EXPECT_TRUE(has_event(events(h), PC_MP_EV_CHAT, 1, c.heard)) << c.heard;
     }
     // The host's relay goes out cleaned too.

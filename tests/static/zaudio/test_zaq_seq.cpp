@@ -302,10 +302,6 @@ TEST_F(Sequencer, BadDataIsReportedAndReadingGoesOn) {
 
 namespace {
 
-// Tracks that open two children each and then loop on a failing command
-// fill the pool with a tree in one tick; the whole tree shares one tick's
-// budget, so the tick ends after a few of them instead of every track
-// reading its own full budget.
 // The print command's text may hold raw 0x01 bytes, the byte that marks an
 // argument's place inside the command: they show as '?' and never reach
 // past the four arguments kept (or the eight kinds).
@@ -314,7 +310,7 @@ TEST_F(Sequencer, RawMarkerBytesInAPrintedTextAreText) {
         const char* what;
         std::vector<u8> text;  // up to its terminating zero
         std::vector<u8> args;
-        const char* shown;
+        std::string shown;
     } cases[] = {
         {"twelve raw bytes and one argument", {'x', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, '%', 'd', 0}, {5},
          "x????????????5"},
@@ -322,6 +318,12 @@ TEST_F(Sequencer, RawMarkerBytesInAPrintedTextAreText) {
                                            '%', 'd', '%', 'd', 1, 1, 0},
          {1, 255, 3, 4, 5, 6, 7, 8, 9, 10}, "1ff34??"},
         {"an escaped raw byte", {'\\', 1, '%', 'd', 0}, {7}, "?7"},
+        // The text keeps 127 bytes, all that its line shows.
+        {"the longest text kept", [] {
+             std::vector<u8> v(127, 'a');
+             v.push_back(0);
+             return v;
+         }(), {}, std::string(127, 'a')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,6 +343,10 @@ TEST_F(Sequencer, RawMarkerBytesInAPrintedTextAreText) {
     }
 }
 
+// Tracks that open two children each and then loop on a failing command
+// fill the pool with a tree in one tick; the whole tree shares one tick's
+// budget, so the tick ends after a few of them instead of every track
+// reading its own full budget.
 TEST_F(Sequencer, ATreeOfFailingTracksSharesOneTicksBudget) {
     testing::internal::CaptureStdout();
     seqp_* root = load({
