@@ -190,7 +190,9 @@ void aEGH_talk_end_wait(EvGhost_actor*, Game_play*) {}
 void aEGH_give_me_wait(EvGhost_actor* g, Game_play* play) {
     const u16 order = mDemo_Get_OrderValue(4, 9);
     if (order == 1) {
-        mPlib_request_main_give_type1(play, aEGH_LIGHT_FIRST, 7, 0, 0);
+        // The lights leave the pockets only once the player has taken the
+        // hand-over; a refused request is asked again next frame.
+        if (!mPlib_request_main_give_type1(play, aEGH_LIGHT_FIRST, 7, 0, 0)) return;
         mDemo_Set_OrderValue(4, 9, 2);
         mMsg_Set_LockContinue(win());
         mDemo_Set_OrderValue(4, 1, 3);

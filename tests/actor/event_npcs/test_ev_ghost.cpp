@@ -75,6 +75,7 @@ protected:
         ghost_catalog::on = false;
         ghost_catalog::all = false;
         ghost_catalog::missing.clear();
+        common_data.player_present = 0;
         common_data.now_private = nullptr;
         common_data.player_no = 0;
         SpecialNpcScene::TearDown();
@@ -352,6 +353,14 @@ TEST_F(EvGhost, FiveLightsAreAllTakenAndTheItemGivenOnce) {
     Actor* a = &g->npc.actor;
     g->talk_proc = aEGH_TALK_GIVE_ME;
     mDemo_Set_OrderValue(4, 9, 1);
+    // The player does not take the hand-over yet: every light stays in the
+    // pockets and the request is made again.
+    give_player(aEGH_LIGHT_FIRST, 0);
+    g->npc.talk_end_check_proc(a, play());
+    for (size_t i = 0; i < 6; i++) EXPECT_EQ(priv_->pockets[i], pockets[i]) << i;
+    EXPECT_EQ(mDemo_Get_OrderValue(4, 9), 1);
+    EXPECT_EQ(g->talk_proc, aEGH_TALK_GIVE_ME);
+    give_player(aEGH_LIGHT_FIRST, 1);
     g->npc.talk_end_check_proc(a, play());
     EXPECT_EQ(mDemo_Get_OrderValue(4, 9), 2);
     EXPECT_EQ(mDemo_Get_OrderValue(4, 1), 3);

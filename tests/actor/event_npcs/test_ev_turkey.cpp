@@ -75,30 +75,6 @@ protected:
         w_->at_continue = 1;
         w_->msg_num = n;
     }
-    // A whole player record in place of the rig's, whose give request is
-    // taken or refused as `accept` says.
-    static s32& accept() {
-        static s32 a = 0;
-        return a;
-    }
-    static s32 none(Game_play*, const Player_request_pass*, s32) { return 0; }
-    // Only the knife and fork's hand-over as the give reads it (no letter,
-    // present kind 7, no value) is answered.
-    static s32 give(Game_play*, const Player_request_pass* pass, s32) {
-        const s32* v = pass->values;
-        return v[0] == 0x2530 && v[1] == 0 && v[2] == 7 && v[3] == 0 ? accept() : 0;
-    }
-    void give_player(s32 taken) {
-        accept() = taken;
-        if (player_->id != 0) {
-            whole_player_at(-5000.0f, -5000.0f);
-            player_->id = 0;  // the player record the player library answers for
-            auto* p = reinterpret_cast<Player_actor*>(player_);
-            for (auto& e : p->entry_table) e = reinterpret_cast<Player_entry>(none);
-            p->entry_table[7] = reinterpret_cast<Player_entry>(give);
-        }
-        common_data.player_present = 1;
-    }
     std::unique_ptr<Private_info> priv_;
     HandOverItem_clip hand_{};
 };
@@ -198,12 +174,12 @@ TEST_F(EvTurkey, ExplainsAsksAndExchangesOnce) {
     mDemo_Set_OrderValue(4, 9, 1);
     // The player does not take the hand-over yet: the knife and fork stays
     // in the pocket and the request is made again.
-    give_player(0);
+    give_player(0x2530, 0);
     t->npc.talk_end_check_proc(&t->npc.actor, play());
     EXPECT_EQ(priv_->pockets[5], 0x2530);
     EXPECT_EQ(mDemo_Get_OrderValue(4, 9), 1);
     EXPECT_EQ(t->talk_state, aETKY_TALK_TAKE);
-    give_player(1);
+    give_player(0x2530, 1);
     t->npc.talk_end_check_proc(&t->npc.actor, play());
     EXPECT_EQ(priv_->pockets[5], 0);
     EXPECT_EQ(priv_->pockets[2], 0x2530);
