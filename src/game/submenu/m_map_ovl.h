@@ -87,6 +87,7 @@ extern mMP_picture l_map_block_no_tex[mMP_BLOCK_NO_PICTURES];
 struct Gfx;
 extern Gfx kan_win_model[];
 extern Gfx kan_win_info0_model[];
+extern Gfx kan_win_info1_model[];
 extern Gfx kan_win_info2_model[];
 extern Gfx kan_win_name_model[];
 extern Gfx kan_icon_villager_model[];

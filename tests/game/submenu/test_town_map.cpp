@@ -565,6 +565,15 @@ TEST_F(TownMap, DrawsTheWindowTheBlocksTheMarkersAndTheCursor) {
     ASSERT_GE(models.size(), 4u);
     EXPECT_EQ(models[1], gfx_addr(kan_win_info0_model));
     EXPECT_EQ(models[3], gfx_addr(kan_mark_model)) << "no icon";
+    // A villager alone in her block: the frame of one label and her icon.
+    s16& count = map()->blocks[3 * mMP_BLOCK_X + 2].count;
+    const s16 two = count;
+    count = 1;
+    models = models_at(2, 3);
+    ASSERT_GE(models.size(), 4u);
+    EXPECT_EQ(models[1], gfx_addr(kan_win_info1_model));
+    EXPECT_EQ(models[3], gfx_addr(kan_icon_villager_model));
+    count = two;
     // The column's and the row's numbers wherever the cursor stands, to the
     // last column and row, each through its own picture's palette.
     struct Place { s32 col, row; };
@@ -574,10 +583,19 @@ TEST_F(TownMap, DrawsTheWindowTheBlocksTheMarkersAndTheCursor) {
         map()->cursor_row = static_cast<u8>(p.row);
         frame();
         std::vector<u64> texs, pals;
+        std::vector<u32> ops;  // each picture's commands from its texture on
         const Gfx* end = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
         for (const Gfx* c = graph_class.overlay_start; c < end; c++) {
-            if ((c->w0 >> 24) == 0xFD) texs.push_back(c->w1);
-            if ((c->w0 >> 24) == 0xF0) pals.push_back(c->w1);
+            const u32 op = static_cast<u32>(c->w0 >> 24);
+            if (op == 0xFD) texs.push_back(c->w1);
+            if (op == 0xF0) pals.push_back(c->w1);
+            if (op == 0xFD || (!ops.empty() && ops.back() != 0xF1)) ops.push_back(op);
+        }
+        // Texture, palette, palette load, rectangle, its texture start and step.
+        const std::vector<u32> one = {0xFD, 0xF0, 0xD2, 0xE4, 0xE1, 0xF1};
+        ASSERT_EQ(ops.size(), one.size() * 32);
+        for (size_t k = 0; k < 32; k++) {
+            EXPECT_EQ(std::vector<u32>(ops.begin() + k * 6, ops.begin() + k * 6 + 6), one) << k;
         }
         ASSERT_EQ(texs.size(), 32u);
         ASSERT_EQ(pals.size(), 32u);
