@@ -584,13 +584,21 @@ TEST_F(TownMap, DrawsTheWindowTheBlocksTheMarkersAndTheCursor) {
         frame();
         std::vector<u64> texs, pals;
         std::vector<u32> ops;  // each picture's commands from its texture on
+        std::vector<bool> tinted;
+        bool combined = false;
         const Gfx* end = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
         for (const Gfx* c = graph_class.overlay_start; c < end; c++) {
             const u32 op = static_cast<u32>(c->w0 >> 24);
             if (op == 0xFD) texs.push_back(c->w1);
             if (op == 0xF0) pals.push_back(c->w1);
             if (op == 0xFD || (!ops.empty() && ops.back() != 0xF1)) ops.push_back(op);
+            if (op == 0xDE) combined = false;
+            if (op == 0xFC) combined = c->w0 == 0xFC11FE23u && c->w1 == 0xFFFFF3F9u;
+            if (op == 0xFD) tinted.push_back(combined);
         }
+        // Texels through the palette times the primitive colour, set again
+        // after the models in between.
+        EXPECT_EQ(tinted, std::vector<bool>(32, true));
         // Texture, palette, palette load, rectangle, its texture start and step.
         const std::vector<u32> one = {0xFD, 0xF0, 0xD2, 0xE4, 0xE1, 0xF1};
         ASSERT_EQ(ops.size(), one.size() * 32);
@@ -623,15 +631,18 @@ TEST_F(TownMap, BlockPicturesOverTheScreensEdgeAreCut) {
         size_t drawn;   // pictures drawn
         f32 left, top;  // the first one's place on the screen
         u32 s0, t0;     // where its texture starts
+        size_t numbers; // the info window's column and row pictures drawn (10 wide, from 124 and 136)
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 30, 171.7f, 74.3f, 0, 0},
-        {-180.0f, 0.0f, 30, 0.0f, 74.3f, 386, 0},    // the left column 8.3 off the screen
-        {-200.0f, 0.0f, 24, 0.0f, 74.3f, 293, 0},    // gone; the next one 6.3 off
-        {0.0f, 90.0f, 30, 171.7f, 0.0f, 0, 730},     // the top row 15.7 above it
-        {0.0f, 110.0f, 25, 171.7f, 0.0f, 0, 637},    // gone; the next one 13.7 above
-        {0.0f, -100.0f, 15, 171.7f, 174.3f, 0, 0},   // the lower three rows below it
-        {150.0f, 0.0f, 0, 0.0f, 0.0f, 0, 0},         // all right of it
+        {0.0f, 0.0f, 30, 171.7f, 74.3f, 0, 0, 2},
+        {-180.0f, 0.0f, 30, 0.0f, 74.3f, 386, 0, 0},    // the left column 8.3 off the screen
+        {-200.0f, 0.0f, 24, 0.0f, 74.3f, 293, 0, 0},    // gone; the next one 6.3 off
+        {0.0f, 90.0f, 30, 171.7f, 0.0f, 0, 730, 2},     // the top row 15.7 above it
+        {0.0f, 110.0f, 25, 171.7f, 0.0f, 0, 637, 2},    // gone; the next one 13.7 above
+        {0.0f, -100.0f, 15, 171.7f, 174.3f, 0, 0, 2},   // the lower three rows below it
+        {150.0f, 0.0f, 0, 0.0f, 0.0f, 0, 0, 2},         // all right of it
+        {-134.0f, 0.0f, 30, 37.7f, 74.3f, 0, 0, 1},     // the column's picture just wholly off
+        {-133.0f, 0.0f, 30, 38.7f, 74.3f, 0, 0, 2},     // a pixel of it left
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "window at " << c.x << "," << c.y);
@@ -644,10 +655,12 @@ TEST_F(TownMap, BlockPicturesOverTheScreensEdgeAreCut) {
             u32 s0, t0, step;
         };
         std::vector<Rect> rects;
+        size_t numbers = 0;
         bool block = false;  // a block's picture, not the info window's numbers
         const Gfx* head = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
         for (const Gfx* g = graph_class.overlay_start; g < head; g++) {
             if ((g->w0 >> 24) == 0xFD) block = g->w1 == gfx_addr(picture);
+            numbers += !block && (g->w0 >> 24) == 0xE4;
             if (!block) continue;
             if ((g->w0 >> 24) == 0xE4) {
                 rects.push_back({static_cast<f32>((g->w1 >> 12) & 0xFFF) / 4.0f, static_cast<f32>(g->w1 & 0xFFF) / 4.0f,
@@ -660,6 +673,7 @@ TEST_F(TownMap, BlockPicturesOverTheScreensEdgeAreCut) {
             }
             if ((g->w0 >> 24) == 0xF1 && !rects.empty()) rects.back().step = static_cast<u32>(g->w1);
         }
+        EXPECT_EQ(numbers, c.numbers);
         ASSERT_EQ(rects.size(), c.drawn);
         if (c.drawn == 0) continue;
         const Rect& r = rects[0];
