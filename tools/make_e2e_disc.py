@@ -4458,6 +4458,26 @@ MAP_PALETTES = ([(0, 0, 0)] + [(4 + i, 6 + i, 20 + i // 2) for i in range(15)],
                 [(0, 0, 0)] + [(20 + i // 2, 4 + i // 2, 6 + i) for i in range(15)])
 
 
+# The info window's pictures of the numbers of the cursor's column and row:
+# each filled in a colour of its own (none of the window's, the palettes'
+# or the icons'), inside a dark border.
+MAP_NUMBER_COLOURS = ((31, 31, 12), (12, 31, 12), (31, 18, 0), (12, 31, 31), (31, 12, 31), (20, 12, 31))
+MAP_NUMBER_BORDER = (4, 4, 4)
+
+
+def map_number_picture(n):
+    """Picture n of the block numbers: 32 x 32 4-bit indexes in the tiled
+    order of the acre tiles (index 1 its colour, 2 its border), then its
+    palette."""
+    out = bytearray(512)
+    for y in range(32):
+        for x in range(0, 32, 2):
+            index = 2 if min(x, y, 31 - x, 31 - y) < 4 else 1
+            out[((y // 8 * 4 + x // 8) * 8 + y % 8) * 4 + x % 8 // 2] = index << 4 | index
+    palette = [0, rgb5a3(MAP_NUMBER_COLOURS[n]), rgb5a3(MAP_NUMBER_BORDER)] + [0] * 13
+    return bytes(out) + struct.pack(">16H", *palette)
+
+
 def map_info_model(labels):
     # Round the labels' lines, 12 a line under the first, beside their icons.
     return framed_panel_model(((-104, -34 - 12 * max(labels, 1)), (-10, -12)), MAP_INFO_COLOURS, 2)
@@ -4484,6 +4504,9 @@ def map_window_objects():
             for kind, rgb in MAP_ICON_COLOURS.items()]
     palettes = [rgb5a3(c) if n else 0 for pal in MAP_PALETTES for n, c in enumerate(pal)]
     out.append(("l_kan_tizu_pal", struct.pack(">32H", *palettes), [(0, 64, HALF)]))
+    numbers = [map_number_picture(n) for n in range(len(MAP_NUMBER_COLOURS))]
+    fields = [f for n in range(len(numbers)) for f in ((544 * n, 512, RAW), (544 * n + 512, 32, HALF))]
+    out.append(("l_map_block_no_tex", b"".join(numbers), fields))
     return out
 
 

@@ -750,6 +750,33 @@ def map_blocks_shown(least=0.9):
     return check
 
 
+# The info window's pictures of the cursor's column and row (left, top, 10
+# each way in the text space) with the window at rest.
+MAP_NUMBER_PLACES = ((124, 134), (136, 134))
+
+
+def map_numbers_shown(col, row, least=0.35):
+    """A check: the info window shows the test disc's pictures of column
+    `col` and row `row`, each in its own colour over at least the share
+    `least` of its place (a little filtering allowed)."""
+    def check(pixels):
+        body = pixel_rows(pixels)
+        for what, n, (left, top) in (("column", col, MAP_NUMBER_PLACES[0]), ("row", row, MAP_NUMBER_PLACES[1])):
+            want = make_e2e_disc.texel_drawn(make_e2e_disc.MAP_NUMBER_COLOURS[n])
+            x0, y0, x1, y1 = 2 * left, 2 * top, 2 * (left + 10), 2 * (top + 10)
+            shown = 0
+            for y in range(y0, y1):
+                row_px = body[3 * (SCREEN_W * y + x0):3 * (SCREEN_W * y + x1)]
+                shown += sum(max(abs(a - b) for a, b in zip(c, want)) <= 12
+                             for c in zip(row_px[0::3], row_px[1::3], row_px[2::3]))
+            share = shown / ((x1 - x0) * (y1 - y0))
+            if share < least:
+                return "the info window's %s picture %d shows over %.0f%% of its place, not %.0f%%" % (
+                    what, n, 100 * share, 100 * least)
+        return None
+    return check
+
+
 def own_house_label(c):
     """The map's label of the player's own house (255, 75, 40) and its
     blend at the glyphs' edges."""
@@ -6683,7 +6710,9 @@ STAGES = {
                   "tag": command_tag([b"Grab", b"Drop", b"Quit"], 159, 76),
                   "town": ground_under_sky(0, 0, ()),
                   "before_map": None,
-                  "map": all_of(text_at(b"ANNA", 68, 141, own_house_label, 0.75, slack=12), map_blocks_shown())},
+                  # her house's block: column 2, row 1
+                  "map": all_of(text_at(b"ANNA", 68, 141, own_house_label, 0.75, slack=12), map_blocks_shown(),
+                                map_numbers_shown(2, 1))},
         # The map's window, its block pictures and info window, over the scene.
         "covering_shots": [("map", "before_map", MAP_WINDOW_BOX, 0.8)],
         # The apple tree two units south of her door, in front of her.

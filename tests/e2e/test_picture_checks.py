@@ -337,6 +337,25 @@ class TextAt(unittest.TestCase):
             with self.subTest(what):
                 self.assertIsNotNone(check(pixels))
 
+    def test_the_maps_column_and_row_pictures(self):
+        check = run_e2e.map_numbers_shown(2, 1)
+        colours = [run_e2e.make_e2e_disc.texel_drawn(c) for c in run_e2e.make_e2e_disc.MAP_NUMBER_COLOURS]
+        (cx, cy), (rx, ry) = run_e2e.MAP_NUMBER_PLACES
+
+        def numbers(col, row, dx=0):
+            # Each picture's colour inside its dark border, as drawn.
+            p = Picture((250, 240, 215))
+            for (x, y), n in (((cx, cy), col), ((rx, ry), row)):
+                p.rect(x + dx, y, 10, 10, (32, 32, 32)).rect(x + dx + 1, y + 1, 8, 8, colours[n])
+            return p.pixels()
+        self.assertIsNone(check(numbers(2, 1)))
+        for what, pixels in [("the frame alone", Picture((250, 240, 215)).pixels()),
+                             ("column and row swapped", numbers(1, 2)),
+                             ("the last column", numbers(4, 1)), ("the last row", numbers(2, 5)),
+                             ("a picture's width to the right", numbers(2, 1, dx=12))]:
+            with self.subTest(what):
+                self.assertIsNotNone(check(pixels))
+
     def test_all_of_reports_the_first_problem(self):
         ok, bad = (lambda p: None), (lambda p: "bad")
         self.assertIsNone(run_e2e.all_of(ok, ok)(None))

@@ -74,6 +74,10 @@ alignas(16) const u8* l_map_texture[256];
 PC_DATA_OBJECT(l_map_texture);
 alignas(16) u16 l_kan_tizu_pal[2][16];
 PC_DATA_OBJECT(l_kan_tizu_pal);
+// The pictures of the block numbers the info window shows; empty (all
+// clear through colour 0) until the disc fills them.
+alignas(16) mMP_picture l_map_block_no_tex[mMP_BLOCK_NO_PICTURES];
+PC_DATA_OBJECT(l_map_block_no_tex);
 
 // The map's models: the window, the info window for 0-4 labels, the town
 // name's panel, the label icons (by kind, then those of the two upper
@@ -436,42 +440,68 @@ void draw_at(Graph* graph, const Gfx* model, f32 x, f32 y, f32 scale = 1.0f) {
 
 void prim(Graph* graph, u32 rgba) { gfx_buf_append(gfx_buf_overlay(graph), kPrimColour, rgba); }
 
-// The 30 block pictures, 22 units apart, each through its palette: texture
-// rectangles of the 320 x 240 screen, cut at its edges.
-void mMP_set_map_dl(Graph* graph, const Map_Overlay* map, f32 x, f32 y) {
-    THA_GA* list = gfx_buf_overlay(graph);
+// Texels through their palette, tinted by the primitive colour (white).
+void picture_mode(THA_GA* list) {
     gfx_buf_append(list, 0xE7000000u, 0);  // pipe sync
     gfx_buf_append(list, 0xE3001001u, 0x00008000u);
     gfx_buf_append(list, 0xE3000A01u, 0);
     gfx_buf_append(list, 0xE200001Cu, 0x00504240u);
     gfx_buf_append(list, 0xFC11FE23u, 0xFFFFF3F9u);
     gfx_buf_append(list, kPrimColour, 0xFFFFFFFFu);
-    constexpr f32 kSize = kBlockStep;
-    const u32 step = static_cast<u32>(1024.0f * 32.0f / kSize);
+}
+
+// A 32 x 32 picture through its palette, `size` pixels each way from (left,
+// top): a texture rectangle of the 320 x 240 screen, cut at its edges.
+void picture_rect(THA_GA* list, const u8* tex, const u16* pal, f32 left, f32 top, f32 size) {
+    const u32 step = static_cast<u32>(1024.0f * 32.0f / size);
+    const f32 cut_x = left < 0.0f ? -left : 0.0f, cut_y = top < 0.0f ? -top : 0.0f;
+    if (cut_x >= size || cut_y >= size || left >= 320.0f || top >= 240.0f) return;
+    gfx_buf_append(list, 0xFD000000u | 2u << 21 | 1u << 18 | 7u << 10 | 31u, gfx_addr(tex));
+    gfx_buf_append(list, 0xF0800000u | 16u, gfx_addr(pal));
+    gfx_buf_append(list, 0xD2000000u | 1u << 10 | 1u << 8, 0);
+    const u32 l = static_cast<u32>((left + cut_x) * 4.0f), t = static_cast<u32>((top + cut_y) * 4.0f);
+    const u32 r = static_cast<u32>((left + size) * 4.0f), b = static_cast<u32>((top + size) * 4.0f);
+    const u32 s0 = static_cast<u32>(cut_x * static_cast<f32>(step) / 32.0f);
+    const u32 t0 = static_cast<u32>(cut_y * static_cast<f32>(step) / 32.0f);
+    gfx_buf_append(list, 0xE4000000u | (r & 0xFFF) << 12 | (b & 0xFFF), (l & 0xFFF) << 12 | (t & 0xFFF));
+    gfx_buf_append(list, 0xE1000000u, (s0 & 0xFFFF) << 16 | (t0 & 0xFFFF));
+    gfx_buf_append(list, 0xF1000000u, (step & 0xFFFF) << 16 | (step & 0xFFFF));
+}
+
+// The 30 block pictures, 22 units apart, each through its palette.
+void mMP_set_map_dl(Graph* graph, const Map_Overlay* map, f32 x, f32 y) {
+    THA_GA* list = gfx_buf_overlay(graph);
+    picture_mode(list);
     for (s32 i = 0; i < mMP_BLOCKS; i++) {
         const u8* tex = l_map_texture[map->block_type[i]];
         if (tex == nullptr) continue;
         const f32 left = 160.0f + x + kGridX + kBlockStep * static_cast<f32>(i % mMP_BLOCK_X);
         const f32 top = 120.0f - y - kGridY + kBlockStep * static_cast<f32>(i / mMP_BLOCK_X);
-        const f32 cut_x = left < 0.0f ? -left : 0.0f, cut_y = top < 0.0f ? -top : 0.0f;
-        if (cut_x >= kSize || cut_y >= kSize || left >= 320.0f || top >= 240.0f) continue;
-        gfx_buf_append(list, 0xFD000000u | 2u << 21 | 1u << 18 | 7u << 10 | 31u, gfx_addr(tex));
-        gfx_buf_append(list, 0xF0800000u | 16u, gfx_addr(l_kan_tizu_pal[map->block_pal[i] & 1]));
-        gfx_buf_append(list, 0xD2000000u | 1u << 10 | 1u << 8, 0);
-        const u32 l = static_cast<u32>((left + cut_x) * 4.0f), t = static_cast<u32>((top + cut_y) * 4.0f);
-        const u32 r = static_cast<u32>((left + kSize) * 4.0f), b = static_cast<u32>((top + kSize) * 4.0f);
-        const u32 s0 = static_cast<u32>(cut_x * static_cast<f32>(step) / 32.0f);
-        const u32 t0 = static_cast<u32>(cut_y * static_cast<f32>(step) / 32.0f);
-        gfx_buf_append(list, 0xE4000000u | (r & 0xFFF) << 12 | (b & 0xFFF), (l & 0xFFF) << 12 | (t & 0xFFF));
-        gfx_buf_append(list, 0xE1000000u, (s0 & 0xFFFF) << 16 | (t0 & 0xFFFF));
-        gfx_buf_append(list, 0xF1000000u, (step & 0xFFFF) << 16 | (step & 0xFFFF));
+        picture_rect(list, tex, l_kan_tizu_pal[map->block_pal[i] & 1], left, top, kBlockStep);
     }
     gfx_buf_append(list, 0xE7000000u, 0);
 }
 
-// The window, the block pictures, the info window with the icons of the
-// block under the cursor, the house markers, the player's mark and the
-// cursor (the texts come after, from mMP_set_label_dl).
+// The cursor's column and row as pictures of their numbers. Their place is
+// this port's own: side by side at the top right of the info window's
+// frame, right of where the longest label line ends, so that no frame
+// shape covers them or the labels.
+constexpr f32 kBlockNoX[2] = {-36.0f, -24.0f}, kBlockNoTop = -14.0f, kBlockNoSize = 10.0f;
+
+void mMP_set_block_no_dl(Graph* graph, const Map_Overlay* map, f32 x, f32 y) {
+    THA_GA* list = gfx_buf_overlay(graph);
+    picture_mode(list);
+    const u8 no[2] = {map->cursor_col, map->cursor_row};  // 0-4 and 0-5
+    for (s32 i = 0; i < 2; i++) {
+        const mMP_picture& p = l_map_block_no_tex[no[i]];
+        picture_rect(list, p.tex, p.pal, 160.0f + x + kBlockNoX[i], 120.0f - y - kBlockNoTop, kBlockNoSize);
+    }
+    gfx_buf_append(list, 0xE7000000u, 0);
+}
+
+// The window, the block pictures, the info window with the number pictures
+// and the icons of the block under the cursor, the house markers, the
+// player's mark and the cursor (the texts come after, from mMP_set_label_dl).
 void mMP_set_dl(Graph* graph, const Menu_info* info, const Map_Overlay* map) {
     const f32 x = info->position[0], y = info->position[1];
     prim(graph, kWindowColour[info->param1 == 0 ? 0 : 1]);
@@ -482,6 +512,7 @@ void mMP_set_dl(Graph* graph, const Menu_info* info, const Map_Overlay* map) {
     const s32 count = std::clamp<s32>(b->count, 0, mMP_LABELS_PER_BLOCK);
     draw_at(graph, kInfoFrames[count], x, y);
     draw_at(graph, kan_win_name_model, x + 12.0f * static_cast<f32>(map->land_name_len) - 98.0f, y + 64.0f);
+    mMP_set_block_no_dl(graph, map, x, y);
     if (b->count > 0 && b->kind >= 0 && b->kind < mMP_KIND_NUM) {
         const mMP_label_layout& l = mMP_label_data[b->kind];
         const s32 icons = b->kind >= mMP_KIND_SHOP ? 1 : std::min<s32>(b->count, mMP_LABELS_PER_BLOCK);

@@ -74,9 +74,20 @@ extern u8 akiya_str[6];
 // null: none) and their two palettes; the window's models.
 extern const u8* l_map_texture[256];
 extern u16 l_kan_tizu_pal[2][16];
+// A picture of the info window: 32 x 32 4-bit indexes in the console's
+// tiles and its 16 colours (RGB5A3).
+struct mMP_picture {
+    u8 tex[512];
+    u16 pal[16];
+};
+// The info window's pictures of the cursor's column (0-4) and row (0-5),
+// each picking its picture by number from this one table.
+#define mMP_BLOCK_NO_PICTURES 6
+extern mMP_picture l_map_block_no_tex[mMP_BLOCK_NO_PICTURES];
 struct Gfx;
 extern Gfx kan_win_model[];
 extern Gfx kan_win_info0_model[];
+extern Gfx kan_win_info1_model[];
 extern Gfx kan_win_info2_model[];
 extern Gfx kan_win_name_model[];
 extern Gfx kan_icon_villager_model[];

@@ -442,6 +442,7 @@ TEST_F(TownMap, DrawsTheWindowTheBlocksTheMarkersAndTheCursor) {
     struct Rect {
         f32 left, top, size;
         u64 tex, pal;
+        size_t after;  // models drawn before it
     };
     std::vector<Rect> rects;
     std::vector<u64> models;
@@ -463,10 +464,10 @@ TEST_F(TownMap, DrawsTheWindowTheBlocksTheMarkersAndTheCursor) {
         if (op == 0xE4) {
             const f32 l = static_cast<f32>((g->w1 >> 12) & 0xFFF) / 4.0f, t = static_cast<f32>(g->w1 & 0xFFF) / 4.0f;
             const f32 r = static_cast<f32>((g->w0 >> 12) & 0xFFF) / 4.0f;
-            rects.push_back({l, t, r - l, tex, pal});
+            rects.push_back({l, t, r - l, tex, pal, models.size()});
         }
     }
-    ASSERT_EQ(rects.size(), 30u);
+    ASSERT_EQ(rects.size(), 32u) << "the blocks, the column and the row";
     for (s32 i = 0; i < 30; i++) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(rects[i].left, 171.7f + 22.0f * (i % 5), 0.3f);
@@ -475,6 +476,21 @@ TEST_F(TownMap, DrawsTheWindowTheBlocksTheMarkersAndTheCursor) {
         const bool warm = i == 1;  // block 2,1: type 12, palette 1
         EXPECT_EQ(rects[i].tex, gfx_addr(warm ? pictures[1] : pictures[0]));
         EXPECT_EQ(rects[i].pal, gfx_addr(l_kan_tizu_pal[warm ? 1 : 0]));
+        EXPECT_EQ(rects[i].after, 1u) << "over the window";
+    }
+    // The cursor's column 2 and row 3 as numbers 2 and 3 of the one table,
+    // side by side at the top right of the info frame, drawn over the frame
+    // and the name's panel and under the icons.
+    for (s32 i = 0; i < 2; i++) {
+        SCOPED_TRACE(i == 0 ? "column" : "row");
+        const Rect& r = rects[30 + i];
+        const mMP_picture& want = l_map_block_no_tex[i == 0 ? 2 : 3];
+        EXPECT_EQ(r.tex, gfx_addr(want.tex));
+        EXPECT_EQ(r.pal, gfx_addr(want.pal));
+        EXPECT_NEAR(r.left, 160.0f - 36.0f + 12.0f * i, 0.3f);
+        EXPECT_NEAR(r.top, 134.0f, 0.3f);
+        EXPECT_NEAR(r.size, 10.0f, 0.3f);
+        EXPECT_EQ(r.after, 3u);
     }
     // The cursor starts on the player's block, where both villagers live.
     const std::vector<u64> want = {gfx_addr(kan_win_model),          gfx_addr(kan_win_info2_model),
@@ -549,6 +565,53 @@ TEST_F(TownMap, DrawsTheWindowTheBlocksTheMarkersAndTheCursor) {
     ASSERT_GE(models.size(), 4u);
     EXPECT_EQ(models[1], gfx_addr(kan_win_info0_model));
     EXPECT_EQ(models[3], gfx_addr(kan_mark_model)) << "no icon";
+    // A villager alone in her block: the frame of one label and her icon.
+    s16& count = map()->blocks[3 * mMP_BLOCK_X + 2].count;
+    const s16 two = count;
+    count = 1;
+    models = models_at(2, 3);
+    ASSERT_GE(models.size(), 4u);
+    EXPECT_EQ(models[1], gfx_addr(kan_win_info1_model));
+    EXPECT_EQ(models[3], gfx_addr(kan_icon_villager_model));
+    count = two;
+    // The column's and the row's numbers wherever the cursor stands, to the
+    // last column and row, each through its own picture's palette.
+    struct Place { s32 col, row; };
+    for (const Place p : {Place{0, 0}, Place{4, 5}, Place{4, 0}, Place{0, 5}, Place{3, 1}}) {
+        SCOPED_TRACE(testing::Message() << "cursor at " << p.col << "," << p.row);
+        map()->cursor_col = static_cast<u8>(p.col);
+        map()->cursor_row = static_cast<u8>(p.row);
+        frame();
+        std::vector<u64> texs, pals;
+        std::vector<u32> ops;  // each picture's commands from its texture on
+        std::vector<bool> tinted;
+        bool combined = false;
+        const Gfx* end = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
+        for (const Gfx* c = graph_class.overlay_start; c < end; c++) {
+            const u32 op = static_cast<u32>(c->w0 >> 24);
+            if (op == 0xFD) texs.push_back(c->w1);
+            if (op == 0xF0) pals.push_back(c->w1);
+            if (op == 0xFD || (!ops.empty() && ops.back() != 0xF1)) ops.push_back(op);
+            if (op == 0xDE) combined = false;
+            if (op == 0xFC) combined = c->w0 == 0xFC11FE23u && c->w1 == 0xFFFFF3F9u;
+            if (op == 0xFD) tinted.push_back(combined);
+        }
+        // Texels through the palette times the primitive colour, set again
+        // after the models in between.
+        EXPECT_EQ(tinted, std::vector<bool>(32, true));
+        // Texture, palette, palette load, rectangle, its texture start and step.
+        const std::vector<u32> one = {0xFD, 0xF0, 0xD2, 0xE4, 0xE1, 0xF1};
+        ASSERT_EQ(ops.size(), one.size() * 32);
+        for (size_t k = 0; k < 32; k++) {
+            EXPECT_EQ(std::vector<u32>(ops.begin() + k * 6, ops.begin() + k * 6 + 6), one) << k;
+        }
+        ASSERT_EQ(texs.size(), 32u);
+        ASSERT_EQ(pals.size(), 32u);
+        EXPECT_EQ(texs[30], gfx_addr(l_map_block_no_tex[p.col].tex));
+        EXPECT_EQ(pals[30], gfx_addr(l_map_block_no_tex[p.col].pal));
+        EXPECT_EQ(texs[31], gfx_addr(l_map_block_no_tex[p.row].tex));
+        EXPECT_EQ(pals[31], gfx_addr(l_map_block_no_tex[p.row].pal));
+    }
     std::memcpy(l_map_texture, saved_tex, sizeof saved_tex);
     l_map_pal[12] = saved_pal;
 }
@@ -568,15 +631,18 @@ TEST_F(TownMap, BlockPicturesOverTheScreensEdgeAreCut) {
         size_t drawn;   // pictures drawn
         f32 left, top;  // the first one's place on the screen
         u32 s0, t0;     // where its texture starts
+        size_t numbers; // the info window's column and row pictures drawn (10 wide, from 124 and 136)
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 30, 171.7f, 74.3f, 0, 0},
-        {-180.0f, 0.0f, 30, 0.0f, 74.3f, 386, 0},    // the left column 8.3 off the screen
-        {-200.0f, 0.0f, 24, 0.0f, 74.3f, 293, 0},    // gone; the next one 6.3 off
-        {0.0f, 90.0f, 30, 171.7f, 0.0f, 0, 730},     // the top row 15.7 above it
-        {0.0f, 110.0f, 25, 171.7f, 0.0f, 0, 637},    // gone; the next one 13.7 above
-        {0.0f, -100.0f, 15, 171.7f, 174.3f, 0, 0},   // the lower three rows below it
-        {150.0f, 0.0f, 0, 0.0f, 0.0f, 0, 0},         // all right of it
+        {0.0f, 0.0f, 30, 171.7f, 74.3f, 0, 0, 2},
+        {-180.0f, 0.0f, 30, 0.0f, 74.3f, 386, 0, 0},    // the left column 8.3 off the screen
+        {-200.0f, 0.0f, 24, 0.0f, 74.3f, 293, 0, 0},    // gone; the next one 6.3 off
+        {0.0f, 90.0f, 30, 171.7f, 0.0f, 0, 730, 2},     // the top row 15.7 above it
+        {0.0f, 110.0f, 25, 171.7f, 0.0f, 0, 637, 2},    // gone; the next one 13.7 above
+        {0.0f, -100.0f, 15, 171.7f, 174.3f, 0, 0, 2},   // the lower three rows below it
+        {150.0f, 0.0f, 0, 0.0f, 0.0f, 0, 0, 2},         // all right of it
+        {-134.0f, 0.0f, 30, 37.7f, 74.3f, 0, 0, 1},     // the column's picture just wholly off
+        {-133.0f, 0.0f, 30, 38.7f, 74.3f, 0, 0, 2},     // a pixel of it left
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "window at " << c.x << "," << c.y);
@@ -589,8 +655,13 @@ TEST_F(TownMap, BlockPicturesOverTheScreensEdgeAreCut) {
             u32 s0, t0, step;
         };
         std::vector<Rect> rects;
+        size_t numbers = 0;
+        bool block = false;  // a block's picture, not the info window's numbers
         const Gfx* head = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
         for (const Gfx* g = graph_class.overlay_start; g < head; g++) {
+            if ((g->w0 >> 24) == 0xFD) block = g->w1 == gfx_addr(picture);
+            numbers += !block && (g->w0 >> 24) == 0xE4;
+            if (!block) continue;
             if ((g->w0 >> 24) == 0xE4) {
                 rects.push_back({static_cast<f32>((g->w1 >> 12) & 0xFFF) / 4.0f, static_cast<f32>(g->w1 & 0xFFF) / 4.0f,
                                  static_cast<f32>((g->w0 >> 12) & 0xFFF) / 4.0f, static_cast<f32>(g->w0 & 0xFFF) / 4.0f,
@@ -602,6 +673,7 @@ TEST_F(TownMap, BlockPicturesOverTheScreensEdgeAreCut) {
             }
             if ((g->w0 >> 24) == 0xF1 && !rects.empty()) rects.back().step = static_cast<u32>(g->w1);
         }
+        EXPECT_EQ(numbers, c.numbers);
         ASSERT_EQ(rects.size(), c.drawn);
         if (c.drawn == 0) continue;
         const Rect& r = rects[0];
