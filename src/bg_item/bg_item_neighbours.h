@@ -1,6 +1,5 @@
 // What the field items use of the modules around them that their owners'
-// headers do not declare; each is defined by its owner or by a stand-in
-// until the owner is built.
+// headers do not declare; each is defined by its owner.
 #pragma once
 #include "pc_types.h"
 #include "services/m_lib_types.h"

@@ -19,13 +19,13 @@ TEST_F(PlainFieldScene, TheScreenStringStandsByItsLengthNearTheBottom) {
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->arg_a, 0) << "the number travels as the ct argument";
         EXPECT_EQ(e->arg_b, 0);
-        const s32 before = mFont_standin_line_count;
+        const s32 before = mFont_recent_line_count;
         frame();
         if (c.count == 0) {
-            EXPECT_EQ(mFont_standin_line_count, before) << c.number;
+            EXPECT_EQ(mFont_recent_line_count, before) << c.number;
         } else {
-            ASSERT_EQ(mFont_standin_line_count, before + 1) << c.number;
-            const mFont_standin_line& line = mFont_standin_lines[before % MFONT_STANDIN_LINES];
+            ASSERT_EQ(mFont_recent_line_count, before + 1) << c.number;
+            const mFont_recent_line& line = mFont_recent_lines[before % MFONT_RECENT_LINES];
             EXPECT_EQ(line.count, c.count);
             EXPECT_FLOAT_EQ(line.x, c.x);
             EXPECT_FLOAT_EQ(line.y, 162.0f);

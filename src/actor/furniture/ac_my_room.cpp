@@ -20,7 +20,7 @@
 
 #include <cstring>
 
-// Neighbours that are not built yet answer through stand-ins.
+// Neighbours whose headers this file does not include.
 void mRmTp_MakeMelodyData(void);
 u8* mRmTp_GetMelodyData(void);
 s32 mSM_CheckAbleChange_unable_shutter_label(Game_play* play, s32 label);

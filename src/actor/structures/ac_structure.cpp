@@ -225,7 +225,7 @@ Actor* aSTR_setupActor_proc(Game_play* play, u16 item, s16 arg, f32 x, f32 z) {
         return nullptr;
     }
     if (profile >= actor_dlftbls_num || actor_dlftbls[profile].profile == nullptr) {
-        // A kind not built yet: nothing is made and the item stays.
+        // A kind with no actor: nothing is made and the item stays.
         tell_refused(item, profile);
         return nullptr;
     }

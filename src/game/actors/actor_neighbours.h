@@ -1,7 +1,6 @@
 // What the actor layer uses of the modules around it: the town field model,
 // the player, events, villager records, field items, the villager and
-// structure engines' clips, fonts. Each is defined by its owner (or by a
-// stand-in until the owner is built).
+// structure engines' clips, fonts. Each is defined by its owner.
 #pragma once
 #include "pc_types.h"
 #include "services/m_lib_types.h"

@@ -1,7 +1,7 @@
 // What the terrain collision, the movement helpers and the shadows use of the
 // modules around them: the town field model's unit grid, the villager
 // records, demos, the snowball and the environment's shadow colour. Each is
-// defined by its owner (or by a stand-in until the owner is built).
+// defined by its owner.
 #pragma once
 #include "collision/collision_neighbours_types.h"
 #include "pc_types.h"

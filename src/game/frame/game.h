@@ -2,7 +2,8 @@
 // frame loop, the IRQ and pad managers, the arenas, the one global record
 // (Common_data) and the play-scene shell with its scene data, environment and
 // lights. It calls every game folder (through the *_neighbours.h headers for
-// what is not built yet), the framework's wrappers, the port and the SDK.
+// what their own headers do not declare), the framework's wrappers, the port
+// and the SDK.
 //
 // The game-state machine: the common first part of every game state record,
 // the state table, construction and destruction of a state, one game frame

@@ -1,5 +1,5 @@
 // What the play scene calls of the modules around it. Each is defined by its
-// owner, or by a stand-in until the owner is built.
+// owner.
 #pragma once
 #include "pc_types.h"
 #include "services/m_lib_types.h"

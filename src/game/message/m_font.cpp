@@ -47,8 +47,8 @@ static const bool width_ready = [] {
     return true;
 }();
 
-mFont_standin_line mFont_standin_lines[MFONT_STANDIN_LINES];
-s32 mFont_standin_line_count = 0;
+mFont_recent_line mFont_recent_lines[MFONT_RECENT_LINES];
+s32 mFont_recent_line_count = 0;
 
 namespace {
 f32 text_scale = 1.0f;
@@ -160,9 +160,9 @@ f32 draw_codes(Game* game, const u8* text, s32 count, u8 r, u8 g, u8 b, u8 a, f3
 }
 
 void record_line(const u8* str, s32 count, s32 r, s32 g, s32 b, s32 alpha, f32 x, f32 y, f32 scale) {
-    mFont_standin_line& line = mFont_standin_lines[mFont_standin_line_count % MFONT_STANDIN_LINES];
-    mFont_standin_line_count++;
-    line = mFont_standin_line{};
+    mFont_recent_line& line = mFont_recent_lines[mFont_recent_line_count % MFONT_RECENT_LINES];
+    mFont_recent_line_count++;
+    line = mFont_recent_line{};
     for (s32 i = 0; str != nullptr && i < count && i < static_cast<s32>(sizeof(line.text)); i++) line.text[i] = str[i];
     line.count = count;
     line.r = r;

@@ -32,8 +32,8 @@ s32 l_keepSave_set;
 const u32 l_aram_alloc_size_table[mCD_ARAM_NUM] = {52352, 29856, mCD_DIARY_SIZE};
 static void* l_aram_block_p_table[mCD_ARAM_NUM];
 
-// What the save work calls of its neighbours (the ones not built yet stand in
-// src/game/standin).
+// What the save work calls of its neighbours that their headers do not
+// declare.
 void mCkRh_SavePlayTime(s32 player_no);
 void mAGrw_ClearMoneyStoneShineGround(void);
 void mQst_ClearLostQuest(void);

@@ -43,13 +43,13 @@ s32 mFI_SetClimate(s32 climate);
 void mFont_SetLineStrings_AndSpace(Game* game, const u8* str, s32 count, s32 r, s32 g, s32 b, f32 x, f32 y,
                                    f32 scale_x, f32 scale_y, s32 alpha);
 
-// What the text stand-in keeps of the lines asked for, for checking callers.
-struct mFont_standin_line {
+// The last lines the font was asked to draw, kept for checking callers.
+struct mFont_recent_line {
     u8 text[32];
     s32 count;
     s32 r, g, b, alpha;
     f32 x, y, scale;
 };
-#define MFONT_STANDIN_LINES 16
-extern mFont_standin_line mFont_standin_lines[MFONT_STANDIN_LINES];
-extern s32 mFont_standin_line_count;
+#define MFONT_RECENT_LINES 16
+extern mFont_recent_line mFont_recent_lines[MFONT_RECENT_LINES];
+extern s32 mFont_recent_line_count;

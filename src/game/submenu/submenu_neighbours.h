@@ -1,5 +1,6 @@
-// What the submenu uses of the menu overlays not built yet (designs, card
-// designs, handheld images) and of the tag windows' commands.
+// What the submenu uses of the other menu overlays that their own headers do
+// not declare (designs, card designs, handheld images) and of the tag
+// windows' commands.
 #pragma once
 #include "pc_types.h"
 #include "services/m_lib_types.h"

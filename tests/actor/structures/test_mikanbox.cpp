@@ -123,11 +123,11 @@ TEST_F(Stage, PagesDrawTheirLinesFromTheirTop) {
         SCOPED_TRACE(c.page);
         EXPECT_EQ(aMKBC_page_y0(c.page), c.y0);
         aNMB_show_flags = aNMB_SHOW_PAGE;
-        const s32 before = mFont_standin_line_count;
+        const s32 before = mFont_recent_line_count;
         aMKBC_clip_roll_draw(play(), 200, c.page);
-        ASSERT_EQ(mFont_standin_line_count - before, c.lines);
+        ASSERT_EQ(mFont_recent_line_count - before, c.lines);
         for (s32 i = 0; i < c.lines; i++) {
-            const mFont_standin_line& l = mFont_standin_lines[(before + i) % MFONT_STANDIN_LINES];
+            const mFont_recent_line& l = mFont_recent_lines[(before + i) % MFONT_RECENT_LINES];
             EXPECT_FLOAT_EQ(l.x, 150.0f);
             EXPECT_FLOAT_EQ(l.y, (f32)(c.y0 + 18 * i));
             bool heading = false;
@@ -137,14 +137,14 @@ TEST_F(Stage, PagesDrawTheirLinesFromTheirTop) {
     }
     // Without the roll text bit, or without the stage, nothing is drawn.
     aNMB_show_flags = 0;
-    s32 before = mFont_standin_line_count;
+    s32 before = mFont_recent_line_count;
     aMKBC_clip_roll_draw(play(), 200, 0);
-    EXPECT_EQ(mFont_standin_line_count, before);
+    EXPECT_EQ(mFont_recent_line_count, before);
     aNMB_show_flags = aNMB_SHOW_PAGE;
     CLIP(CLIP_MIKANBOX) = nullptr;
     aMKBC_clip_roll_draw(play(), 200, 0);
     aMKBC_clip_roll_draw(play(), 200, 15);
-    EXPECT_EQ(mFont_standin_line_count, before);
+    EXPECT_EQ(mFont_recent_line_count, before);
 }
 
 TEST(StageText, FadesOfThePageAndTheBirthdayTexts) {

@@ -49,7 +49,7 @@ protected:
         Pad_input& pad = rec_->game.pads[0];
         pad.now.button = pressed;
         pad.pressed.button = pressed;
-        mFont_standin_line_count = 0;
+        mFont_recent_line_count = 0;
         rec_->game.exec(&rec_->game);
     }
     FakeHub hub_;
@@ -92,11 +92,11 @@ TEST_F(PlayerSelect, WithoutAValidSaveFourPlainEntries) {
 
     // The lines drawn: title, four players (prefix with the digit), entry 4.
     frame(0);
-    ASSERT_EQ(mFont_standin_line_count, 6);
-    EXPECT_EQ(mFont_standin_lines[0].count, 10);
-    EXPECT_EQ(mFont_standin_lines[0].text[0], 0xE4);
+    ASSERT_EQ(mFont_recent_line_count, 6);
+    EXPECT_EQ(mFont_recent_lines[0].count, 10);
+    EXPECT_EQ(mFont_recent_lines[0].text[0], 0xE4);
     for (int p = 0; p < 4; p++) {
-        const mFont_standin_line& l = mFont_standin_lines[1 + p];
+        const mFont_recent_line& l = mFont_recent_lines[1 + p];
         EXPECT_EQ(l.count, 24);
         EXPECT_EQ(l.text[0], 0xED);
         EXPECT_EQ(l.text[6], 0x30 + p);
@@ -104,15 +104,15 @@ TEST_F(PlayerSelect, WithoutAValidSaveFourPlainEntries) {
         EXPECT_FLOAT_EQ(l.y, 65.0f + 15.0f * p);
         EXPECT_EQ(l.r, p == 0 ? 200 : 250);
     }
-    EXPECT_EQ(mFont_standin_lines[5].count, 16);
-    EXPECT_EQ(mFont_standin_lines[5].text[0], 0x60);
+    EXPECT_EQ(mFont_recent_lines[5].count, 16);
+    EXPECT_EQ(mFont_recent_lines[5].text[0], 0x60);
 
     // Korean mode without a patched title draws the default's 10 characters.
     g_pc_ko_mode = 1;
     frame(0);
     g_pc_ko_mode = 0;
-    EXPECT_EQ(mFont_standin_lines[0].count, 10);
-    EXPECT_EQ(mFont_standin_lines[0].text[9], 0x07);
+    EXPECT_EQ(mFont_recent_lines[0].count, 10);
+    EXPECT_EQ(mFont_recent_lines[0].text[9], 0x07);
 
     // A plain start makes a new town: the first half picks the first start
     // demo, and the next frame runs the daily renewal and leaves.
@@ -202,9 +202,9 @@ TEST_F(SaveMenu, ChoicesBlinkAndLeaving) {
     EXPECT_EQ(rec_->cursor, 1);
     EXPECT_EQ(rec_->colour[0][0], 40);
     EXPECT_EQ(rec_->colour[1][0], 192);
-    ASSERT_EQ(mFont_standin_line_count, 6);
-    EXPECT_EQ(mFont_standin_lines[5].r, 192);
-    EXPECT_EQ(mFont_standin_lines[4].count, 13);
+    ASSERT_EQ(mFont_recent_line_count, 6);
+    EXPECT_EQ(mFont_recent_lines[5].r, 192);
+    EXPECT_EQ(mFont_recent_lines[4].count, 13);
     frame(BUTTON_DDOWN);
     EXPECT_EQ(rec_->cursor, 0);
     frame(BUTTON_DUP);

@@ -411,13 +411,13 @@ TEST_F(KoOskDrive, DrawsThePanelAndOneRectanglePerKey) {
     EXPECT_EQ(rects[31].rgba, 0x37508CF0u) << "shift off";
     EXPECT_EQ(rects[42].lrx - rects[42].ulx, 332u);
     // The last text is done's pad button, small, at the key's corner.
-    const mFont_standin_line& last = mFont_standin_lines[(mFont_standin_line_count - 1) % MFONT_STANDIN_LINES];
+    const mFont_recent_line& last = mFont_recent_lines[(mFont_recent_line_count - 1) % MFONT_RECENT_LINES];
     ASSERT_EQ(last.count, 1);
     EXPECT_EQ(last.text[0], 'Z');
     EXPECT_FLOAT_EQ(last.x, 65.5f + 21.0f * 8.0f + 1.0f);
     EXPECT_FLOAT_EQ(last.scale, 0.42f);
     // Backspace's label "<-" (three texts before the last) centred on its key.
-    const mFont_standin_line& back = mFont_standin_lines[(mFont_standin_line_count - 4) % MFONT_STANDIN_LINES];
+    const mFont_recent_line& back = mFont_recent_lines[(mFont_recent_line_count - 4) % MFONT_RECENT_LINES];
     ASSERT_EQ(back.count, 2);
     EXPECT_EQ(back.text[0], '<');
     const f32 back_mid = 65.5f + 21.0f * 6.0f + 41.0f * 0.5f;
