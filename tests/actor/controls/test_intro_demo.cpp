@@ -24,7 +24,7 @@
 
 using namespace actor_test;
 
-extern s32 mPlib_standin_main_index;  // the player's running action in this program
+extern s32 mPlib_fake_main_index;  // the player's running action in this program
 
 namespace {
 
@@ -304,7 +304,7 @@ TEST_F(IntroDemoTest, ThePlayerStoppedByATalkWalksAfterTheGuideAgain) {
                           Step{"standing after that talk", mPlayer_INDEX_WAIT, 0, false, 2}}) {
         SCOPED_TRACE(c.what);
         // The game program reads the running action through its stand-in.
-        mPlib_standin_main_index = p->main_index = c.main_index;
+        mPlib_fake_main_index = p->main_index = c.main_index;
         p->request_pending = c.pending;
         if (c.held) {
             // A demo without a message window stands for his talk here.
@@ -319,7 +319,7 @@ TEST_F(IntroDemoTest, ThePlayerStoppedByATalkWalksAfterTheGuideAgain) {
         EXPECT_EQ(1, d->guide_done);
     }
     mDemo_Init(play());
-    mPlib_standin_main_index = 0;
+    mPlib_fake_main_index = 0;
     common_data.player_present = 0;
 }
 
@@ -363,7 +363,7 @@ TEST_F(IntroDemoTest, TheGuidesDepartureFreesThePlayerWaitingForIt) {
         common_data.player_present = 1;
         frames(8);
         ASSERT_NE(nullptr, d->guide);
-        mPlib_standin_main_index = p->main_index = c.main_index;
+        mPlib_fake_main_index = p->main_index = c.main_index;
         ReleaseLog::waits = 0;
         frames(2);
         EXPECT_EQ(0, ReleaseLog::waits) << "not while he is there";
@@ -375,7 +375,7 @@ TEST_F(IntroDemoTest, TheGuidesDepartureFreesThePlayerWaitingForIt) {
         EXPECT_EQ(aID_STEP_JOB, d->step);
         EXPECT_EQ(c.waits, ReleaseLog::waits);
     }
-    mPlib_standin_main_index = 0;
+    mPlib_fake_main_index = 0;
     common_data.player_present = 0;
 }
 

@@ -120,7 +120,7 @@ TEST_F(EvTurkey, CallsOutOnlyWithinReach) {
         mDemo_stock_clear();
         mDemo_frame(play());
         mDemo_stock_clear();
-        mPlib_standin_force_speak_actor = &t->npc.actor;
+        mPlib_fake_force_speak_actor = &t->npc.actor;
         t->npc.talk_request_proc(&t->npc.actor, play());
         mDemo_frame(play());
         EXPECT_EQ(mDemo_Check(mDemo_TYPE_SPEAK, &t->npc.actor) != 0, c.calls) << c.dx << " " << c.dy << " " << c.dz;
@@ -133,7 +133,7 @@ TEST_F(EvTurkey, CallsOutOnlyWithinReach) {
         mDemo_stock_clear();
         mDemo_frame(play());
     }
-    mPlib_standin_force_speak_actor = nullptr;
+    mPlib_fake_force_speak_actor = nullptr;
     player_->world.position = {-5000.0f, 0.0f, -5000.0f};
 }
 

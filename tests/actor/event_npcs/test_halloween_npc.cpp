@@ -73,7 +73,7 @@ TEST_F(Halloween, AsksOnlyWithinReach) {
         mDemo_stock_clear();
         mDemo_frame(play());
         mDemo_stock_clear();
-        mPlib_standin_force_speak_actor = &t->npc.actor;
+        mPlib_fake_force_speak_actor = &t->npc.actor;
         t->npc.ct_data->talk_request(&t->npc.actor, play());
         mDemo_frame(play());
         const bool asked = mDemo_Check(mDemo_TYPE_SPEAK, &t->npc.actor) != 0;
@@ -86,7 +86,7 @@ TEST_F(Halloween, AsksOnlyWithinReach) {
         mDemo_stock_clear();
         mDemo_frame(play());
     }
-    mPlib_standin_force_speak_actor = nullptr;
+    mPlib_fake_force_speak_actor = nullptr;
     player_->world.position = {-5000.0f, 0.0f, -5000.0f};
 }
 

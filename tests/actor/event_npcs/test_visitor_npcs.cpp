@@ -145,7 +145,7 @@ TEST_F(Visitors, TheIslandVillagerLiesAtItsUnitAndWakesFromTheSecondTalk) {
     EXPECT_EQ(v->stage, aISN_STAGE_STAND_UP);
     EXPECT_EQ(n->actor.col_status.weight, 50);
     ASSERT_TRUE(until([&] { return v->stage == aISN_STAGE_STOOD_UP; }, 60));
-    mPlib_standin_force_speak_actor = &n->actor;
+    mPlib_fake_force_speak_actor = &n->actor;
     EXPECT_EQ(ask(n, 4, {0.6f}, mDemo_TYPE_SPEAK), 11470 + 2 + 1);
 }
 

@@ -20,7 +20,7 @@
 #include <cstring>
 #include <memory>
 
-extern s32 mPlib_standin_main_index;
+extern s32 mPlib_fake_main_index;
 
 namespace fish_rig {
 
@@ -43,7 +43,7 @@ protected:
         CLIP(CLIP_EFFECT) = &effect_clip;
         seamless = g_pc_settings.seamless_blocks;
         g_pc_settings.seamless_blocks = 0;
-        mPlib_standin_main_index = 0;
+        mPlib_fake_main_index = 0;
         common_data.player_warp_for_event = 0;
         kage_row = Gyo_Kage_Profile;
         kage_row.bank = 0;
@@ -71,7 +71,7 @@ protected:
         common_data.now_private = nullptr;
         common_data.player_warp_for_event = 0;
         g_pc_settings.seamless_blocks = seamless;
-        mPlib_standin_main_index = 0;
+        mPlib_fake_main_index = 0;
         insect_rig::player_fake = {};
         field.reset();
         PlayFixture::TearDown();

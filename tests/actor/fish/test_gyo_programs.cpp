@@ -349,7 +349,7 @@ TEST_F(FishLine, FleesFromADashOrAToolHit) {
     };
     for (const Case& c : cases) {
         ASSERT_NE(settled(0), nullptr) << c.what;
-        mPlib_standin_main_index = c.action;
+        mPlib_fake_main_index = c.action;
         insect_rig::player_fake.net_stopped = c.net;
         player->world.position = {fish->actor.world.position.x + c.distance, fish->actor.world.position.y,
                                   fish->actor.world.position.z};
@@ -358,7 +358,7 @@ TEST_F(FishLine, FleesFromADashOrAToolHit) {
         EXPECT_EQ(fish->exist == 0, c.flees) << c.what;
         EXPECT_EQ(listed(GYO_KAGE_PROFILE), before + (c.flees ? 1 : 0)) << c.what;
         if (fish->exist) aGYO_destruct(fish, play());
-        mPlib_standin_main_index = 0;
+        mPlib_fake_main_index = 0;
         insect_rig::player_fake.net_stopped = false;
         player->world.position = {1000.0f, 0.0f, 1000.0f};
     }

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <map>
 
-extern s32 mPlib_standin_main_index;
+extern s32 mPlib_fake_main_index;
 extern cKF_Skeleton_R cKF_bs_r_int_dov_log_hatoclk;
 extern cKF_Animation_R cKF_ba_r_int_dov_log_hatoclk;
 extern cKF_Skeleton_R cKF_bs_r_int_dov_whi_chest01;
@@ -96,11 +96,11 @@ protected:
         RoomFixture::SetUp();
         kept_time_ = common_data.time;
         aMR_BindFurnitureKinds();
-        mPlib_standin_main_index = 0;
+        mPlib_fake_main_index = 0;
     }
     void TearDown() override {
         std::memset(aMR_profile_part_table, 0, sizeof(aMR_profile_part_table));
-        mPlib_standin_main_index = 0;
+        mPlib_fake_main_index = 0;
         // The game time set here must not reach the process's other tests.
         common_data.time = kept_time_;
         RoomFixture::TearDown();
@@ -306,7 +306,7 @@ TEST_F(RoomKinds, StorageOpensAndClosesInItsFramesWithItsSounds) {
         p->demo_timer = 1;
         mv(p);
         EXPECT_EQ(p->demo_timer, 1) << "waits for the player's open action";
-        mPlib_standin_main_index = 24;
+        mPlib_fake_main_index = 24;
         sounds().clear();
         mv(p);
         ASSERT_EQ(p->demo_timer, 2);
@@ -325,10 +325,10 @@ TEST_F(RoomKinds, StorageOpensAndClosesInItsFramesWithItsSounds) {
 
         sounds().clear();
         p->demo_timer = 5;
-        mPlib_standin_main_index = 25;
+        mPlib_fake_main_index = 25;
         mv(p);
         EXPECT_EQ(p->demo_timer, 5) << "waits for the player's close action";
-        mPlib_standin_main_index = 26;
+        mPlib_fake_main_index = 26;
         room_actor_->player_action = 8;
         for (s32 f = 0; f < 100 && p->demo_timer != 0; f++) mv(p);
         EXPECT_EQ(p->keyframe.frame_ctrl.current, 1.0f);

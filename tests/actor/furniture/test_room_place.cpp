@@ -301,24 +301,24 @@ TEST(RoomIcons, IconRanges) {
     EXPECT_EQ(aMR_IconNo2Gfx1(9), aMR_IconNo2Gfx1(5));
 }
 
-extern s32 mPlib_standin_main_index;
+extern s32 mPlib_fake_main_index;
 
 TEST_F(RoomPlace, TheRoomIsQuietOnlyWhenNothingRuns) {
     player(220.0f, 220.0f, 0);
     make_room();
     Msg_window* w = mMsg_Get_base_window_p();
     const s32 kept_window = w->main_index;
-    const s32 kept_action = mPlib_standin_main_index;
+    const s32 kept_action = mPlib_fake_main_index;
     w->main_index = 0;
     for (s32 action : {7, 8, 9, 10}) {
-        mPlib_standin_main_index = action;
+        mPlib_fake_main_index = action;
         EXPECT_EQ(aMR_PC_RoomQuiet(room_actor_, play()), 1) << action;
     }
-    mPlib_standin_main_index = 11;
+    mPlib_fake_main_index = 11;
     EXPECT_EQ(aMR_PC_RoomQuiet(room_actor_, play()), 0);
-    mPlib_standin_main_index = 6;
+    mPlib_fake_main_index = 6;
     EXPECT_EQ(aMR_PC_RoomQuiet(room_actor_, play()), 0);
-    mPlib_standin_main_index = 7;
+    mPlib_fake_main_index = 7;
     w->main_index = 6;
     EXPECT_EQ(aMR_PC_RoomQuiet(room_actor_, play()), 0) << "a window is shown";
     w->main_index = 0;
@@ -328,5 +328,5 @@ TEST_F(RoomPlace, TheRoomIsQuietOnlyWhenNothingRuns) {
     aMR_ReserveFurniture(play(), ONE, 0, 9, 9, 0, 0, 0);
     EXPECT_EQ(aMR_PC_RoomQuiet(room_actor_, play()), 0);
     w->main_index = kept_window;
-    mPlib_standin_main_index = kept_action;
+    mPlib_fake_main_index = kept_action;
 }

@@ -24,7 +24,7 @@
 #include <memory>
 #include <vector>
 
-extern s32 mPlib_standin_main_index;
+extern s32 mPlib_fake_main_index;
 
 namespace insect_rig {
 
@@ -79,7 +79,7 @@ protected:
         effects.clear();
         common_data.weather = 0;
         common_data.ball_pos = {-1000.0f, 0.0f, -1000.0f};
-        mPlib_standin_main_index = 0;
+        mPlib_fake_main_index = 0;
         std::memset(&effect_clip, 0, sizeof(effect_clip));
         effect_clip.effect_make_proc = record_effect;
         CLIP(CLIP_EFFECT) = &effect_clip;
@@ -95,7 +95,7 @@ protected:
         play()->actor_info.list[ACTOR_PART_PLAYER].head = nullptr;
         play()->actor_info.list[ACTOR_PART_PLAYER].count = 0;
         player_fake = PlayerFake{};
-        mPlib_standin_main_index = 0;
+        mPlib_fake_main_index = 0;
         common_data.weather = 0;
         common_data.ball_pos = {};
         field.reset();

@@ -123,7 +123,7 @@ TEST_F(NightFlyer, TheBlinkCrossFadesTheModelsInSixSteps) {
     EXPECT_EQ(shown, (std::vector<s32>{1, 2, 3, 2, 1, 0}));
     EXPECT_EQ(faded, (std::vector<s32>{0, 1, 2, 3, 2, 1}));
     // While the player shows a catch the blink stands still.
-    mPlib_standin_main_index = 49;
+    mPlib_fake_main_index = 49;
     const s32 timer = f.s32_work0;
     step();
     EXPECT_EQ(f.s32_work0, timer);
@@ -219,7 +219,7 @@ TEST_F(NightFlyer, AHeldFireflyGlowsAndTheLightShrinksWhileShown) {
     EXPECT_EQ(f.light.lights.point.color[1], 255);
     step();
     EXPECT_EQ(f.light_state, 2);
-    mPlib_standin_main_index = 49;
+    mPlib_fake_main_index = 49;
     f.anime_frame = 3.0f;
     f.light_angle = 16384;
     play()->frame_counter = 0;

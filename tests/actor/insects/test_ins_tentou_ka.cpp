@@ -219,7 +219,7 @@ class Mosquito : public insect_rig::Town {
 protected:
     void SetUp() override {
         Town::SetUp();
-        mPlib_standin_main_index = 49;  // holds its wings: no bob, no draws from it
+        mPlib_fake_main_index = 49;  // holds its wings: no bob, no draws from it
     }
     Insect_actor& circling(s32 state = 2) {
         make(39, {980.0f, 20.0f, 980.0f});
@@ -348,7 +348,7 @@ TEST_F(Mosquito, ADemoSendsItAwayExceptWhileStinging) {
 }
 
 TEST_F(Mosquito, BobsUnevenly) {
-    mPlib_standin_main_index = 0;
+    mPlib_fake_main_index = 0;
     circling();
     play()->block_table.block_x = 2;
     insect.s32_work3 = 32640;  // the next step wraps the phase
@@ -364,7 +364,7 @@ TEST_F(Mosquito, BobsUnevenly) {
                 insect.f32_work0 * sin_s((s16)(32640 + 384)) - 12.0f * sin_s(32640), 1e-4f);
     // Showing a catch (action 49) stills its wings and the bob.
     insect.anime_frame = 1.4f;
-    mPlib_standin_main_index = 49;
+    mPlib_fake_main_index = 49;
     step();
     EXPECT_FLOAT_EQ(insect.anime_frame, 0.0f);
     EXPECT_EQ((s16)insect.s32_work3, (s16)(32640 + 384));

@@ -20,7 +20,7 @@
 using namespace actor_test;
 
 // The running action the field's wade step reads in this test program.
-extern s32 mPlib_standin_main_index;
+extern s32 mPlib_fake_main_index;
 
 namespace {
 
@@ -55,7 +55,7 @@ protected:
     void TearDown() override {
         CLIP(CLIP_INSECT) = nullptr;
         g_pc_settings.seamless_blocks = seamless_;
-        mPlib_standin_main_index = 0;
+        mPlib_fake_main_index = 0;
         if (player_ != nullptr) {
             player_->main_index = 0;
             for (s32 n = 0; n < 3; n++) mFI_SetPlayerWade(play());
@@ -66,14 +66,14 @@ protected:
     Player_actor* player_at(xyz_t at) {
         player_ = reinterpret_cast<Player_actor*>(make(0));
         player_->actor.world.position = at;
-        mPlib_standin_main_index = 0;
+        mPlib_fake_main_index = 0;
         for (s32 n = 0; n < 3; n++) mFI_SetPlayerWade(play());  // no wade
         return player_;
     }
     // The field's wade state as the player's crossing drives it.
     void wade_start() {
         player_->main_index = 15;
-        mPlib_standin_main_index = 15;
+        mPlib_fake_main_index = 15;
         mFI_SetPlayerWade(play());
         ASSERT_TRUE(mFI_CheckPlayerWade(mFI_WADE_START));
     }
@@ -83,7 +83,7 @@ protected:
     }
     void wade_end() {
         player_->main_index = 0;
-        mPlib_standin_main_index = 0;
+        mPlib_fake_main_index = 0;
         mFI_SetPlayerWade(play());
         ASSERT_TRUE(mFI_CheckPlayerWade(mFI_WADE_END));
     }

@@ -35,7 +35,7 @@
 #include <cstring>
 #include <vector>
 
-extern Actor* mPlib_standin_force_speak_actor;
+extern Actor* mPlib_fake_force_speak_actor;
 
 namespace insect_room_rig {
 
@@ -80,7 +80,7 @@ protected:
     }
     void TearDown() override {
         release_lights();
-        mPlib_standin_force_speak_actor = nullptr;
+        mPlib_fake_force_speak_actor = nullptr;
         mDemo_Init(play());
         std::memset(debug_mode->r, 0, sizeof(debug_mode->r));
         insect_rig::player_fake = insect_rig::PlayerFake{};
@@ -214,7 +214,7 @@ protected:
     }
     // A press of the talk button this frame at a sign, the demo queue run.
     void press_talk() {
-        mPlib_standin_force_speak_actor = &room->actor;
+        mPlib_fake_force_speak_actor = &room->actor;
         play()->game.pads[0].pressed.button = 0x8000;
         Museum_Insect_Talk_process(room, play());
         mDemo_frame(play());

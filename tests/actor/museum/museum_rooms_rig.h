@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-extern Actor* mPlib_standin_force_speak_actor;
+extern Actor* mPlib_fake_force_speak_actor;
 
 namespace museum_rooms_rig {
 
@@ -29,7 +29,7 @@ protected:
         mDemo_Init(play());
     }
     void TearDown() override {
-        mPlib_standin_force_speak_actor = nullptr;
+        mPlib_fake_force_speak_actor = nullptr;
         mDemo_Init(play());
         Save_Get(museum_display) = saved_display;
         Save_Get(scene_no) = saved_scene;
@@ -48,7 +48,7 @@ protected:
     // A frame with the talk button newly pressed: the actor's move, then the
     // demo queue picks the request up. The message the talk set up, or -1.
     s32 press(Actor* room, void (*move)(Actor*, Game_play*)) {
-        mPlib_standin_force_speak_actor = room;
+        mPlib_fake_force_speak_actor = room;
         std::memset(win()->free_str[0].str, 'x', 6);
         std::memset(win()->item_str[0].str, 'x', 6);
         play()->game.pads[0].pressed.button = 0x8000;

@@ -268,12 +268,12 @@ TEST_F(Aquarium, EverySignListsFishOfItsTank) {
 
 // ---- talk -------------------------------------------------------------------------------------
 
-extern Actor* mPlib_standin_force_speak_actor;
+extern Actor* mPlib_fake_force_speak_actor;
 
 class AquariumTalk : public Aquarium {
 protected:
     void TearDown() override {
-        mPlib_standin_force_speak_actor = nullptr;
+        mPlib_fake_force_speak_actor = nullptr;
         mDemo_Init(play());
         Aquarium::TearDown();
     }
@@ -342,7 +342,7 @@ TEST_F(AquariumTalk, DistanceAndFacing) {
 TEST_F(AquariumTalk, ATalkRunsThroughTheListAndEndsAtItsEnd) {
     for (s32 f : {0, 2, 3}) show(f, 2);
     build();
-    mPlib_standin_force_speak_actor = &aq->actor;
+    mPlib_fake_force_speak_actor = &aq->actor;
     place_player(kanban_pos[0].x, kanban_pos[0].z, static_cast<s16>(0x8000));
     play()->game.pads[0].pressed.button = 0x8000;
     Museum_Fish_Talk_process(aq, play());
@@ -391,7 +391,7 @@ TEST_F(AquariumTalk, ATalkRunsThroughTheListAndEndsAtItsEnd) {
 TEST_F(AquariumTalk, AnotherChoiceEndsTheTalkEarly) {
     for (s32 f : {0, 2, 3}) show(f, 2);
     build();
-    mPlib_standin_force_speak_actor = &aq->actor;
+    mPlib_fake_force_speak_actor = &aq->actor;
     place_player(kanban_pos[0].x, kanban_pos[0].z, static_cast<s16>(0x8000));
     play()->game.pads[0].pressed.button = 0x8000;
     Museum_Fish_Talk_process(aq, play());
@@ -407,7 +407,7 @@ TEST_F(AquariumTalk, AnotherChoiceEndsTheTalkEarly) {
 TEST_F(AquariumTalk, NoTalkFacingAwayOrWithoutThePress) {
     show(0, 1);
     build();
-    mPlib_standin_force_speak_actor = &aq->actor;
+    mPlib_fake_force_speak_actor = &aq->actor;
     place_player(kanban_pos[0].x, kanban_pos[0].z, 0);
     play()->game.pads[0].pressed.button = 0x8000;
     Museum_Fish_Talk_process(aq, play());

@@ -213,7 +213,7 @@ TEST_F(InsectFloor, CockroachNamesItsDonorAndItsTalkEndsAtTheFirstContinue) {
         room->talk_index = 1;
         Museum_insect* g = lone(28);
         std::memset(win()->free_str[0].str, 'x', 6);
-        mPlib_standin_force_speak_actor = &room->actor;
+        mPlib_fake_force_speak_actor = &room->actor;
         place_player(g->position.x, g->position.z + 10.0f, 0);
         player_speed(1.2f);
         for (s32 f = 0; f < 5 && !mDemo_Check(8, &room->actor); f++) {
@@ -230,7 +230,7 @@ TEST_F(InsectFloor, CockroachNamesItsDonorAndItsTalkEndsAtTheFirstContinue) {
         frame();
         EXPECT_TRUE(mDemo_Get_info()->listen_able);
         mDemo_Init(play());
-        mPlib_standin_force_speak_actor = nullptr;
+        mPlib_fake_force_speak_actor = nullptr;
     }
 }
 

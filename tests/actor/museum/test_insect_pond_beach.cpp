@@ -164,7 +164,7 @@ TEST_F(RoomMosquito, StingsOnlyOutsideATalkAsksEveryFrameUntilStung) {
     m->timer = 500;
     m->speed = 0.0f;
     place_player(205.0f, 300.0f, 0);
-    mPlib_standin_force_speak_actor = &room->actor;
+    mPlib_fake_force_speak_actor = &room->actor;
     mDemo_Request(8, &room->actor, nullptr);
     mDemo_frame(play());
     ASSERT_TRUE(mDemo_Check(8, &room->actor));

@@ -20,7 +20,7 @@
 
 extern Actor_profile actor_profile_38;
 
-struct mPlib_standin_talk_log {
+struct mPlib_fake_talk_log {
     s32 talk_requests;
     Actor* partner;
     s32 turn;
@@ -28,9 +28,9 @@ struct mPlib_standin_talk_log {
     s32 return_demo_wait;
     s32 golden_axe;
 };
-extern mPlib_standin_talk_log mPlib_standin_talk;
-extern s32 mPlib_standin_talk_able;
-extern s32 mPlib_standin_main_index;
+extern mPlib_fake_talk_log mPlib_fake_talk;
+extern s32 mPlib_fake_talk_able;
+extern s32 mPlib_fake_main_index;
 
 namespace {
 
@@ -64,9 +64,9 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         mEv_SetTitleDemo(0);
-        mPlib_standin_talk = {};
-        mPlib_standin_talk_able = 1;
-        mPlib_standin_main_index = 0;
+        mPlib_fake_talk = {};
+        mPlib_fake_talk_able = 1;
+        mPlib_fake_main_index = 0;
         s = std::make_unique<Scene>();
         s->add(ACTOR_PART_PLAYER, {0, 0, 0}, 0);
         mDemo_Init(s->play);

@@ -488,7 +488,7 @@ protected:
     Npc_Guide* make_guide(s16 row, u16 id) {
         Npc_actor* n = spawn(row, id, 100.0f, 0.0f);
         // The player in the demo wait takes the guide's speak demos.
-        if (n != nullptr) mPlib_standin_force_speak_actor = &n->actor;
+        if (n != nullptr) mPlib_fake_force_speak_actor = &n->actor;
         return n != nullptr ? reinterpret_cast<Npc_Guide*>(n) : nullptr;
     }
     // Plays frames, answering choices from the table (message -> answer,

@@ -100,7 +100,7 @@ TEST_F(ShrineSpirit, GivesTheAxeAndVanishes) {
     Npc_Hem* h = spawn_spirit();
     ASSERT_NE(h, nullptr);
     common_data.spirit_shown = 1;
-    mPlib_standin_force_speak_actor = &h->npc.actor;
+    mPlib_fake_force_speak_actor = &h->npc.actor;
     ASSERT_TRUE(until([&] { return h->axe_placed == 1; }, 60));
     EXPECT_EQ(axes(), 1);
     EXPECT_EQ(mSC_trophy_get(aNHM_TROPHY), 1);
@@ -127,7 +127,7 @@ TEST_F(ShrineSpirit, FullPocketsLeaveTheRewardForLater) {
     Npc_Hem* h = spawn_spirit();
     ASSERT_NE(h, nullptr);
     common_data.spirit_shown = 1;
-    mPlib_standin_force_speak_actor = &h->npc.actor;
+    mPlib_fake_force_speak_actor = &h->npc.actor;
     ASSERT_TRUE(until([&] { return h->talk_process != nullptr; }, 200));
     EXPECT_EQ(h->axe_placed, 0);
     EXPECT_EQ(axes(), 0);

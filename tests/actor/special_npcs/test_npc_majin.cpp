@@ -84,7 +84,7 @@ protected:
         common_data.map_owned = 0;
         Save_Get(house_arrange) = 0xE4;  // player n lives in house n
         play()->block_table.block_z = 3;
-        mPlib_standin_main_index = 0;
+        mPlib_fake_main_index = 0;
         place_player(2180.0f, 1300.0f);
     }
     void TearDown() override {
@@ -107,7 +107,7 @@ protected:
     T* visit(s16 row, u16 id) {
         Npc_actor* n = spawn(row, id, 0.0f, 0.0f);
         // The player lets him speak to him.
-        mPlib_standin_force_speak_actor = &n->actor;
+        mPlib_fake_force_speak_actor = &n->actor;
         return reinterpret_cast<T*>(n);
     }
     // Frames as the player lives them: he turns to a speaker, reads on at a
@@ -189,7 +189,7 @@ TEST_F(Majin, ArrivalSpots) {
         {aMJN4_PROFILE_ID, aMJN4_NPC_ID, 1, 3, 2300, 1460, 11235, 0},
         {aMJN4_PROFILE_ID, aMJN4_NPC_ID, 4, 3, 2260, 980, 16384, 1},
     };
-    mPlib_standin_main_index = mPlayer_INDEX_DOOR;  // still coming out
+    mPlib_fake_main_index = mPlayer_INDEX_DOOR;  // still coming out
     for (const Case& c : cases) {
         // Beside him, short of the station line.
         place_player(c.x, c.think == 1 ? 960.0f : c.z);
@@ -216,7 +216,7 @@ TEST_F(Majin, ArrivalSpots) {
 // Waits for the player out of the door, pops out of a hole, speaks only
 // after the pop-out, sinks back and ends the reset demo.
 TEST_F(Majin, ShortScoldingFromWaitToExit) {
-    mPlib_standin_main_index = mPlayer_INDEX_OUTDOOR;
+    mPlib_fake_main_index = mPlayer_INDEX_OUTDOOR;
     common_data.reset_scold_reason = 4;
     Npc_Majin* m = visit<Npc_Majin>(aMJN_PROFILE_ID, aMJN_NPC_ID_RACKET);
     ASSERT_NE(m, nullptr);
@@ -226,7 +226,7 @@ TEST_F(Majin, ShortScoldingFromWaitToExit) {
     EXPECT_EQ(m->base.think_idx, 0) << "the player is still in his door";
     EXPECT_EQ(common_data.reset_scold_reason, 0) << "cleared when the visit's think starts";
     EXPECT_TRUE(Fx::made.empty());
-    mPlib_standin_main_index = 0;
+    mPlib_fake_main_index = 0;
     frame();
     EXPECT_EQ(m->base.think_idx, 5);
     ASSERT_EQ(Fx::made.size(), 1u);
@@ -251,7 +251,7 @@ TEST_F(Majin, ShortScoldingFromWaitToExit) {
 // The talk's camera codes: look into the camera on 1, back on 255; the
 // zoom only toggles from the other state; each code is read once.
 TEST_F(Majin, CameraCodes) {
-    mPlib_standin_main_index = mPlayer_INDEX_DOOR;
+    mPlib_fake_main_index = mPlayer_INDEX_DOOR;
     Npc_Majin* m = visit<Npc_Majin>(aMJN_PROFILE_ID, aMJN_NPC_ID);
     ASSERT_NE(m, nullptr);
     frame();

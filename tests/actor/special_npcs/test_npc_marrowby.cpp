@@ -377,7 +377,7 @@ TEST_F(Musician, ASongRequestIsAskedOncePerNight) {
     frame();
     mEv_SetTitleDemo(0);
     play()->submenu.shutter_lock_label = 0;
-    mPlib_standin_main_index = 0;
+    mPlib_fake_main_index = 0;
     // Asking again tonight, with the recording received: no second show.
     const u16 pocket = Save_Get(private_info)[0].pockets[0];
     m = make_musician();
@@ -401,7 +401,7 @@ TEST_F(Musician, TheAfterShowCallHandsTheRecordingAtCodeTwo) {
     m->step_after_show = 14;
     aNMB_setup_think_proc(&m->npc.actor, play(), 9);
     ASSERT_TRUE(until([&] { return m->think_step == 14; }, 400));
-    mPlib_standin_force_speak_actor = &m->npc.actor;
+    mPlib_fake_force_speak_actor = &m->npc.actor;
     ASSERT_TRUE(until([&] { return m->npc.talk_state != 0; }, 60));
     mDemo_Set_SpeakerAble();
     ASSERT_TRUE(until([&] { return mMsg_Get_msg_num(w_) == 7071; }, 200));
@@ -647,7 +647,7 @@ TEST_F(Musician, TheAfterShowLineReleasesTheMenusAndGivesOnlyARecording) {
         play()->submenu.shutter_lock_label = 0x5D;
         mEv_SetTitleDemo(-9);
         aNMB_setup_think_proc(&m->npc.actor, play(), c.row);
-        mPlib_standin_force_speak_actor = &m->npc.actor;
+        mPlib_fake_force_speak_actor = &m->npc.actor;
         ASSERT_TRUE(until([&] { return m->npc.talk_state != 0; }, 60));
         mDemo_Set_SpeakerAble();
         ASSERT_TRUE(until([&] { return mMsg_Get_msg_num(w_) == c.msg; }, 200));
@@ -661,7 +661,7 @@ TEST_F(Musician, TheAfterShowLineReleasesTheMenusAndGivesOnlyARecording) {
         EXPECT_EQ(m->npc.voice_melody, 77) << "his voice back";
         Actor_info_delete(info(), &m->npc.actor, play());
         frame();
-        mPlib_standin_force_speak_actor = nullptr;
+        mPlib_fake_force_speak_actor = nullptr;
     }
 }
 
@@ -699,7 +699,7 @@ TEST_F(Musician, TheBirthdayMusicianShowsOnceThenOffersEachReceiverInTurn) {
     aNMB_setup_think_proc(&m->npc.actor, play(), 1);
     mEv_SetTitleDemo(0);
     play()->submenu.shutter_lock_label = 0;
-    mPlib_standin_main_index = 0;  // the show is over: the player walks again
+    mPlib_fake_main_index = 0;  // the show is over: the player walks again
     // Then each receiver in turn, round and round.
     // An offer keeps the receiver's slot for the current player: the second
     // time round he asks whether to write it again.

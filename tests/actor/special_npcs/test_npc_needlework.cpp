@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-extern s32 mPlib_standin_main_index;
+extern s32 mPlib_fake_main_index;
 
 namespace {
 
@@ -373,10 +373,10 @@ TEST_F(NeedleworkTalk, CopyingAShopDesignAndTheReDress) {
         EXPECT_EQ(n_.talk_proc_idx, c.next);
     }
     // The re-dress waits while the player changes, then puts the design on.
-    mPlib_standin_main_index = 102;
+    mPlib_fake_main_index = 102;
     step(48);
     EXPECT_EQ(n_.talk_proc_idx, 48);
-    mPlib_standin_main_index = 0;
+    mPlib_fake_main_index = 0;
     aNNW_run_talk_proc(&n_, play());
     EXPECT_EQ(n_.talk_proc_idx, 49);
     aNNW_run_talk_proc(&n_, play());

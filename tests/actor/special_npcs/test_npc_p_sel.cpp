@@ -100,7 +100,7 @@ TEST_F(NewTownHost, PlacedWithoutANameTalksToTheEndAndStarts) {
     frame();
     EXPECT_FALSE(twin != nullptr && alive(twin)) << "a second host is refused";
     // The recording player lets him speak and is ready at once.
-    mPlib_standin_force_speak_actor = &h->npc.actor;
+    mPlib_fake_force_speak_actor = &h->npc.actor;
     ASSERT_TRUE(until([&] { return mDemo_Check(aNS_DEMO_SPEAK, &h->npc.actor) != 0; }, aNPS_FIRST_CALL + 10));
     mDemo_Set_SpeakerAble();
     ASSERT_TRUE(until([&] { return mMsg_Get_msg_num(w_) == aNPS_MSG_NEW; }, 80));

@@ -184,7 +184,7 @@ TEST_F(SelectionHost, MessagesByLooks) {
 // In the running engine the host calls the player by itself once its first
 // idle loop has played, and its talk opens on the main menu.
 TEST_F(SelectionHost, CallsThePlayerOnceItsFirstWaitHasEnded) {
-    mPlib_standin_force_speak_actor = a_;
+    mPlib_fake_force_speak_actor = a_;
     // One loop of the rig's idle (four frames at half speed) and the
     // request's frame: the call comes on frame 8, a second loop would put
     // it at 14.
@@ -441,7 +441,7 @@ TEST_F(SelectionHost, TravellerPaging) {
 // The game start states by the card's answer.
 TEST_F(SelectionHost, GameStartWaitByCardAnswers) {
     // The host's talk is on: its line holds the start until its start point.
-    mPlib_standin_force_speak_actor = a_;
+    mPlib_fake_force_speak_actor = a_;
     ASSERT_TRUE(until([&] { return mDemo_Check(aNS_DEMO_SPEAK, a_) != 0; }, 20));
     struct Case {
         s32 state, answer;

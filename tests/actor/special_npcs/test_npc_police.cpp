@@ -91,7 +91,7 @@ protected:
     }
     // His own speak: accepted by the player, shown once the demo runs.
     bool speak(Actor* a, s32 msg) {
-        mPlib_standin_force_speak_actor = a;
+        mPlib_fake_force_speak_actor = a;
         if (!until([&] { return mDemo_Check(8, a) != 0; }, 60)) return false;
         mDemo_Set_SpeakerAble();
         return until([&] { return mMsg_Get_msg_num(w_) == msg; }, 120);
@@ -360,7 +360,7 @@ TEST_F(Police, ShelfQuestionGivesTheItemOrKeepsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (u16& pocket : p.pockets) pocket = c.full ? 0x2100 : 0;
-        mPlib_standin_force_speak_actor = &o->npc.actor;
+        mPlib_fake_force_speak_actor = &o->npc.actor;
         player()->forward_item = aPOL2_SHELF_FIRST + 2;
         player()->a_pressed = 1;
         frame();

@@ -93,7 +93,7 @@ TEST_F(RcnGuide, FirstStepByArgumentAndImportedPlayer) {
         priv().converted = c.imported;
         Npc_Rcn_Guide* g = make_guide(c.arg);
         ASSERT_NE(g, nullptr);
-        mPlib_standin_force_speak_actor = &g->npc.actor;
+        mPlib_fake_force_speak_actor = &g->npc.actor;
         frame();
         EXPECT_EQ(g->think_step, c.step);
         EXPECT_EQ(g->npc.range_kind, 2);
@@ -102,7 +102,7 @@ TEST_F(RcnGuide, FirstStepByArgumentAndImportedPlayer) {
             EXPECT_EQ(g->resume_step, aNRG_STEP_APPROACH);
             ASSERT_TRUE(talk_through());
         }
-        mPlib_standin_force_speak_actor = nullptr;
+        mPlib_fake_force_speak_actor = nullptr;
         Actor_info_delete(info(), &g->npc.actor, play());
         frame();
     }
@@ -113,7 +113,7 @@ TEST_F(RcnGuide, HouseThePlayerStandsAtAndTheStrayingPlayer) {
     ASSERT_NE(d, nullptr);
     Npc_Rcn_Guide* g = make_guide(0);
     ASSERT_NE(g, nullptr);
-    mPlib_standin_force_speak_actor = &g->npc.actor;
+    mPlib_fake_force_speak_actor = &g->npc.actor;
     frame();
     aNRG_setup_think_proc(&g->npc.actor, play(), aNRG_STEP_CHOOSE);
     for (s32 i = 0; i < 5; i++) frame();
@@ -139,7 +139,7 @@ TEST_F(RcnGuide, HouseThePlayerStandsAtAndTheStrayingPlayer) {
     aNRG_setup_think_proc(&g->npc.actor, play(), aNRG_STEP_ENTER);
     for (s32 i = 0; i < 3; i++) frame();
     EXPECT_EQ(g->think_step, aNRG_STEP_ENTER);
-    mPlib_standin_force_speak_actor = nullptr;
+    mPlib_fake_force_speak_actor = nullptr;
 }
 
 TEST_F(RcnGuide, PaymentGoesThroughTheHandOverModeAtTheFirstMoneyBag) {
@@ -154,7 +154,7 @@ TEST_F(RcnGuide, PaymentGoesThroughTheHandOverModeAtTheFirstMoneyBag) {
     ASSERT_NE(g, nullptr);
     g->shop_block_x = 4;
     g->shop_block_z = 2;
-    mPlib_standin_force_speak_actor = &g->npc.actor;
+    mPlib_fake_force_speak_actor = &g->npc.actor;
     ASSERT_TRUE(speaks(&g->npc, 2022));
     EXPECT_EQ(g->think_step, aNRG_STEP_PAYMENT);
     // The question's order value closes the window and opens the pockets.
@@ -182,7 +182,7 @@ TEST_F(RcnGuide, PaymentGoesThroughTheHandOverModeAtTheFirstMoneyBag) {
     ASSERT_TRUE(talk_through());
     ASSERT_TRUE(until([&] { return g->think_step == aNRG_STEP_EXIT_TURN || g->think_step == aNRG_STEP_EXIT; }, 10));
     EXPECT_EQ(d->guide_done, 1);
-    mPlib_standin_force_speak_actor = nullptr;
+    mPlib_fake_force_speak_actor = nullptr;
 }
 
 TEST_F(RcnGuide, LeavesBySideOfTheSquareThenTheDemoGivesTheHouse) {

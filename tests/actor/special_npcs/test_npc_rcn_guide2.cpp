@@ -341,7 +341,7 @@ TEST_F(RcnGuide2, TalksBesideTheJobs) {
         ASSERT_NE(g, nullptr);
         frame();
         ASSERT_EQ(g->think_step, aNRG2_STEP_TALK_WAIT);
-        mPlib_standin_force_speak_actor = &g->npc.actor;
+        mPlib_fake_force_speak_actor = &g->npc.actor;
         Player_actor* pl = reinterpret_cast<Player_actor*>(player_);
         pl->a_pressed = 1;
         pl->forward_item = c.forward;
@@ -352,7 +352,7 @@ TEST_F(RcnGuide2, TalksBesideTheJobs) {
         if (c.msg == 2098) { EXPECT_NE(reinterpret_cast<u8*>(&job())[96] & 0x80, 0) << "said once"; }
         mMsg_request_main_forceoff();
         mDemo_Init(play());
-        mPlib_standin_force_speak_actor = nullptr;
+        mPlib_fake_force_speak_actor = nullptr;
         pl->a_pressed = 0;
         Actor_info_delete(info(), &g->npc.actor, play());
         frame();
@@ -428,7 +428,7 @@ TEST_F(RcnGuide2, ImportedPlayerGreetings) {
         mDemo_Set_OrderValue(4, 9, 0);
         Npc_Rcn_Guide2* g = make_guide();
         ASSERT_NE(g, nullptr);
-        mPlib_standin_force_speak_actor = &g->npc.actor;
+        mPlib_fake_force_speak_actor = &g->npc.actor;
         ASSERT_TRUE(until([&] { return mDemo_Check(aNS_DEMO_SPEAK, &g->npc.actor) != 0; }, 20));
         mDemo_Set_SpeakerAble();
         ASSERT_TRUE(until([&] { return mMsg_Get_msg_num(w_) != -1; }, 80));
@@ -439,7 +439,7 @@ TEST_F(RcnGuide2, ImportedPlayerGreetings) {
         ASSERT_TRUE(talk_through());
         frame();
         EXPECT_EQ(g->think_step, c.step);
-        mPlib_standin_force_speak_actor = nullptr;
+        mPlib_fake_force_speak_actor = nullptr;
         mMsg_request_main_forceoff();
         mDemo_Init(play());
         Actor_info_delete(info(), &g->npc.actor, play());

@@ -217,7 +217,7 @@ TEST_F(ResetCentre, NoRequestInTheFrameOfARowChange) {
     ASSERT_NE(g, nullptr);
     Actor* a = &g->npc.actor;
     frame();
-    mPlib_standin_force_speak_actor = a;
+    mPlib_fake_force_speak_actor = a;
     for (s32 row : {10, 14}) {
         SCOPED_TRACE(row);
         mDemo_Init(play());

@@ -169,7 +169,7 @@ TEST_F(RestartTalk, SpeaksWithTheFirstLineOfItsLooks) {
     EXPECT_EQ(r->keep_clock_changed, 1);
     EXPECT_EQ(r->keep_time_back, 0);
     EXPECT_EQ(r->npc.condition_flags & 0x1000u, 0x1000u);
-    mPlib_standin_force_speak_actor = &r->npc.actor;
+    mPlib_fake_force_speak_actor = &r->npc.actor;
     ASSERT_TRUE(until([&] { return r->talk_step_idx == aNRST_STEP_SELECT; }, 120));
     mDemo_Set_SpeakerAble();
     ASSERT_TRUE(until([&] { return mMsg_Get_msg_num(w_) > 0; }, 60));

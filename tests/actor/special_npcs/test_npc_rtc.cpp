@@ -131,7 +131,7 @@ TEST_F(StartUpTrouble, HoldsTheHiddenPlayerAndSpeaksAfter90Frames) {
     EXPECT_EQ(r->thinking_paused, 1);
     EXPECT_EQ(r->npc.condition_flags, 0x100u);
     // The talk starts on the opening message of the status, with the step of it.
-    mPlib_standin_force_speak_actor = &r->npc.actor;
+    mPlib_fake_force_speak_actor = &r->npc.actor;
     ASSERT_TRUE(until([&] { return r->talk_step_idx != aNRTC_STEP_NONE; }, 60));
     mDemo_Set_SpeakerAble();
     ASSERT_TRUE(until([&] { return mMsg_Get_msg_num(w_) > 0; }, 60));
@@ -237,7 +237,7 @@ TEST_F(StartUpTrouble, EraseTalkClosesTheWindowAndFades) {
     Npc_Rtc* r = spawn_rtc();
     ASSERT_NE(r, nullptr);
     ASSERT_TRUE(until([&] { return r->npc.talk_request_proc != nullptr; }, 120));
-    mPlib_standin_force_speak_actor = &r->npc.actor;
+    mPlib_fake_force_speak_actor = &r->npc.actor;
     ASSERT_TRUE(until([&] { return r->talk_step_idx != aNRTC_STEP_NONE; }, 60));
     mDemo_Set_SpeakerAble();
     ASSERT_TRUE(until([&] { return w_->choice.state == 2; }, 200));

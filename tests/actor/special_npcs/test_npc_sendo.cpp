@@ -132,7 +132,7 @@ protected:
     }
     // Waits for his call (a speak demo) and returns its message.
     s32 call(Npc_Sendo* s) {
-        mPlib_standin_force_speak_actor = &s->npc.actor;
+        mPlib_fake_force_speak_actor = &s->npc.actor;
         if (!until([&] { return s->npc.talk_state != 0; }, 60)) return -1;
         mDemo_Set_SpeakerAble();
         if (!until([&] { return mMsg_Get_msg_num(w_) != -1; }, 120)) return -1;

@@ -514,7 +514,7 @@ TEST_F(NpcSpecial, ATalkRunsItsStatesEndsAndTheActRestarts) {
 TEST_F(NpcSpecial, ThinkTableStepsSuppressOneRequestAndResumeAfterATalk) {
     Npc_actor* n = spawn(TT_ROW, TT_ID);
     ASSERT_NE(n, nullptr);
-    mPlib_standin_force_speak_actor = &n->actor;
+    mPlib_fake_force_speak_actor = &n->actor;
     Tt_npc* t = tt(&n->actor);
     frame();
     EXPECT_EQ(trace(), seq({"tt init 0"}));

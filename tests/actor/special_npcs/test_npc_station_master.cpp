@@ -217,14 +217,14 @@ TEST_F(StationMaster, RideOffGreetingThenToHisPost) {
         mDemo_clip_publish(&demo_clip_, CLIP_DEMO, demo, aROD_DEMO_KIND);
         Npc_Station_Master* m = make_master();
         ASSERT_NE(m, nullptr);
-        mPlib_standin_force_speak_actor = &m->npc.actor;
+        mPlib_fake_force_speak_actor = &m->npc.actor;
         for (s32 i = 0; i < 5; i++) frame();
         EXPECT_EQ(m->think_step, aSTM_STEP_GET_OFF_WAIT) << "the player is still in the car";
         car->ivalue2 = 0;
-        mPlib_standin_main_index = 79;
+        mPlib_fake_main_index = 79;
         for (s32 i = 0; i < 5; i++) frame();
         EXPECT_EQ(m->think_step, aSTM_STEP_GET_OFF_WAIT) << "still getting off";
-        mPlib_standin_main_index = 0;
+        mPlib_fake_main_index = 0;
         const s32 greeting = player == 4 ? 2095 : 2406;
         ASSERT_TRUE(speak_started(&m->npc));
         EXPECT_EQ(mMsg_Get_msg_num(w_), greeting);
@@ -238,7 +238,7 @@ TEST_F(StationMaster, RideOffGreetingThenToHisPost) {
         ASSERT_TRUE(until([&] { return m->think_step == post; }, 600));
         EXPECT_EQ(mEv_CheckGateway(), 0);
         EXPECT_EQ(play()->submenu.open_lock, 0);
-        mPlib_standin_force_speak_actor = nullptr;
+        mPlib_fake_force_speak_actor = nullptr;
         Actor_info_delete(info(), &m->npc.actor, play());
         Actor_info_delete(info(), demo, play());
         Actor_info_delete(info(), &car->actor, play());
@@ -304,7 +304,7 @@ TEST_F(StationMaster, GoodbyeHidesHisNameAndSeeOffWaitsForTheDistance) {
     Npc_Station_Master* m = make_master();
     ASSERT_NE(m, nullptr);
     frame();
-    mPlib_standin_force_speak_actor = &m->npc.actor;
+    mPlib_fake_force_speak_actor = &m->npc.actor;
     aSTM_setup_think_proc(&m->npc.actor, play(), aSTM_STEP_GOODBYE);
     ASSERT_TRUE(speak_started(&m->npc));
     EXPECT_EQ(mMsg_Get_msg_num(w_), 2405);
@@ -317,7 +317,7 @@ TEST_F(StationMaster, GoodbyeHidesHisNameAndSeeOffWaitsForTheDistance) {
     EXPECT_EQ(m->npc.name_id, aSTM_NPC_ID);
     EXPECT_EQ(m->saved_name_id, 0);
     EXPECT_EQ(m->think_step, aSTM_STEP_IN_TRAIN);
-    mPlib_standin_force_speak_actor = nullptr;
+    mPlib_fake_force_speak_actor = nullptr;
 
     // See-off: he stands 10 from home, so the limit is 305.5 to the player.
     Structure_actor* car = make_car(5, 0);

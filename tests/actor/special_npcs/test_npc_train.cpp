@@ -217,7 +217,7 @@ protected:
     Npc_Mask_Cat2* make_passenger(bool masked) {
         if (masked) mNpc_RegistMaskNpc(aNM2_NPC_ID, aNM2_NPC_ID, 0x2400);
         Npc_actor* n = spawn(aNM2_PROFILE_ID, aNM2_NPC_ID, 100.0f, 130.0f);
-        if (n != nullptr) mPlib_standin_force_speak_actor = &n->actor;
+        if (n != nullptr) mPlib_fake_force_speak_actor = &n->actor;
         return reinterpret_cast<Npc_Mask_Cat2*>(n);
     }
     Npc_Shasho* conductor() {

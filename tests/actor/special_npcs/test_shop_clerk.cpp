@@ -235,7 +235,7 @@ TEST_F(ShopClerk, DoorGreetingThenTheFloor) {
     Shop_clerk_actor* k = clerk(48, 200.0f, 200.0f);
     ASSERT_NE(k, nullptr);
     k->npc.melody_inst = 3;
-    mPlib_standin_force_speak_actor = &k->npc.actor;
+    mPlib_fake_force_speak_actor = &k->npc.actor;
     ASSERT_TRUE(run([&] { return k->clerk_action == 1; }, 30));
     ASSERT_TRUE(run([&] { return shows(4241); }, 30));
     // He walks out while he speaks and stops at the shop's greeting line.
@@ -331,7 +331,7 @@ TEST_F(ShopClerk, SpeakTalkAtAFloorItemEndsInASale) {
     common_data.door_data.door_actor = 0xFFFF;
     Shop_clerk_actor* k = clerk(48, 200.0f, 200.0f);
     ASSERT_NE(k, nullptr);
-    mPlib_standin_force_speak_actor = &k->npc.actor;
+    mPlib_fake_force_speak_actor = &k->npc.actor;
     frame();  // the first frame installs the move
     const u16 item = 0x1000;
     ftr_price_table[0] = 1000;
@@ -369,7 +369,7 @@ TEST_F(ShopClerk, TryingOnAndDecliningPutsTheMannequinBack) {
     common_data.door_data.door_actor = 0xFFFF;
     Shop_clerk_actor* k = clerk(48, 200.0f, 200.0f);
     ASSERT_NE(k, nullptr);
-    mPlib_standin_force_speak_actor = &k->npc.actor;
+    mPlib_fake_force_speak_actor = &k->npc.actor;
     frame();  // the first frame installs the move
     priv_.cloth = 0x2410;
     floor_item = 0x2400;
@@ -384,18 +384,18 @@ TEST_F(ShopClerk, TryingOnAndDecliningPutsTheMannequinBack) {
     EXPECT_EQ(manekin_log, std::vector<std::string>{"naked"});
     EXPECT_EQ(k->change_cloth, 0x2400);
     EXPECT_EQ(k->show_item_flag, 1);
-    mPlib_standin_main_index = 102;  // the player changes
+    mPlib_fake_main_index = 102;  // the player changes
     ASSERT_TRUE(run([&] { return k->clerk_action == 48; }, 5));
-    mPlib_standin_main_index = 0;
+    mPlib_fake_main_index = 0;
     frame();
     EXPECT_NE(k->clerk_action, 48) << "the offer again once he has changed";
     // He says no while wearing it: he changes back before the answer acts.
     k->next_action = 41;
     k->change_cloth = k->player_cloth;
     aNSC_setupAction(k, play(), 47);
-    mPlib_standin_main_index = 102;
+    mPlib_fake_main_index = 102;
     ASSERT_TRUE(run([&] { return k->clerk_action == 48; }, 5));
-    mPlib_standin_main_index = 0;
+    mPlib_fake_main_index = 0;
     ASSERT_TRUE(run([&] { return k->clerk_action == 41; }, 5));
     EXPECT_EQ(k->change_cloth, 0x2410);
     EXPECT_EQ(manekin_log, (std::vector<std::string>{"naked", "dressed"}));
@@ -445,7 +445,7 @@ TEST_F(ShopClerk, GoodbyeAtTheExitAndTheSceneChange) {
     common_data.structure_exit_door_data.door_actor = 0xFFFF;
     Shop_clerk_actor* k = clerk(48, 200.0f, 200.0f);
     ASSERT_NE(k, nullptr);
-    mPlib_standin_force_speak_actor = &k->npc.actor;
+    mPlib_fake_force_speak_actor = &k->npc.actor;
     frame();
     player()->forward_item = aNSC_EXIT_ITEM;
     ASSERT_TRUE(run([&] { return k->clerk_action == 86; }, 5));

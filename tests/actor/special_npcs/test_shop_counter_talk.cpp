@@ -203,13 +203,13 @@ protected:
     Shop_clerk_actor* greeted() {
         common_data.door_data.door_actor = 0x1234;
         Shop_clerk_actor* k = clerk(200.0f, 200.0f);
-        if (k != nullptr) mPlib_standin_force_speak_actor = &k->npc.actor;
+        if (k != nullptr) mPlib_fake_force_speak_actor = &k->npc.actor;
         return k;
     }
     void end_talk(Shop_clerk_actor* k) {
         mMsg_request_main_forceoff();
         mDemo_Init(play());
-        mPlib_standin_force_speak_actor = nullptr;
+        mPlib_fake_force_speak_actor = nullptr;
         common_data.door_data.door_actor = 0xFFFF;
         Actor_info_delete(info(), &k->npc.actor, play());
         frame();

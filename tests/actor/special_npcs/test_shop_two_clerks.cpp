@@ -350,14 +350,14 @@ TEST_F(TwoClerks, ItemChecksPassFromClerkToClerk) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     floor_item = 0x1000;
-    mPlib_standin_force_speak_actor = &first->npc.actor;
+    mPlib_fake_force_speak_actor = &first->npc.actor;
     for (s32 f = 0; f < 5; f++) frame();
     EXPECT_FALSE(mDemo_CheckDemo()) << "no talk before the player checks the item";
     Shop_clerk_actor* order[] = {first, second, first};
     for (Shop_clerk_actor* k : order) {
         SCOPED_TRACE(k == first ? "first" : "second");
         Shop_clerk_actor* other = k == first ? second : first;
-        mPlib_standin_force_speak_actor = &k->npc.actor;
+        mPlib_fake_force_speak_actor = &k->npc.actor;
         check_item();
         ASSERT_TRUE(run([&] { return mDemo_Check(aNSC_DEMO_SPEAK, &k->npc.actor) != 0; }, 3));
         ASSERT_TRUE(run([&] { return shows(4322); }, 200));
@@ -406,7 +406,7 @@ TEST_F(TwoClerks, SpeakStartsBelow85) {
     ASSERT_NE(k, nullptr);
     frame();
     floor_item = 0x1000;
-    mPlib_standin_force_speak_actor = &k->npc.actor;
+    mPlib_fake_force_speak_actor = &k->npc.actor;
     check_item();
     frame();
     ASSERT_TRUE(mDemo_Check(aNSC_DEMO_SPEAK, &k->npc.actor));
@@ -468,7 +468,7 @@ TEST_F(TwoClerks, LotteryDayGreetingAndTalk) {
     common_data.door_data.door_actor = 0x1234;
     Shop_clerk_actor* k = clerk(aNMD_ID_FIRST, 200.0f, 340.0f);
     ASSERT_NE(k, nullptr);
-    mPlib_standin_force_speak_actor = &k->npc.actor;
+    mPlib_fake_force_speak_actor = &k->npc.actor;
     ASSERT_TRUE(run([&] { return shows(4321); }, 30));
     EXPECT_EQ(k->clerk_action, 1);
     ASSERT_TRUE(run([&] { return !mDemo_CheckDemo(); }, 600, true));
@@ -543,7 +543,7 @@ TEST_F(TwoClerks, GreetingLine) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->clerk_action, 1);
-    mPlib_standin_force_speak_actor = &first->npc.actor;
+    mPlib_fake_force_speak_actor = &first->npc.actor;
     ASSERT_TRUE(run([&] { return shows(5907); }, 30));
     EXPECT_EQ(first->clerk_action, 1);
     EXPECT_GE(second->clerk_action, 80);
@@ -565,7 +565,7 @@ TEST_F(TwoClerks, GoodbyeDownTheStairs) {
     ASSERT_NE(second, nullptr);
     frame();
     aNMD_selectIdx = 1;
-    mPlib_standin_force_speak_actor = &second->npc.actor;
+    mPlib_fake_force_speak_actor = &second->npc.actor;
     player()->forward_item = aNSC_EXIT_ITEM;
     frame();
     EXPECT_EQ(second->clerk_action, 86) << "the selected clerk says goodbye";

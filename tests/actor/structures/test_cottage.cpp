@@ -16,7 +16,7 @@
 using namespace structure_bench;
 using namespace building_rig;
 
-extern Actor* mPlib_standin_force_speak_actor;
+extern Actor* mPlib_fake_force_speak_actor;
 extern cKF_Skeleton_R cKF_bs_r_obj_s_myhome_i, cKF_bs_r_obj_s_house_i;  // the actor the player may be made to listen to
 extern Gfx obj_s_myhome_i_window_model[2], obj_s_house_i_window_model[2];
 
@@ -142,10 +142,10 @@ TEST_F(Cottage, TheVillagerTurnsThePlayerAwayByLooks) {
         mNPS_get_schedule_area(&home_->island.animal)->current_kind = 2;
         player({0.0f, 0.0f, 0.0f})->forward_item = aCOT_NPC_DOOR_ITEM;
         press(true);
-        mPlib_standin_force_speak_actor = &s->actor;
+        mPlib_fake_force_speak_actor = &s->actor;
         move(s);
         press(false);
-        mPlib_standin_force_speak_actor = nullptr;
+        mPlib_fake_force_speak_actor = nullptr;
         EXPECT_EQ(s->action, aCOT_CLOSED);
         EXPECT_NE(s->request, aCOT_REQUEST_PL_IN) << "the door does not open";
         mDemo_frame(play());

@@ -29,7 +29,7 @@ extern cKF_Animation_R cKF_ba_r_obj_s_house1, cKF_ba_r_obj_s_house1_out, cKF_ba_
     cKF_ba_r_obj_s_house3_out;
 
 // The test program's player library answers the forced-speak check so.
-extern Actor* mPlib_standin_force_speak_actor;
+extern Actor* mPlib_fake_force_speak_actor;
 
 namespace {
 
@@ -70,7 +70,7 @@ protected:
     }
     void TearDown() override {
         common_data.player_present = 0;
-        mPlib_standin_force_speak_actor = nullptr;
+        mPlib_fake_force_speak_actor = nullptr;
         label_answer = nullptr;
         mDemo_Init(nullptr);
         mEv_SetTitleDemo(-1);
@@ -316,7 +316,7 @@ TEST_F(House, AKnockAnswersByTheAwayCheck) {
             EXPECT_EQ(s->ivalue2, mNpc_GetLooks(0xE000));
         }
         press_a_at(s);
-        mPlib_standin_force_speak_actor = &s->actor;  // the player may be made to listen to it
+        mPlib_fake_force_speak_actor = &s->actor;  // the player may be made to listen to it
         move(s);
         release();
         mDemo_frame(play());

@@ -20,7 +20,7 @@
 using namespace structure_bench;
 
 // The test program's player library answers the running action so.
-extern s32 mPlib_standin_main_index;
+extern s32 mPlib_fake_main_index;
 
 extern cKF_Animation_R cKF_ba_r_obj_post_rest, cKF_ba_r_obj_post_delivery, cKF_ba_r_obj_post_open,
     cKF_ba_r_obj_post_flag_on, cKF_ba_r_obj_post_flag_on_wait, cKF_ba_r_obj_post_flag_off;
@@ -48,7 +48,7 @@ protected:
         common_data.reset_scold_flag = 0;
         common_data.reset_scold_reason = 0;
         common_data.player_no = 0;
-        mPlib_standin_main_index = 0;
+        mPlib_fake_main_index = 0;
         // The boxes stand in the town, where the menus may open: a scene an
         // earlier test left (a room without menus) would refuse the press.
         kept_scene_ = Save_Get(scene_no);
@@ -72,7 +72,7 @@ protected:
         common_data.reset_scold_flag = 0;
         common_data.reset_scold_reason = 0;
         common_data.now_private = nullptr;
-        mPlib_standin_main_index = 0;
+        mPlib_fake_main_index = 0;
         aMBX_sound_trg = sAdo_OngenTrgStart;
         play()->submenu.menu_kind = 0;
         StructureBench::TearDown();
@@ -343,7 +343,7 @@ TEST_F(Mailbox, TheOwnerTakesMailThroughTheInventory) {
     EXPECT_EQ(m->action, aMBX_ACTION_PL_WAIT);
     move(m, 3);
     EXPECT_EQ(m->action, aMBX_ACTION_PL_WAIT) << "until the player jumps to the box";
-    mPlib_standin_main_index = aMBX_PLAYER_MAIL_JUMP;
+    mPlib_fake_main_index = aMBX_PLAYER_MAIL_JUMP;
     move(m);
     EXPECT_EQ(m->action, aMBX_ACTION_PL_OPEN);
     auto t = trace(m, 62);

@@ -42,9 +42,9 @@
 using namespace actor_test;
 
 // The recording player of the demo tests (link-time wrappers).
-extern s32 mPlib_standin_talk_able;
-extern Actor* mPlib_standin_force_speak_actor;
-extern s32 mPlib_standin_main_index;
+extern s32 mPlib_fake_talk_able;
+extern Actor* mPlib_fake_force_speak_actor;
+extern s32 mPlib_fake_main_index;
 
 namespace {
 
@@ -271,9 +271,9 @@ protected:
         common_data.player_no = 0;
         std::memset(common_data.npc_schedule, 0, sizeof(common_data.npc_schedule));
         mEv_SetTitleDemo(0);
-        mPlib_standin_talk_able = 1;
-        mPlib_standin_force_speak_actor = nullptr;
-        mPlib_standin_main_index = 0;
+        mPlib_fake_talk_able = 1;
+        mPlib_fake_force_speak_actor = nullptr;
+        mPlib_fake_main_index = 0;
         sp_ct_data = {sp_move, sp_draw, 5, sp_talk_request, sp_talk_init, sp_talk_end, 0};
         QuestStub::client = nullptr;
         QuestStub::mode = 0;
@@ -303,8 +303,8 @@ protected:
         CLIP(CLIP_HAND_OVER_ITEM) = nullptr;
         mMsg_request_main_forceoff();
         mDemo_Init(nullptr);
-        mPlib_standin_force_speak_actor = nullptr;
-        mPlib_standin_main_index = 0;
+        mPlib_fake_force_speak_actor = nullptr;
+        mPlib_fake_main_index = 0;
         mEv_SetTitleDemo(-1);
         aNPC_draw_rows = nullptr;
         aNPC_draw_row_count = 0;
@@ -718,7 +718,7 @@ TEST_F(NpcTalk, SpecialNpcTalksOfKindsSevenAndEight) {
         sp(&n->actor)->talk_kind = kind;
         n->condition_flags = 0xFF7F;  // all but the talk requests switched off
         n->greeting_timer = 5;
-        mPlib_standin_force_speak_actor = &n->actor;
+        mPlib_fake_force_speak_actor = &n->actor;
         mDemo_Set_OrderValue(4, 7, 9);
         mDemo_Set_OrderValue(5, 0, 9);
         trace().clear();
@@ -778,7 +778,7 @@ TEST_F(NpcTalk, SpecialNpcTalksOfKindsSevenAndEight) {
 TEST_F(NpcTalk, AThinkTableNpcResumesAfterItsTalkAndThinksNotDuringIt) {
     Npc_actor* n = spawn(TT_ID);
     ASSERT_NE(n, nullptr);
-    mPlib_standin_force_speak_actor = &n->actor;
+    mPlib_fake_force_speak_actor = &n->actor;
     frame();
     EXPECT_EQ(trace(), acts({"tt step 0"}));
     frame();  // shown: the request is held back for one frame
@@ -838,7 +838,7 @@ TEST_F(NpcTalk, ATalkWithoutInitAndAPartnerThatGoesAway) {
     Npc_actor* n = spawn(SP_ID);
     ASSERT_NE(n, nullptr);
     sp(&n->actor)->talk_kind = mDemo_TYPE_SPEAK;
-    mPlib_standin_force_speak_actor = &n->actor;
+    mPlib_fake_force_speak_actor = &n->actor;
     frame();
     frame();
     n->talk_init_proc = nullptr;  // counts as done
@@ -915,7 +915,7 @@ TEST_F(NpcTalk, AForcedCallAndItsPause) {
     EXPECT_EQ(c->force_call_req_proc(&v->actor, 10), 0) << "hidden";
     v->hide_request = 0;
     frame();
-    mPlib_standin_force_speak_actor = &v->actor;
+    mPlib_fake_force_speak_actor = &v->actor;
     ASSERT_EQ(c->force_call_req_proc(&v->actor, 17), 1);
     frame();
     frame();
@@ -948,7 +948,7 @@ TEST_F(NpcTalk, CodeTwoHandsRowFivesItemOver) {
     Npc_actor* n = spawn(SP_ID);
     ASSERT_NE(n, nullptr);
     sp(&n->actor)->talk_kind = mDemo_TYPE_SPEAK;
-    mPlib_standin_force_speak_actor = &n->actor;
+    mPlib_fake_force_speak_actor = &n->actor;
     frame();
     frame();
     frame();
@@ -1050,7 +1050,7 @@ TEST_F(NpcHouseTalk, ContractCodesTakeKeepAndGiveBack) {
     Npc_actor* n = spawn(SP_ID);
     ASSERT_NE(n, nullptr);
     sp(&n->actor)->talk_kind = mDemo_TYPE_SPEAK;
-    mPlib_standin_force_speak_actor = &n->actor;
+    mPlib_fake_force_speak_actor = &n->actor;
     frame();
     frame();
     frame();
@@ -1139,7 +1139,7 @@ TEST_F(NpcTalk, WithoutAHandOverActorTheExchangeEndsAtOnce) {
     Npc_actor* n = spawn(SP_ID);
     ASSERT_NE(n, nullptr);
     sp(&n->actor)->talk_kind = mDemo_TYPE_SPEAK;
-    mPlib_standin_force_speak_actor = &n->actor;
+    mPlib_fake_force_speak_actor = &n->actor;
     frame();
     frame();
     frame();
@@ -1171,7 +1171,7 @@ TEST_F(NpcTalk, GroupTalksSwapTheSpeaker) {
     b->action = aNPC_ACT_WAIT;
     EXPECT_EQ(c->chk_group_talk(&a->actor), 0);
 
-    mPlib_standin_force_speak_actor = &a->actor;
+    mPlib_fake_force_speak_actor = &a->actor;
     ASSERT_EQ(mDemo_Request(mDemo_TYPE_SPEAK, &a->actor, nullptr), 1);
     frame();
     c->regist_talk_actor_list(&a->actor, &b->actor);
@@ -1390,12 +1390,12 @@ TEST_F(NpcTalk, ASpeechTalksAndTheLastTalkIsRecorded) {
         EXPECT_EQ(n->record_last_talk, 1) << "recorded unless the file opts out";
         if (c.opt_out) n->record_last_talk = 0;
         n->animal_info = c.record ? record : nullptr;
-        mPlib_standin_force_speak_actor = &n->actor;
+        mPlib_fake_force_speak_actor = &n->actor;
         frame(BUTTON_A);
         frame();
         EXPECT_EQ(n->talk_state, 0) << "no talk begins without its demo";
         sp(&n->actor)->talk_kind = c.kind;
-        mPlib_standin_force_speak_actor = &n->actor;
+        mPlib_fake_force_speak_actor = &n->actor;
         ASSERT_TRUE(until([&] { return n->talk_state == 1; }, 6, BUTTON_A));
         frame();
         EXPECT_EQ(n->action, n->talk_act);

@@ -37,7 +37,7 @@
 
 struct Actor;
 
-struct mPlib_standin_talk_log {
+struct mPlib_fake_talk_log {
     s32 talk_requests;
     Actor* partner;
     s32 turn;
@@ -45,36 +45,36 @@ struct mPlib_standin_talk_log {
     s32 return_demo_wait;
     s32 golden_axe;
 };
-extern mPlib_standin_talk_log mPlib_standin_talk;
-extern s32 mPlib_standin_talk_able;        // what the Talk priority check answers
-extern Actor* mPlib_standin_force_speak_actor;  // the actor the forced-speak label names
-extern s32 mPlib_standin_main_index;       // the running action
+extern mPlib_fake_talk_log mPlib_fake_talk;
+extern s32 mPlib_fake_talk_able;        // what the Talk priority check answers
+extern Actor* mPlib_fake_force_speak_actor;  // the actor the forced-speak label names
+extern s32 mPlib_fake_main_index;       // the running action
 
 
-mPlib_standin_talk_log mPlib_standin_talk = {};
-s32 mPlib_standin_talk_able = 1;
-Actor* mPlib_standin_force_speak_actor = nullptr;
-s32 mPlib_standin_main_index = 0;
+mPlib_fake_talk_log mPlib_fake_talk = {};
+s32 mPlib_fake_talk_able = 1;
+Actor* mPlib_fake_force_speak_actor = nullptr;
+s32 mPlib_fake_main_index = 0;
 
 extern "C" s32 __wrap__Z29mPlib_request_main_talk_type1P4GameP5Actori(Game*, Actor* partner, s32 turn) {
-    mPlib_standin_talk.talk_requests++;
-    mPlib_standin_talk.partner = partner;
-    mPlib_standin_talk.turn = turn;
-    mPlib_standin_main_index = mPlib_TALK;
+    mPlib_fake_talk.talk_requests++;
+    mPlib_fake_talk.partner = partner;
+    mPlib_fake_talk.turn = turn;
+    mPlib_fake_main_index = mPlib_TALK;
     return 1;
 }
 extern "C" s32 __wrap__Z33mPlib_request_main_talk_end_type1P4Gameii(Game*, s32 return_demo_wait, s32 golden_axe) {
-    mPlib_standin_talk.talk_ends++;
-    mPlib_standin_talk.return_demo_wait = return_demo_wait;
-    mPlib_standin_talk.golden_axe = golden_axe;
-    mPlib_standin_main_index = return_demo_wait ? mPlib_DEMO_WAIT : 0;
+    mPlib_fake_talk.talk_ends++;
+    mPlib_fake_talk.return_demo_wait = return_demo_wait;
+    mPlib_fake_talk.golden_axe = golden_axe;
+    mPlib_fake_main_index = return_demo_wait ? mPlib_DEMO_WAIT : 0;
     return 1;
 }
-extern "C" s32 __wrap__Z44mPlib_check_request_main_talk_type1_priorityP4Game(Game*) { return mPlib_standin_talk_able; }
+extern "C" s32 __wrap__Z44mPlib_check_request_main_talk_type1_priorityP4Game(Game*) { return mPlib_fake_talk_able; }
 extern "C" s32 __wrap__Z34mPlib_Check_able_force_speak_labelP4GameP5Actor(Game*, Actor* actor) {
-    return actor != nullptr && actor == mPlib_standin_force_speak_actor ? 1 : 0;
+    return actor != nullptr && actor == mPlib_fake_force_speak_actor ? 1 : 0;
 }
-extern "C" s32 __wrap__Z33mPlib_get_player_actor_main_indexP9Game_play(Game_play*) { return mPlib_standin_main_index; }
+extern "C" s32 __wrap__Z33mPlib_get_player_actor_main_indexP9Game_play(Game_play*) { return mPlib_fake_main_index; }
 
 
 using camera_test::Scene;
@@ -112,10 +112,10 @@ protected:
         common_data_init();
         mEv_SetTitleDemo(0);
         setup_log = SetupLog{};
-        mPlib_standin_talk = {};
-        mPlib_standin_talk_able = 1;
-        mPlib_standin_force_speak_actor = nullptr;
-        mPlib_standin_main_index = 0;
+        mPlib_fake_talk = {};
+        mPlib_fake_talk_able = 1;
+        mPlib_fake_force_speak_actor = nullptr;
+        mPlib_fake_main_index = 0;
         player = s.add(ACTOR_PART_PLAYER, {0, 0, 0}, 0);  // facing +z
         mDemo_Init(s.play);
         Init_Camera2(s.play);
@@ -124,9 +124,9 @@ protected:
     void TearDown() override {
         mMsg_request_main_forceoff();
         mDemo_Init(nullptr);
-        mPlib_standin_talk = {};
-        mPlib_standin_main_index = 0;
-        mPlib_standin_force_speak_actor = nullptr;
+        mPlib_fake_talk = {};
+        mPlib_fake_main_index = 0;
+        mPlib_fake_force_speak_actor = nullptr;
         mEv_SetTitleDemo(-1);
         common_data_init();
     }
@@ -181,7 +181,7 @@ TEST_F(DemoTest, ArbitrationTable) {
         {"a talk in a title demo", [] { mEv_SetTitleDemo(2); }, talk(near_npc), 0, 7, nullptr},
         {"a talk while the scene changes", [&] { s.play->change_request = PLAY_REQUEST_DOOR; }, talk(near_npc), 0, 7,
          nullptr},
-        {"a talk the player cannot take", [] { mPlib_standin_talk_able = 0; }, talk(near_npc), 0, 7, nullptr},
+        {"a talk the player cannot take", [] { mPlib_fake_talk_able = 0; }, talk(near_npc), 0, 7, nullptr},
         {"the smallest weight wins", [] {}, [&] {
              mDemo_Request(7, far_npc, record_setup);
              mDemo_Request(7, in_cone, record_setup);
@@ -189,7 +189,7 @@ TEST_F(DemoTest, ArbitrationTable) {
          }, 1, 7, near_npc},
         {"a speak without the forced-speak label", [] {}, [&] { return mDemo_Request(8, near_npc, record_setup); }, 0, 8,
          nullptr},
-        {"a speak with the label", [&] { mPlib_standin_force_speak_actor = far_npc; },
+        {"a speak with the label", [&] { mPlib_fake_force_speak_actor = far_npc; },
          [&] { return mDemo_Request(8, far_npc, record_setup); }, 1, 8, far_npc},
         {"a null actor", [] {}, [] { return mDemo_Request(1, nullptr, record_setup); }, 0, 1, nullptr},
         {"a lower kind after a higher one", [] {}, [&] {
@@ -200,7 +200,7 @@ TEST_F(DemoTest, ArbitrationTable) {
              mDemo_Request(9, far_npc, record_setup);
              return mDemo_Request(9, near_npc, record_setup);
          }, 1, 9, far_npc},
-        {"a higher kind beats the best talk", [&] { mPlib_standin_force_speak_actor = far_npc; }, [&] {
+        {"a higher kind beats the best talk", [&] { mPlib_fake_force_speak_actor = far_npc; }, [&] {
              mDemo_Request(7, near_npc, record_setup);
              return mDemo_Request(8, far_npc, record_setup);
          }, 1, 8, far_npc},
@@ -215,9 +215,9 @@ TEST_F(DemoTest, ArbitrationTable) {
         mEv_SetTitleDemo(0);
         s.play->submenu.open_flag = 0;
         s.play->change_request = 0;
-        mPlib_standin_talk_able = 1;
-        mPlib_standin_force_speak_actor = nullptr;
-        mPlib_standin_main_index = 0;
+        mPlib_fake_talk_able = 1;
+        mPlib_fake_force_speak_actor = nullptr;
+        mPlib_fake_main_index = 0;
         s.play->game.pads[0].pressed.button = BUTTON_A;
         setup_log = SetupLog{};
         setup_log.kind = c.kind;
@@ -288,7 +288,7 @@ TEST_F(DemoTest, OtherKindsRunUntilTheirOwnerEndsThem) {
         EXPECT_EQ(s.play->camera.main_index, CAMERA2_MODE_NORMAL);
         EXPECT_EQ(s.play->camera.required_priority, 0);
     }
-    EXPECT_EQ(mPlib_standin_talk.talk_requests, 0) << "no Talk for these kinds";
+    EXPECT_EQ(mPlib_fake_talk.talk_requests, 0) << "no Talk for these kinds";
 }
 
 TEST_F(DemoTest, ADemoWhoseOwnerIsGoneEnds) {
@@ -399,9 +399,9 @@ TEST_F(DemoTalk, EveryTalkKindFromRequestToEnd) {
                                         << " keep " << c.keep);
         const bool player_talk = c.kind == 7 || c.kind == 8 || c.kind == 10;
         mDemo_Init(s.play);
-        mPlib_standin_talk = {};
-        mPlib_standin_main_index = 0;
-        mPlib_standin_force_speak_actor = npc;
+        mPlib_fake_talk = {};
+        mPlib_fake_main_index = 0;
+        mPlib_fake_force_speak_actor = npc;
         setup_log = SetupLog{};
         setup_log.kind = c.kind;
         setup_log.listen = !player_talk;  // the talks with the player mark it later
@@ -430,10 +430,10 @@ TEST_F(DemoTalk, EveryTalkKindFromRequestToEnd) {
         EXPECT_EQ(speaker, npc);
         EXPECT_EQ(listener, player);
         EXPECT_EQ(mDemo_CheckEventMsgDemo(), c.kind == 13 || c.kind == 14 ? 1 : 0);
-        EXPECT_EQ(mPlib_standin_talk.talk_requests, player_talk ? 1 : 0);
+        EXPECT_EQ(mPlib_fake_talk.talk_requests, player_talk ? 1 : 0);
         if (player_talk) {
-            EXPECT_EQ(mPlib_standin_talk.partner, npc);
-            EXPECT_EQ(mPlib_standin_talk.turn, 1);
+            EXPECT_EQ(mPlib_fake_talk.partner, npc);
+            EXPECT_EQ(mPlib_fake_talk.turn, 1);
             EXPECT_EQ(s.play->camera.main_index, CAMERA2_MODE_TALK) << "camera 3 by default";
             // The window waits for both marks.
             frame();
@@ -457,11 +457,11 @@ TEST_F(DemoTalk, EveryTalkKindFromRequestToEnd) {
         EXPECT_EQ(mDemo_Check(c.kind, npc), 0);
         EXPECT_EQ(mDemo_Get_talk_actor(), nullptr);
         EXPECT_EQ(setup_log.calls, 1) << "the set-up runs once";
-        EXPECT_EQ(mPlib_standin_talk.talk_requests, player_talk ? 1 : 0) << "Talk requested once";
-        EXPECT_EQ(mPlib_standin_talk.talk_ends, player_talk ? 1 : 0);
+        EXPECT_EQ(mPlib_fake_talk.talk_requests, player_talk ? 1 : 0) << "Talk requested once";
+        EXPECT_EQ(mPlib_fake_talk.talk_ends, player_talk ? 1 : 0);
         if (player_talk) {
-            EXPECT_EQ(mPlib_standin_talk.return_demo_wait, c.demo_wait ? 1 : 0);
-            EXPECT_EQ(mPlib_standin_talk.golden_axe, c.golden_axe ? 1 : 0);
+            EXPECT_EQ(mPlib_fake_talk.return_demo_wait, c.demo_wait ? 1 : 0);
+            EXPECT_EQ(mPlib_fake_talk.golden_axe, c.golden_axe ? 1 : 0);
         }
         if (c.keep != 0) {
             EXPECT_NE(s.play->camera.main_index, CAMERA2_MODE_NORMAL) << "the kept camera stays";
@@ -484,9 +484,9 @@ void speak_to_held_player(Actor*) {
 
 TEST_F(DemoTalk, ASpeakThatDoesNotSwitchThePlayerOpensWithoutHerTalk) {
     Actor* npc = s.add(ACTOR_PART_NPC, {0, 0, 30});
-    mPlib_standin_talk = {};
-    mPlib_standin_main_index = 75;
-    mPlib_standin_force_speak_actor = npc;
+    mPlib_fake_talk = {};
+    mPlib_fake_main_index = 75;
+    mPlib_fake_force_speak_actor = npc;
     bool filed = false;
     actors = [&] {
         if (!filed) filed = mDemo_Request(8, npc, speak_to_held_player) == 1;
@@ -496,7 +496,7 @@ TEST_F(DemoTalk, ASpeakThatDoesNotSwitchThePlayerOpensWithoutHerTalk) {
     actors = nullptr;
     frame();
     ASSERT_EQ(mDemo_Check(8, npc), 1);
-    EXPECT_EQ(mPlib_standin_talk.talk_requests, 0);
+    EXPECT_EQ(mPlib_fake_talk.talk_requests, 0);
     EXPECT_EQ(mDemo_Check_SpeakerAble(), 1);
     mDemo_Set_ListenAble();
     frame();
@@ -504,17 +504,17 @@ TEST_F(DemoTalk, ASpeakThatDoesNotSwitchThePlayerOpensWithoutHerTalk) {
     s32 f = 0;
     for (; f < 120 && mDemo_CheckDemo(); f++) frame(f % 4 == 3 ? BUTTON_A : 0);
     EXPECT_LT(f, 120) << "the talk ended";
-    EXPECT_EQ(mPlib_standin_talk.talk_ends, 0);
+    EXPECT_EQ(mPlib_fake_talk.talk_ends, 0);
 }
 
 TEST_F(DemoTalk, ATalkAlreadyInTalkIsNotRequestedAgain) {
     Actor* npc = s.add(ACTOR_PART_NPC, {0, 0, 30});
-    mPlib_standin_main_index = 66;
+    mPlib_fake_main_index = 66;
     setup_log.kind = 10;
     mDemo_Request(10, npc, record_setup);
     frame();
     EXPECT_EQ(mDemo_Check(10, npc), 1);
-    EXPECT_EQ(mPlib_standin_talk.talk_requests, 0);
+    EXPECT_EQ(mPlib_fake_talk.talk_requests, 0);
 }
 
 TEST_F(DemoTalk, AMessageThatDoesNotLoadEndsTheTalk) {
@@ -531,14 +531,14 @@ TEST_F(DemoTalk, AMessageThatDoesNotLoadEndsTheTalk) {
     EXPECT_NE(log.find("message 22328"), std::string::npos) << log;
     EXPECT_EQ(mDemo_CheckDemo(), 0);
     EXPECT_TRUE(mMsg_Check_MainHide(w));
-    EXPECT_EQ(mPlib_standin_talk.talk_ends, 1) << "the player leaves Talk";
+    EXPECT_EQ(mPlib_fake_talk.talk_ends, 1) << "the player leaves Talk";
     EXPECT_EQ(s.play->camera.main_index, CAMERA2_MODE_NORMAL);
 }
 
 TEST_F(DemoTalk, ATalkWhoseSpeakerIsGoneEnds) {
     Actor* npc = s.add(ACTOR_PART_NPC, {0, 0, 30});
     setup_log.kind = 8;
-    mPlib_standin_force_speak_actor = npc;
+    mPlib_fake_force_speak_actor = npc;
     ASSERT_EQ(mDemo_Request(8, npc, record_setup), 1);
     frame();
     mDemo_Set_SpeakerAble();
@@ -551,8 +551,8 @@ TEST_F(DemoTalk, ATalkWhoseSpeakerIsGoneEnds) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(mDemo_CheckDemo(), 0);
     EXPECT_TRUE(mMsg_Check_MainHide(w)) << "the window is taken down";
-    EXPECT_EQ(mPlib_standin_talk.talk_ends, 1) << "no player left in Talk";
-    EXPECT_EQ(mPlib_standin_main_index, 0);
+    EXPECT_EQ(mPlib_fake_talk.talk_ends, 1) << "no player left in Talk";
+    EXPECT_EQ(mPlib_fake_main_index, 0);
     EXPECT_EQ(s.play->camera.main_index, CAMERA2_MODE_NORMAL);
     EXPECT_EQ(s.play->camera.talk.actors[1], nullptr) << "the camera forgot the speaker";
 }

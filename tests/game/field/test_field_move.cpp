@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-extern s32 mPlib_standin_main_index;
+extern s32 mPlib_fake_main_index;
 void mPlib_Set_seamless_wade_frame(s32 frame);
 
 namespace {
@@ -38,7 +38,7 @@ protected:
         reset_wade();
     }
     void TearDown() override {
-        mPlib_standin_main_index = 0;
+        mPlib_fake_main_index = 0;
         mPlib_Set_seamless_wade_frame(-1);
         reset_wade();
         mFI_InitClimate();
@@ -47,7 +47,7 @@ protected:
     }
     // Wade state back to 0 with the seamless flag cleared.
     void reset_wade() {
-        mPlib_standin_main_index = 0;
+        mPlib_fake_main_index = 0;
         mPlib_Set_seamless_wade_frame(-1);
         mFI_SetPlayerWade(play.get());
         mFI_SetPlayerWade(play.get());
@@ -107,7 +107,7 @@ TEST_F(FieldMove, WadeStateAcrossFrames) {
         reset_wade();
         s32 n = 0;
         for (const Frame& f : c.frames) {
-            mPlib_standin_main_index = f.main_index;
+            mPlib_fake_main_index = f.main_index;
             mPlib_Set_seamless_wade_frame(f.seamless_frame);
             mFI_SetPlayerWade(play.get());
             EXPECT_EQ(mFI_GetPlayerWade(), f.state) << c.what << " frame " << n;

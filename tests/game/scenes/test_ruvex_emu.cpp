@@ -21,18 +21,18 @@
 // The front end's entry points as this state calls them, defined here so
 // that the state is tested alone: the game starts, runs and stores nothing,
 // with results the tests set.
-s32 ruvex_standin_init_result = 0;
-s32 ruvex_standin_load_result = 0;
-s32 ruvex_standin_cleanup_result = 0;
-s32 ruvex_standin_frames = 0;
-s32 ruvex_standin_game_no = -1;
+s32 ruvex_fake_init_result = 0;
+s32 ruvex_fake_load_result = 0;
+s32 ruvex_fake_cleanup_result = 0;
+s32 ruvex_fake_frames = 0;
+s32 ruvex_fake_game_no = -1;
 s32 ruvex_init(s32 game_no, MY_MALLOC_FUNCS*, s32, MY_MALLOC_FUNCS*) {
-    ruvex_standin_game_no = game_no;
-    return ruvex_standin_init_result;
+    ruvex_fake_game_no = game_no;
+    return ruvex_fake_init_result;
 }
-void ruvex_1frame(void) { ruvex_standin_frames++; }
-s32 ruvex_cleanup(void) { return ruvex_standin_cleanup_result; }
-s32 ruvex_rom_load_check(void) { return ruvex_standin_load_result; }
+void ruvex_1frame(void) { ruvex_fake_frames++; }
+s32 ruvex_cleanup(void) { return ruvex_fake_cleanup_result; }
+s32 ruvex_rom_load_check(void) { return ruvex_fake_load_result; }
 void ruvex_setCallback_getSaveChan(s32 (*)(s32*, s32*)) {}
 void ruvex_mount_archive(void) {}
 s32 ruvex_mount_archive_end_check(void) { return 1; }
@@ -63,11 +63,11 @@ protected:
         common_data.emu_game_no = 5;
         common_data.emu_return.next_scene = 12;
         common_data.emu_return.pos[0] = 300;
-        ruvex_standin_init_result = 0;
-        ruvex_standin_load_result = 0;
-        ruvex_standin_cleanup_result = 0;
-        ruvex_standin_frames = 0;
-        ruvex_standin_game_no = -1;
+        ruvex_fake_init_result = 0;
+        ruvex_fake_load_result = 0;
+        ruvex_fake_cleanup_result = 0;
+        ruvex_fake_frames = 0;
+        ruvex_fake_game_no = -1;
         set_sound_busy(false);
         game_ = static_cast<Game*>(std::calloc(1, sizeof(Game)));
     }
@@ -79,9 +79,9 @@ protected:
         HREG(3) = 0;
         HREG(4) = 0;
         set_sound_busy(false);
-        ruvex_standin_init_result = 0;
-        ruvex_standin_load_result = 0;
-        ruvex_standin_cleanup_result = 0;
+        ruvex_fake_init_result = 0;
+        ruvex_fake_load_result = 0;
+        ruvex_fake_cleanup_result = 0;
         common_data_init();
     }
     void construct() {
@@ -122,9 +122,9 @@ TEST_F(RuvexEmu, QuitCombinationsOnEveryControllerAfterTheFade) {
             EXPECT_EQ(g_pc_kestro_active, 1);
             EXPECT_EQ(freeXfbSize, static_cast<u32>(RUVEX_HEAP_SIZE));
             EXPECT_EQ(run(port, 0, 3), 3);
-            EXPECT_EQ(ruvex_standin_frames, 3);
+            EXPECT_EQ(ruvex_fake_frames, 3);
             EXPECT_EQ(run(port, combo, 200), 60) << "the fade lasts 60 frames";
-            EXPECT_EQ(ruvex_standin_frames, 3) << "no emulated frame after the quit";
+            EXPECT_EQ(ruvex_fake_frames, 3) << "no emulated frame after the quit";
             EXPECT_EQ(game_->skip_draw, 1);
             EXPECT_EQ(game_->next_game_init, reload_data_init);
             EXPECT_EQ(common_data.door_data.next_scene, 13);
@@ -135,7 +135,7 @@ TEST_F(RuvexEmu, QuitCombinationsOnEveryControllerAfterTheFade) {
             EXPECT_EQ(g_pc_kestro_active, 0);
             EXPECT_EQ(freeXfbBase, nullptr);
             EXPECT_EQ(freeXfbSize, 0u);
-            ruvex_standin_frames = 0;
+            ruvex_fake_frames = 0;
         }
     }
 }
@@ -159,7 +159,7 @@ TEST_F(RuvexEmu, OneButtonMoreOrPartsOfACombinationDoNotQuit) {
 
 TEST_F(RuvexEmu, FailuresSetTheStatusBits) {
     // The program does not load: status bit 0 and an immediate return.
-    ruvex_standin_load_result = -1;
+    ruvex_fake_load_result = -1;
     construct();
     EXPECT_EQ(run(0, 0, 10), 1);
     EXPECT_EQ(common_data.emu_status, RUVEX_STATUS_START_FAILED);
@@ -169,8 +169,8 @@ TEST_F(RuvexEmu, FailuresSetTheStatusBits) {
     // The emulator does not start: the state returns from its start.
     std::memset(game_, 0, sizeof(Game));
     common_data.emu_status = 0;
-    ruvex_standin_load_result = 0;
-    ruvex_standin_init_result = 1;
+    ruvex_fake_load_result = 0;
+    ruvex_fake_init_result = 1;
     construct();
     EXPECT_EQ(game_->doing, 0);
     EXPECT_EQ(game_->next_game_init, reload_data_init);
@@ -180,8 +180,8 @@ TEST_F(RuvexEmu, FailuresSetTheStatusBits) {
     // The clean-up reports damaged save data: bit 1.
     std::memset(game_, 0, sizeof(Game));
     common_data.emu_status = 0;
-    ruvex_standin_init_result = 0;
-    ruvex_standin_cleanup_result = 1;
+    ruvex_fake_init_result = 0;
+    ruvex_fake_cleanup_result = 1;
     sou_VesmoBootCheck_ok = 0;
     construct();
     run(0, 0x2030, 100);
@@ -197,7 +197,7 @@ TEST_F(RuvexEmu, SoundWaitGameNumberAndHeap) {
     construct();
     EXPECT_EQ(FakeHub::polls - polls, 600);
     EXPECT_EQ(game_->doing, 1);
-    EXPECT_EQ(ruvex_standin_game_no, 5);
+    EXPECT_EQ(ruvex_fake_game_no, 5);
 
     // The front end's heap: new blocks are filled with 0xFF.
     u8* block = static_cast<u8*>(my_malloc_func.malloc_align(100, 32));
@@ -228,7 +228,7 @@ TEST_F(RuvexEmu, SoundWaitGameNumberAndHeap) {
         HREG(3) = c.hreg3;
         HREG(4) = c.hreg4;
         construct();
-        EXPECT_EQ(ruvex_standin_game_no, c.game);
+        EXPECT_EQ(ruvex_fake_game_no, c.game);
         EXPECT_EQ(save_game_image, c.keep);
         destroy();
     }

@@ -1,5 +1,5 @@
-// The message window before it is built: the one window reads as hidden
-// with no message and what callers set reads back.
+// The message window's record before a message opens: the one window reads
+// as hidden with no message and what callers set reads back.
 #include "camera_events/m_demo.h"
 #include "message/m_msg.h"
 #include "message/m_msg_data.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(StandinRecords, MessageWindowIsHiddenAndKeepsWhatIsSet) {
+TEST(MessageRecords, MessageWindowIsHiddenAndKeepsWhatIsSet) {
     Msg_window* w = mMsg_Get_base_window_p();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w, mMsg_Get_base_window_p());
@@ -39,7 +39,7 @@ TEST(StandinRecords, MessageWindowIsHiddenAndKeepsWhatIsSet) {
     mMsg_Set_continue_msg_num(w, -1);
 }
 
-TEST(StandinRecords, EventStatusLivesInTodaysList) {
+TEST(MessageRecords, EventStatusLivesInTodaysList) {
     common_data_init();
     mEv_set_status(64, 8);
     EXPECT_FALSE(mEv_check_status(64, 8)) << "not an event of today";
