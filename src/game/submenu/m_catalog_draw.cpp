@@ -288,13 +288,7 @@ void page_models(Submenu* submenu, Graph* graph, const Catalog_Overlay* cl, cons
     const mCL_win& win = mCL_win_data[category];
     const Catalog_list* rows = &cl->lists[category];
     if (!load_page_matrix(graph, x, y)) return;
-    mSM_draw_model(graph, kat_win_mode);
-    const f32* scroll = submenu->overlay->bg_scroll;
-    Gfx* tile = tex_scroll2(graph, static_cast<s32>(-4.0f * scroll[0]), static_cast<s32>(-4.0f * scroll[1]), 32, 32);
-    gfx_buf_append(list, kSegment | (8 * 4), gfx_addr(tile));
-    gfx_buf_append(list, kSegment | (9 * 4), gfx_addr(win.palette));
-    gfx_buf_append(list, kSegment | (11 * 4), gfx_addr(win.texture));
-    mSM_draw_model(graph, kat_win_model);
+    mSM_draw_drifting_window(graph, submenu->overlay->bg_scroll, kat_win_mode, win.palette, win.texture, kat_win_model);
     for (s32 r = 0; r < mCL_ROWS; r++) {
         if (!load_page_matrix(graph, x, y - 18.0f * static_cast<f32>(r))) return;
         gfx_buf_append(list, kPrimColour, r == rows->cursor ? rgba(205, 0, 0, 255) : rgba(10, 10, 50, 255));

@@ -169,7 +169,6 @@ const state_proc state_procs[5] = {move_Move, move_Play, move_Wait, nullptr, mov
 namespace {
 
 constexpr u32 kMtxModelLoad = 0xDA380003u;
-constexpr u32 kSegment = 0xDB060000u;
 constexpr u32 kPrimColour = 0xFA000000u;
 constexpr u32 kEnvColour = 0xFB000000u;
 constexpr f32 kNameCentre = 184.0f;  // text space, from the window's x
@@ -249,20 +248,13 @@ void draw_name(Submenu* submenu, Game_play* play, bool edited, const u8* name, c
 void mCM_set_page_dl(Submenu* submenu, Game_play* play, Cpmail_Overlay* cm, const Menu_info* info, s32 folder,
                      bool full, bool front, f32 x, f32 y) {
     Graph* graph = play->game.graph;
-    THA_GA* list = gfx_buf_overlay(graph);
     const mCM_disp& d = mCM_disp_data[folder];
     if (!load_matrix(graph, x, y)) return;
     if (!full) {
         draw_tab(graph, d);
         return;
     }
-    mSM_draw_model(graph, cpm_win_mode);
-    const f32* scroll = submenu->overlay->bg_scroll;
-    Gfx* tile = tex_scroll2(graph, static_cast<s32>(-4.0f * scroll[0]), static_cast<s32>(-4.0f * scroll[1]), 32, 32);
-    gfx_buf_append(list, kSegment | (8 * 4), gfx_addr(tile));
-    gfx_buf_append(list, kSegment | (9 * 4), gfx_addr(d.palette));
-    gfx_buf_append(list, kSegment | (11 * 4), gfx_addr(d.texture));
-    mSM_draw_model(graph, cpm_win_model);
+    mSM_draw_drifting_window(graph, submenu->overlay->bg_scroll, cpm_win_mode, d.palette, d.texture, cpm_win_model);
     draw_tab(graph, d);
     mSM_draw_model(graph, d.shadow);
     if (folder == cm->folder && load_matrix(graph, x + 97.0f, y + 51.0f - 15.0f * static_cast<f32>(folder))) {

@@ -230,7 +230,6 @@ void mCO_draw_cporiginal(Submenu* submenu, Graph* graph, s32 pattern, s32 dim, f
 namespace {
 
 constexpr u32 kMtxModelLoad = 0xDA380003u;
-constexpr u32 kSegment = 0xDB060000u;
 constexpr u32 kPrimColour = 0xFA000000u;
 constexpr u32 kEnvColour = 0xFB000000u;
 constexpr f32 kNameCentre = 194.0f;  // text space, from the window's x
@@ -258,15 +257,9 @@ const u8 name_colour[mCO_FOLDER_NUM][3] = {{80, 50, 50}, {80, 50, 50}, {80, 50, 
 // the front, and the marks of the marked designs of the front folder.
 void mCO_set_frame_main_dl(Submenu* submenu, Game_play* play, Cporiginal_Overlay* co, s32 folder, f32 x, f32 y) {
     Graph* graph = play->game.graph;
-    THA_GA* list = gfx_buf_overlay(graph);
     if (!load_matrix(graph, x, y)) return;
-    mSM_draw_model(graph, cpo_win_mode);
-    const f32* scroll = submenu->overlay->bg_scroll;
-    Gfx* tile = tex_scroll2(graph, static_cast<s32>(-4.0f * scroll[0]), static_cast<s32>(-4.0f * scroll[1]), 32, 32);
-    gfx_buf_append(list, kSegment | (8 * 4), gfx_addr(tile));
-    gfx_buf_append(list, kSegment | (9 * 4), gfx_addr(cpo_win_pal[folder]));
-    gfx_buf_append(list, kSegment | (11 * 4), gfx_addr(cpo_win_tex));
-    mSM_draw_model(graph, cpo_win_model);
+    mSM_draw_drifting_window(graph, submenu->overlay->bg_scroll, cpo_win_mode, cpo_win_pal[folder], cpo_win_tex,
+                             cpo_win_model);
     for (s32 i = 0; i < mCO_FOLDER_DESIGN_NUM; i++) {
         if (mCO_check_hide_flg(submenu, folder, i)) continue;
         const f32 col = static_cast<f32>(i % 3), row = static_cast<f32>(i / 3);

@@ -122,6 +122,19 @@ void mSM_draw_model(Graph* graph, const Gfx* model) {
     if (graph != nullptr) mSM_draw_model_list(menu_list(graph), model);
 }
 
+void mSM_draw_drifting_window(Graph* graph, const f32* bg_scroll, const Gfx* mode, const void* palette,
+                              const void* texture, const Gfx* window) {
+    if (graph == nullptr) return;
+    THA_GA* list = menu_list(graph);
+    mSM_draw_model_list(list, mode);
+    Gfx* tile =
+        tex_scroll2(graph, static_cast<s32>(-4.0f * bg_scroll[0]), static_cast<s32>(-4.0f * bg_scroll[1]), 32, 32);
+    gfx_buf_append(list, 0xDB060000u | (8 * 4), gfx_addr(tile));
+    gfx_buf_append(list, 0xDB060000u | (9 * 4), gfx_addr(palette));
+    gfx_buf_append(list, 0xDB060000u | (11 * 4), gfx_addr(texture));
+    mSM_draw_model_list(list, window);
+}
+
 void mSM_cbuf_copy(Graph*) {}
 void mSM_set_drawMode(Graph*) {}
 

@@ -54,3 +54,8 @@ void mSM_draw_model(Graph* graph, const Gfx* model);
 struct THA_GA;
 // The same into another of the frame's lists.
 void mSM_draw_model_list(THA_GA* list, const Gfx* model);
+// A window over its background: the draw mode's model, the background's tile
+// drifting against the menus' scroll (segment 8), its palette (9) and texture
+// (11), then the window's model, which draws the background through them.
+void mSM_draw_drifting_window(Graph* graph, const f32* bg_scroll, const Gfx* mode, const void* palette,
+                              const void* texture, const Gfx* window);
