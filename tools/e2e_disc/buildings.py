@@ -11,9 +11,8 @@ from .actors import (ACTOR_LIST_RECORDS, BIRTH_CONTROL_PROFILE, HAND_OVER_PROFIL
     QUEST_MANAGER_PROFILE, actor_record, controls_with, room_scene_objects)
 from .ground import (GROUND_MODEL_GFX, PLAIN_LAYOUT, PLAZA_TYPE, SHOP_TYPE, STATION_TYPE, ground_model, town_ground,
     town_grounds, with_combination)
-from .people import new_game_model_objects, with_npc_models
-from .rooms import (FTR_INDEX_NUM, GOODS_PROFILE, ROOM_PIECE, ROOM_PROFILES, goods_model_objects, house_floor_objects,
-    layout_file, with_room_piece_model)
+from .people import new_game_model_objects
+from .rooms import FTR_INDEX_NUM, GOODS_PROFILE, ROOM_PIECE, ROOM_PROFILES, goods_model_objects, layout_file
 from .town import ACTABLE_ENTRIES, CARD_TOWN_VILLAGER, OTHER_ACTOR_KIND, continue_messages
 from .shops import SHOP_DESIGN_PROFILE
 from .events import sights_objects, with_draw_rows
@@ -475,7 +474,7 @@ def shop_renewal_files(res, extra):
 
 
 def shop_renewal_objects(objs):
-    return with_shop_level_manager(town_disc_objects(objs))
+    return with_shop_level_manager(town_building_objects(objs))
 
 
 # ---- the tailor's (stage "tailor") ----------------------------------------------
@@ -660,8 +659,3 @@ def with_sold_out_signs(objects_of):
         made = {name for name, _, _ in goods_model_objects()}
         return [o for o in out if o[0] not in made] + goods_model_objects()
     return transform
-
-
-# The town's rooms, floors, furniture and goods come around its buildings.
-town_disc_objects = with_sold_out_signs(with_room_piece_model(house_floor_objects(
-    with_npc_models(town_building_objects))))

@@ -15,7 +15,6 @@ from .ground import (DOCK_COMBI, DOCK_TYPE, PLAIN_LAYOUT, RIVER_COMBI, RIVER_TYP
 from .people import NEW_GAME_ANIMES, NPC_ANIME_NUM, PLAYER_ANIME_FRAMES, player_anime_data, rigged_player_objects
 from .rooms import ROOM_PROFILES
 from .creatures import creature_model_objects
-from .sound import sound_files
 from .arrival import TRAIN_DOOR_PLACE, TRAIN_DOOR_PROFILE, carriage_ctrl_actors, carriage_doors
 from .town import continue_disc_objects, continue_messages, errand_messages, errand_objects
 from .events import with_draw_rows
@@ -322,12 +321,6 @@ def island_files(res, extra):
     items = {x + 16 * z: 0x4080 for x, z in ISLAND_ROOM_EXIT}
     files = {"fgnpcdata.bin": make_field_data.layout_record(ISLAND_ROOM_LAYOUT, items)}
     return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
-
-
-def island_sound_files(res, extra):
-    """The island's files with the synthetic audio ROM: the boatman's song
-    plays, so he sings in step with its counter."""
-    return sound_files(*island_files(res, extra))
 
 
 # The island villager at home in its cottage greets her from the island's

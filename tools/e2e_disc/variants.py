@@ -13,7 +13,8 @@ from .actors import startup_messages
 from .menu_pages import map_texture_table, minimap_tiles
 from .people import with_npc_models, with_people
 from .scenery import scenery_objects, wobblet_figure_objects
-from .rooms import lamp_objects, layout_file, tv_layout_file, tv_objects, wobblet_layout_file, wobblet_objects
+from .rooms import (house_floor_objects, lamp_objects, layout_file, tv_layout_file, tv_objects, with_room_piece_model,
+    wobblet_layout_file, wobblet_objects)
 from .sound import AUDIO_ROM_SIZE, sound_files, with_sound
 from .town import (continue_disc_objects, continue_early_messages, continue_messages, continue_objects, errand_choices,
     errand_messages, errand_objects, first_day_layout_file, first_day_mark_messages, first_day_mark_objects,
@@ -30,82 +31,114 @@ from .events import (castaway_messages, castaway_objects, chief_marks_messages, 
 from .museum import (aquarium_choices, aquarium_layout_file, curator_choices, curator_messages, curator_objects,
     museum_fossil_objects, museum_rooms_layout_file, museum_rooms_messages)
 from .buildings import (shop_renewal_files, shop_renewal_objects, tailor_choices, tailor_layout_file, tailor_messages,
-    tailor_objects, tailor_story_objects, tailor_story_texts, town_choices, town_disc_messages, town_disc_objects,
-    town_files, town_layout_file, town_strings)
-from .outings import (fishing_disc_objects, fishing_messages, insects_messages, island_objects, island_room_messages,
-    island_sound_files, trip_disc_messages, trip_objects)
+    tailor_objects, tailor_story_objects, tailor_story_texts, town_building_objects, town_choices, town_disc_messages,
+    town_files, town_layout_file, town_strings, with_sold_out_signs)
+from .outings import (fishing_disc_objects, fishing_messages, insects_messages, island_files, island_objects,
+    island_room_messages, trip_disc_messages, trip_objects)
 from .korean import korean_disc_messages, korean_files, korean_objects, korean_records, korean_strings
 from .title import objects
 
 
 # ---- the variants --------------------------------------------------------------
-# Each stage's disc is one entry here: what its objects and messages are made
-# by, and what else it carries. `objects` turns the base disc's objects into
-# the variant's; `messages` gives the texts it adds; `layout` makes its field
-# layouts (the plain ones where None); `people` dresses the scene's people in
-# their boxes (with_people); `scenery` adds the buildings, trees and things on
-# the ground and the Wobblet's figure; `choices` and `strings` add to the
-# choice and string archives; `records` adds relocation records beside the
-# objects' (symbols -> records); `files` changes or adds files beside the
-# objects and messages ((resources, extra files) -> (resources, extra files)).
-Variant = collections.namedtuple("Variant", "objects messages layout people scenery choices strings records files",
-                                 defaults=(None, False, False, None, None, None, None))
+# Each stage's disc is one entry of VARIANTS: its scenes' own objects and
+# messages, what it holds beside them, and what else it carries. The scenes'
+# objects turn the base disc's objects into the variant's; the messages give
+# the texts it adds. What a disc can hold beside its scenes, each added around
+# the objects before it in this order (the order is the disc's bytes'):
+#   NPC_MODELS      the people's skeleton and animations, so that the scenes'
+#                   villagers wear the people's box
+#   HOUSE_FLOORS    her house's floors: their grounds and models
+#   PIECE_MODEL     the plain piece of furniture drawn
+#   SOLD_OUT_SIGNS  the shops' goods display and its models
+#   SOUND           the synthetic audio ROM: its tables among the objects,
+#                   the ROM itself among the files
+#   PEOPLE          every scene's people dressed in their boxes (with_people)
+#   SCENERY         the buildings, trees and things on the ground, and the
+#                   Wobblet's figure
+# The rest is named: `layout` makes its field layouts (the plain ones where
+# None); `choices` and `strings` add to the choice and string archives;
+# `records` adds relocation records beside the objects' (symbols -> records);
+# `files` changes or adds files beside the objects and messages ((resources,
+# extra files) -> (resources, extra files)).
+NPC_MODELS, HOUSE_FLOORS, PIECE_MODEL, SOLD_OUT_SIGNS, SOUND, PEOPLE, SCENERY = (
+    "npc_models", "house_floors", "piece_model", "sold_out_signs", "sound", "people", "scenery")
+AROUND_OBJECTS = ((NPC_MODELS, with_npc_models), (HOUSE_FLOORS, house_floor_objects),
+                  (PIECE_MODEL, with_room_piece_model), (SOLD_OUT_SIGNS, with_sold_out_signs), (SOUND, with_sound))
+IN_TOWN = (PEOPLE, SCENERY)
 
-IN_TOWN = dict(people=True, scenery=True)
+# A variant as build() reads it: `objects` is the scenes' objects with what
+# the disc holds around them (the people's boxes and the scenery aside, which
+# build() adds), `people` and `scenery` say whether it holds those.
+Variant = collections.namedtuple("Variant", "objects messages layout people scenery choices strings records files holds",
+                                 defaults=(None, False, False, None, None, None, None, ()))
+
+
+def disc(objects, messages, *holds, layout=None, choices=None, strings=None, records=None, files=None):
+    """The variant whose scenes make `objects` and `messages` and which holds
+    `holds` beside them (AROUND_OBJECTS, PEOPLE, SCENERY)."""
+    unknown = set(holds) - {name for name, _ in AROUND_OBJECTS} - set(IN_TOWN)
+    if unknown:
+        raise ValueError("a disc cannot hold %s" % ", ".join(sorted(unknown)))
+    for name, around in AROUND_OBJECTS:
+        if name in holds:
+            objects = around(objects)
+    if SOUND in holds:
+        files = sound_files if files is None else (lambda res, extra, own=files: sound_files(*own(res, extra)))
+    return Variant(objects, messages, layout, PEOPLE in holds, SCENERY in holds, choices, strings, records, files,
+                   holds)
+
+
 VARIANTS = {
-    "new_game": Variant(new_game_town_objects, new_game_disc_messages, first_day_layout_file, **IN_TOWN),
-    "continue": Variant(continue_disc_objects, continue_messages, **IN_TOWN),
-    "first_day": Variant(first_day_mark_objects, first_day_mark_messages, first_day_layout_file, **IN_TOWN),
-    "continue_early": Variant(continue_objects, continue_early_messages, **IN_TOWN),
-    "errand": Variant(errand_objects, errand_messages, first_day_layout_file, choices=errand_choices, **IN_TOWN),
-    "tv": Variant(tv_objects, dict, tv_layout_file),
-    "wobblet": Variant(wobblet_objects, dict, wobblet_layout_file),
-    "sights": Variant(with_npc_models(sights_objects), continue_messages, **IN_TOWN),
-    "sign": Variant(with_npc_models(sign_objects), sign_messages, **IN_TOWN),
-    "tune_link": Variant(with_npc_models(tune_link_objects), tune_link_messages, choices=tune_link_choices,
-                         **IN_TOWN),
-    "harvest": Variant(with_npc_models(harvest_objects), continue_messages, **IN_TOWN),
-    "show": Variant(with_sound(with_npc_models(show_objects)), show_messages, strings=show_strings,
-                    files=sound_files, **IN_TOWN),
-    "snow": Variant(with_npc_models(snow_objects), continue_messages, **IN_TOWN),
+    "new_game": disc(new_game_town_objects, new_game_disc_messages, *IN_TOWN, layout=first_day_layout_file),
+    "continue": disc(continue_disc_objects, continue_messages, *IN_TOWN),
+    "first_day": disc(first_day_mark_objects, first_day_mark_messages, *IN_TOWN, layout=first_day_layout_file),
+    "continue_early": disc(continue_objects, continue_early_messages, *IN_TOWN),
+    "errand": disc(errand_objects, errand_messages, *IN_TOWN, layout=first_day_layout_file, choices=errand_choices),
+    "tv": disc(tv_objects, dict, layout=tv_layout_file),
+    "wobblet": disc(wobblet_objects, dict, layout=wobblet_layout_file),
+    "sights": disc(sights_objects, continue_messages, NPC_MODELS, *IN_TOWN),
+    "sign": disc(sign_objects, sign_messages, NPC_MODELS, *IN_TOWN),
+    "tune_link": disc(tune_link_objects, tune_link_messages, NPC_MODELS, *IN_TOWN, choices=tune_link_choices),
+    "harvest": disc(harvest_objects, continue_messages, NPC_MODELS, *IN_TOWN),
+    "show": disc(show_objects, show_messages, NPC_MODELS, SOUND, *IN_TOWN, strings=show_strings),
+    "snow": disc(snow_objects, continue_messages, NPC_MODELS, *IN_TOWN),
     # The event visitors' discs carry their people already.
-    "turnips": Variant(turnips_objects, turnips_messages, choices=turnips_choices, scenery=True),
-    "castaway": Variant(castaway_objects, castaway_messages, scenery=True),
-    "ghost": Variant(ghost_objects, ghost_messages, scenery=True),
-    "aquarium": Variant(museum_fossil_objects, museum_rooms_messages, museum_rooms_layout_file,
-                        choices=aquarium_choices, **IN_TOWN),
-    "fortune": Variant(fortune_objects, fortune_messages, choices=fortune_choices, scenery=True),
-    "halloween": Variant(halloween_objects, halloween_messages, choices=halloween_choices, scenery=True),
-    "present": Variant(present_objects, present_messages, scenery=True),
-    "lamp": Variant(lamp_objects, dict),
-    "sunshine": Variant(sunshine_objects, errand_messages, first_day_layout_file, choices=errand_choices, **IN_TOWN),
-    "marks": Variant(marks_objects, marks_messages, first_day_layout_file, choices=errand_choices, **IN_TOWN),
-    "fireworks": Variant(fireworks_objects, continue_messages),
-    "catalog": Variant(catalog_disc_objects, continue_messages, **IN_TOWN),
-    "catalog_pages": Variant(catalog_pages_objects, continue_messages, files=catalog_pages_files, **IN_TOWN),
-    "catalog_order": Variant(catalog_order_objects, catalog_order_messages, choices=catalog_order_choices,
-                             **IN_TOWN),
-    "chief_marks": Variant(chief_marks_objects, chief_marks_messages),
-    "korean": Variant(korean_objects, korean_disc_messages, first_day_layout_file, strings=korean_strings,
-                      records=korean_records, files=korean_files, **IN_TOWN),
-    "shrine": Variant(shrine_objects, shrine_messages, choices=shrine_choices, **IN_TOWN),
-    "sd_photo": Variant(sd_photo_objects, continue_messages, **IN_TOWN),
-    "town": Variant(town_disc_objects, town_disc_messages, town_layout_file, choices=town_choices,
-                    strings=town_strings, files=town_files, **IN_TOWN),
-    "shop_renewal": Variant(shop_renewal_objects, town_disc_messages, town_layout_file, choices=town_choices,
-                            files=shop_renewal_files, **IN_TOWN),
-    "museum_donate": Variant(with_npc_models(curator_objects), curator_messages, aquarium_layout_file,
-                             choices=curator_choices, **IN_TOWN),
-    "tailor": Variant(with_npc_models(tailor_objects), tailor_messages, tailor_layout_file,
-                      choices=tailor_choices, **IN_TOWN),
-    "tailor_story": Variant(with_npc_models(tailor_story_objects), tailor_story_texts, tailor_layout_file,
-                            choices=tailor_choices, **IN_TOWN),
-    "trip": Variant(trip_objects, trip_disc_messages, first_day_layout_file, **IN_TOWN),
-    "touch_town": Variant(touch_town_objects, touch_town_messages, **IN_TOWN),
-    "fishing": Variant(fishing_disc_objects, fishing_messages, **IN_TOWN),
-    "insects": Variant(fishing_disc_objects, insects_messages, **IN_TOWN),
-    "island": Variant(with_sound(island_objects), island_room_messages, files=island_sound_files, **IN_TOWN),
-    "radio": Variant(with_sound(radio_objects), continue_messages, files=sound_files, **IN_TOWN),
+    "turnips": disc(turnips_objects, turnips_messages, SCENERY, choices=turnips_choices),
+    "castaway": disc(castaway_objects, castaway_messages, SCENERY),
+    "ghost": disc(ghost_objects, ghost_messages, SCENERY),
+    "aquarium": disc(museum_fossil_objects, museum_rooms_messages, *IN_TOWN, layout=museum_rooms_layout_file,
+                     choices=aquarium_choices),
+    "fortune": disc(fortune_objects, fortune_messages, SCENERY, choices=fortune_choices),
+    "halloween": disc(halloween_objects, halloween_messages, SCENERY, choices=halloween_choices),
+    "present": disc(present_objects, present_messages, SCENERY),
+    "lamp": disc(lamp_objects, dict),
+    "sunshine": disc(sunshine_objects, errand_messages, *IN_TOWN, layout=first_day_layout_file, choices=errand_choices),
+    "marks": disc(marks_objects, marks_messages, *IN_TOWN, layout=first_day_layout_file, choices=errand_choices),
+    "fireworks": disc(fireworks_objects, continue_messages),
+    "catalog": disc(catalog_disc_objects, continue_messages, *IN_TOWN),
+    "catalog_pages": disc(catalog_pages_objects, continue_messages, *IN_TOWN, files=catalog_pages_files),
+    "catalog_order": disc(catalog_order_objects, catalog_order_messages, *IN_TOWN, choices=catalog_order_choices),
+    "chief_marks": disc(chief_marks_objects, chief_marks_messages),
+    "korean": disc(korean_objects, korean_disc_messages, *IN_TOWN, layout=first_day_layout_file, strings=korean_strings,
+                   records=korean_records, files=korean_files),
+    "shrine": disc(shrine_objects, shrine_messages, *IN_TOWN, choices=shrine_choices),
+    "sd_photo": disc(sd_photo_objects, continue_messages, *IN_TOWN),
+    "town": disc(town_building_objects, town_disc_messages, NPC_MODELS, HOUSE_FLOORS, PIECE_MODEL, SOLD_OUT_SIGNS,
+                 *IN_TOWN, layout=town_layout_file, choices=town_choices, strings=town_strings, files=town_files),
+    "shop_renewal": disc(shop_renewal_objects, town_disc_messages, NPC_MODELS, HOUSE_FLOORS, PIECE_MODEL, SOLD_OUT_SIGNS,
+                         *IN_TOWN, layout=town_layout_file, choices=town_choices, files=shop_renewal_files),
+    "museum_donate": disc(curator_objects, curator_messages, NPC_MODELS, *IN_TOWN, layout=aquarium_layout_file,
+                          choices=curator_choices),
+    "tailor": disc(tailor_objects, tailor_messages, NPC_MODELS, *IN_TOWN, layout=tailor_layout_file,
+                   choices=tailor_choices),
+    "tailor_story": disc(tailor_story_objects, tailor_story_texts, NPC_MODELS, *IN_TOWN, layout=tailor_layout_file,
+                         choices=tailor_choices),
+    "trip": disc(trip_objects, trip_disc_messages, *IN_TOWN, layout=first_day_layout_file),
+    "touch_town": disc(touch_town_objects, touch_town_messages, *IN_TOWN),
+    "fishing": disc(fishing_disc_objects, fishing_messages, *IN_TOWN),
+    "insects": disc(fishing_disc_objects, insects_messages, *IN_TOWN),
+    "island": disc(island_objects, island_room_messages, SOUND, *IN_TOWN, files=island_files),
+    "radio": disc(radio_objects, continue_messages, SOUND, *IN_TOWN),
 }
 # The variants whose scenes show people, and whose towns show their buildings.
 PEOPLE_VARIANTS = tuple(name for name, v in VARIANTS.items() if v.people)
