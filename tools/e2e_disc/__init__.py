@@ -1,0 +1,27 @@
+"""The end-to-end run's synthetic disc, by what it holds (make_e2e_disc.py is
+its command line and the one name its callers import).
+
+    relocation   where objects lie; the relocation map's records
+    text         fonts, the windows' frame, message resources
+    models       display-list pieces: boxes, fills, stand-in animations
+    actors       profiles, actor lists, the title demo's input, draw rows
+    ground       block types, combinations, ground records and models
+    menus        tag windows, icons, warnings, design, calendar, diary
+    menu_pages   catalog, card folder, film and town map windows
+    people       the player's and NPCs' boxes, skeletons, animations
+    scenery      buildings, trees, things on the ground
+    rooms        room layouts, floors, furniture, the shops' goods
+    creatures    fish, insects and exhibits' shapes
+    sound        the audio ROM and its tables
+    arrival, town, shops, events, museum, buildings, outings, korean
+                 the scenes and lines of the stages that play there
+    title        the base disc's objects
+    variants     the table of variants and build()
+"""
+import os
+import sys
+
+# The disc is made of the other tools' pieces (make_game_disc.py and the rest).
+_TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+if _TOOLS not in sys.path:
+    sys.path.insert(0, _TOOLS)
