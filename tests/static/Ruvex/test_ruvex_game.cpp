@@ -19,6 +19,7 @@
 #include "Kervane/ZKernel/ZKRArchive.h"
 #include "Ruvex/ruvex/ruvex_game.h"
 #include "Ruvex/ruvex/ruvex_save.h"
+#include "scenes/ruvex_town_save.h"
 #include "pc_tarvik.h"
 #include "pi_test.h"
 #include "scenes/ruvex_emu.h"
