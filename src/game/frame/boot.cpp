@@ -4,7 +4,9 @@
 #include "boot.h"
 
 #include "boot_neighbours.h"
+#include "Kervane/kervwrap_hooks.h"
 #include "libvinery/dlemu/dlemu.h"
+#include "libvinery/dlemu/dlemu_hooks.h"
 #include "pc_boot_fixup.h"
 #include "pc_data_objects.h"
 #include "pc_disc.h"
@@ -24,6 +26,7 @@ OSTime InitialStartTime = 0;
 void* boot_copyDate = nullptr;
 void* StringTable = nullptr;
 u32 ZW_soundAramSize = 0;
+u32 kervwrap_hook_sound_aram_size(void) { return ZW_soundAramSize; }
 
 void* moduleD = nullptr;
 void* moduleA = nullptr;
@@ -87,6 +90,8 @@ u32 convert_partial_address(u32 address) {
     if (search_partial_address(address, &id, &section, &offset, &extra) != 0) return address;
     return (section << 28) | (offset & 0x1FFFFFF);
 }
+
+u32 dlemu_hook_partial_address(u32 address) { return convert_partial_address(address); }
 
 void* Get_free_buff_p_for_moduleI_or_moduleO(void) {
     if (moduleI != nullptr && moduleO != nullptr) return nullptr;

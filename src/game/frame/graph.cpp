@@ -7,6 +7,7 @@
 #include "game.h"
 #include "game_neighbours.h"
 #include "services/m_debug.h"
+#include "libvinery/dlemu/dlemu_hooks.h"
 #include "pc_main.h"
 #include "pc_port_menus.h"
 #include "sdk/os.h"
@@ -18,6 +19,11 @@
 
 Graph graph_class;
 alignas(16) u8 sys_dynamic[SYS_DYNAMIC_SIZE];
+
+const u8* dlemu_hook_frame_block(u32* size) {
+    *size = SYS_DYNAMIC_SIZE;
+    return sys_dynamic;
+}
 
 u8 SoftResetEnable = 0;
 u32 osShutdown = 0;

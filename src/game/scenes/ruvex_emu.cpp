@@ -1,6 +1,7 @@
 // The 8-bit game state.
 #include "ruvex_emu.h"
 
+#include "frame/boot.h"
 #include "frame/brevik.h"
 #include "frame/game.h"
 #include "frame/game_neighbours.h"
@@ -37,6 +38,12 @@ u32 my_brevik_gettotalfreesize(void) { return brevik_GetTotalFreeSize(); }
 
 MY_MALLOC_FUNCS my_malloc_func = {my_brevik_malloc_align, my_brevik_free, my_brevik_getmemblocksize,
                                   my_brevik_gettotalfreesize};
+
+// What the front end asks of the game while it runs (ruvex_hooks.h; the
+// town's save image is ruvex_town_save.cpp's).
+bool ruvex_hook_developer_keys(void) { return (osAppNMIBuffer[NMI_FLAGS_WORD] & BOOT_FLAG_ZURUMODE) != 0; }
+bool ruvex_hook_saving_game_image(void) { return save_game_image != 0; }
+s32 ruvex_hook_land_slot(void) { return mCD_GetThisLandSlotNo(); }
 
 static s16 debug_reg(s32 index) { return debug_mode != nullptr ? HREG(index) : 0; }
 

@@ -3,17 +3,12 @@
 // controller, returning to the play scene through the data reload. Also the
 // handheld-transfer images of the built-in games.
 #pragma once
+#include "Ruvex/ruvex/ruvex_hooks.h"
 #include "pc_types.h"
 
 struct Game;
 
 // The heap functions handed to the 8-bit games' front end.
-struct MY_MALLOC_FUNCS {
-    void* (*malloc_align)(u32 size, u32 alignment);
-    void (*free)(void* ptr);
-    s32 (*getmemblocksize)(void* ptr);
-    u32 (*gettotalfreesize)(void);
-};
 extern MY_MALLOC_FUNCS my_malloc_func;
 
 void* my_brevik_malloc_align(u32 size, u32 alignment);

@@ -19,7 +19,7 @@
 #include "Kervane/ZKernel/ZKRMemArchive.h"
 #include "Kervane/ZUtility/ZUTDbPrint.h"
 #include "Kervane/ZUtility/ZUTGamePad.h"
-#include "frame/boot.h"  // ZW_soundAramSize, computed by the boot loader
+#include "Kervane/kervwrap_hooks.h"
 #include "pc_disc.h"
 #include "pc_gfx.h"
 #include "sdk/dvd.h"
@@ -178,10 +178,11 @@ void ZW_Init(void) {
     ZC_ZFWSystem_setMaxStdHeap(1);
     ZC_ZFWSystem_setSysHeapSize(SystemHeapSize);
     ZC_ZFWSystem_setFifoBufSize(0x10001);
-    ZC_ZFWSystem_setAramAudioBufSize(ZW_soundAramSize);
+    const u32 sound_aram_size = kervwrap_hook_sound_aram_size();
+    ZC_ZFWSystem_setAramAudioBufSize(sound_aram_size);
     ZC_ZFWSystem_setAramGraphBufSize(0xB09960);
-    OSReport("soundAramSize=%08x graphAramSize=%08x totalAramSize=%08x\n", ZW_soundAramSize, 0xB09960u,
-             ZW_soundAramSize + 0xB09960u);
+    OSReport("soundAramSize=%08x graphAramSize=%08x totalAramSize=%08x\n", sound_aram_size, 0xB09960u,
+             sound_aram_size + 0xB09960u);
     ZFWSystem::setRenderMode(&customized_GXNtsc480IntDf);
     ZC_ZFWSystem_init();
 

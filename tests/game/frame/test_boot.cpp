@@ -230,6 +230,7 @@ void write_results(void) {
     if (!f) return;
     fprintf(f, "flags=0x%x\n", osAppNMIBuffer[NMI_FLAGS_WORD]);
     fprintf(f, "sound_aram=%u\n", ZW_soundAramSize);
+    fprintf(f, "framework_sound_aram=%u\n", ZFWSystem::CSetUpParam::aramAudioBufSize);
     // The loaded files carry no terminator: only their known lengths are shown.
     fprintf(f, "copydate=%.10s\n", boot_copyDate ? static_cast<const char*>(boot_copyDate) : "(none)");
     fprintf(f, "string_table=%.7s\n", StringTable ? static_cast<const char*>(StringTable) : "(none)");
@@ -346,7 +347,7 @@ TEST_F(Boot, RunsItsStepsInOrderAndHandsOverToTheGameEntry) {
         "Pellavineブートローダ起動\n",
         "ARENA ",
         "搭載メモリが 24MB 以下なので動かない事がありえます。\n",  // no colour codes into a file
-        "soundAramSize=",
+        "soundAramSize=00016b20 graphAramSize=00b09960 totalAramSize=00b20480\n",
         // The framework set-up's system console echoes to the terminal.
         "ZC_ZUTConsole START\n",
         "Initial Arena = ",
@@ -369,6 +370,8 @@ TEST_F(Boot, RunsItsStepsInOrderAndHandsOverToTheGameEntry) {
 
     EXPECT_EQ(result("flags"), "0x14");
     EXPECT_EQ(result("sound_aram"), std::to_string(128 + 0x66A0 + 66560));
+    // The framework set-up gives the sound system the boot's figure.
+    EXPECT_EQ(result("framework_sound_aram"), result("sound_aram"));
     EXPECT_EQ(result("copydate"), "2026-12-14");
     EXPECT_EQ(result("string_table"), "strings");
     EXPECT_EQ(result("modules"), "11");
@@ -437,6 +440,7 @@ TEST_F(Boot, MissingBootFilesAreReportedAndTheBootGoesOn) {
     EXPECT_EQ(result("string_table"), "(none)");
     // Without an audio ROM only the fixed sizes remain.
     EXPECT_EQ(result("sound_aram"), std::to_string(0x66A0 + 66560));
+    EXPECT_EQ(result("framework_sound_aram"), result("sound_aram"));
     EXPECT_EQ(result("hub_calls"), "10");
 }
 

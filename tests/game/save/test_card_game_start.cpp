@@ -13,7 +13,7 @@
 #include "player_records/m_private.h"
 #include "pi_test.h"
 #include "card_fixture.h"
-#include "Ruvex/ruvex/ruvex_save.h"
+#include "scenes/ruvex_town_save.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "save/m_card_work.h"
 #include "save/m_flashrom.h"
 
-#include "Ruvex/ruvex/ruvex_save.h"
+#include "scenes/ruvex_town_save.h"
 #include "frame/brevik.h"
 #include "frame/game.h"
 #include "frame/m_common_data.h"

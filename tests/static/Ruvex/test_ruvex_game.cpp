@@ -17,9 +17,12 @@
 #include "../Kervane/map_disc.h"
 #include "Kervane/ZKernel/ZKRAram.h"
 #include "Kervane/ZKernel/ZKRArchive.h"
+#include "Kervane/ZUtility/ZUTGamePad.h"
 #include "Ruvex/ruvex/ruvex_game.h"
 #include "Ruvex/ruvex/ruvex_save.h"
+#include "scenes/ruvex_town_save.h"
 #include "pc_tarvik.h"
+#include "frame/boot.h"
 #include "pi_test.h"
 #include "scenes/ruvex_emu.h"
 
@@ -131,6 +134,76 @@ TEST_F(RuvexRun, ShortImagesAndMissingGamesFail) {
     // No fourth file: the start fails instead of looping.
     EXPECT_EQ(ruvex_init(4, &g_alloc, 0, &g_alloc), (s32)0xFFFFFFFF);
     EXPECT_EQ(ruvexCommon.kestroromp, nullptr);
+}
+
+// Each resident plays on their own record of the town's image, the first
+// and the last included.
+TEST_F(RuvexRun, ResidentsPlayOnTheirRecordsOfTheTownsImage) {
+    ruvex_save_data_init(ruvexCommonSave, 1632, ruvex_town_save_id);
+    for (s32 player = 0; player < 4; player++) {
+        ASSERT_EQ(ruvex_init(1, &g_alloc, player, &g_alloc), 0) << player;
+        ASSERT_GE(ruvex_rom_load_check(), 0) << player;
+        EXPECT_EQ(ruvexCommon.save_recordp, ruvexCommonSave + 64 + player * 1632) << player;
+        EXPECT_EQ(ruvex_cleanup(), 0) << player;
+    }
+}
+
+// The end of a run that saves the game's image (the game's debug setting)
+// leaves the town's image as the run left it, even one whose check fails.
+TEST_F(RuvexRun, ARunSavingTheGamesImageStoresNoRecord) {
+    const struct {
+        u8 saving_image;
+        s32 cleanup;     // 1: the damaged image was seen and left unsaved
+    } cases[] = {{0, 1}, {1, 0}};
+    for (const auto& c : cases) {
+        ruvex_save_data_init(ruvexCommonSave, 1632, ruvex_town_save_id);
+        ruvexCommonSave[64 + 3 * 1632 + 20] ^= 1;
+        save_game_image = c.saving_image;
+        ASSERT_EQ(ruvex_init(1, &g_alloc, 0, &g_alloc), 0);
+        ASSERT_GE(ruvex_rom_load_check(), 0);
+        const std::vector<u8> before(ruvexCommonSave, ruvexCommonSave + sizeof(ruvexCommonSave));
+        EXPECT_EQ(ruvex_cleanup(), c.cleanup) << int(c.saving_image);
+        if (c.saving_image) {
+            EXPECT_EQ(std::vector<u8>(ruvexCommonSave, ruvexCommonSave + sizeof(ruvexCommonSave)), before);
+        }
+    }
+    save_game_image = 0;
+}
+
+// L and R held on controller 1 pause the game only while the boot's debug
+// flag gives the developer keys; otherwise the frame runs.
+TEST_F(RuvexRun, TheBootsDebugFlagGivesTheDeveloperKeys) {
+    static PADStatus fed[4];
+    const ZUTGamePad::PadIO io = {
+        [](PADStatus* status) -> u32 {
+            std::memcpy(status, fed, sizeof fed);
+            return 0;
+        },
+        [](u32) -> BOOL { return 1; }, [](s32, u32) {}};
+    ZUTGamePad::setPadIO(&io);
+    const u32 flags = osAppNMIBuffer[NMI_FLAGS_WORD];
+    ASSERT_EQ(ruvex_init(1, &g_alloc, 0, &g_alloc), 0);
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    const struct {
+        u32 boot_flags;
+        s32 frames;
+    } cases[] = {{0, 1}, {BOOT_FLAG_ZURUMODE, 0}, {BOOT_FLAG_DEBUG_DISPLAY, 1}};
+    for (const auto& c : cases) {
+        for (s32 port = 0; port < 4; port++) {
+            std::memset(&fed[port], 0, sizeof(PADStatus));
+            fed[port].err = port == 0 ? PAD_ERR_NONE : PAD_ERR_NO_CONTROLLER;
+        }
+        fed[0].button = RUVEX_PAD_L | RUVEX_PAD_R;
+        ZUTGamePad::read();
+        osAppNMIBuffer[NMI_FLAGS_WORD] = c.boot_flags;
+        ruvex_1frame();
+        EXPECT_EQ(ruvexCommon.frames_run, c.frames) << c.boot_flags;
+    }
+    osAppNMIBuffer[NMI_FLAGS_WORD] = flags;
+    std::memset(fed, 0, sizeof fed);
+    for (PADStatus& status : fed) status.err = PAD_ERR_NO_CONTROLLER;
+    ZUTGamePad::read();
+    ZUTGamePad::setPadIO(nullptr);
 }
 
 TEST_F(RuvexRun, CardGamesAndVisitors) {

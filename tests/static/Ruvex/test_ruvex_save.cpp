@@ -12,6 +12,7 @@
 
 #include "pi_test.h"
 #include "Ruvex/ruvex/ruvex_save.h"
+#include "scenes/ruvex_town_save.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // table, the microcode choice and the message printing.
 #include "dl_encode.h"
 
+#include "frame/graph.h"
 #include "gx_recording_backend.h"
 #include "pc_main.h"
 #include "sdk/os.h"
@@ -107,6 +108,16 @@ TEST_F(Seg2k0, ArenaCountsOnlyOnceItExists) {
     pc_arena_base = nullptr;
     pc_arena_end = nullptr;
     EXPECT_EQ(ptr(emu_.seg2k0(0x04000010)), ptr(block) + 0x10);
+}
+
+// The game's frame block, which the frame's display lists are carved from,
+// is known memory from its first byte to its last, and no further.
+TEST_F(Seg2k0, TheFramesBlockIsKnown) {
+    const u64 start = ptr(sys_dynamic);
+    EXPECT_TRUE(seg2k0_is_committed(start));
+    EXPECT_TRUE(seg2k0_is_committed(start + SYS_DYNAMIC_SIZE - 1));
+    EXPECT_FALSE(seg2k0_is_committed(start + SYS_DYNAMIC_SIZE));
+    EXPECT_FALSE(seg2k0_is_committed(start - 1));
 }
 
 TEST(DlemuKnownRegions, AddRemoveAndLimit) {

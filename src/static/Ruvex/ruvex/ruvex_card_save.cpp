@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "scenes/ruvex_emu.h"
 #include "ruvex_game.h"
 #include "ruvex_save.h"
 #include "sdk/card.h"

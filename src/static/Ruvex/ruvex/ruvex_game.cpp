@@ -9,11 +9,9 @@
 #include "Kervane/ZKernel/ZKRHeap.h"
 #include "Kervane/ZUtility/ZUTGamePad.h"
 #include "Kervane/kervwrap.h"
-#include "frame/boot.h"
-#include "frame/game_neighbours.h"
 #include "kestroinfo.h"
 #include "pc_tarvik.h"
-#include "scenes/ruvex_emu.h"
+#include "ruvex_hooks.h"
 #include "ruvex_save.h"
 #include "sdk/os.h"
 #include "sdk/vi.h"
@@ -196,7 +194,7 @@ s32 RuvexGame::romLoad() {
         OSReport("%d:<%s>\n", kestrorom_idx, kestrorom_filename_ptrs[kestrorom_idx]);
         image_size = ZKRReadResource(kestroromp, c, kestrorom_filename_ptrs[kestrorom_idx], ZKRExpandSwitch_DECOMPRESS);
         if (image_size == 0) return -1;
-        save_recordp = player_no >= 0 ? ruvexCommonSave + RUVEX_SAVE_HEADER + player_no * RUVEX_RECORD_SIZE
+        save_recordp = player_no >= 0 ? ruvex_hook_town_save() + RUVEX_SAVE_HEADER + player_no * RUVEX_RECORD_SIZE
                                       : scratch_record;
     }
     static const u8 end_only[4] = {'E', 'N', 'D', 0};
@@ -247,7 +245,7 @@ s32 RuvexGame::romLoad() {
 void RuvexGame::frame() {
     nohbxInput();
     keyConvert();
-    const bool developer = (osAppNMIBuffer[15] & 1) != 0;
+    const bool developer = ruvex_hook_developer_keys();
     const u32 held = InputButton[0], trig = InputTrigger[0];
     if ((held & (RUVEX_PAD_L | RUVEX_PAD_R)) == (RUVEX_PAD_L | RUVEX_PAD_R) && !filer_mode && !filer_demo_mode) {
         if ((trig & RUVEX_PAD_START) && save_recordp) kestroinfo_update_highscore(save_recordp, 1);
@@ -282,14 +280,15 @@ s32 RuvexGame::cleanup() {
     s32 result = 0;
     if (emuPrgRAM && bbramp) memcpy(bbramp, emuPrgRAM, emuPrgRAMsize < RUVEX_BBRAM_SIZE ? emuPrgRAMsize : RUVEX_BBRAM_SIZE);
     pc_tarvik_cleanup();
-    if (kestrorom_idx_loaded != -1 && !save_game_image && save_recordp && player_no >= 0 && !kestrorom_memcard) {
+    if (kestrorom_idx_loaded != -1 && !ruvex_hook_saving_game_image() && save_recordp && player_no >= 0 && !kestrorom_memcard) {
         OSReport("kestrorom_memcard = %d kestrorom_idx = %d\n", kestrorom_memcard, kestrorom_idx);
         kestroinfo_tag_process3(save_recordp);
-        if (ruvex_save_data_check(ruvexCommonSave, player_no, ruvex_town_save_id) != 0) {
+        u8* const town_save = ruvex_hook_town_save();
+        if (ruvex_save_data_check(town_save, player_no, ruvex_town_save_id) != 0) {
             OSReport("\x1b[41;37m共通セーブ領域が壊れているのでセーブしません\x1b[m\n");
             result = 1;
         } else {
-            ruvex_save_data_setup(ruvexCommonSave, RUVEX_RECORD_SIZE, ruvex_town_save_id);
+            ruvex_save_data_setup(town_save, RUVEX_RECORD_SIZE, ruvex_town_save_id);
         }
     }
     if (noise_bufp) EmuSound_Exit();
@@ -318,7 +317,7 @@ s32 ruvex_init(s32 game_no, MY_MALLOC_FUNCS* funcs, s32 player_no, MY_MALLOC_FUN
 s32 ruvex_rom_load_check(void) { return ruvexCommon.romLoadCheck(); }
 void ruvex_1frame(void) { ruvexCommon.frame(); }
 s32 ruvex_cleanup(void) { return ruvexCommon.cleanup(); }
-s32 ruvex_getErrorChan(void) { return mCD_GetThisLandSlotNo(); }
+s32 ruvex_getErrorChan(void) { return ruvex_hook_land_slot(); }
 void ruvex_setCallback_getSaveChan(s32 (*callback)(s32*, s32*)) { ruvex_get_save_chan_callback = callback; }
 
 s32 ruvex_get_rvd_titles(s32* count, char* destination, s32 capacity) {

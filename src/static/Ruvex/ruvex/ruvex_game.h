@@ -4,8 +4,7 @@
 #pragma once
 #include "pc_types.h"
 #include "ruvex_front.h"
-
-struct MY_MALLOC_FUNCS;
+#include "ruvex_hooks.h"
 
 constexpr u32 RUVEX_CHR_TO_I8_SIZE = 1048576;
 constexpr u32 RUVEX_ROM_BUFFER_SIZE = 16 + 524288 + 262144;  // 786,448

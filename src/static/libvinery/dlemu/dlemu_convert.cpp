@@ -4,7 +4,7 @@
 // number conversions.
 #include "dlemu.h"
 
-#include "frame/graph.h"
+#include "dlemu_hooks.h"
 #include "pc_boot_fixup.h"
 #include "pc_main.h"
 #include "sdk/mtx.h"
@@ -60,7 +60,9 @@ bool seg2k0_is_committed(u64 address) {
     const uintptr_t a = static_cast<uintptr_t>(address);
     if (inside(a, pc_arena_base, pc_arena_end)) return true;
     if (pc_in_image(reinterpret_cast<const void*>(a))) return true;
-    if (inside(a, sys_dynamic, sys_dynamic + SYS_DYNAMIC_SIZE)) return true;
+    u32 frame_block_size = 0;
+    const u8* const frame_block = dlemu_hook_frame_block(&frame_block_size);
+    if (inside(a, frame_block, frame_block + frame_block_size)) return true;
     for (s32 i = 0; i < s_extra_count; i++) {
         if (a >= s_extra_regions[i].base && a < s_extra_regions[i].end) return true;
     }

@@ -2,7 +2,7 @@
 // message printing and its debugging prints.
 #include "dlemu.h"
 
-#include "frame/boot.h"
+#include "dlemu_hooks.h"
 #include "pc_main.h"
 
 #include <cstdio>
@@ -369,7 +369,7 @@ void dlemu::print_combine_tev(const u64* command) {
 const char* dlemu::segchk(u32 a) {
     static char text[64];
     const u32 c = static_cast<u32>(reinterpret_cast<uintptr_t>(seg2k0(a)));
-    const u32 q = convert_partial_address(c);
+    const u32 q = dlemu_hook_partial_address(c);
     if (c == a) {
         if (q == c) std::snprintf(text, sizeof(text), "0x%08x", a);
         else std::snprintf(text, sizeof(text), "0x%08x /* PADDR=0x%08x */", a, q);
@@ -402,7 +402,7 @@ void dlemu::printInfo() {
     Printf0("DLスタック表示 %d level\n", dl_stack_depth);
     for (s32 i = 0; i < dl_stack_depth && i < DL_STACK_SIZE; i++) {
         const u32 a = static_cast<u32>(reinterpret_cast<uintptr_t>(dl_stack[i]));
-        Printf0("%d %08x %08x\n", i, a, convert_partial_address(a));
+        Printf0("%d %08x %08x\n", i, a, dlemu_hook_partial_address(a));
     }
     Printf0("最終16DL表示\n");
     for (u32 n = 0; n < DL_HISTORY; n++) {
@@ -410,12 +410,12 @@ void dlemu::printInfo() {
         // Slots not filled yet in a short walk hold nothing to show.
         if (g == nullptr) continue;
         Printf0("%016llx ", static_cast<unsigned long long>(g->w0));
-        Printf0(" %08x\n", convert_partial_address(static_cast<u32>(g->w1)));
+        Printf0(" %08x\n", dlemu_hook_partial_address(static_cast<u32>(g->w1)));
     }
     Printf0("セグメントテーブル表示\n");
     for (u32 s = 0; s < DL_SEGMENTS; s++) {
         const u32 base = static_cast<u32>(segment_table[s]);
-        Printf0("%2d %08x %08x\n", s, base, convert_partial_address(base));
+        Printf0("%2d %08x %08x\n", s, base, dlemu_hook_partial_address(base));
     }
 }
 
