@@ -53,12 +53,6 @@ EXCEPTIONS = {
     "pc/services/pc_script_menu.cpp": "the input-script harness drives and watches the game",
     "pc/services/pc_script_player.cpp": "the input-script harness drives and watches the game",
     "pc/services/pc_script_sound.cpp": "the input-script harness drives and watches the game",
-    "src/static/Kervane/kervwrap.cpp": "the sound ARAM size is the boot loader's figure",
-    "src/static/Ruvex/ruvex/ruvex_card_save.cpp": "the 8-bit front end saves through the game's emulator scene",
-    "src/static/Ruvex/ruvex/ruvex_game.cpp": "the 8-bit front end runs inside the game's emulator scene",
-    "src/static/Ruvex/ruvex/ruvex_save.cpp": "the 8-bit front end keeps its saves in the game's records",
-    "src/static/libvinery/dlemu/dlemu_convert.cpp": "the display-list emulator reads the frame's graph buffers",
-    "src/static/libvinery/dlemu/dlemu_setup.cpp": "the display-list emulator's set-up reads the boot's figures",
 }
 
 # Quoted includes and those in angle brackets: both reach the tree through
