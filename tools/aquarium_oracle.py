@@ -31,6 +31,8 @@ import math
 import struct
 import sys
 
+import angle_ease
+
 _F = struct.Struct("<f")
 _I = struct.Struct("<I")
 
@@ -176,23 +178,7 @@ def add_calc0(value, fraction, max_step):
 
 def add_calc_short_angle2(angle, target, fraction, max_step, min_step):
     """(new angle, the difference still left)."""
-    if angle != target:
-        diff = s16(target - angle)
-        step = s16(trunc(f32(diff * fraction)))
-        if step > min_step or step < -min_step:
-            step = max(-max_step, min(max_step, step))
-            angle = s16(angle + step)
-            left = s16(target - angle)
-            if (step > 0 and left < 0) or (step <= 0 and left > 0):
-                angle = target
-        elif diff >= 0:
-            angle = s16(angle + min_step)
-            if s16(target - angle) < 0:
-                angle = target
-        else:
-            angle = s16(angle - min_step)
-            if s16(target - angle) > 0:
-                angle = target
+    angle = angle_ease.ease_angle(angle, target, lambda diff: trunc(f32(diff * fraction)), max_step, min_step)
     return angle, s16(target - angle)
 
 
@@ -498,19 +484,28 @@ class Fish:
         for i in range(3):
             self.flow[i] = add_calc2(self.flow[i], f32(v[i] * k), 0.5, F["0.1"])
 
-    def move_smooth(self):
+    def wall_heading(self):
+        """The heading away from the walls nearer than 20 (None when none
+        is): straight out of one wall, between two in a corner."""
         wd = self.wall_dist
         if not any(x < 20.0 for x in wd):
-            return
+            return None
         w = 0
         if wd[1] < 20.0:
             w = 0x4000
         elif wd[0] < 20.0:
             w = s16(0xC000)
         if wd[3] < 20.0:
-            w = 0 if w == 0 else cdiv(w, 2)
+            w = cdiv(w, 2)
         elif wd[2] < 20.0:
             w = s16(0x8000) if w == 0 else s16(0x7FFF - cdiv(w, 2))
+        return w
+
+    def move_smooth(self):
+        wd = self.wall_dist
+        w = self.wall_heading()
+        if w is None:
+            return
         if (self.speed <= 0.0 and not any(x < 5.0 for x in wd)) or self.process == "peck":
             return
         diff = s16(self.yaw - w)
@@ -566,6 +561,22 @@ class Fish:
             return s16(0x4000 - d if self.yaw <= 0x4000 else 0x4000 + d)
         return s16(-0x4000 + d if self.yaw >= -0x3FFF else -0x4000 - d)
 
+    def steer_off_wall(self):
+        """At speed into a wall: the target 0x5000 off it, no sway."""
+        w = self.wall_angle
+        self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
+        self.sway_amp = 0
+
+    def rest_heading(self, fraction, max_step):
+        """The heading a rest ends in: along the wall the fish is at, else
+        a hiding angle eased toward its target."""
+        self.rest_yaw = self.hide_angle()
+        if self.flags & WALLS:
+            w = self.wall_angle
+            self.rest_yaw = s16(w + 0x4000 if s16(self.target_yaw - w) > 0 else w - 0x4000)
+        else:
+            self.rest_yaw, _ = add_calc_short_angle2(self.rest_yaw, self.target_yaw, fraction, max_step, 91)
+
     def rest_init(self):
         self.rest_yaw = self.hide_angle()
         if self.tank == 2 and self.yaw < 0 and self.rest_yaw > 0:
@@ -584,29 +595,52 @@ class Fish:
             self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], F["0.05"])
             self.target_speed = add_calc0(self.target_speed, F["0.05"], F["0.1"])
 
-    def normal_init(self):
-        r = self.rng
-        t = f32(self.speed_min + f32(self.speed_range * r.fqrand()))
+    # The cruise's set-up, in three steps every family takes in this order
+    # (each draws from the generator), with its own numbers.
+    def cruise_speed(self, faster=None):
+        """Picks the cruise's speed (faster() runs first when it is above
+        the current one); returns its share of the top speed."""
+        t = f32(self.speed_min + f32(self.speed_range * self.rng.fqrand()))
         ratio = f32(t / max(f32(self.speed_min + self.speed_range), 1.0))
         if t > self.speed:
+            if faster:
+                faster()
             self.target_speed = t
+        return ratio
+
+    def cruise_height(self, ratio, pitch_of_climb):
+        """A new height offset; pitch_of_climb(climb) is the pitch to aim
+        at for the climb to it."""
         self.height_offset = f32(self.rnd_ex_fx(10.0) * ratio)
         climb = f32(f32(self.swim_height + self.height_offset) - self.pos[1])
-        self.target_pitch = s16(cdiv(atans_table(self.speed, climb), 16))
+        self.target_pitch = pitch_of_climb(climb)
         self.vel[1] = 0.0
+
+    def cruise_heading(self, sway_straight, sway_curve, curve_step, nudge_target=False, phase_flip=False):
+        """Mostly a random new heading, at least 0xE38 off the current yaw
+        (nudge_target: the target moved on by 0xE38 instead), swaying by
+        sway_straight degrees; else the heading bent on by curve_step,
+        swaying by sway_curve. The sway starts on the side the fish turns
+        from (phase_flip: the other side)."""
         yaw = self.yaw
-        if r.fqrand() > self.curve_rate:
+        if self.rng.fqrand() > self.curve_rate:
             self.target_yaw = s16(self.target_yaw + trunc(self.rnd_ex_fx(f32(2.0 * self.turn_range))))
             left = s16(self.target_yaw - yaw)
             if abs(left) <= 3639:
-                self.target_yaw = s16(yaw + (0xE38 if left > 0 else -0xE38))
-            self.sway_amp = deg(f32(20.0 + f32(30.0 * ratio)))
+                self.target_yaw = s16((self.target_yaw if nudge_target else yaw) + (0xE38 if left > 0 else -0xE38))
+            self.sway_amp = deg(sway_straight)
         else:
             left = s16(self.target_yaw - yaw)
-            self.target_yaw = s16(self.target_yaw + (0xAAA if left > 0 else -0xAAA))
-            self.sway_amp = deg(f32(f32(40.0 * ratio) + 30.0))
-        self.sway_phase = 0 if s16(yaw - self.target_yaw) > 0 else s16(0x8000)
+            self.target_yaw = s16(self.target_yaw + (curve_step if left > 0 else -curve_step))
+            self.sway_amp = deg(sway_curve)
+        ahead = s16(yaw - self.target_yaw) > 0
+        self.sway_phase = 0 if ahead != phase_flip else s16(0x8000)
         self.flags &= ~(TURN_POS | TURN_NEG)
+
+    def normal_init(self):
+        ratio = self.cruise_speed()
+        self.cruise_height(ratio, lambda climb: s16(cdiv(atans_table(self.speed, climb), 16)))
+        self.cruise_heading(f32(20.0 + f32(30.0 * ratio)), f32(f32(40.0 * ratio) + 30.0), 0xAAA)
         self.process = "normal"
 
     def normal(self):
@@ -622,9 +656,7 @@ class Fish:
         if self.speed < F["0.01"] or (self.tank == 2 and self.speed < F["0.05"]):
             self.rest_init()
         elif self.speed > 1.0 and self.flags & WALLS:
-            w = self.wall_angle
-            self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
-            self.sway_amp = 0
+            self.steer_off_wall()
 
     def turn_init(self):
         r = self.rng
@@ -639,11 +671,7 @@ class Fish:
             negative = s16(self.touch_angle - self.yaw) < 0
         else:
             negative = False
-        if negative:
-            a = s16(-a)
-        self.flags &= ~(TURN_POS | TURN_NEG)
-        self.flags |= TURN_NEG if negative else TURN_POS
-        self.target_yaw = s16(self.target_yaw + a)
+        self.turn_by(a, negative)
         if self.tank == 2:
             b = s16(self.target_yaw + 0x4000)
             if b > 0x6000:
@@ -652,6 +680,37 @@ class Fish:
                 self.target_yaw = s16(0xA000)
         self.target_speed = f32(self.speed_min + f32(F["0.7"] * self.speed_range))
         self.count = trunc(f32(1.0 + f32(3.0 * r.fqrand()))) if r.fqrand() < F["0.2"] else 0
+        self.process = "turn"
+
+    def turn_by(self, a, negative):
+        """Moves the target on by the angle a, its sign turned when
+        negative, and keeps the side turned to."""
+        if negative:
+            a = s16(-a)
+        self.flags &= ~(TURN_POS | TURN_NEG)
+        self.flags |= TURN_NEG if negative else TURN_POS
+        self.target_yaw = s16(self.target_yaw + a)
+
+    def wide_turn_init(self, arc, share, base, repeats, speed_share):
+        """The crucian carp's and the arowana's turn: 45 to 45 + arc degrees
+        away from a wall, on to the side turned to before, or away from a
+        touch; its rate grows with the angle (share, base)."""
+        r = self.rng
+        a_deg = f32(45.0 + f32(arc * r.fqrand()))
+        a = deg(a_deg)
+        self.turn_step = abs(trunc(f32(F["182.04445"] * f32(f32(f32(share * a_deg) / 120.0) + base))))
+        if self.flags & WALLS:
+            negative = s16(self.yaw - self.wall_angle) < 0
+        elif self.flags & (TURN_POS | TURN_NEG):
+            negative = (self.flags & TURN_NEG) != 0
+        elif self.flags & TOUCH:
+            negative = self.touch_angle < self.yaw
+        else:
+            negative = False
+        self.turn_by(a, negative)
+        self.count = trunc(f32(1.0 + f32(repeats * r.fqrand()))) if r.fqrand() < F["0.2"] else 0
+        self.speed_aux = 0.0
+        self.target_speed = f32(self.speed_min + f32(speed_share * self.speed_range))
         self.process = "turn"
 
     def turn(self):
@@ -788,14 +847,32 @@ class Fish:
             self.target_speed = 0.0
 
     # -- the frame -----------------------------------------------------------------------------------
-    def base_mv(self):
-        if self.pushed > f32(20.0 * self.body_length):
+    def timer_ran_out(self, push_limit=20.0):
+        """Counts the process timer down; a fish pushed about for push_limit
+        body lengths runs it out at once. True when it ran out, with a new
+        one set."""
+        if self.pushed > f32(push_limit * self.body_length):
             self.pushed = 0.0
             self.timer = 0
         old = self.timer
         self.timer = s16(self.timer - 1)
-        if old <= 0:
+        if old > 0:
+            return False
+        self.timer = self.timer_max = self.new_timer()
+        return True
+
+    def faces_wall_or_touch(self, wall_limit=5460, behind=0x7FFF):
+        """True when a cruise heads into a wall or at what touched the fish:
+        time for a turn, on a new timer."""
+        if self.process == "normal" and (
+                (self.flags & WALLS and abs(s16(self.yaw - self.wall_angle)) <= wall_limit) or
+                (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + behind)) <= 5460)):
             self.timer = self.timer_max = self.new_timer()
+            return True
+        return False
+
+    def base_mv(self):
+        if self.timer_ran_out():
             if self.peck_check():
                 self.timer = self.timer_max = s16(cdiv(self.timer, 4))
                 self.peck_init()
@@ -805,10 +882,7 @@ class Fish:
                 self.ground_peck_init()
             else:
                 self.normal_init()
-        elif self.process == "normal" and (
-                (self.flags & WALLS and abs(s16(self.yaw - self.wall_angle)) <= 5460) or
-                (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + 0x7FFF)) <= 5460)):
-            self.timer = self.timer_max = self.new_timer()
+        elif self.faces_wall_or_touch():
             self.turn_init()
         if self.mode == 10:
             self.draw_y = 0.0
@@ -865,28 +939,10 @@ class AFish(Fish):
         return self.process == "rest"
 
     def afish_normal_init(self):
-        r = self.rng
-        t = f32(self.speed_min + f32(self.speed_range * r.fqrand()))
-        ratio = f32(t / max(f32(self.speed_min + self.speed_range), 1.0))
-        if t > self.speed:
-            self.target_speed = t
-        self.height_offset = f32(self.rnd_ex_fx(10.0) * ratio)
-        climb = f32(f32(self.swim_height + self.height_offset) - self.pos[1])
-        self.target_pitch = max(-0x2AAA, min(0x2AAA, trunc(f32(f32(climb * -12.0) * f32(182.04445)))))
-        self.vel[1] = 0.0
-        yaw = self.yaw
-        if r.fqrand() > self.curve_rate:
-            self.target_yaw = s16(self.target_yaw + trunc(self.rnd_ex_fx(f32(2.0 * self.turn_range))))
-            left = s16(self.target_yaw - yaw)
-            if abs(left) <= 3639:
-                self.target_yaw = s16(yaw + (0xE38 if left > 0 else -0xE38))
-            self.sway_amp = deg(f32(20.0 + f32(30.0 * ratio)))
-        else:
-            left = s16(self.target_yaw - yaw)
-            self.target_yaw = s16(self.target_yaw + (0xE38 if left > 0 else -0xE38))
-            self.sway_amp = deg(f32(30.0 + f32(40.0 * ratio)))
-        self.sway_phase = 0 if s16(yaw - self.target_yaw) > 0 else s16(0x8000)
-        self.flags &= ~(TURN_POS | TURN_NEG)
+        ratio = self.cruise_speed()
+        self.cruise_height(ratio, lambda climb: max(-0x2AAA, min(0x2AAA, trunc(f32(f32(climb * -12.0) *
+                                                                                   f32(182.04445))))))
+        self.cruise_heading(f32(20.0 + f32(30.0 * ratio)), f32(30.0 + f32(40.0 * ratio)), 0xE38)
         self.speed_aux = 0.0
         self.process = "normal"
 
@@ -903,32 +959,10 @@ class AFish(Fish):
         if self.speed < F["0.01"] and self.sway_amp <= 181:
             self.afish_rest_init()
         elif self.speed > 1.0 and self.flags & WALLS:
-            w = self.wall_angle
-            self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
-            self.sway_amp = 0
+            self.steer_off_wall()
 
     def afish_turn_init(self):
-        r = self.rng
-        a_deg = f32(45.0 + f32(75.0 * r.fqrand()))
-        a = deg(a_deg)
-        self.turn_step = abs(trunc(f32(F["182.04445"] * f32(f32(f32(4.0 * a_deg) / 120.0) + 2.5))))
-        if self.flags & WALLS:
-            negative = s16(self.yaw - self.wall_angle) < 0
-        elif self.flags & (TURN_POS | TURN_NEG):
-            negative = (self.flags & TURN_NEG) != 0
-        elif self.flags & TOUCH:
-            negative = self.touch_angle < self.yaw
-        else:
-            negative = False
-        if negative:
-            a = s16(-a)
-        self.flags &= ~(TURN_POS | TURN_NEG)
-        self.flags |= TURN_NEG if negative else TURN_POS
-        self.target_yaw = s16(self.target_yaw + a)
-        self.count = trunc(f32(1.0 + f32(3.0 * r.fqrand()))) if r.fqrand() < F["0.2"] else 0
-        self.speed_aux = 0.0
-        self.target_speed = f32(self.speed_min + f32(0.5 * self.speed_range))
-        self.process = "turn"
+        self.wide_turn_init(75.0, 4.0, 2.5, 3.0, 0.5)
 
     def turn(self):
         if abs(self.yaw_step) > 5461:
@@ -950,12 +984,7 @@ class AFish(Fish):
                 self.afish_rest_init()
 
     def afish_rest_init(self):
-        self.rest_yaw = self.hide_angle()
-        if self.flags & WALLS:
-            w = self.wall_angle
-            self.rest_yaw = s16(w + 0x4000 if s16(self.target_yaw - w) > 0 else w - 0x4000)
-        else:
-            self.rest_yaw, _ = add_calc_short_angle2(self.rest_yaw, self.target_yaw, F["0.22540"], 1365, 91)
+        self.rest_heading(F["0.22540"], 1365)
         self.target_speed = min(self.speed, max(self.speed_min, F["0.1"]))
         self.speed_aux = 0.0
         self.process = "rest"
@@ -977,22 +1006,13 @@ class AFish(Fish):
         self.move_on()
 
     def base_mv(self):
-        if self.pushed > f32(20.0 * self.body_length):
-            self.pushed = 0.0
-            self.timer = 0
-        old = self.timer
-        self.timer = s16(self.timer - 1)
-        if old <= 0:
-            self.timer = self.timer_max = self.new_timer()
+        if self.timer_ran_out():
             self.burst = 10
             if self.wall_check():
                 self.afish_turn_init()
             else:
                 self.afish_normal_init()
-        elif self.process == "normal" and (
-                (self.flags & WALLS and abs(s16(self.yaw - self.wall_angle)) <= 5460) or
-                (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + 0x7FFF)) <= 5460)):
-            self.timer = self.timer_max = self.new_timer()
+        elif self.faces_wall_or_touch():
             self.burst = 10
             self.afish_turn_init()
         self.draw_y = 0.0
@@ -1043,29 +1063,10 @@ class Koi(Fish):
             self.beat, self.kick = (20 + trunc(f32(4.0 * r)), 5.0) if kind == 1 else (45 + trunc(f32(6.0 * r)), 1.0)
 
     def koi_normal_init(self):
-        r = self.rng
-        e = f32(self.speed_min + f32(self.speed_range * r.fqrand()))
-        k = f32(e / max(f32(self.speed_min + self.speed_range), 1.0))
-        if e > self.speed:
-            self.tail(0)
-            self.target_speed = e
-        self.height_offset = f32(self.rnd_ex_fx(10.0) * k)
-        climb = f32(f32(self.swim_height + self.height_offset) - self.pos[1])
-        self.target_pitch = max(-9102, min(9102, trunc(f32(f32(climb * -10.0) * F["182.04445"]))))
-        self.vel[1] = 0.0
-        yaw = self.yaw
-        if r.fqrand() > self.curve_rate:
-            self.target_yaw = s16(self.target_yaw + trunc(self.rnd_ex_fx(f32(2.0 * self.turn_range))))
-            left = s16(self.target_yaw - yaw)
-            if abs(left) <= 3639:
-                self.target_yaw = s16(self.target_yaw + (3640 if left > 0 else -3640))
-            self.sway_amp = deg(f32(f32(30.0 * k) + 20.0))
-        else:
-            left = s16(self.target_yaw - yaw)
-            self.target_yaw = s16(self.target_yaw + (3640 if left > 0 else -3640))
-            self.sway_amp = deg(f32(f32(40.0 * k) + 30.0))
-        self.sway_phase = s16(0x8000) if s16(yaw - self.target_yaw) > 0 else 0
-        self.flags &= ~(TURN_POS | TURN_NEG)
+        k = self.cruise_speed(faster=lambda: self.tail(0))
+        self.cruise_height(k, lambda climb: max(-9102, min(9102, trunc(f32(f32(climb * -10.0) * F["182.04445"])))))
+        self.cruise_heading(f32(f32(30.0 * k) + 20.0), f32(f32(40.0 * k) + 30.0), 3640, nudge_target=True,
+                            phase_flip=True)
         self.speed_aux = 0.0
         self.process = "normal"
 
@@ -1082,9 +1083,7 @@ class Koi(Fish):
         if self.speed < F["0.01"] and self.sway_amp <= 181:
             self.glide_or_rest()
         elif self.speed > 1.0 and self.flags & WALLS:
-            w = self.wall_angle
-            self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
-            self.sway_amp = 0
+            self.steer_off_wall()
 
     def glide_or_rest(self):
         if self.rng.fqrand() < F["0.8"]:
@@ -1135,12 +1134,7 @@ class Koi(Fish):
                 self.glide_or_rest()
 
     def koi_rest_init(self):
-        self.rest_yaw = self.hide_angle()
-        if self.flags & WALLS:
-            w = self.wall_angle
-            self.rest_yaw = s16(w + 0x4000 if s16(self.target_yaw - w) > 0 else w - 0x4000)
-        else:
-            self.rest_yaw, _ = add_calc_short_angle2(self.rest_yaw, self.target_yaw, F["0.225403"], 1365, 91)
+        self.rest_heading(F["0.225403"], 1365)
         self.target_speed = min(self.speed, max(self.speed_min, F["0.1"]))
         self.speed_aux = 0.0
         self.process = "rest"
@@ -1161,17 +1155,9 @@ class Koi(Fish):
 
     def move_smooth(self):
         wd = self.wall_dist
-        if not any(x < 20.0 for x in wd):
+        w = self.wall_heading()
+        if w is None:
             return
-        w = 0
-        if wd[1] < 20.0:
-            w = 0x4000
-        elif wd[0] < 20.0:
-            w = s16(0xC000)
-        if wd[3] < 20.0:
-            w = w >> 1
-        elif wd[2] < 20.0:
-            w = s16(0x8000) if w == 0 else s16(0x7FFF - (w >> 1))
         if (self.speed <= 0.0 and not any(x < 10.0 for x in wd)) or self.process == "peck":
             return
         d = s16(self.yaw - w)
@@ -1205,13 +1191,7 @@ class Koi(Fish):
         self.pos[1] = min(max(self.pos[1], 60.0), 110.0)
 
     def base_mv(self):
-        if self.pushed > f32(20.0 * self.body_length):
-            self.pushed = 0.0
-            self.timer = 0
-        old = self.timer
-        self.timer = s16(self.timer - 1)
-        if old <= 0:
-            self.timer = self.timer_max = self.new_timer()
+        if self.timer_ran_out():
             if self.peck_check():
                 raise NotImplementedError("the carp's peck at the player is not modelled")
             elif self.wall_check():
@@ -1220,10 +1200,7 @@ class Koi(Fish):
             else:
                 self.tail(0)
                 self.koi_normal_init()
-        elif self.process == "normal" and (
-                (self.flags & WALLS and abs(s16(self.wall_angle - self.yaw)) <= 5460) or
-                (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + 0x7FFF)) <= 5460)):
-            self.timer = self.timer_max = self.new_timer()
+        elif self.faces_wall_or_touch():
             self.tail(1)
             self.koi_turn_init()
         self.bob_phase = s16(self.bob_phase + 1820)
@@ -1271,28 +1248,9 @@ class Arowana(Fish):
         self.mode = 0
 
     def aroana_normal_init(self):
-        r = self.rng
-        t = f32(self.speed_min + f32(self.speed_range * r.fqrand()))
-        ratio = f32(t / max(f32(self.speed_min + self.speed_range), 1.0))
-        if t > self.speed:
-            self.target_speed = t
-        self.height_offset = f32(self.rnd_ex_fx(10.0) * ratio)
-        climb = f32(f32(self.swim_height + self.height_offset) - self.pos[1])
-        self.target_pitch = s16(cdiv(atans_table(self.speed, climb), 16))
-        self.vel[1] = 0.0
-        yaw = self.yaw
-        if r.fqrand() > self.curve_rate:
-            self.target_yaw = s16(self.target_yaw + trunc(self.rnd_ex_fx(f32(2.0 * self.turn_range))))
-            left = s16(self.target_yaw - yaw)
-            if abs(left) <= 3639:
-                self.target_yaw = s16(yaw + (0xE38 if left > 0 else -0xE38))
-            self.sway_amp = deg(f32(10.0 + f32(20.0 * ratio)))
-        else:
-            left = s16(self.target_yaw - yaw)
-            self.target_yaw = s16(self.target_yaw + (0xE38 if left > 0 else -0xE38))
-            self.sway_amp = deg(f32(20.0 + f32(30.0 * ratio)))
-        self.sway_phase = 0 if s16(yaw - self.target_yaw) > 0 else s16(0x8000)
-        self.flags &= ~(TURN_POS | TURN_NEG)
+        ratio = self.cruise_speed()
+        self.cruise_height(ratio, lambda climb: s16(cdiv(atans_table(self.speed, climb), 16)))
+        self.cruise_heading(f32(10.0 + f32(20.0 * ratio)), f32(20.0 + f32(30.0 * ratio)), 0xE38)
         self.speed_aux = 0.0
         self.process = "normal"
 
@@ -1325,32 +1283,10 @@ class Arowana(Fish):
         if self.speed < F["0.01"] and self.sway_amp <= 181:
             self.glide_or_rest()
         elif self.speed > 1.0 and self.flags & WALLS:
-            w = self.wall_angle
-            self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
-            self.sway_amp = 0
+            self.steer_off_wall()
 
     def aroana_turn_init(self):
-        r = self.rng
-        a_deg = f32(45.0 + f32(55.0 * r.fqrand()))
-        a = deg(a_deg)
-        self.turn_step = abs(trunc(f32(F["182.04445"] * f32(f32(f32(2.5 * a_deg) / 120.0) + 2.0))))
-        if self.flags & WALLS:
-            negative = s16(self.yaw - self.wall_angle) < 0
-        elif self.flags & (TURN_POS | TURN_NEG):
-            negative = (self.flags & TURN_NEG) != 0
-        elif self.flags & TOUCH:
-            negative = self.touch_angle < self.yaw
-        else:
-            negative = False
-        if negative:
-            a = s16(-a)
-        self.flags &= ~(TURN_POS | TURN_NEG)
-        self.flags |= TURN_NEG if negative else TURN_POS
-        self.target_yaw = s16(self.target_yaw + a)
-        self.count = trunc(f32(1.0 + f32(2.0 * r.fqrand()))) if r.fqrand() < F["0.2"] else 0
-        self.speed_aux = 0.0
-        self.target_speed = f32(self.speed_min + f32(F["0.2"] * self.speed_range))
-        self.process = "turn"
+        self.wide_turn_init(55.0, 2.5, 2.0, 2.0, F["0.2"])
 
     def turn(self):
         if abs(self.yaw_step) > 4551:
@@ -1394,21 +1330,12 @@ class Arowana(Fish):
         self.move_on()
 
     def base_mv(self):
-        if self.pushed > f32(20.0 * self.body_length):
-            self.pushed = 0.0
-            self.timer = 0
-        old = self.timer
-        self.timer = s16(self.timer - 1)
-        if old <= 0:
-            self.timer = self.timer_max = self.new_timer()
+        if self.timer_ran_out():
             if self.wall_check():
                 self.aroana_turn_init()
             else:
                 self.aroana_normal_init()
-        elif self.process == "normal" and (
-                (self.flags & WALLS and abs(s16(self.yaw - self.wall_angle)) <= 5460) or
-                (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + 0x7FFF)) <= 5460)):
-            self.timer = self.timer_max = self.new_timer()
+        elif self.faces_wall_or_touch():
             self.aroana_turn_init()
         self.draw_y = 0.0
         self.bob_phase = s16(self.bob_phase + 910)
@@ -1478,24 +1405,11 @@ class Bass(Fish):
             self.target_speed = e
             self.floor = f32(F["0.15"] + self.rnd_ex_fx(F["0.1"]))
             self.tail(0)
-        self.height_offset = f32(self.rnd_ex_fx(10.0) * k)
-        climb = f32(f32(self.swim_height + self.height_offset) - self.pos[1])
         steep = f32(-f32(10.0 + f32(2.0 * a)))
-        self.target_pitch = max(-9102, min(9102, trunc(f32(f32(steep * climb) * F["182.04445"]))))
-        self.vel[1] = 0.0
-        yaw, wide = self.yaw, self.flags & WIDE
-        if r.fqrand() > self.curve_rate:
-            self.target_yaw = s16(self.target_yaw + trunc(self.rnd_ex_fx(f32(2.0 * self.turn_range))))
-            left = s16(self.target_yaw - yaw)
-            if abs(left) <= 3639:
-                self.target_yaw = s16(self.target_yaw + (3640 if left > 0 else -3640))
-            self.sway_amp = deg(f32(f32((30.0 if wide else 15.0) * k) + 20.0))
-        else:
-            left = s16(self.target_yaw - yaw)
-            self.target_yaw = s16(self.target_yaw + (2730 if left > 0 else -2730))
-            self.sway_amp = deg(f32(f32((40.0 if wide else 10.0) * k) + 30.0))
-        self.sway_phase = 0 if s16(yaw - self.target_yaw) > 0 else s16(0x8000)
-        self.flags &= ~(TURN_POS | TURN_NEG)
+        self.cruise_height(k, lambda climb: max(-9102, min(9102, trunc(f32(f32(steep * climb) * F["182.04445"])))))
+        wide = self.flags & WIDE
+        self.cruise_heading(f32(f32((30.0 if wide else 15.0) * k) + 20.0), f32(f32((40.0 if wide else 10.0) * k) + 30.0),
+                            2730, nudge_target=True)
         self.speed_aux = 0.0
         self.process = "normal"
 
@@ -1521,9 +1435,7 @@ class Bass(Fish):
         if self.speed < F["0.01"]:
             self.bass_rest_init()
         elif self.speed > 1.0 and self.flags & WALLS:
-            w = self.wall_angle
-            self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
-            self.sway_amp = 0
+            self.steer_off_wall()
 
     def bass_turn_init(self):
         r, a = self.rng, self.agility
@@ -1570,12 +1482,7 @@ class Bass(Fish):
                 self.count = s16(self.count - 1)
 
     def bass_rest_init(self):
-        self.rest_yaw = self.hide_angle()
-        if self.flags & WALLS:
-            w = self.wall_angle
-            self.rest_yaw = s16(w + 0x4000 if s16(self.target_yaw - w) > 0 else w - 0x4000)
-        else:
-            self.rest_yaw, _ = add_calc_short_angle2(self.rest_yaw, self.target_yaw, F["0.292893"], 4096, 91)
+        self.rest_heading(F["0.292893"], 4096)
         self.speed_aux = 0.0
         self.process = "rest"
 
@@ -1605,26 +1512,16 @@ class Bass(Fish):
 
     def frame(self):
         a = self.agility
-        if self.pushed > f32(20.0 * self.body_length):
-            self.pushed = 0.0
-            self.timer = 0
-        old = self.timer
-        self.timer = s16(self.timer - 1)
-        if old > 0:
-            if self.process == "normal" and (
-                    (self.flags & WALLS and abs(s16(self.wall_angle - self.yaw)) <= 5460) or
-                    (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + 0x8000)) <= 5460)):
-                self.timer = self.timer_max = self.new_timer()
-                self.tail(1)
-                self.bass_turn_init()
-        else:
-            self.timer = self.timer_max = self.new_timer()
+        if self.timer_ran_out():
             if self.wall_check():
                 self.tail(1)
                 self.bass_turn_init()
             else:
                 self.tail(0)
                 self.bass_normal_init()
+        elif self.faces_wall_or_touch(behind=0x8000):
+            self.tail(1)
+            self.bass_turn_init()
         self.bob_phase = s16(self.bob_phase + 1820)
         getattr(self, self.process)()
         if abs(self.yaw_step) < abs(self.bend):
@@ -2312,9 +2209,7 @@ class Namazu(Fish):
         if self.speed < F["0.01"]:
             self.rest_init()
         elif self.speed > 1.0 and self.flags & WALLS:
-            w = self.wall_angle
-            self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
-            self.sway_amp = 0
+            self.steer_off_wall()
 
     def ground(self):
         self.cruise_speed()
@@ -2358,13 +2253,7 @@ class Namazu(Fish):
 
     def frame(self):
         c = TANKS[self.tank]
-        if self.pushed > f32(10.0 * self.body_length):
-            self.pushed = 0.0
-            self.timer = 0
-        before = self.timer
-        self.timer = s16(self.timer - 1)
-        if before <= 0:
-            self.timer = self.timer_max = self.new_timer()
+        if self.timer_ran_out(push_limit=10.0):
             if self.sweep < 1 and self.rng.fqrand() < F["0.2"]:
                 self.sweep = s16(300 + trunc(f32(self.rng.fqrand() * 300.0)))
                 self.ground_init()
@@ -2372,10 +2261,7 @@ class Namazu(Fish):
                 self.turn_init()
             else:
                 self.normal_init()
-        elif self.process == "normal" and (
-                (self.flags & WALLS and abs(s16(self.wall_angle - self.yaw)) <= 8191) or
-                (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + 0x7FFF)) <= 5460)):
-            self.timer = self.timer_max = self.new_timer()
+        elif self.faces_wall_or_touch(wall_limit=8191):
             self.turn_init()
         self.bob_phase = s16(self.bob_phase + 1820)
         getattr(self, self.process)()
