@@ -577,6 +577,13 @@ class Fish:
         else:
             self.rest_yaw, _ = add_calc_short_angle2(self.rest_yaw, self.target_yaw, fraction, max_step, 91)
 
+    def drift_rest_init(self, fraction):
+        """A rest that drifts on at a slow speed."""
+        self.rest_heading(fraction, 1365)
+        self.target_speed = min(self.speed, max(self.speed_min, F["0.1"]))
+        self.speed_aux = 0.0
+        self.process = "rest"
+
     def rest_init(self):
         self.rest_yaw = self.hide_angle()
         if self.tank == 2 and self.yaw < 0 and self.rest_yaw > 0:
@@ -597,7 +604,7 @@ class Fish:
 
     # The cruise's set-up, in three steps every family takes in this order
     # (each draws from the generator), with its own numbers.
-    def cruise_speed(self, faster=None):
+    def pick_cruise_speed(self, faster=None):
         """Picks the cruise's speed (faster() runs first when it is above
         the current one); returns its share of the top speed."""
         t = f32(self.speed_min + f32(self.speed_range * self.rng.fqrand()))
@@ -638,7 +645,7 @@ class Fish:
         self.flags &= ~(TURN_POS | TURN_NEG)
 
     def normal_init(self):
-        ratio = self.cruise_speed()
+        ratio = self.pick_cruise_speed()
         self.cruise_height(ratio, lambda climb: s16(cdiv(atans_table(self.speed, climb), 16)))
         self.cruise_heading(f32(20.0 + f32(30.0 * ratio)), f32(f32(40.0 * ratio) + 30.0), 0xAAA)
         self.process = "normal"
@@ -649,10 +656,7 @@ class Fish:
             self.speed = add_calc(self.speed, self.target_speed, F["0.10557"], cap, F["0.05"])
         elif self.timer > self.timer_max - 10:
             self.speed = add_calc(self.speed, self.target_speed, F["0.29289"], 0.75, F["0.05"])
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.1591"], 227, 45)
-        self.sway_phase = s16(self.sway_phase + 1820)
-        self.ease_yaw_sway(F["0.1591"], 1137, 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.1591"], 682, 45)
+        self.cruise_ease((F["0.1591"], 227, 45), 1820, (F["0.1591"], 1137, 45), (F["0.1591"], 682, 45))
         if self.speed < F["0.01"] or (self.tank == 2 and self.speed < F["0.05"]):
             self.rest_init()
         elif self.speed > 1.0 and self.flags & WALLS:
@@ -681,6 +685,44 @@ class Fish:
         self.target_speed = f32(self.speed_min + f32(F["0.7"] * self.speed_range))
         self.count = trunc(f32(1.0 + f32(3.0 * r.fqrand()))) if r.fqrand() < F["0.2"] else 0
         self.process = "turn"
+
+    def turn_again_or_cruise(self, turn_init, normal_init):
+        """A turn done with turns left: another when a wall is near, else a
+        cruise; one turn fewer left."""
+        if self.wall_check():
+            turn_init()
+        else:
+            normal_init()
+        self.count = s16(self.count - 1)
+
+    def drift_speed(self):
+        """The glide's and the rest's easing of the speed, by a step that
+        itself eases up to 0.05."""
+        self.speed_aux = add_calc2(self.speed_aux, F["0.05"], F["0.25"], F["0.025"])
+        self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], self.speed_aux)
+
+    def cruise_ease(self, sway, phase_step, yaw, bend):
+        """A cruise's easing: the sway dies out by sway (fraction, max and
+        min step), its phase moves on by phase_step, the heading follows
+        the swaying target by yaw and the bend follows the turn by bend."""
+        self.sway_amp = add_calc_short_angle2(self.sway_amp, 0, *sway)[0]
+        self.sway_phase = s16(self.sway_phase + phase_step)
+        self.ease_yaw_sway(*yaw)
+        self.bend = add_calc_short_angle2(self.bend, self.yaw_step, *bend)[0]
+
+    def turn_ease(self, settle, sway, yaw, bend):
+        """A turn's easing after the push: the target speed settles to the
+        cruise's floor by settle (fraction, step), the sway dies out by the
+        fraction sway, the heading follows the target by the fraction yaw
+        at half the turn's rate, the bend follows by bend (fraction, max
+        and min step)."""
+        self.target_speed = add_calc2(self.target_speed, max(self.speed_min, 0.0), *settle)
+        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, sway, 455, 45)
+        self.ease_yaw_sway(yaw, cdiv(self.turn_step, 2), 45)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, *bend)
+
+    def turn_done(self):
+        return abs(s16(self.yaw - self.target_yaw)) <= 363 and self.speed < F["0.1"]
 
     def turn_by(self, a, negative):
         """Moves the target on by the angle a, its sign turned when
@@ -716,17 +758,10 @@ class Fish:
     def turn(self):
         if abs(self.yaw_step) > 3640:
             self.speed = add_calc(self.speed, self.target_speed, F["0.051317"], F["0.25"], F["0.05"])
-        self.target_speed = add_calc2(self.target_speed, max(self.speed_min, 0.0), 0.5, F["0.2"])
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.1591"], 455, 45)
-        self.ease_yaw_sway(F["0.10557"], cdiv(self.turn_step, 2), 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.11989"], 682, 45)
-        if abs(s16(self.yaw - self.target_yaw)) <= 363 and self.speed < F["0.1"]:
+        self.turn_ease((0.5, F["0.2"]), F["0.1591"], F["0.10557"], (F["0.11989"], 682, 45))
+        if self.turn_done():
             if self.count > 0:
-                if self.wall_check():
-                    self.turn_init()
-                else:
-                    self.normal_init()
-                self.count = s16(self.count - 1)
+                self.turn_again_or_cruise(self.turn_init, self.normal_init)
             else:
                 self.rest_init()
 
@@ -832,10 +867,7 @@ class Fish:
             self.speed = add_calc(self.speed, self.target_speed, F["0.051317"], 0.5, F["0.05"])
         elif self.player_angle()[2] > 20.0:
             self.speed = add_calc2(self.speed, max(self.speed, F["0.4"]), F["0.25"], F["0.05"])
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.069395"], 136, 45)
-        self.sway_phase = s16(self.sway_phase + 1820)
-        self.ease_yaw_sway(F["0.1591"], 1137, 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.1591"], 682, 45)
+        self.cruise_ease((F["0.069395"], 136, 45), 1820, (F["0.1591"], 1137, 45), (F["0.1591"], 682, 45))
         if self.peck_wall_check():
             if r.fqrand() < F["0.9"]:
                 self.speed = f32(-F["0.3"] - f32(F["0.3"] * r.fqrand()))
@@ -847,6 +879,17 @@ class Fish:
             self.target_speed = 0.0
 
     # -- the frame -----------------------------------------------------------------------------------
+    def process_and_move(self, pitch_max, level_max, tight=-1):
+        """The frame's process, then a fish bent more than it turns (by
+        more than tight) slows, the pitch eases to its aim and the aim
+        back to level (by at most pitch_max and level_max), and it moves."""
+        getattr(self, self.process)()
+        if abs(self.yaw_step) < abs(self.bend) and abs(self.yaw_step) > tight:
+            self.speed = add_calc2(self.speed, min(self.speed, F["0.2"]), F["0.2"], 0.5)
+        self.pitch, _ = add_calc_short_angle2(self.pitch, self.target_pitch, F["0.051317"], pitch_max, 91)
+        self.target_pitch, _ = add_calc_short_angle2(self.target_pitch, 0, F["0.051317"], level_max, 91)
+        self.fish_move()
+
     def timer_ran_out(self, push_limit=20.0):
         """Counts the process timer down; a fish pushed about for push_limit
         body lengths runs it out at once. True when it ran out, with a new
@@ -890,12 +933,7 @@ class Fish:
         else:
             self.draw_y = f32(F["0.2"] * sin_s(self.bob_phase)) if self.tank == 2 else 0.0
         self.bob_phase = s16(self.bob_phase + 1820)
-        getattr(self, self.process)()
-        if abs(self.yaw_step) < abs(self.bend):
-            self.speed = add_calc2(self.speed, min(self.speed, F["0.2"]), F["0.2"], 0.5)
-        self.pitch, _ = add_calc_short_angle2(self.pitch, self.target_pitch, F["0.051317"], 910, 91)
-        self.target_pitch, _ = add_calc_short_angle2(self.target_pitch, 0, F["0.051317"], 455, 91)
-        self.fish_move()
+        self.process_and_move(910, 455)
 
     def frame(self):
         self.base_mv()
@@ -939,7 +977,7 @@ class AFish(Fish):
         return self.process == "rest"
 
     def afish_normal_init(self):
-        ratio = self.cruise_speed()
+        ratio = self.pick_cruise_speed()
         self.cruise_height(ratio, lambda climb: max(-0x2AAA, min(0x2AAA, trunc(f32(f32(climb * -12.0) *
                                                                                    f32(182.04445))))))
         self.cruise_heading(f32(20.0 + f32(30.0 * ratio)), f32(30.0 + f32(40.0 * ratio)), 0xE38)
@@ -951,11 +989,9 @@ class AFish(Fish):
             self.speed_aux = add_calc2(self.speed_aux, f32(f32(cdiv(self.sway_amp - 3640, 364) * F["0.003"]) +
                                                            F["0.03"]), 0.25, F["0.02"])
             self.speed = add_calc2(self.speed, self.target_speed, F["0.10557"], f32(0.5 * self.speed_aux))
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.054258"], 136, 45)
         s = f32(self.speed_min + self.speed_range)
-        self.sway_phase = s16(self.sway_phase + trunc(f32(F["182.04445"] * f32(6.0 + f32(f32(4.0 * self.speed) / s)))))
-        self.ease_yaw_sway(F["0.054258"], 682, 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.025996"], 682, 45)
+        step = trunc(f32(F["182.04445"] * f32(6.0 + f32(f32(4.0 * self.speed) / s))))
+        self.cruise_ease((F["0.054258"], 136, 45), step, (F["0.054258"], 682, 45), (F["0.025996"], 682, 45))
         if self.speed < F["0.01"] and self.sway_amp <= 181:
             self.afish_rest_init()
         elif self.speed > 1.0 and self.flags & WALLS:
@@ -968,26 +1004,16 @@ class AFish(Fish):
         if abs(self.yaw_step) > 5461:
             self.speed_aux = add_calc2(self.speed_aux, F["0.15"], F["0.15"], F["0.1"])
             self.speed = add_calc(self.speed, self.target_speed, F["0.051317"], f32(0.5 * self.speed_aux), F["0.05"])
-        self.target_speed = add_calc2(self.target_speed, max(self.speed_min, 0.0), F["0.15"], F["0.2"])
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.1591"], 455, 45)
-        self.ease_yaw_sway(F["0.10557"], cdiv(self.turn_step, 2), 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.085309"], 455, 45)
-        if abs(s16(self.yaw - self.target_yaw)) <= 363 and self.speed < F["0.1"]:
+        self.turn_ease((F["0.15"], F["0.2"]), F["0.1591"], F["0.10557"], (F["0.085309"], 455, 45))
+        if self.turn_done():
             if self.count > 0:
                 self.burst = 10
-                if self.wall_check():
-                    self.afish_turn_init()
-                else:
-                    self.afish_normal_init()
-                self.count = s16(self.count - 1)
+                self.turn_again_or_cruise(self.afish_turn_init, self.afish_normal_init)
             else:
                 self.afish_rest_init()
 
     def afish_rest_init(self):
-        self.rest_heading(F["0.22540"], 1365)
-        self.target_speed = min(self.speed, max(self.speed_min, F["0.1"]))
-        self.speed_aux = 0.0
-        self.process = "rest"
+        self.drift_rest_init(F["0.22540"])
 
     def rest(self):
         self.target_yaw, _ = add_calc_short_angle2(self.target_yaw, self.rest_yaw, F["0.054258"], 682, 45)
@@ -1017,12 +1043,7 @@ class AFish(Fish):
             self.afish_turn_init()
         self.draw_y = 0.0
         self.bob_phase = s16(self.bob_phase + 1820)
-        getattr(self, self.process)()
-        if abs(self.yaw_step) < abs(self.bend) and abs(self.yaw_step) > 364:
-            self.speed = add_calc2(self.speed, min(self.speed, F["0.2"]), F["0.2"], 0.5)
-        self.pitch, _ = add_calc_short_angle2(self.pitch, self.target_pitch, F["0.051317"], 455, 91)
-        self.target_pitch, _ = add_calc_short_angle2(self.target_pitch, 0, F["0.051317"], 182, 91)
-        self.fish_move()
+        self.process_and_move(455, 182, tight=364)
 
     def frame(self):
         self.base_mv()
@@ -1063,7 +1084,7 @@ class Koi(Fish):
             self.beat, self.kick = (20 + trunc(f32(4.0 * r)), 5.0) if kind == 1 else (45 + trunc(f32(6.0 * r)), 1.0)
 
     def koi_normal_init(self):
-        k = self.cruise_speed(faster=lambda: self.tail(0))
+        k = self.pick_cruise_speed(faster=lambda: self.tail(0))
         self.cruise_height(k, lambda climb: max(-9102, min(9102, trunc(f32(f32(climb * -10.0) * F["182.04445"])))))
         self.cruise_heading(f32(f32(30.0 * k) + 20.0), f32(f32(40.0 * k) + 30.0), 3640, nudge_target=True,
                             phase_flip=True)
@@ -1075,11 +1096,9 @@ class Koi(Fish):
             self.speed_aux = add_calc2(self.speed_aux, f32(f32(cdiv(self.sway_amp - 3640, 364) * F["0.0035"]) +
                                                            F["0.03"]), F["0.35"], F["0.05"])
             self.speed = add_calc2(self.speed, self.target_speed, F["0.225403"], f32(0.5 * self.speed_aux))
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.012741"], 68, 22)
         s = f32(self.speed_min + self.speed_range)
-        self.sway_phase = s16(self.sway_phase + trunc(f32(F["182.04445"] * f32(f32(f32(2.0 * self.speed) / s) + 3.0))))
-        self.ease_yaw_sway(F["0.054258"], 455, 22)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.054258"], 364, 22)
+        step = trunc(f32(F["182.04445"] * f32(f32(f32(2.0 * self.speed) / s) + 3.0)))
+        self.cruise_ease((F["0.012741"], 68, 22), step, (F["0.054258"], 455, 22), (F["0.054258"], 364, 22))
         if self.speed < F["0.01"] and self.sway_amp <= 181:
             self.glide_or_rest()
         elif self.speed > 1.0 and self.flags & WALLS:
@@ -1092,6 +1111,10 @@ class Koi(Fish):
             self.process = "glide"
         else:
             self.koi_rest_init()
+
+    def kicked_turn_init(self):
+        self.tail(1)
+        self.koi_turn_init()
 
     def koi_turn_init(self):
         r = self.rng
@@ -1118,40 +1141,27 @@ class Koi(Fish):
         if abs(self.yaw_step) > 6371 or self.beat > 0:
             self.speed_aux = add_calc2(self.speed_aux, F["0.08"], F["0.2"], F["0.1"])
             self.speed = add_calc2(self.speed, self.target_speed, F["0.051317"], f32(0.5 * self.speed_aux))
-        self.target_speed = add_calc2(self.target_speed, max(self.speed_min, 0.0), F["0.15"], F["0.2"])
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.159104"], 455, 45)
-        self.ease_yaw_sway(F["0.105573"], cdiv(self.turn_step, 2), 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.069395"], 227, 45)
+        self.turn_ease((F["0.15"], F["0.2"]), F["0.159104"], F["0.105573"], (F["0.069395"], 227, 45))
         if abs(self.yaw_step) <= 363 and self.speed < F["0.1"]:
             if self.count > 0 and abs(self.bend) <= 363:
-                if self.wall_check():
-                    self.tail(1)
-                    self.koi_turn_init()
-                else:
-                    self.koi_normal_init()
-                self.count = s16(self.count - 1)
+                self.turn_again_or_cruise(self.kicked_turn_init, self.koi_normal_init)
             else:
                 self.glide_or_rest()
 
     def koi_rest_init(self):
-        self.rest_heading(F["0.225403"], 1365)
-        self.target_speed = min(self.speed, max(self.speed_min, F["0.1"]))
-        self.speed_aux = 0.0
-        self.process = "rest"
+        self.drift_rest_init(F["0.225403"])
 
     def rest(self):
         self.target_yaw, _ = add_calc_short_angle2(self.target_yaw, self.rest_yaw, F["0.054258"], 682, 45)
         self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.069395"], 682, 22)
         self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.054258"], 455, 22)
-        self.speed_aux = add_calc2(self.speed_aux, F["0.05"], F["0.25"], F["0.025"])
-        self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], self.speed_aux)
+        self.drift_speed()
         self.target_speed = add_calc0(self.target_speed, F["0.02"], F["0.01"])
 
     def glide(self):
         self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.054258"], 364, 45)
         self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.039807"], 227, 45)
-        self.speed_aux = add_calc2(self.speed_aux, F["0.05"], F["0.25"], F["0.025"])
-        self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], self.speed_aux)
+        self.drift_speed()
 
     def move_smooth(self):
         wd = self.wall_dist
@@ -1195,14 +1205,12 @@ class Koi(Fish):
             if self.peck_check():
                 raise NotImplementedError("the carp's peck at the player is not modelled")
             elif self.wall_check():
-                self.tail(1)
-                self.koi_turn_init()
+                self.kicked_turn_init()
             else:
                 self.tail(0)
                 self.koi_normal_init()
         elif self.faces_wall_or_touch():
-            self.tail(1)
-            self.koi_turn_init()
+            self.kicked_turn_init()
         self.bob_phase = s16(self.bob_phase + 1820)
         getattr(self, self.process)()
         if abs(self.bend) < abs(self.yaw_step) and abs(self.yaw_step) > 364:
@@ -1248,7 +1256,7 @@ class Arowana(Fish):
         self.mode = 0
 
     def aroana_normal_init(self):
-        ratio = self.cruise_speed()
+        ratio = self.pick_cruise_speed()
         self.cruise_height(ratio, lambda climb: s16(cdiv(atans_table(self.speed, climb), 16)))
         self.cruise_heading(f32(10.0 + f32(20.0 * ratio)), f32(20.0 + f32(30.0 * ratio)), 0xE38)
         self.speed_aux = 0.0
@@ -1275,11 +1283,9 @@ class Arowana(Fish):
         elif self.timer > self.timer_max - 10:
             self.speed_aux = add_calc2(self.speed_aux, 0.25, F["0.2"], 0.5)
             self.speed = add_calc2(self.speed, self.target_speed, F["0.025321"], f32(0.5 * self.speed_aux))
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.012741"], 68, 22)
         s = f32(self.speed_min + self.speed_range)
-        self.sway_phase = s16(self.sway_phase + trunc(f32(F["182.04445"] * f32(6.0 + f32(f32(4.0 * self.speed) / s)))))
-        self.ease_yaw_sway(F["0.054258"], 682, 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.025996"], 682, 45)
+        step = trunc(f32(F["182.04445"] * f32(6.0 + f32(f32(4.0 * self.speed) / s))))
+        self.cruise_ease((F["0.012741"], 68, 22), step, (F["0.054258"], 682, 45), (F["0.025996"], 682, 45))
         if self.speed < F["0.01"] and self.sway_amp <= 181:
             self.glide_or_rest()
         elif self.speed > 1.0 and self.flags & WALLS:
@@ -1292,33 +1298,24 @@ class Arowana(Fish):
         if abs(self.yaw_step) > 4551:
             self.speed_aux = add_calc2(self.speed_aux, F["0.1"], F["0.15"], F["0.1"])
             self.speed = add_calc2(self.speed, self.target_speed, F["0.051317"], f32(0.5 * self.speed_aux))
-        self.target_speed = add_calc2(self.target_speed, max(self.speed_min, 0.0), F["0.15"], F["0.2"])
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.1591"], 455, 45)
-        self.ease_yaw_sway(F["0.10557"], cdiv(self.turn_step, 2), 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.069395"], 227, 22)
-        if abs(s16(self.yaw - self.target_yaw)) <= 363 and self.speed < F["0.1"]:
+        self.turn_ease((F["0.15"], F["0.2"]), F["0.1591"], F["0.10557"], (F["0.069395"], 227, 22))
+        if self.turn_done():
             if self.count < 1:
                 self.glide_or_rest()
             else:
-                if self.wall_check():
-                    self.aroana_turn_init()
-                else:
-                    self.aroana_normal_init()
-                self.count = s16(self.count - 1)
+                self.turn_again_or_cruise(self.aroana_turn_init, self.aroana_normal_init)
 
     def glide(self):
         self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.025996"], 227, 45)
         self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.054258"], 227, 45)
-        self.speed_aux = add_calc2(self.speed_aux, F["0.05"], F["0.25"], F["0.025"])
-        self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], self.speed_aux)
+        self.drift_speed()
         if self.frame_counter % 64 == 0 and self.rng.fqrand() < F["0.75"]:
             self.aroana_rest_init()
 
     def rest(self):
         self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.054258"], 455, 45)
         self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.054258"], 364, 45)
-        self.speed_aux = add_calc2(self.speed_aux, F["0.05"], F["0.25"], F["0.025"])
-        self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], self.speed_aux)
+        self.drift_speed()
         self.target_speed = add_calc0(self.target_speed, F["0.01"], F["0.001"])
 
     def fish_move(self):
@@ -1339,12 +1336,7 @@ class Arowana(Fish):
             self.aroana_turn_init()
         self.draw_y = 0.0
         self.bob_phase = s16(self.bob_phase + 910)
-        getattr(self, self.process)()
-        if abs(self.yaw_step) < abs(self.bend) and abs(self.yaw_step) > 364:
-            self.speed = add_calc2(self.speed, min(self.speed, F["0.2"]), F["0.2"], 0.5)
-        self.pitch, _ = add_calc_short_angle2(self.pitch, self.target_pitch, F["0.051317"], 910, 91)
-        self.target_pitch, _ = add_calc_short_angle2(self.target_pitch, 0, F["0.051317"], 455, 91)
-        self.fish_move()
+        self.process_and_move(910, 455, tight=364)
 
     def frame(self):
         self.frame_counter = (self.frame_counter + 1) & 0xFFFFFFFF
@@ -1437,6 +1429,10 @@ class Bass(Fish):
         elif self.speed > 1.0 and self.flags & WALLS:
             self.steer_off_wall()
 
+    def kicked_turn_init(self):
+        self.tail(1)
+        self.bass_turn_init()
+
     def bass_turn_init(self):
         r, a = self.rng, self.agility
         t = trunc(f32(f32(75.0 * r.fqrand()) * F["182.04445"])) + 8192
@@ -1465,21 +1461,13 @@ class Bass(Fish):
             e = f32(F["0.01"] + f32(F["0.04"] * a))
             self.speed_aux = add_calc2(self.speed_aux, f32(F["0.05"] + f32(F["0.2"] * a)), e, e)
             self.speed = add_calc(self.speed, self.target_speed, F["0.051317"], f32(0.5 * self.speed_aux), F["0.05"])
-        self.target_speed = add_calc2(self.target_speed, max(self.speed_min, 0.0), f32(F["0.1"] + f32(F["0.15"] * a)),
-                                      f32(F["0.05"] + f32(F["0.15"] * a)))
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.159104"], 455, 45)
-        self.ease_yaw_sway(F["0.105573"], cdiv(self.turn_step, 2), 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.069395"], 455, 22)
-        if abs(s16(self.yaw - self.target_yaw)) <= 363 and self.speed < F["0.1"]:
+        self.turn_ease((f32(F["0.1"] + f32(F["0.15"] * a)),
+                        f32(F["0.05"] + f32(F["0.15"] * a))), F["0.159104"], F["0.105573"], (F["0.069395"], 455, 22))
+        if self.turn_done():
             if self.count <= 0:
                 self.bass_rest_init()
             else:
-                if self.wall_check():
-                    self.tail(1)
-                    self.bass_turn_init()
-                else:
-                    self.bass_normal_init()
-                self.count = s16(self.count - 1)
+                self.turn_again_or_cruise(self.kicked_turn_init, self.bass_normal_init)
 
     def bass_rest_init(self):
         self.rest_heading(F["0.292893"], 4096)
@@ -1514,14 +1502,12 @@ class Bass(Fish):
         a = self.agility
         if self.timer_ran_out():
             if self.wall_check():
-                self.tail(1)
-                self.bass_turn_init()
+                self.kicked_turn_init()
             else:
                 self.tail(0)
                 self.bass_normal_init()
         elif self.faces_wall_or_touch(behind=0x8000):
-            self.tail(1)
-            self.bass_turn_init()
+            self.kicked_turn_init()
         self.bob_phase = s16(self.bob_phase + 1820)
         getattr(self, self.process)()
         if abs(self.yaw_step) < abs(self.bend):
@@ -2202,10 +2188,7 @@ class Namazu(Fish):
 
     def normal(self):
         self.cruise_speed()
-        self.sway_amp = add_calc_short_angle2(self.sway_amp, 0, F["0.025996"], 45, 22)[0]
-        self.sway_phase = s16(self.sway_phase + 227)
-        self.ease_yaw_sway(F["0.025996"], 227, 11)
-        self.bend = add_calc_short_angle2(self.bend, self.yaw_step, F["0.0274"], 147, 11)[0]
+        self.cruise_ease((F["0.025996"], 45, 22), 227, (F["0.025996"], 227, 11), (F["0.0274"], 147, 11))
         if self.speed < F["0.01"]:
             self.rest_init()
         elif self.speed > 1.0 and self.flags & WALLS:
@@ -2213,10 +2196,7 @@ class Namazu(Fish):
 
     def ground(self):
         self.cruise_speed()
-        self.sway_amp = add_calc_short_angle2(self.sway_amp, 0, F["0.025996"], 11, 4)[0]
-        self.sway_phase = s16(self.sway_phase + 546)
-        self.ease_yaw_sway(F["0.069395"], 455, 22)
-        self.bend = add_calc_short_angle2(self.bend, self.yaw_step, F["0.069395"], 341, 22)[0]
+        self.cruise_ease((F["0.025996"], 11, 4), 546, (F["0.069395"], 455, 22), (F["0.069395"], 341, 22))
         if self.speed < F["0.01"]:
             self.rest_init()
         elif self.speed > 1.0 and self.flags & WALLS:
