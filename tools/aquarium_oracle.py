@@ -1400,8 +1400,8 @@ class Bass(Fish):
         steep = f32(-f32(10.0 + f32(2.0 * a)))
         self.cruise_height(k, lambda climb: max(-9102, min(9102, trunc(f32(f32(steep * climb) * F["182.04445"])))))
         wide = self.flags & WIDE
-        self.cruise_heading(f32(f32((30.0 if wide else 15.0) * k) + 20.0), f32(f32((40.0 if wide else 10.0) * k) + 30.0),
-                            2730, nudge_target=True)
+        self.cruise_heading(f32(f32((30.0 if wide else 15.0) * k) + 20.0),
+                            f32(f32((40.0 if wide else 10.0) * k) + 30.0), 2730, nudge_target=True)
         self.speed_aux = 0.0
         self.process = "normal"
 
