@@ -945,8 +945,23 @@ class Fish:
             self.anim = f32(1.25 + f32(f32(4.0 * self.speed) / s))
         else:
             self.anim = add_calc2(self.anim, f32(f32(2.0 * self.speed) + 0.5), F["0.2"], F["0.1"])
-        self.wind0 = s16(self.wind0 + trunc(f32(f32(182.04445) * f32(1.5 + self.rng.fqrand()))))
-        self.wind1 = s16(self.wind1 + trunc(f32(f32(182.04445) * f32(0.5 + f32(0.5 * self.rng.fqrand())))))
+        self.wind()
+
+    def wind(self, fast=1.5, slow=0.5):
+        """The body's two wind phases move on by fast and slow degrees and
+        a random part (of up to 1 and 0.5 degrees)."""
+        self.wind0 = s16(self.wind0 + trunc(f32(f32(182.04445) * f32(fast + self.rng.fqrand()))))
+        self.wind1 = s16(self.wind1 + trunc(f32(f32(182.04445) * f32(slow + f32(0.5 * self.rng.fqrand())))))
+
+    def wind_and_walls(self):
+        """The sea tank's end of a frame: the wind, the walls, the body kept
+        above the floor, the timer counted down."""
+        self.wind()
+        self.bg_check()
+        floor = f32(55.0 - self.body_height)
+        if self.pos[1] < floor:
+            self.pos[1] = floor
+        self.timer = s16(self.timer - 1)
 
     def line(self, frame):
         ints = [self.timer, self.timer_max, self.count, self.flags, self.wall_angle, self.yaw, self.pitch, self.bend,
@@ -1343,8 +1358,7 @@ class Arowana(Fish):
         self.base_mv()
         self.bg_check()
         self.anim = f32(0.5 + f32(f32(2.0 * self.speed) / f32(self.speed_min + self.speed_range)))
-        self.wind0 = s16(self.wind0 + trunc(f32(f32(182.04445) * f32(1.5 + self.rng.fqrand()))))
-        self.wind1 = s16(self.wind1 + trunc(f32(f32(182.04445) * f32(0.5 + f32(0.5 * self.rng.fqrand())))))
+        self.wind()
 
 
 # ---- the bass family (fish 5 to 8) -------------------------------------------------------------
@@ -1627,13 +1641,7 @@ class Fossil(Fish):
         self.pos[0] = f32(self.pos[0] + self.vel[0])
         self.pos[2] = f32(self.pos[2] + self.vel[2])
         self.anim = f32(F["0.25"] + f32(F["0.75"] * self.speed))
-        self.wind0 = s16(self.wind0 + trunc(f32(f32(182.04445) * f32(1.5 + self.rng.fqrand()))))
-        self.wind1 = s16(self.wind1 + trunc(f32(f32(182.04445) * f32(0.5 + f32(0.5 * self.rng.fqrand())))))
-        self.bg_check()
-        floor = f32(55.0 - self.body_height)
-        if self.pos[1] < floor:
-            self.pos[1] = floor
-        self.timer = s16(self.timer - 1)
+        self.wind_and_walls()
 
 
 # ---- the sea fish (22, 36, 43, 47) and the sea bream (37, 38) -------------------------------------
@@ -1763,15 +1771,6 @@ class SeaFish(Fish):
 
     def ease_pushed(self):
         self.pushed = min(add_calc0(self.pushed, F["0.25"], F["0.05"]), 1.0)
-
-    def wind_and_walls(self):
-        self.wind0 = s16(self.wind0 + trunc(f32(f32(182.04445) * f32(1.5 + self.rng.fqrand()))))
-        self.wind1 = s16(self.wind1 + trunc(f32(f32(182.04445) * f32(0.5 + f32(0.5 * self.rng.fqrand())))))
-        self.bg_check()
-        floor = f32(55.0 - self.body_height)
-        if self.pos[1] < floor:
-            self.pos[1] = floor
-        self.timer = s16(self.timer - 1)
 
     def frame(self):
         getattr(self, self.process)()
@@ -2260,8 +2259,7 @@ class Namazu(Fish):
         dx = abs(f32(c[0] - self.pos[0]))
         dz = abs(f32(c[2] - self.pos[2]))
         self.pos[1] = f32(f32(self.body_height + 60.0) - f32(F["0.15"] * max(dx, dz)))
-        self.wind0 = s16(self.wind0 + trunc(f32(f32(182.04445) * f32(2.0 + self.rng.fqrand()))))
-        self.wind1 = s16(self.wind1 + trunc(f32(f32(182.04445) * f32(1.0 + f32(0.5 * self.rng.fqrand())))))
+        self.wind(2.0, 1.0)
 
 
 FAMILIES = {0: AFish, 1: AFish, 14: AFish, 2: Koi, 3: Koi, 11: Koi, 25: Arowana, 5: Bass, 6: Bass, 7: Bass, 8: Bass,
