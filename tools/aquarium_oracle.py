@@ -31,6 +31,8 @@ import math
 import struct
 import sys
 
+import angle_ease
+
 _F = struct.Struct("<f")
 _I = struct.Struct("<I")
 
@@ -176,23 +178,7 @@ def add_calc0(value, fraction, max_step):
 
 def add_calc_short_angle2(angle, target, fraction, max_step, min_step):
     """(new angle, the difference still left)."""
-    if angle != target:
-        diff = s16(target - angle)
-        step = s16(trunc(f32(diff * fraction)))
-        if step > min_step or step < -min_step:
-            step = max(-max_step, min(max_step, step))
-            angle = s16(angle + step)
-            left = s16(target - angle)
-            if (step > 0 and left < 0) or (step <= 0 and left > 0):
-                angle = target
-        elif diff >= 0:
-            angle = s16(angle + min_step)
-            if s16(target - angle) < 0:
-                angle = target
-        else:
-            angle = s16(angle - min_step)
-            if s16(target - angle) > 0:
-                angle = target
+    angle = angle_ease.ease_angle(angle, target, lambda diff: trunc(f32(diff * fraction)), max_step, min_step)
     return angle, s16(target - angle)
 
 
@@ -498,19 +484,28 @@ class Fish:
         for i in range(3):
             self.flow[i] = add_calc2(self.flow[i], f32(v[i] * k), 0.5, F["0.1"])
 
-    def move_smooth(self):
+    def wall_heading(self):
+        """The heading away from the walls nearer than 20 (None when none
+        is): straight out of one wall, between two in a corner."""
         wd = self.wall_dist
         if not any(x < 20.0 for x in wd):
-            return
+            return None
         w = 0
         if wd[1] < 20.0:
             w = 0x4000
         elif wd[0] < 20.0:
             w = s16(0xC000)
         if wd[3] < 20.0:
-            w = 0 if w == 0 else cdiv(w, 2)
+            w = cdiv(w, 2)
         elif wd[2] < 20.0:
             w = s16(0x8000) if w == 0 else s16(0x7FFF - cdiv(w, 2))
+        return w
+
+    def move_smooth(self):
+        wd = self.wall_dist
+        w = self.wall_heading()
+        if w is None:
+            return
         if (self.speed <= 0.0 and not any(x < 5.0 for x in wd)) or self.process == "peck":
             return
         diff = s16(self.yaw - w)
@@ -566,6 +561,29 @@ class Fish:
             return s16(0x4000 - d if self.yaw <= 0x4000 else 0x4000 + d)
         return s16(-0x4000 + d if self.yaw >= -0x3FFF else -0x4000 - d)
 
+    def steer_off_wall(self):
+        """At speed into a wall: the target 0x5000 off it, no sway."""
+        w = self.wall_angle
+        self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
+        self.sway_amp = 0
+
+    def rest_heading(self, fraction, max_step):
+        """The heading a rest ends in: along the wall the fish is at, else
+        a hiding angle eased toward its target."""
+        self.rest_yaw = self.hide_angle()
+        if self.flags & WALLS:
+            w = self.wall_angle
+            self.rest_yaw = s16(w + 0x4000 if s16(self.target_yaw - w) > 0 else w - 0x4000)
+        else:
+            self.rest_yaw, _ = add_calc_short_angle2(self.rest_yaw, self.target_yaw, fraction, max_step, 91)
+
+    def drift_rest_init(self, fraction):
+        """A rest that drifts on at a slow speed."""
+        self.rest_heading(fraction, 1365)
+        self.target_speed = min(self.speed, max(self.speed_min, F["0.1"]))
+        self.speed_aux = 0.0
+        self.process = "rest"
+
     def rest_init(self):
         self.rest_yaw = self.hide_angle()
         if self.tank == 2 and self.yaw < 0 and self.rest_yaw > 0:
@@ -584,29 +602,52 @@ class Fish:
             self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], F["0.05"])
             self.target_speed = add_calc0(self.target_speed, F["0.05"], F["0.1"])
 
-    def normal_init(self):
-        r = self.rng
-        t = f32(self.speed_min + f32(self.speed_range * r.fqrand()))
+    # The cruise's set-up, in three steps every family takes in this order
+    # (each draws from the generator), with its own numbers.
+    def pick_cruise_speed(self, faster=None):
+        """Picks the cruise's speed (faster() runs first when it is above
+        the current one); returns its share of the top speed."""
+        t = f32(self.speed_min + f32(self.speed_range * self.rng.fqrand()))
         ratio = f32(t / max(f32(self.speed_min + self.speed_range), 1.0))
         if t > self.speed:
+            if faster:
+                faster()
             self.target_speed = t
+        return ratio
+
+    def cruise_height(self, ratio, pitch_of_climb):
+        """A new height offset; pitch_of_climb(climb) is the pitch to aim
+        at for the climb to it."""
         self.height_offset = f32(self.rnd_ex_fx(10.0) * ratio)
         climb = f32(f32(self.swim_height + self.height_offset) - self.pos[1])
-        self.target_pitch = s16(cdiv(atans_table(self.speed, climb), 16))
+        self.target_pitch = pitch_of_climb(climb)
         self.vel[1] = 0.0
+
+    def cruise_heading(self, sway_straight, sway_curve, curve_step, nudge_target=False, phase_flip=False):
+        """Mostly a random new heading, at least 0xE38 off the current yaw
+        (nudge_target: the target moved on by 0xE38 instead), swaying by
+        sway_straight degrees; else the heading bent on by curve_step,
+        swaying by sway_curve. The sway starts on the side the fish turns
+        from (phase_flip: the other side)."""
         yaw = self.yaw
-        if r.fqrand() > self.curve_rate:
+        if self.rng.fqrand() > self.curve_rate:
             self.target_yaw = s16(self.target_yaw + trunc(self.rnd_ex_fx(f32(2.0 * self.turn_range))))
             left = s16(self.target_yaw - yaw)
             if abs(left) <= 3639:
-                self.target_yaw = s16(yaw + (0xE38 if left > 0 else -0xE38))
-            self.sway_amp = deg(f32(20.0 + f32(30.0 * ratio)))
+                self.target_yaw = s16((self.target_yaw if nudge_target else yaw) + (0xE38 if left > 0 else -0xE38))
+            self.sway_amp = deg(sway_straight)
         else:
             left = s16(self.target_yaw - yaw)
-            self.target_yaw = s16(self.target_yaw + (0xAAA if left > 0 else -0xAAA))
-            self.sway_amp = deg(f32(f32(40.0 * ratio) + 30.0))
-        self.sway_phase = 0 if s16(yaw - self.target_yaw) > 0 else s16(0x8000)
+            self.target_yaw = s16(self.target_yaw + (curve_step if left > 0 else -curve_step))
+            self.sway_amp = deg(sway_curve)
+        ahead = s16(yaw - self.target_yaw) > 0
+        self.sway_phase = 0 if ahead != phase_flip else s16(0x8000)
         self.flags &= ~(TURN_POS | TURN_NEG)
+
+    def normal_init(self):
+        ratio = self.pick_cruise_speed()
+        self.cruise_height(ratio, lambda climb: s16(cdiv(atans_table(self.speed, climb), 16)))
+        self.cruise_heading(f32(20.0 + f32(30.0 * ratio)), f32(f32(40.0 * ratio) + 30.0), 0xAAA)
         self.process = "normal"
 
     def normal(self):
@@ -615,16 +656,11 @@ class Fish:
             self.speed = add_calc(self.speed, self.target_speed, F["0.10557"], cap, F["0.05"])
         elif self.timer > self.timer_max - 10:
             self.speed = add_calc(self.speed, self.target_speed, F["0.29289"], 0.75, F["0.05"])
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.1591"], 227, 45)
-        self.sway_phase = s16(self.sway_phase + 1820)
-        self.ease_yaw_sway(F["0.1591"], 1137, 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.1591"], 682, 45)
+        self.cruise_ease((F["0.1591"], 227, 45), 1820, (F["0.1591"], 1137, 45), (F["0.1591"], 682, 45))
         if self.speed < F["0.01"] or (self.tank == 2 and self.speed < F["0.05"]):
             self.rest_init()
         elif self.speed > 1.0 and self.flags & WALLS:
-            w = self.wall_angle
-            self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
-            self.sway_amp = 0
+            self.steer_off_wall()
 
     def turn_init(self):
         r = self.rng
@@ -639,11 +675,7 @@ class Fish:
             negative = s16(self.touch_angle - self.yaw) < 0
         else:
             negative = False
-        if negative:
-            a = s16(-a)
-        self.flags &= ~(TURN_POS | TURN_NEG)
-        self.flags |= TURN_NEG if negative else TURN_POS
-        self.target_yaw = s16(self.target_yaw + a)
+        self.turn_by(a, negative)
         if self.tank == 2:
             b = s16(self.target_yaw + 0x4000)
             if b > 0x6000:
@@ -654,20 +686,82 @@ class Fish:
         self.count = trunc(f32(1.0 + f32(3.0 * r.fqrand()))) if r.fqrand() < F["0.2"] else 0
         self.process = "turn"
 
+    def turn_again_or_cruise(self, turn_init, normal_init):
+        """A turn done with turns left: another when a wall is near, else a
+        cruise; one turn fewer left."""
+        if self.wall_check():
+            turn_init()
+        else:
+            normal_init()
+        self.count = s16(self.count - 1)
+
+    def drift_speed(self):
+        """The glide's and the rest's easing of the speed, by a step that
+        itself eases up to 0.05."""
+        self.speed_aux = add_calc2(self.speed_aux, F["0.05"], F["0.25"], F["0.025"])
+        self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], self.speed_aux)
+
+    def cruise_ease(self, sway, phase_step, yaw, bend):
+        """A cruise's easing: the sway dies out by sway (fraction, max and
+        min step), its phase moves on by phase_step, the heading follows
+        the swaying target by yaw and the bend follows the turn by bend."""
+        self.sway_amp = add_calc_short_angle2(self.sway_amp, 0, *sway)[0]
+        self.sway_phase = s16(self.sway_phase + phase_step)
+        self.ease_yaw_sway(*yaw)
+        self.bend = add_calc_short_angle2(self.bend, self.yaw_step, *bend)[0]
+
+    def turn_ease(self, settle, sway, yaw, bend):
+        """A turn's easing after the push: the target speed settles to the
+        cruise's floor by settle (fraction, step), the sway dies out by the
+        fraction sway, the heading follows the target by the fraction yaw
+        at half the turn's rate, the bend follows by bend (fraction, max
+        and min step)."""
+        self.target_speed = add_calc2(self.target_speed, max(self.speed_min, 0.0), *settle)
+        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, sway, 455, 45)
+        self.ease_yaw_sway(yaw, cdiv(self.turn_step, 2), 45)
+        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, *bend)
+
+    def turn_done(self):
+        return abs(s16(self.yaw - self.target_yaw)) <= 363 and self.speed < F["0.1"]
+
+    def turn_by(self, a, negative):
+        """Moves the target on by the angle a, its sign turned when
+        negative, and keeps the side turned to."""
+        if negative:
+            a = s16(-a)
+        self.flags &= ~(TURN_POS | TURN_NEG)
+        self.flags |= TURN_NEG if negative else TURN_POS
+        self.target_yaw = s16(self.target_yaw + a)
+
+    def wide_turn_init(self, arc, share, base, repeats, speed_share):
+        """The crucian carp's and the arowana's turn: 45 to 45 + arc degrees
+        away from a wall, on to the side turned to before, or away from a
+        touch; its rate grows with the angle (share, base)."""
+        r = self.rng
+        a_deg = f32(45.0 + f32(arc * r.fqrand()))
+        a = deg(a_deg)
+        self.turn_step = abs(trunc(f32(F["182.04445"] * f32(f32(f32(share * a_deg) / 120.0) + base))))
+        if self.flags & WALLS:
+            negative = s16(self.yaw - self.wall_angle) < 0
+        elif self.flags & (TURN_POS | TURN_NEG):
+            negative = (self.flags & TURN_NEG) != 0
+        elif self.flags & TOUCH:
+            negative = self.touch_angle < self.yaw
+        else:
+            negative = False
+        self.turn_by(a, negative)
+        self.count = trunc(f32(1.0 + f32(repeats * r.fqrand()))) if r.fqrand() < F["0.2"] else 0
+        self.speed_aux = 0.0
+        self.target_speed = f32(self.speed_min + f32(speed_share * self.speed_range))
+        self.process = "turn"
+
     def turn(self):
         if abs(self.yaw_step) > 3640:
             self.speed = add_calc(self.speed, self.target_speed, F["0.051317"], F["0.25"], F["0.05"])
-        self.target_speed = add_calc2(self.target_speed, max(self.speed_min, 0.0), 0.5, F["0.2"])
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.1591"], 455, 45)
-        self.ease_yaw_sway(F["0.10557"], cdiv(self.turn_step, 2), 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.11989"], 682, 45)
-        if abs(s16(self.yaw - self.target_yaw)) <= 363 and self.speed < F["0.1"]:
+        self.turn_ease((0.5, F["0.2"]), F["0.1591"], F["0.10557"], (F["0.11989"], 682, 45))
+        if self.turn_done():
             if self.count > 0:
-                if self.wall_check():
-                    self.turn_init()
-                else:
-                    self.normal_init()
-                self.count = s16(self.count - 1)
+                self.turn_again_or_cruise(self.turn_init, self.normal_init)
             else:
                 self.rest_init()
 
@@ -773,10 +867,7 @@ class Fish:
             self.speed = add_calc(self.speed, self.target_speed, F["0.051317"], 0.5, F["0.05"])
         elif self.player_angle()[2] > 20.0:
             self.speed = add_calc2(self.speed, max(self.speed, F["0.4"]), F["0.25"], F["0.05"])
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.069395"], 136, 45)
-        self.sway_phase = s16(self.sway_phase + 1820)
-        self.ease_yaw_sway(F["0.1591"], 1137, 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.1591"], 682, 45)
+        self.cruise_ease((F["0.069395"], 136, 45), 1820, (F["0.1591"], 1137, 45), (F["0.1591"], 682, 45))
         if self.peck_wall_check():
             if r.fqrand() < F["0.9"]:
                 self.speed = f32(-F["0.3"] - f32(F["0.3"] * r.fqrand()))
@@ -788,14 +879,43 @@ class Fish:
             self.target_speed = 0.0
 
     # -- the frame -----------------------------------------------------------------------------------
-    def base_mv(self):
-        if self.pushed > f32(20.0 * self.body_length):
+    def process_and_move(self, pitch_max, level_max, tight=-1):
+        """The frame's process, then a fish bent more than it turns (by
+        more than tight) slows, the pitch eases to its aim and the aim
+        back to level (by at most pitch_max and level_max), and it moves."""
+        getattr(self, self.process)()
+        if abs(self.yaw_step) < abs(self.bend) and abs(self.yaw_step) > tight:
+            self.speed = add_calc2(self.speed, min(self.speed, F["0.2"]), F["0.2"], 0.5)
+        self.pitch, _ = add_calc_short_angle2(self.pitch, self.target_pitch, F["0.051317"], pitch_max, 91)
+        self.target_pitch, _ = add_calc_short_angle2(self.target_pitch, 0, F["0.051317"], level_max, 91)
+        self.fish_move()
+
+    def timer_ran_out(self, push_limit=20.0):
+        """Counts the process timer down; a fish pushed about for push_limit
+        body lengths runs it out at once. True when it ran out, with a new
+        one set."""
+        if self.pushed > f32(push_limit * self.body_length):
             self.pushed = 0.0
             self.timer = 0
         old = self.timer
         self.timer = s16(self.timer - 1)
-        if old <= 0:
+        if old > 0:
+            return False
+        self.timer = self.timer_max = self.new_timer()
+        return True
+
+    def faces_wall_or_touch(self, wall_limit=5460, behind=0x7FFF):
+        """True when a cruise heads into a wall or at what touched the fish:
+        time for a turn, on a new timer."""
+        if self.process == "normal" and (
+                (self.flags & WALLS and abs(s16(self.yaw - self.wall_angle)) <= wall_limit) or
+                (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + behind)) <= 5460)):
             self.timer = self.timer_max = self.new_timer()
+            return True
+        return False
+
+    def base_mv(self):
+        if self.timer_ran_out():
             if self.peck_check():
                 self.timer = self.timer_max = s16(cdiv(self.timer, 4))
                 self.peck_init()
@@ -805,10 +925,7 @@ class Fish:
                 self.ground_peck_init()
             else:
                 self.normal_init()
-        elif self.process == "normal" and (
-                (self.flags & WALLS and abs(s16(self.yaw - self.wall_angle)) <= 5460) or
-                (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + 0x7FFF)) <= 5460)):
-            self.timer = self.timer_max = self.new_timer()
+        elif self.faces_wall_or_touch():
             self.turn_init()
         if self.mode == 10:
             self.draw_y = 0.0
@@ -816,12 +933,7 @@ class Fish:
         else:
             self.draw_y = f32(F["0.2"] * sin_s(self.bob_phase)) if self.tank == 2 else 0.0
         self.bob_phase = s16(self.bob_phase + 1820)
-        getattr(self, self.process)()
-        if abs(self.yaw_step) < abs(self.bend):
-            self.speed = add_calc2(self.speed, min(self.speed, F["0.2"]), F["0.2"], 0.5)
-        self.pitch, _ = add_calc_short_angle2(self.pitch, self.target_pitch, F["0.051317"], 910, 91)
-        self.target_pitch, _ = add_calc_short_angle2(self.target_pitch, 0, F["0.051317"], 455, 91)
-        self.fish_move()
+        self.process_and_move(910, 455)
 
     def frame(self):
         self.base_mv()
@@ -833,8 +945,23 @@ class Fish:
             self.anim = f32(1.25 + f32(f32(4.0 * self.speed) / s))
         else:
             self.anim = add_calc2(self.anim, f32(f32(2.0 * self.speed) + 0.5), F["0.2"], F["0.1"])
-        self.wind0 = s16(self.wind0 + trunc(f32(f32(182.04445) * f32(1.5 + self.rng.fqrand()))))
-        self.wind1 = s16(self.wind1 + trunc(f32(f32(182.04445) * f32(0.5 + f32(0.5 * self.rng.fqrand())))))
+        self.wind()
+
+    def wind(self, fast=1.5, slow=0.5):
+        """The body's two wind phases move on by fast and slow degrees and
+        a random part (of up to 1 and 0.5 degrees)."""
+        self.wind0 = s16(self.wind0 + trunc(f32(f32(182.04445) * f32(fast + self.rng.fqrand()))))
+        self.wind1 = s16(self.wind1 + trunc(f32(f32(182.04445) * f32(slow + f32(0.5 * self.rng.fqrand())))))
+
+    def wind_and_walls(self):
+        """The sea tank's end of a frame: the wind, the walls, the body kept
+        above the floor, the timer counted down."""
+        self.wind()
+        self.bg_check()
+        floor = f32(55.0 - self.body_height)
+        if self.pos[1] < floor:
+            self.pos[1] = floor
+        self.timer = s16(self.timer - 1)
 
     def line(self, frame):
         ints = [self.timer, self.timer_max, self.count, self.flags, self.wall_angle, self.yaw, self.pitch, self.bend,
@@ -865,28 +992,10 @@ class AFish(Fish):
         return self.process == "rest"
 
     def afish_normal_init(self):
-        r = self.rng
-        t = f32(self.speed_min + f32(self.speed_range * r.fqrand()))
-        ratio = f32(t / max(f32(self.speed_min + self.speed_range), 1.0))
-        if t > self.speed:
-            self.target_speed = t
-        self.height_offset = f32(self.rnd_ex_fx(10.0) * ratio)
-        climb = f32(f32(self.swim_height + self.height_offset) - self.pos[1])
-        self.target_pitch = max(-0x2AAA, min(0x2AAA, trunc(f32(f32(climb * -12.0) * f32(182.04445)))))
-        self.vel[1] = 0.0
-        yaw = self.yaw
-        if r.fqrand() > self.curve_rate:
-            self.target_yaw = s16(self.target_yaw + trunc(self.rnd_ex_fx(f32(2.0 * self.turn_range))))
-            left = s16(self.target_yaw - yaw)
-            if abs(left) <= 3639:
-                self.target_yaw = s16(yaw + (0xE38 if left > 0 else -0xE38))
-            self.sway_amp = deg(f32(20.0 + f32(30.0 * ratio)))
-        else:
-            left = s16(self.target_yaw - yaw)
-            self.target_yaw = s16(self.target_yaw + (0xE38 if left > 0 else -0xE38))
-            self.sway_amp = deg(f32(30.0 + f32(40.0 * ratio)))
-        self.sway_phase = 0 if s16(yaw - self.target_yaw) > 0 else s16(0x8000)
-        self.flags &= ~(TURN_POS | TURN_NEG)
+        ratio = self.pick_cruise_speed()
+        self.cruise_height(ratio, lambda climb: max(-0x2AAA, min(0x2AAA, trunc(f32(f32(climb * -12.0) *
+                                                                                   f32(182.04445))))))
+        self.cruise_heading(f32(20.0 + f32(30.0 * ratio)), f32(30.0 + f32(40.0 * ratio)), 0xE38)
         self.speed_aux = 0.0
         self.process = "normal"
 
@@ -895,70 +1004,31 @@ class AFish(Fish):
             self.speed_aux = add_calc2(self.speed_aux, f32(f32(cdiv(self.sway_amp - 3640, 364) * F["0.003"]) +
                                                            F["0.03"]), 0.25, F["0.02"])
             self.speed = add_calc2(self.speed, self.target_speed, F["0.10557"], f32(0.5 * self.speed_aux))
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.054258"], 136, 45)
         s = f32(self.speed_min + self.speed_range)
-        self.sway_phase = s16(self.sway_phase + trunc(f32(F["182.04445"] * f32(6.0 + f32(f32(4.0 * self.speed) / s)))))
-        self.ease_yaw_sway(F["0.054258"], 682, 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.025996"], 682, 45)
+        step = trunc(f32(F["182.04445"] * f32(6.0 + f32(f32(4.0 * self.speed) / s))))
+        self.cruise_ease((F["0.054258"], 136, 45), step, (F["0.054258"], 682, 45), (F["0.025996"], 682, 45))
         if self.speed < F["0.01"] and self.sway_amp <= 181:
             self.afish_rest_init()
         elif self.speed > 1.0 and self.flags & WALLS:
-            w = self.wall_angle
-            self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
-            self.sway_amp = 0
+            self.steer_off_wall()
 
     def afish_turn_init(self):
-        r = self.rng
-        a_deg = f32(45.0 + f32(75.0 * r.fqrand()))
-        a = deg(a_deg)
-        self.turn_step = abs(trunc(f32(F["182.04445"] * f32(f32(f32(4.0 * a_deg) / 120.0) + 2.5))))
-        if self.flags & WALLS:
-            negative = s16(self.yaw - self.wall_angle) < 0
-        elif self.flags & (TURN_POS | TURN_NEG):
-            negative = (self.flags & TURN_NEG) != 0
-        elif self.flags & TOUCH:
-            negative = self.touch_angle < self.yaw
-        else:
-            negative = False
-        if negative:
-            a = s16(-a)
-        self.flags &= ~(TURN_POS | TURN_NEG)
-        self.flags |= TURN_NEG if negative else TURN_POS
-        self.target_yaw = s16(self.target_yaw + a)
-        self.count = trunc(f32(1.0 + f32(3.0 * r.fqrand()))) if r.fqrand() < F["0.2"] else 0
-        self.speed_aux = 0.0
-        self.target_speed = f32(self.speed_min + f32(0.5 * self.speed_range))
-        self.process = "turn"
+        self.wide_turn_init(75.0, 4.0, 2.5, 3.0, 0.5)
 
     def turn(self):
         if abs(self.yaw_step) > 5461:
             self.speed_aux = add_calc2(self.speed_aux, F["0.15"], F["0.15"], F["0.1"])
             self.speed = add_calc(self.speed, self.target_speed, F["0.051317"], f32(0.5 * self.speed_aux), F["0.05"])
-        self.target_speed = add_calc2(self.target_speed, max(self.speed_min, 0.0), F["0.15"], F["0.2"])
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.1591"], 455, 45)
-        self.ease_yaw_sway(F["0.10557"], cdiv(self.turn_step, 2), 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.085309"], 455, 45)
-        if abs(s16(self.yaw - self.target_yaw)) <= 363 and self.speed < F["0.1"]:
+        self.turn_ease((F["0.15"], F["0.2"]), F["0.1591"], F["0.10557"], (F["0.085309"], 455, 45))
+        if self.turn_done():
             if self.count > 0:
                 self.burst = 10
-                if self.wall_check():
-                    self.afish_turn_init()
-                else:
-                    self.afish_normal_init()
-                self.count = s16(self.count - 1)
+                self.turn_again_or_cruise(self.afish_turn_init, self.afish_normal_init)
             else:
                 self.afish_rest_init()
 
     def afish_rest_init(self):
-        self.rest_yaw = self.hide_angle()
-        if self.flags & WALLS:
-            w = self.wall_angle
-            self.rest_yaw = s16(w + 0x4000 if s16(self.target_yaw - w) > 0 else w - 0x4000)
-        else:
-            self.rest_yaw, _ = add_calc_short_angle2(self.rest_yaw, self.target_yaw, F["0.22540"], 1365, 91)
-        self.target_speed = min(self.speed, max(self.speed_min, F["0.1"]))
-        self.speed_aux = 0.0
-        self.process = "rest"
+        self.drift_rest_init(F["0.22540"])
 
     def rest(self):
         self.target_yaw, _ = add_calc_short_angle2(self.target_yaw, self.rest_yaw, F["0.054258"], 682, 45)
@@ -977,32 +1047,18 @@ class AFish(Fish):
         self.move_on()
 
     def base_mv(self):
-        if self.pushed > f32(20.0 * self.body_length):
-            self.pushed = 0.0
-            self.timer = 0
-        old = self.timer
-        self.timer = s16(self.timer - 1)
-        if old <= 0:
-            self.timer = self.timer_max = self.new_timer()
+        if self.timer_ran_out():
             self.burst = 10
             if self.wall_check():
                 self.afish_turn_init()
             else:
                 self.afish_normal_init()
-        elif self.process == "normal" and (
-                (self.flags & WALLS and abs(s16(self.yaw - self.wall_angle)) <= 5460) or
-                (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + 0x7FFF)) <= 5460)):
-            self.timer = self.timer_max = self.new_timer()
+        elif self.faces_wall_or_touch():
             self.burst = 10
             self.afish_turn_init()
         self.draw_y = 0.0
         self.bob_phase = s16(self.bob_phase + 1820)
-        getattr(self, self.process)()
-        if abs(self.yaw_step) < abs(self.bend) and abs(self.yaw_step) > 364:
-            self.speed = add_calc2(self.speed, min(self.speed, F["0.2"]), F["0.2"], 0.5)
-        self.pitch, _ = add_calc_short_angle2(self.pitch, self.target_pitch, F["0.051317"], 455, 91)
-        self.target_pitch, _ = add_calc_short_angle2(self.target_pitch, 0, F["0.051317"], 182, 91)
-        self.fish_move()
+        self.process_and_move(455, 182, tight=364)
 
     def frame(self):
         self.base_mv()
@@ -1043,29 +1099,10 @@ class Koi(Fish):
             self.beat, self.kick = (20 + trunc(f32(4.0 * r)), 5.0) if kind == 1 else (45 + trunc(f32(6.0 * r)), 1.0)
 
     def koi_normal_init(self):
-        r = self.rng
-        e = f32(self.speed_min + f32(self.speed_range * r.fqrand()))
-        k = f32(e / max(f32(self.speed_min + self.speed_range), 1.0))
-        if e > self.speed:
-            self.tail(0)
-            self.target_speed = e
-        self.height_offset = f32(self.rnd_ex_fx(10.0) * k)
-        climb = f32(f32(self.swim_height + self.height_offset) - self.pos[1])
-        self.target_pitch = max(-9102, min(9102, trunc(f32(f32(climb * -10.0) * F["182.04445"]))))
-        self.vel[1] = 0.0
-        yaw = self.yaw
-        if r.fqrand() > self.curve_rate:
-            self.target_yaw = s16(self.target_yaw + trunc(self.rnd_ex_fx(f32(2.0 * self.turn_range))))
-            left = s16(self.target_yaw - yaw)
-            if abs(left) <= 3639:
-                self.target_yaw = s16(self.target_yaw + (3640 if left > 0 else -3640))
-            self.sway_amp = deg(f32(f32(30.0 * k) + 20.0))
-        else:
-            left = s16(self.target_yaw - yaw)
-            self.target_yaw = s16(self.target_yaw + (3640 if left > 0 else -3640))
-            self.sway_amp = deg(f32(f32(40.0 * k) + 30.0))
-        self.sway_phase = s16(0x8000) if s16(yaw - self.target_yaw) > 0 else 0
-        self.flags &= ~(TURN_POS | TURN_NEG)
+        k = self.pick_cruise_speed(faster=lambda: self.tail(0))
+        self.cruise_height(k, lambda climb: max(-9102, min(9102, trunc(f32(f32(climb * -10.0) * F["182.04445"])))))
+        self.cruise_heading(f32(f32(30.0 * k) + 20.0), f32(f32(40.0 * k) + 30.0), 3640, nudge_target=True,
+                            phase_flip=True)
         self.speed_aux = 0.0
         self.process = "normal"
 
@@ -1074,17 +1111,13 @@ class Koi(Fish):
             self.speed_aux = add_calc2(self.speed_aux, f32(f32(cdiv(self.sway_amp - 3640, 364) * F["0.0035"]) +
                                                            F["0.03"]), F["0.35"], F["0.05"])
             self.speed = add_calc2(self.speed, self.target_speed, F["0.225403"], f32(0.5 * self.speed_aux))
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.012741"], 68, 22)
         s = f32(self.speed_min + self.speed_range)
-        self.sway_phase = s16(self.sway_phase + trunc(f32(F["182.04445"] * f32(f32(f32(2.0 * self.speed) / s) + 3.0))))
-        self.ease_yaw_sway(F["0.054258"], 455, 22)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.054258"], 364, 22)
+        step = trunc(f32(F["182.04445"] * f32(f32(f32(2.0 * self.speed) / s) + 3.0)))
+        self.cruise_ease((F["0.012741"], 68, 22), step, (F["0.054258"], 455, 22), (F["0.054258"], 364, 22))
         if self.speed < F["0.01"] and self.sway_amp <= 181:
             self.glide_or_rest()
         elif self.speed > 1.0 and self.flags & WALLS:
-            w = self.wall_angle
-            self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
-            self.sway_amp = 0
+            self.steer_off_wall()
 
     def glide_or_rest(self):
         if self.rng.fqrand() < F["0.8"]:
@@ -1093,6 +1126,10 @@ class Koi(Fish):
             self.process = "glide"
         else:
             self.koi_rest_init()
+
+    def kicked_turn_init(self):
+        self.tail(1)
+        self.koi_turn_init()
 
     def koi_turn_init(self):
         r = self.rng
@@ -1119,59 +1156,33 @@ class Koi(Fish):
         if abs(self.yaw_step) > 6371 or self.beat > 0:
             self.speed_aux = add_calc2(self.speed_aux, F["0.08"], F["0.2"], F["0.1"])
             self.speed = add_calc2(self.speed, self.target_speed, F["0.051317"], f32(0.5 * self.speed_aux))
-        self.target_speed = add_calc2(self.target_speed, max(self.speed_min, 0.0), F["0.15"], F["0.2"])
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.159104"], 455, 45)
-        self.ease_yaw_sway(F["0.105573"], cdiv(self.turn_step, 2), 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.069395"], 227, 45)
+        self.turn_ease((F["0.15"], F["0.2"]), F["0.159104"], F["0.105573"], (F["0.069395"], 227, 45))
         if abs(self.yaw_step) <= 363 and self.speed < F["0.1"]:
             if self.count > 0 and abs(self.bend) <= 363:
-                if self.wall_check():
-                    self.tail(1)
-                    self.koi_turn_init()
-                else:
-                    self.koi_normal_init()
-                self.count = s16(self.count - 1)
+                self.turn_again_or_cruise(self.kicked_turn_init, self.koi_normal_init)
             else:
                 self.glide_or_rest()
 
     def koi_rest_init(self):
-        self.rest_yaw = self.hide_angle()
-        if self.flags & WALLS:
-            w = self.wall_angle
-            self.rest_yaw = s16(w + 0x4000 if s16(self.target_yaw - w) > 0 else w - 0x4000)
-        else:
-            self.rest_yaw, _ = add_calc_short_angle2(self.rest_yaw, self.target_yaw, F["0.225403"], 1365, 91)
-        self.target_speed = min(self.speed, max(self.speed_min, F["0.1"]))
-        self.speed_aux = 0.0
-        self.process = "rest"
+        self.drift_rest_init(F["0.225403"])
 
     def rest(self):
         self.target_yaw, _ = add_calc_short_angle2(self.target_yaw, self.rest_yaw, F["0.054258"], 682, 45)
         self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.069395"], 682, 22)
         self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.054258"], 455, 22)
-        self.speed_aux = add_calc2(self.speed_aux, F["0.05"], F["0.25"], F["0.025"])
-        self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], self.speed_aux)
+        self.drift_speed()
         self.target_speed = add_calc0(self.target_speed, F["0.02"], F["0.01"])
 
     def glide(self):
         self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.054258"], 364, 45)
         self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.039807"], 227, 45)
-        self.speed_aux = add_calc2(self.speed_aux, F["0.05"], F["0.25"], F["0.025"])
-        self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], self.speed_aux)
+        self.drift_speed()
 
     def move_smooth(self):
         wd = self.wall_dist
-        if not any(x < 20.0 for x in wd):
+        w = self.wall_heading()
+        if w is None:
             return
-        w = 0
-        if wd[1] < 20.0:
-            w = 0x4000
-        elif wd[0] < 20.0:
-            w = s16(0xC000)
-        if wd[3] < 20.0:
-            w = w >> 1
-        elif wd[2] < 20.0:
-            w = s16(0x8000) if w == 0 else s16(0x7FFF - (w >> 1))
         if (self.speed <= 0.0 and not any(x < 10.0 for x in wd)) or self.process == "peck":
             return
         d = s16(self.yaw - w)
@@ -1205,27 +1216,16 @@ class Koi(Fish):
         self.pos[1] = min(max(self.pos[1], 60.0), 110.0)
 
     def base_mv(self):
-        if self.pushed > f32(20.0 * self.body_length):
-            self.pushed = 0.0
-            self.timer = 0
-        old = self.timer
-        self.timer = s16(self.timer - 1)
-        if old <= 0:
-            self.timer = self.timer_max = self.new_timer()
+        if self.timer_ran_out():
             if self.peck_check():
                 raise NotImplementedError("the carp's peck at the player is not modelled")
             elif self.wall_check():
-                self.tail(1)
-                self.koi_turn_init()
+                self.kicked_turn_init()
             else:
                 self.tail(0)
                 self.koi_normal_init()
-        elif self.process == "normal" and (
-                (self.flags & WALLS and abs(s16(self.wall_angle - self.yaw)) <= 5460) or
-                (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + 0x7FFF)) <= 5460)):
-            self.timer = self.timer_max = self.new_timer()
-            self.tail(1)
-            self.koi_turn_init()
+        elif self.faces_wall_or_touch():
+            self.kicked_turn_init()
         self.bob_phase = s16(self.bob_phase + 1820)
         getattr(self, self.process)()
         if abs(self.bend) < abs(self.yaw_step) and abs(self.yaw_step) > 364:
@@ -1271,28 +1271,9 @@ class Arowana(Fish):
         self.mode = 0
 
     def aroana_normal_init(self):
-        r = self.rng
-        t = f32(self.speed_min + f32(self.speed_range * r.fqrand()))
-        ratio = f32(t / max(f32(self.speed_min + self.speed_range), 1.0))
-        if t > self.speed:
-            self.target_speed = t
-        self.height_offset = f32(self.rnd_ex_fx(10.0) * ratio)
-        climb = f32(f32(self.swim_height + self.height_offset) - self.pos[1])
-        self.target_pitch = s16(cdiv(atans_table(self.speed, climb), 16))
-        self.vel[1] = 0.0
-        yaw = self.yaw
-        if r.fqrand() > self.curve_rate:
-            self.target_yaw = s16(self.target_yaw + trunc(self.rnd_ex_fx(f32(2.0 * self.turn_range))))
-            left = s16(self.target_yaw - yaw)
-            if abs(left) <= 3639:
-                self.target_yaw = s16(yaw + (0xE38 if left > 0 else -0xE38))
-            self.sway_amp = deg(f32(10.0 + f32(20.0 * ratio)))
-        else:
-            left = s16(self.target_yaw - yaw)
-            self.target_yaw = s16(self.target_yaw + (0xE38 if left > 0 else -0xE38))
-            self.sway_amp = deg(f32(20.0 + f32(30.0 * ratio)))
-        self.sway_phase = 0 if s16(yaw - self.target_yaw) > 0 else s16(0x8000)
-        self.flags &= ~(TURN_POS | TURN_NEG)
+        ratio = self.pick_cruise_speed()
+        self.cruise_height(ratio, lambda climb: s16(cdiv(atans_table(self.speed, climb), 16)))
+        self.cruise_heading(f32(10.0 + f32(20.0 * ratio)), f32(20.0 + f32(30.0 * ratio)), 0xE38)
         self.speed_aux = 0.0
         self.process = "normal"
 
@@ -1317,72 +1298,39 @@ class Arowana(Fish):
         elif self.timer > self.timer_max - 10:
             self.speed_aux = add_calc2(self.speed_aux, 0.25, F["0.2"], 0.5)
             self.speed = add_calc2(self.speed, self.target_speed, F["0.025321"], f32(0.5 * self.speed_aux))
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.012741"], 68, 22)
         s = f32(self.speed_min + self.speed_range)
-        self.sway_phase = s16(self.sway_phase + trunc(f32(F["182.04445"] * f32(6.0 + f32(f32(4.0 * self.speed) / s)))))
-        self.ease_yaw_sway(F["0.054258"], 682, 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.025996"], 682, 45)
+        step = trunc(f32(F["182.04445"] * f32(6.0 + f32(f32(4.0 * self.speed) / s))))
+        self.cruise_ease((F["0.012741"], 68, 22), step, (F["0.054258"], 682, 45), (F["0.025996"], 682, 45))
         if self.speed < F["0.01"] and self.sway_amp <= 181:
             self.glide_or_rest()
         elif self.speed > 1.0 and self.flags & WALLS:
-            w = self.wall_angle
-            self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
-            self.sway_amp = 0
+            self.steer_off_wall()
 
     def aroana_turn_init(self):
-        r = self.rng
-        a_deg = f32(45.0 + f32(55.0 * r.fqrand()))
-        a = deg(a_deg)
-        self.turn_step = abs(trunc(f32(F["182.04445"] * f32(f32(f32(2.5 * a_deg) / 120.0) + 2.0))))
-        if self.flags & WALLS:
-            negative = s16(self.yaw - self.wall_angle) < 0
-        elif self.flags & (TURN_POS | TURN_NEG):
-            negative = (self.flags & TURN_NEG) != 0
-        elif self.flags & TOUCH:
-            negative = self.touch_angle < self.yaw
-        else:
-            negative = False
-        if negative:
-            a = s16(-a)
-        self.flags &= ~(TURN_POS | TURN_NEG)
-        self.flags |= TURN_NEG if negative else TURN_POS
-        self.target_yaw = s16(self.target_yaw + a)
-        self.count = trunc(f32(1.0 + f32(2.0 * r.fqrand()))) if r.fqrand() < F["0.2"] else 0
-        self.speed_aux = 0.0
-        self.target_speed = f32(self.speed_min + f32(F["0.2"] * self.speed_range))
-        self.process = "turn"
+        self.wide_turn_init(55.0, 2.5, 2.0, 2.0, F["0.2"])
 
     def turn(self):
         if abs(self.yaw_step) > 4551:
             self.speed_aux = add_calc2(self.speed_aux, F["0.1"], F["0.15"], F["0.1"])
             self.speed = add_calc2(self.speed, self.target_speed, F["0.051317"], f32(0.5 * self.speed_aux))
-        self.target_speed = add_calc2(self.target_speed, max(self.speed_min, 0.0), F["0.15"], F["0.2"])
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.1591"], 455, 45)
-        self.ease_yaw_sway(F["0.10557"], cdiv(self.turn_step, 2), 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.069395"], 227, 22)
-        if abs(s16(self.yaw - self.target_yaw)) <= 363 and self.speed < F["0.1"]:
+        self.turn_ease((F["0.15"], F["0.2"]), F["0.1591"], F["0.10557"], (F["0.069395"], 227, 22))
+        if self.turn_done():
             if self.count < 1:
                 self.glide_or_rest()
             else:
-                if self.wall_check():
-                    self.aroana_turn_init()
-                else:
-                    self.aroana_normal_init()
-                self.count = s16(self.count - 1)
+                self.turn_again_or_cruise(self.aroana_turn_init, self.aroana_normal_init)
 
     def glide(self):
         self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.025996"], 227, 45)
         self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.054258"], 227, 45)
-        self.speed_aux = add_calc2(self.speed_aux, F["0.05"], F["0.25"], F["0.025"])
-        self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], self.speed_aux)
+        self.drift_speed()
         if self.frame_counter % 64 == 0 and self.rng.fqrand() < F["0.75"]:
             self.aroana_rest_init()
 
     def rest(self):
         self.yaw, self.yaw_step = add_calc_short_angle2(self.yaw, self.target_yaw, F["0.054258"], 455, 45)
         self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.054258"], 364, 45)
-        self.speed_aux = add_calc2(self.speed_aux, F["0.05"], F["0.25"], F["0.025"])
-        self.speed = add_calc2(self.speed, self.target_speed, F["0.1"], self.speed_aux)
+        self.drift_speed()
         self.target_speed = add_calc0(self.target_speed, F["0.01"], F["0.001"])
 
     def fish_move(self):
@@ -1394,38 +1342,23 @@ class Arowana(Fish):
         self.move_on()
 
     def base_mv(self):
-        if self.pushed > f32(20.0 * self.body_length):
-            self.pushed = 0.0
-            self.timer = 0
-        old = self.timer
-        self.timer = s16(self.timer - 1)
-        if old <= 0:
-            self.timer = self.timer_max = self.new_timer()
+        if self.timer_ran_out():
             if self.wall_check():
                 self.aroana_turn_init()
             else:
                 self.aroana_normal_init()
-        elif self.process == "normal" and (
-                (self.flags & WALLS and abs(s16(self.yaw - self.wall_angle)) <= 5460) or
-                (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + 0x7FFF)) <= 5460)):
-            self.timer = self.timer_max = self.new_timer()
+        elif self.faces_wall_or_touch():
             self.aroana_turn_init()
         self.draw_y = 0.0
         self.bob_phase = s16(self.bob_phase + 910)
-        getattr(self, self.process)()
-        if abs(self.yaw_step) < abs(self.bend) and abs(self.yaw_step) > 364:
-            self.speed = add_calc2(self.speed, min(self.speed, F["0.2"]), F["0.2"], 0.5)
-        self.pitch, _ = add_calc_short_angle2(self.pitch, self.target_pitch, F["0.051317"], 910, 91)
-        self.target_pitch, _ = add_calc_short_angle2(self.target_pitch, 0, F["0.051317"], 455, 91)
-        self.fish_move()
+        self.process_and_move(910, 455, tight=364)
 
     def frame(self):
         self.frame_counter = (self.frame_counter + 1) & 0xFFFFFFFF
         self.base_mv()
         self.bg_check()
         self.anim = f32(0.5 + f32(f32(2.0 * self.speed) / f32(self.speed_min + self.speed_range)))
-        self.wind0 = s16(self.wind0 + trunc(f32(f32(182.04445) * f32(1.5 + self.rng.fqrand()))))
-        self.wind1 = s16(self.wind1 + trunc(f32(f32(182.04445) * f32(0.5 + f32(0.5 * self.rng.fqrand())))))
+        self.wind()
 
 
 # ---- the bass family (fish 5 to 8) -------------------------------------------------------------
@@ -1478,24 +1411,11 @@ class Bass(Fish):
             self.target_speed = e
             self.floor = f32(F["0.15"] + self.rnd_ex_fx(F["0.1"]))
             self.tail(0)
-        self.height_offset = f32(self.rnd_ex_fx(10.0) * k)
-        climb = f32(f32(self.swim_height + self.height_offset) - self.pos[1])
         steep = f32(-f32(10.0 + f32(2.0 * a)))
-        self.target_pitch = max(-9102, min(9102, trunc(f32(f32(steep * climb) * F["182.04445"]))))
-        self.vel[1] = 0.0
-        yaw, wide = self.yaw, self.flags & WIDE
-        if r.fqrand() > self.curve_rate:
-            self.target_yaw = s16(self.target_yaw + trunc(self.rnd_ex_fx(f32(2.0 * self.turn_range))))
-            left = s16(self.target_yaw - yaw)
-            if abs(left) <= 3639:
-                self.target_yaw = s16(self.target_yaw + (3640 if left > 0 else -3640))
-            self.sway_amp = deg(f32(f32((30.0 if wide else 15.0) * k) + 20.0))
-        else:
-            left = s16(self.target_yaw - yaw)
-            self.target_yaw = s16(self.target_yaw + (2730 if left > 0 else -2730))
-            self.sway_amp = deg(f32(f32((40.0 if wide else 10.0) * k) + 30.0))
-        self.sway_phase = 0 if s16(yaw - self.target_yaw) > 0 else s16(0x8000)
-        self.flags &= ~(TURN_POS | TURN_NEG)
+        self.cruise_height(k, lambda climb: max(-9102, min(9102, trunc(f32(f32(steep * climb) * F["182.04445"])))))
+        wide = self.flags & WIDE
+        self.cruise_heading(f32(f32((30.0 if wide else 15.0) * k) + 20.0),
+                            f32(f32((40.0 if wide else 10.0) * k) + 30.0), 2730, nudge_target=True)
         self.speed_aux = 0.0
         self.process = "normal"
 
@@ -1521,9 +1441,11 @@ class Bass(Fish):
         if self.speed < F["0.01"]:
             self.bass_rest_init()
         elif self.speed > 1.0 and self.flags & WALLS:
-            w = self.wall_angle
-            self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
-            self.sway_amp = 0
+            self.steer_off_wall()
+
+    def kicked_turn_init(self):
+        self.tail(1)
+        self.bass_turn_init()
 
     def bass_turn_init(self):
         r, a = self.rng, self.agility
@@ -1553,29 +1475,16 @@ class Bass(Fish):
             e = f32(F["0.01"] + f32(F["0.04"] * a))
             self.speed_aux = add_calc2(self.speed_aux, f32(F["0.05"] + f32(F["0.2"] * a)), e, e)
             self.speed = add_calc(self.speed, self.target_speed, F["0.051317"], f32(0.5 * self.speed_aux), F["0.05"])
-        self.target_speed = add_calc2(self.target_speed, max(self.speed_min, 0.0), f32(F["0.1"] + f32(F["0.15"] * a)),
-                                      f32(F["0.05"] + f32(F["0.15"] * a)))
-        self.sway_amp, _ = add_calc_short_angle2(self.sway_amp, 0, F["0.159104"], 455, 45)
-        self.ease_yaw_sway(F["0.105573"], cdiv(self.turn_step, 2), 45)
-        self.bend, _ = add_calc_short_angle2(self.bend, self.yaw_step, F["0.069395"], 455, 22)
-        if abs(s16(self.yaw - self.target_yaw)) <= 363 and self.speed < F["0.1"]:
+        self.turn_ease((f32(F["0.1"] + f32(F["0.15"] * a)),
+                        f32(F["0.05"] + f32(F["0.15"] * a))), F["0.159104"], F["0.105573"], (F["0.069395"], 455, 22))
+        if self.turn_done():
             if self.count <= 0:
                 self.bass_rest_init()
             else:
-                if self.wall_check():
-                    self.tail(1)
-                    self.bass_turn_init()
-                else:
-                    self.bass_normal_init()
-                self.count = s16(self.count - 1)
+                self.turn_again_or_cruise(self.kicked_turn_init, self.bass_normal_init)
 
     def bass_rest_init(self):
-        self.rest_yaw = self.hide_angle()
-        if self.flags & WALLS:
-            w = self.wall_angle
-            self.rest_yaw = s16(w + 0x4000 if s16(self.target_yaw - w) > 0 else w - 0x4000)
-        else:
-            self.rest_yaw, _ = add_calc_short_angle2(self.rest_yaw, self.target_yaw, F["0.292893"], 4096, 91)
+        self.rest_heading(F["0.292893"], 4096)
         self.speed_aux = 0.0
         self.process = "rest"
 
@@ -1605,26 +1514,14 @@ class Bass(Fish):
 
     def frame(self):
         a = self.agility
-        if self.pushed > f32(20.0 * self.body_length):
-            self.pushed = 0.0
-            self.timer = 0
-        old = self.timer
-        self.timer = s16(self.timer - 1)
-        if old > 0:
-            if self.process == "normal" and (
-                    (self.flags & WALLS and abs(s16(self.wall_angle - self.yaw)) <= 5460) or
-                    (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + 0x8000)) <= 5460)):
-                self.timer = self.timer_max = self.new_timer()
-                self.tail(1)
-                self.bass_turn_init()
-        else:
-            self.timer = self.timer_max = self.new_timer()
+        if self.timer_ran_out():
             if self.wall_check():
-                self.tail(1)
-                self.bass_turn_init()
+                self.kicked_turn_init()
             else:
                 self.tail(0)
                 self.bass_normal_init()
+        elif self.faces_wall_or_touch(behind=0x8000):
+            self.kicked_turn_init()
         self.bob_phase = s16(self.bob_phase + 1820)
         getattr(self, self.process)()
         if abs(self.yaw_step) < abs(self.bend):
@@ -1744,13 +1641,7 @@ class Fossil(Fish):
         self.pos[0] = f32(self.pos[0] + self.vel[0])
         self.pos[2] = f32(self.pos[2] + self.vel[2])
         self.anim = f32(F["0.25"] + f32(F["0.75"] * self.speed))
-        self.wind0 = s16(self.wind0 + trunc(f32(f32(182.04445) * f32(1.5 + self.rng.fqrand()))))
-        self.wind1 = s16(self.wind1 + trunc(f32(f32(182.04445) * f32(0.5 + f32(0.5 * self.rng.fqrand())))))
-        self.bg_check()
-        floor = f32(55.0 - self.body_height)
-        if self.pos[1] < floor:
-            self.pos[1] = floor
-        self.timer = s16(self.timer - 1)
+        self.wind_and_walls()
 
 
 # ---- the sea fish (22, 36, 43, 47) and the sea bream (37, 38) -------------------------------------
@@ -1880,15 +1771,6 @@ class SeaFish(Fish):
 
     def ease_pushed(self):
         self.pushed = min(add_calc0(self.pushed, F["0.25"], F["0.05"]), 1.0)
-
-    def wind_and_walls(self):
-        self.wind0 = s16(self.wind0 + trunc(f32(f32(182.04445) * f32(1.5 + self.rng.fqrand()))))
-        self.wind1 = s16(self.wind1 + trunc(f32(f32(182.04445) * f32(0.5 + f32(0.5 * self.rng.fqrand())))))
-        self.bg_check()
-        floor = f32(55.0 - self.body_height)
-        if self.pos[1] < floor:
-            self.pos[1] = floor
-        self.timer = s16(self.timer - 1)
 
     def frame(self):
         getattr(self, self.process)()
@@ -2305,23 +2187,15 @@ class Namazu(Fish):
 
     def normal(self):
         self.cruise_speed()
-        self.sway_amp = add_calc_short_angle2(self.sway_amp, 0, F["0.025996"], 45, 22)[0]
-        self.sway_phase = s16(self.sway_phase + 227)
-        self.ease_yaw_sway(F["0.025996"], 227, 11)
-        self.bend = add_calc_short_angle2(self.bend, self.yaw_step, F["0.0274"], 147, 11)[0]
+        self.cruise_ease((F["0.025996"], 45, 22), 227, (F["0.025996"], 227, 11), (F["0.0274"], 147, 11))
         if self.speed < F["0.01"]:
             self.rest_init()
         elif self.speed > 1.0 and self.flags & WALLS:
-            w = self.wall_angle
-            self.target_yaw = s16(w + 0x5000 if s16(self.yaw - w) > 0 else w - 0x5000)
-            self.sway_amp = 0
+            self.steer_off_wall()
 
     def ground(self):
         self.cruise_speed()
-        self.sway_amp = add_calc_short_angle2(self.sway_amp, 0, F["0.025996"], 11, 4)[0]
-        self.sway_phase = s16(self.sway_phase + 546)
-        self.ease_yaw_sway(F["0.069395"], 455, 22)
-        self.bend = add_calc_short_angle2(self.bend, self.yaw_step, F["0.069395"], 341, 22)[0]
+        self.cruise_ease((F["0.025996"], 11, 4), 546, (F["0.069395"], 455, 22), (F["0.069395"], 341, 22))
         if self.speed < F["0.01"]:
             self.rest_init()
         elif self.speed > 1.0 and self.flags & WALLS:
@@ -2358,13 +2232,7 @@ class Namazu(Fish):
 
     def frame(self):
         c = TANKS[self.tank]
-        if self.pushed > f32(10.0 * self.body_length):
-            self.pushed = 0.0
-            self.timer = 0
-        before = self.timer
-        self.timer = s16(self.timer - 1)
-        if before <= 0:
-            self.timer = self.timer_max = self.new_timer()
+        if self.timer_ran_out(push_limit=10.0):
             if self.sweep < 1 and self.rng.fqrand() < F["0.2"]:
                 self.sweep = s16(300 + trunc(f32(self.rng.fqrand() * 300.0)))
                 self.ground_init()
@@ -2372,10 +2240,7 @@ class Namazu(Fish):
                 self.turn_init()
             else:
                 self.normal_init()
-        elif self.process == "normal" and (
-                (self.flags & WALLS and abs(s16(self.wall_angle - self.yaw)) <= 8191) or
-                (self.flags & TOUCH and abs(s16(self.touch_angle - self.yaw + 0x7FFF)) <= 5460)):
-            self.timer = self.timer_max = self.new_timer()
+        elif self.faces_wall_or_touch(wall_limit=8191):
             self.turn_init()
         self.bob_phase = s16(self.bob_phase + 1820)
         getattr(self, self.process)()
@@ -2394,8 +2259,7 @@ class Namazu(Fish):
         dx = abs(f32(c[0] - self.pos[0]))
         dz = abs(f32(c[2] - self.pos[2]))
         self.pos[1] = f32(f32(self.body_height + 60.0) - f32(F["0.15"] * max(dx, dz)))
-        self.wind0 = s16(self.wind0 + trunc(f32(f32(182.04445) * f32(2.0 + self.rng.fqrand()))))
-        self.wind1 = s16(self.wind1 + trunc(f32(f32(182.04445) * f32(1.0 + f32(0.5 * self.rng.fqrand())))))
+        self.wind(2.0, 1.0)
 
 
 FAMILIES = {0: AFish, 1: AFish, 14: AFish, 2: Koi, 3: Koi, 11: Koi, 25: Arowana, 5: Bass, 6: Bass, 7: Bass, 8: Bass,

@@ -1,6 +1,7 @@
 """Shared parts of the Yay0 and Yaz0 tools: both formats refer back at most
-0x1000 bytes with lengths of 3 to 273, so their encoders share one match
-finder, and the two tools share their command line.
+0x1000 bytes with lengths of 3 to 273, so their encoders share one choice of
+literals and back-references, their decoders one copy of a reference, and
+the two tools their options and command line.
 
 Not a tool of its own; yay0.py and yaz0.py import it.
 """
@@ -70,8 +71,48 @@ class Matcher:
                 self.chains.setdefault(self.data[p:p + 3], []).append(p)
 
 
-def main(argv, doc, encode, decode):
-    """The command line both tools share; doc is the tool's own help."""
+def items(data, literal_only, max_length, min_distance):
+    """The encoders' decisions in order: (length, distance) for a
+    back-reference of 3 or more bytes, (0, byte) for a literal."""
+    matcher = Matcher(data, literal_only, max_length, min_distance)
+    out = []
+    pos = 0
+    while pos < len(data):
+        length, dist = matcher.match(pos)
+        if length >= 3:
+            out.append((length, dist))
+            matcher.take(pos, length)
+            pos += length
+        else:
+            out.append((0, data[pos]))
+            matcher.take(pos)
+            pos += 1
+    return out
+
+
+def copy_back(out, dist, length, size):
+    """Appends a back-reference to out, cut at size bytes in all."""
+    if dist > len(out):
+        raise ValueError("reference before the start of the output")
+    for _ in range(min(length, size - len(out))):
+        out.append(out[-dist])
+
+
+OPTIONS = """--literal-only     emit every byte as a literal (no back-references)
+--max-length N     longest back-reference to emit (3..273, default 273);
+                   a value up to 17 never uses the %s
+--min-distance D   never refer closer than D bytes back (default 1, which
+                   allows overlapping copies such as a run of one byte)
+
+As a module: encode(data, literal_only=False, max_length=273, min_distance=1)
+returns the stream; decode(stream) returns the data.
+"""
+
+
+def main(argv, doc, long_form, encode, decode):
+    """The command line both tools share; doc is the tool's own help, to
+    which the options are added (long_form names its long reference)."""
+    doc = doc + "\n" + OPTIONS % long_form
     ap = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("input")
     ap.add_argument("output")

@@ -69,6 +69,19 @@ def fixed_literal(b, sym):
         b.huff(0xC0 + sym - 280, 8)
 
 
+def a_then_match(distance_code):
+    """A last block with the fixed codes: the literal "a", then a match of
+    3 by the given distance code, then the end."""
+    b = Bits()
+    b.put(1, 1)
+    b.put(1, 2)
+    fixed_literal(b, 0x61)
+    fixed_literal(b, 257)
+    b.huff(distance_code, 5)
+    fixed_literal(b, 256)
+    return b.data()
+
+
 def raw_deflate(data, level, strategy=zlib.Z_DEFAULT_STRATEGY):
     c = zlib.compressobj(level, zlib.DEFLATED, -15, 9, strategy)
     return c.compress(data) + c.flush()
@@ -165,23 +178,9 @@ def build_inflate(out, rng):
     b.put(1, 1)  # no such code
     bad["unassigned"] = (b.data() + bytes(8), 1)
     # Literal "a", then a match of 3 at distance 2: reaches before the start.
-    b = Bits()
-    b.put(1, 1)
-    b.put(1, 2)
-    fixed_literal(b, 0x61)
-    fixed_literal(b, 257)
-    b.huff(1, 5)
-    fixed_literal(b, 256)
-    bad["too-far"] = (b.data(), 4)
+    bad["too-far"] = (a_then_match(1), 4)
     # The same with distance 1 is sound: "aaaa".
-    b = Bits()
-    b.put(1, 1)
-    b.put(1, 2)
-    fixed_literal(b, 0x61)
-    fixed_literal(b, 257)
-    b.huff(0, 5)
-    fixed_literal(b, 256)
-    write(os.path.join(out, "inflate/aaaa.raw"), b.data())
+    write(os.path.join(out, "inflate/aaaa.raw"), a_then_match(0))
     write(os.path.join(out, "inflate/aaaa.out"), b"aaaa")
     lines.append("ok inflate/aaaa.raw inflate/aaaa.out\n")
     # Length code 286 does not exist.
@@ -191,14 +190,7 @@ def build_inflate(out, rng):
     fixed_literal(b, 286)
     bad["length286"] = (b.data() + bytes(4), 10)
     # Distance code 30 does not exist.
-    b = Bits()
-    b.put(1, 1)
-    b.put(1, 2)
-    fixed_literal(b, 0x61)
-    fixed_literal(b, 257)
-    b.huff(30, 5)
-    fixed_literal(b, 256)
-    bad["distance30"] = (b.data(), 4)
+    bad["distance30"] = (a_then_match(30), 4)
     # Repeat code 16 with no previous length.
     b = Bits()
     b.put(1, 1)

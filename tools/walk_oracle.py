@@ -39,6 +39,8 @@ import sys
 
 import numpy as np
 
+import angle_ease
+
 F = np.float32
 
 
@@ -55,25 +57,7 @@ def table_cos(angle):
 
 
 def ease_angle(angle, target, fraction, max_step, min_step):
-    if angle == target:
-        return angle
-    diff = s16(target - angle)
-    step = s16(int(F(diff) * fraction))
-    if step > min_step or step < -min_step:
-        step = max(-max_step, min(max_step, step))
-        angle = s16(angle + step)
-        left = s16(target - angle)
-        if (step > 0 and left < 0) or (step <= 0 and left > 0):
-            angle = target
-    elif diff >= 0:
-        angle = s16(angle + min_step)
-        if s16(target - angle) < 0:
-            angle = target
-    else:
-        angle = s16(angle - min_step)
-        if s16(target - angle) > 0:
-            angle = target
-    return angle
+    return angle_ease.ease_angle(angle, target, lambda diff: int(F(diff) * fraction), max_step, min_step)
 
 
 SETUP_PRIORITY = {7: 0, 8: 0, 9: 0, 10: 0, 11: 20, 13: 20}

@@ -10,15 +10,6 @@ words, the link table and the chunk table. Each 32-bit flag word gives 32
 decisions, the highest bit first: a 1 bit takes one literal byte from the
 chunk table, a 0 bit takes a 16-bit link (length nibble, 12-bit distance - 1)
 from the link table; a length nibble of 0 means the next chunk byte + 18.
-
---literal-only     emit every byte as a literal (no back-references)
---max-length N     longest back-reference to emit (3..273, default 273);
-                   a value up to 17 never uses the long form
---min-distance D   never refer closer than D bytes back (default 1, which
-                   allows overlapping copies such as a run of one byte)
-
-As a module: encode(data, literal_only=False, max_length=273, min_distance=1)
-returns the stream; decode(stream) returns the data.
 """
 import os
 import struct
@@ -31,30 +22,23 @@ from lz_common import MAX_LEN  # noqa: E402
 
 def encode(data, literal_only=False, max_length=MAX_LEN, min_distance=1):
     data = bytes(data)
-    matcher = lz_common.Matcher(data, literal_only, max_length, min_distance)
     flags = []  # one bool per decision
     links = bytearray()
     chunks = bytearray()
     n = len(data)
-    pos = 0
 
-    while pos < n:
-        length, dist = matcher.match(pos)
-        if length >= 3:
-            d = dist - 1
+    for length, value in lz_common.items(data, literal_only, max_length, min_distance):
+        if length:
+            d = value - 1
             if length >= 18:
                 links += struct.pack(">H", d)
                 chunks.append(length - 18)
             else:
                 links += struct.pack(">H", ((length - 2) << 12) | d)
             flags.append(False)
-            matcher.take(pos, length)
-            pos += length
         else:
             flags.append(True)
-            chunks.append(data[pos])
-            matcher.take(pos)
-            pos += 1
+            chunks.append(value)
 
     words = bytearray()
     for i in range(0, len(flags), 32):
@@ -102,17 +86,14 @@ def decode(stream):
                     raise ValueError("stream ends inside the chunk table")
                 length = stream[chunk] + 18
                 chunk += 1
-            if dist > len(out):
-                raise ValueError("reference before the start of the output")
-            for _ in range(min(length, size - len(out))):
-                out.append(out[-dist])
+            lz_common.copy_back(out, dist, length, size)
         word = (word << 1) & 0xFFFFFFFF
         bits -= 1
     return bytes(out)
 
 
 def main(argv):
-    return lz_common.main(argv, __doc__, encode, decode)
+    return lz_common.main(argv, __doc__, "long form", encode, decode)
 
 
 if __name__ == "__main__":

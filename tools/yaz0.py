@@ -9,15 +9,6 @@ zero bytes) followed by groups of one code byte and up to eight items, the
 highest bit first: a 1 bit is one literal byte, a 0 bit a back-reference of
 two bytes (length nibble, 12-bit distance - 1) or three bytes when the length
 is 18 or more (nibble 0, then length - 18).
-
---literal-only     emit every byte as a literal (no back-references)
---max-length N     longest back-reference to emit (3..273, default 273);
-                   a value up to 17 never uses the three-byte form
---min-distance D   never refer closer than D bytes back (default 1, which
-                   allows overlapping copies such as a run of one byte)
-
-As a module: encode(data, literal_only=False, max_length=273, min_distance=1)
-returns the stream; decode(stream) returns the data.
 """
 import os
 import struct
@@ -30,34 +21,25 @@ from lz_common import MAX_LEN, WINDOW, _find_match  # noqa: E402,F401
 
 def encode(data, literal_only=False, max_length=MAX_LEN, min_distance=1):
     data = bytes(data)
-    matcher = lz_common.Matcher(data, literal_only, max_length, min_distance)
+    decisions = lz_common.items(data, literal_only, max_length, min_distance)
     out = bytearray(b"Yaz0")
     out += struct.pack(">I", len(data))
     out += bytes(8)
-    pos = 0
-    n = len(data)
 
-    while pos < n:
+    for start in range(0, len(decisions), 8):
         code_at = len(out)
         out.append(0)
         code = 0
-        for bit in range(8):
-            if pos >= n:
-                break
-            length, dist = matcher.match(pos)
-            if length >= 3:
-                d = dist - 1
+        for bit, (length, value) in enumerate(decisions[start:start + 8]):
+            if length:
+                d = value - 1
                 if length >= 18:
                     out += bytes([(d >> 8) & 0x0F, d & 0xFF, length - 18])
                 else:
                     out += bytes([((length - 2) << 4) | ((d >> 8) & 0x0F), d & 0xFF])
-                matcher.take(pos, length)
-                pos += length
             else:
                 code |= 0x80 >> bit
-                out.append(data[pos])
-                matcher.take(pos)
-                pos += 1
+                out.append(value)
         out[code_at] = code
     return bytes(out)
 
@@ -92,16 +74,13 @@ def decode(stream):
                     break
                 length = stream[i] + 18
                 i += 1
-            if dist > len(out):
-                raise ValueError("reference before the start of the output")
-            for _ in range(min(length, size - len(out))):
-                out.append(out[-dist])
+            lz_common.copy_back(out, dist, length, size)
     out += bytes(size - len(out))
     return bytes(out)
 
 
 def main(argv):
-    return lz_common.main(argv, __doc__, encode, decode)
+    return lz_common.main(argv, __doc__, "three-byte form", encode, decode)
 
 
 if __name__ == "__main__":
