@@ -4,6 +4,7 @@ brings a higher floor down is reported too); the checkout itself keeps the
 rules, and an include planted into a copy of it that climbs is caught."""
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -111,6 +112,19 @@ class LayerCheck(unittest.TestCase):
         self.assertEqual(len(found), 2, found)
         self.assertTrue(any(f.startswith("src/static/k/n.cpp:") and "reaches no higher floor" in f for f in found))
         self.assertTrue(any(f.startswith("src/static/gone.cpp:") and "gone" in f for f in found), found)
+
+    def test_the_exit_status(self):
+        tool = os.path.join(CHECKOUT, "tools", "check_layers.py")
+        climbing = self.tree({"pc/menus/m.cpp": '#include "pc_map.h"\n'})
+        empty = tempfile.mkdtemp(prefix="pi-layers-empty-")
+        self.addCleanup(shutil.rmtree, empty)
+        for what, root, status, says in [("a climb", climbing, 1, "pc/menus/m.cpp:1: includes src/port/menus/pc_map.h"),
+                                          ("no checkout", empty, 2, "not a checkout"),
+                                          ("the checkout", CHECKOUT, 0, "")]:
+            with self.subTest(what):
+                run = subprocess.run([sys.executable, tool, root], capture_output=True, text=True)
+                self.assertEqual(run.returncode, status, run.stdout)
+                self.assertIn(says, run.stdout)
 
 
 class CheckoutLayers(unittest.TestCase):
