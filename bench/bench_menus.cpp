@@ -16,7 +16,7 @@
 #include "pc_gfx_backend.h"
 #include "pc_gui.h"
 #include "pc_gx_vertex.h"
-#include "pc_minimap.h"
+#include "pc_minimap_hooks.h"
 #include "pc_port_menus.h"
 
 #include "bench_play_scene.h"

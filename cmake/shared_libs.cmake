@@ -3,7 +3,7 @@
 # the test build link against it and do not depend on its file, so a change
 # to a source file relinks this one library; a program relinks only when its
 # own objects change.
-set(pi_shared_parts pi_game pi_port glad pi_imgui_sdl)
+set(pi_shared_parts pi_game pi_port pi_port_game glad pi_imgui_sdl)
 foreach(part pi_kestro pi_sdcard)
   if(TARGET ${part})
     list(APPEND pi_shared_parts ${part})

@@ -1,96 +1,115 @@
 #!/usr/bin/env python3
-"""Checks the rules of reach between the program's layers.
+"""Checks the rules of reach between the program's floors.
 
-  src/static/ (the framework and the chips and engines) never includes a
-  header of the game (src/game/, src/actor/, src/bg_item/, src/effect/).
-  pc/ (the port and the SDK) reaches the game only through named hook
-  headers: game headers whose file names end in "_hooks.h".
+Every source under pc/ and src/ stands on a floor (FLOORS below, bottom up):
 
-A source that breaks a rule for a reason is listed in EXCEPTIONS below with
-that reason (docs/architecture.md lists the same); any other include that
-breaks a rule is reported, and so is an exception that no longer breaks one
-(it must leave the list).
+  0 sdk       pc/include/: the console SDK's headers over the host and the
+              port's own headers
+  1 engines   src/static/Kestro/, src/static/sdcard/, src/static/libcq/:
+              engines that stand on the SDK alone
+  2 shell     pc/: the port's shell and the SDK's implementation
+  3 framework src/static/: the framework and the engines over the shell
+  4 game      src/game/, src/actor/, src/bg_item/, src/effect/
+  5 features  src/port/: the port's features that drive or read the game
+
+A source includes headers of its own floor and of the floors below it. A
+header whose file name ends in "_hooks.h" may be included from any floor
+below its own too: it declares what an upper floor offers the lower ones (a
+table of calls, or plain functions defined above). Such a header includes
+nothing above the lowest floor that includes it, so that it carries nothing
+of its own floor down. Quoted includes and those in angle brackets are both
+followed through the build's include paths (only quoted ones look in the
+source's own folder first); system headers are not in the tree and pass.
 
   check_layers.py [SOURCE_DIR]   the checkout (default: the one this tool is in)
 
 Exit status: 0 when every include keeps the rules, 1 when one does not (each
-printed on a line of its own), 2 when the tree cannot be read.
+printed as FILE:LINE: ..., a line of its own), 2 when the tree cannot be read.
 """
 import argparse
 import os
 import re
 import sys
 
-GAME_DIRS = ("src/game", "src/actor", "src/bg_item", "src/effect")
-
-# Sources allowed to reach the game directly, with the reason.
-EXCEPTIONS = {
-    "pc/menus/pc_minimap.cpp": "the town map reads the play scene's submenu and the field's blocks, the player's "
-                               "and villagers' records, and opens submenus itself",
-    "pc/menus/pc_touch_world.cpp": "full touch reads the play scene, the player, the villagers, the item layer, "
-                                   "the ground and the message windows, and turns the player and fills the pockets",
-    "pc/menus/pc_gui.cpp": "the menus draw their 3-D preview through the game's matrix stack",
-    "pc/platform/pc_boot_fixup.cpp": "the boot applies the disc's data objects to the game's named records",
-    "pc/multiplayer/pc_mp_world.cpp": "the multiplayer reads the current player, the loaded town and where the "
-                                      "player stands, and asks the save layer for the town file",
-    "pc/multiplayer/pc_mp_houses_world.cpp": "house and design sync read and write the shared town's houses and "
-                                             "the players' designs, and ask where the player stands",
-    "pc/multiplayer/pc_mp_regions_world.cpp": "a shared town's saved regions, event places, weather and clock are "
-                                              "the game's records",
-    "pc/multiplayer/pc_mp_items_world.cpp": "the shared item layer reads the town's item grids, the actors "
-                                            "standing on them and the player's pockets",
-    "pc/multiplayer/pc_mp_villagers_world.cpp": "a shared town's villagers are the game's records and actors",
-    "pc/multiplayer/pc_mp_players_world.cpp": "the multiplayer reads the current player's record and the player "
-                                              "actor, and makes the remote players' puppets in the actor list",
-    "pc/multiplayer/pc_mp_fx_world.cpp": "the effect relay catches the effect and bg-item clips' entries, calls "
-                                         "them again and moves the local player around a replay",
-    "pc/services/pc_autosave_world.cpp": "the autosave asks the game whether the town can be saved now",
-    "pc/services/pc_input_script_world.cpp": "the input-script harness drives and watches the game",
-    "pc/services/pc_script_command.cpp": "the input-script harness drives and watches the game",
-    "pc/services/pc_script_event.cpp": "the input-script harness drives and watches the game",
-    "pc/services/pc_script_field.cpp": "the input-script harness drives and watches the game",
-    "pc/services/pc_script_log.cpp": "the input-script harness drives and watches the game",
-    "pc/services/pc_script_menu.cpp": "the input-script harness drives and watches the game",
-    "pc/services/pc_script_player.cpp": "the input-script harness drives and watches the game",
-    "pc/services/pc_script_sound.cpp": "the input-script harness drives and watches the game",
+# Folder -> (floor, name); a source stands on the floor of the longest folder
+# that holds it.
+FLOORS = {
+    "pc/include": (0, "sdk"),
+    "src/static/Kestro": (1, "engines"),
+    "src/static/sdcard": (1, "engines"),
+    "src/static/libcq": (1, "engines"),
+    "pc": (2, "shell"),
+    "src/static": (3, "framework"),
+    "src/game": (4, "game"),
+    "src/actor": (4, "game"),
+    "src/bg_item": (4, "game"),
+    "src/effect": (4, "game"),
+    "src/port": (5, "features"),
 }
 
-# Quoted includes and those in angle brackets: both reach the tree through
-# the include paths (only the quoted ones look in the source's own folder
-# first).
+HOOKS_SUFFIX = "_hooks.h"
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".h", ".hpp", ".inc")
 
 
-def search_roots(root, rel):
-    """Where a quoted include of a source under `rel` is looked for, after
-    the source's own folder, as the build's include paths give them."""
-    if rel.startswith("pc/"):
-        first = [os.path.join(root, "pc", "include"), os.path.join(root, "pc")]
-    else:
-        first = []
-    return first + [os.path.join(root, "src"), os.path.join(root, "src", "game"), os.path.join(root, "src", "static")]
+def floor_of(rel):
+    best = None
+    for folder, floor in FLOORS.items():
+        if (rel == folder or rel.startswith(folder + "/")) and (best is None or len(folder) > len(best)):
+            best = folder
+    return FLOORS[best] if best else None
 
 
-def resolve(root, source, name, quoted=True):
-    here = os.path.dirname(source)
+def header_dirs(root, top, skip=()):
+    """Folders under `top` that hold headers, as the build adds each of them
+    to the include paths (pc/CMakeLists.txt, src/port/CMakeLists.txt)."""
+    found = []
+    for folder, dirs, files in os.walk(os.path.join(root, top)):
+        dirs.sort()
+        rel = os.path.relpath(folder, root).replace(os.sep, "/")
+        if any(rel == s or rel.startswith(s + "/") for s in skip):
+            continue
+        if any(f.endswith((".h", ".hpp")) for f in files):
+            found.append(rel)
+    return found
+
+
+def include_roots(root):
+    """The include paths each library's sources search, its own first, as
+    the build gives them: the port's shell, the game's library (game,
+    framework, engines) and the features above the game."""
+    shell = ["pc/include", "pc"] + header_dirs(root, "pc", skip=("pc/include",))
+    game = ["src", "src/game", "src/static", "src/static/Kestro", "src/static/sdcard"]
+    features = header_dirs(root, "src/port")
+    return {"pc": shell + game + features, "src/port": features + game + shell, "src": game + shell + features}
+
+
+def resolve(root, source, name, quoted=True, roots=None):
+    """The tree's file that an include of `name` in `source` reaches, relative
+    to the checkout; None for a header outside it (the system's)."""
+    roots = roots if roots is not None else include_roots(root)
     rel = os.path.relpath(source, root).replace(os.sep, "/")
-    for base in ([here] if quoted else []) + search_roots(root, rel):
+    key = "pc" if rel.startswith("pc/") else "src/port" if rel.startswith("src/port/") else "src"
+    bases = ([os.path.dirname(source)] if quoted else []) + [os.path.join(root, r) for r in roots[key]]
+    for base in bases:
         path = os.path.normpath(os.path.join(base, name))
         if os.path.isfile(path):
             return os.path.relpath(path, root).replace(os.sep, "/")
     return None
 
 
-def in_game(rel):
-    return any(rel == d or rel.startswith(d + "/") for d in GAME_DIRS)
+def is_hooks(rel):
+    return os.path.basename(rel).endswith(HOOKS_SUFFIX)
 
 
-def problems(root):
+def includes(root):
+    """Every include of the tree's sources that reaches a file of the tree:
+    (source, line, target), paths relative to the checkout."""
+    roots = include_roots(root)
     found = []
-    broken = set()
-    for top in ("pc", os.path.join("src", "static")):
-        for folder, _, files in os.walk(os.path.join(root, top)):
+    for top in ("pc", "src"):
+        for folder, dirs, files in os.walk(os.path.join(root, top)):
+            dirs.sort()
             for f in sorted(files):
                 if not f.endswith(SOURCE_SUFFIXES):
                     continue
@@ -102,22 +121,47 @@ def problems(root):
                         if not m:
                             continue
                         quoted = m.group(1) is not None
-                        target = resolve(root, source, m.group(1) if quoted else m.group(2), quoted)
-                        if target is None or not in_game(target):
-                            continue
-                        if rel.startswith("pc/") and os.path.basename(target).endswith("_hooks.h"):
-                            continue
-                        broken.add(rel)
-                        if rel in EXCEPTIONS:
-                            continue
-                        rule = ("src/static never includes the game" if rel.startswith("src/")
-                                else "pc reaches the game only through *_hooks.h headers")
-                        found.append("%s:%d: includes %s (%s)" % (rel, number, target, rule))
-    for rel in sorted(EXCEPTIONS):
-        if not os.path.isfile(os.path.join(root, rel)):
-            found.append("%s: listed as an exception but gone: take it off the list" % rel)
-        elif rel not in broken:
-            found.append("%s: listed as an exception but reaches no game header: take it off the list" % rel)
+                        target = resolve(root, source, m.group(1) if quoted else m.group(2), quoted, roots)
+                        if target is not None:
+                            found.append((rel, number, target))
+    return found
+
+
+def describe(floor):
+    return "%s (%d)" % (floor[1], floor[0])
+
+
+def problems(root):
+    found = []
+    edges = includes(root)
+    unplaced = sorted({rel for rel, _, _ in edges if floor_of(rel) is None})
+    for rel in unplaced:
+        found.append("%s: stands on no floor: give its folder one in FLOORS" % rel)
+    for rel, number, target in edges:
+        here, there = floor_of(rel), floor_of(target)
+        if here is None or there is None or there[0] <= here[0] or is_hooks(target):
+            continue
+        found.append("%s:%d: includes %s: the %s floor never reaches up to the %s floor but through a *%s header"
+                     % (rel, number, target, describe(here), describe(there), HOOKS_SUFFIX))
+    # The lowest floor each hook header is included from, through other hook
+    # headers too: what it includes must stand no higher.
+    reach = {}
+    changed = True
+    while changed:
+        changed = False
+        for rel, _, target in edges:
+            if not is_hooks(target) or floor_of(target) is None:
+                continue
+            low = reach.get(rel, floor_of(rel)[0]) if is_hooks(rel) else floor_of(rel)[0]
+            if low < reach.get(target, floor_of(target)[0]):
+                reach[target] = low
+                changed = True
+    for rel, number, target in edges:
+        if not is_hooks(rel) or is_hooks(target) or rel not in reach or floor_of(target) is None:
+            continue
+        if floor_of(target)[0] > reach[rel]:
+            found.append("%s:%d: includes %s: a hook header included from the floor %d brings nothing above it"
+                         % (rel, number, target, reach[rel]))
     return found
 
 

@@ -63,6 +63,5 @@ struct PCAutosaveWorld {
 };
 // Null: the game's world.
 void pc_autosave_set_world(const PCAutosaveWorld* world);
-const PCAutosaveWorld* pc_autosave_game_world(void);
 // Back to the state of a fresh run (tests).
 void pc_autosave_reset(void);

@@ -1,6 +1,7 @@
-// Byte-order fix-ups of game data run once after boot, the host copies of raw
-// display lists in the 8-byte command form, and the 32-bit handle table that
-// lets 32-bit fields of game data hold host pointers.
+// Byte-order fix-ups of game data (the game lists its objects and runs them
+// once after boot, frame/boot_fixups.h), the host copies of raw display lists
+// in the 8-byte command form, and the 32-bit handle table that lets 32-bit
+// fields of game data hold host pointers.
 #pragma once
 #include "pc_types.h"
 
@@ -22,13 +23,7 @@ struct PCDataFixup {
     u32 kind;    // PCFixupKind; other values are skipped
 };
 
-enum { PC_DATA_FIXUP_COUNT = 96, PC_STATIC_DATA_FIXUP_COUNT = 6, PC_RAW_DL_MAX = 64 };
-
-extern const PCDataFixup pc_data_fixups[PC_DATA_FIXUP_COUNT];
-extern const PCDataFixup* const pc_static_data_fixups[PC_STATIC_DATA_FIXUP_COUNT];
-
-// Converts every listed object to host byte order; only the first call works.
-void pc_boot_fixup_data(void);
+enum { PC_RAW_DL_MAX = 64 };
 
 // Converts one object (and registers it when it is a raw display list).
 void pc_fixup_apply(const PCDataFixup* fixup);

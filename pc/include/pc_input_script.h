@@ -64,11 +64,4 @@ s32 pc_input_script_active(void);
 // Raised in fast mode for frames the script does not need drawn.
 extern s32 g_pc_skip_draw;
 
-// The game commands and logs, at their event's frame (script frame given).
-void pc_script_debug_command(const PCScriptEvent* event, u32 frame);
 void pc_script_mp_command(const char* text, u32 frame);
-void pc_script_log_positions(u32 frame);
-void pc_script_log_block(u32 frame);
-void pc_script_fg_dump(const PCScriptEvent* event, u32 frame);
-// First thing of every frame step.
-void pc_script_sound_sweep_frame(void);

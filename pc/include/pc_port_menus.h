@@ -27,15 +27,9 @@ s32 pc_gui_chat_active(void);
 void pc_gui_chat_request(void);
 
 // Drawn over the frame unless it is skipped, paused or hidden.
-void pc_minimap_draw(void);
 void pc_touch_draw(void);
 // The minimap setting (1 on).
 s32 pc_minimap_on(void);
-// Map action's held state and the pad's buttons: a new press toggles the
-// map; for a while after it closes the B bit (0x0200) is set.
-void pc_minimap_pad(s32 held, u16* buttons);
-// Point in 0-1 window coordinates; 1 when the minimap takes it.
-s32 pc_minimap_touch(f32 x, f32 y);
 
 // The port's per-game-frame services (minimap, multiplayer, autosave,
 // full-touch input) for the running game state.
@@ -122,8 +116,6 @@ s32 pc_portrait_choice_buttons(void);
 // 1 when the menus take the keyboard (a text field, a key capture or the
 // chat box).
 s32 pc_gui_wants_keyboard(void);
-// Opens or closes the minimap's map at the next game frame.
-void pc_minimap_request_toggle(void);
 // Fingers by id at window fractions, as the event pump's finger events.
 void pc_touch_finger_down(s64 id, f32 x, f32 y);
 void pc_touch_finger_move(s64 id, f32 x, f32 y);

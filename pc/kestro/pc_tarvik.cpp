@@ -24,7 +24,7 @@
 #include "pc_platform.h"
 #include "pc_settings.h"
 #include "sdk/os.h"
-#include "zaudio/zaudio.h"
+#include "pc_tarvik_mix_hooks.h"
 
 const u8* emuKestroROM = nullptr;
 u32 emuKestroROMsize = 0;
@@ -42,9 +42,6 @@ static s16 tarvik_last[2] = {0, 0};
 static s32 tarvik_primed = 0;
 static s16 tarvik_held[2] = {0, 0};
 static s16 tarvik_out[TARVIK_MIX_MAX][2];
-static s32 tarvik_mix_registered = 0;
-static ZacMixCallback tarvik_old_mixcall = nullptr;
-static u8 tarvik_old_mixmode = 0;
 
 // The CPU and PPU parts of the image, copied so that boards writing to
 // CHR-RAM never write into the caller's image.
@@ -173,19 +170,14 @@ void tarvik_sound_start(void) {
     tarvik_held[0] = tarvik_held[1] = 0;
     tarvik_primed = 0;
     BOOL level = OSDisableInterrupts();
-    if (!tarvik_mix_registered) {
-        tarvik_old_mixcall = Zac_GetMixcallback(&tarvik_old_mixmode);
-        tarvik_mix_registered = 1;
-    }
-    Zac_RegisterMixcallback(tarvik_mix_callback, 3);
+    pc_tarvik_mix_register(tarvik_mix_callback);
     OSRestoreInterrupts(level);
 }
 
 void tarvik_sound_exit(void) {
-    if (!tarvik_mix_registered) return;
+    if (!pc_tarvik_mix_registered()) return;
     BOOL level = OSDisableInterrupts();
-    Zac_RegisterMixcallback(tarvik_old_mixcall, tarvik_old_mixmode);
-    tarvik_mix_registered = 0;
+    pc_tarvik_mix_restore();
     OSRestoreInterrupts(level);
 }
 

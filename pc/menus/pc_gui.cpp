@@ -4,14 +4,14 @@
 // notification lines at the top of the window.
 #include "pc_gui.h"
 
-#include "graphics/sys_matrix.h"
+#include "graphics/sys_matrix_hooks.h"
 #include "pc_autosave.h"
 #include "pc_gfx_backend.h"
 #include "pc_gx_state.h"
 #include "pc_input_script.h"
 #include "pc_keybindings.h"
 #include "pc_main.h"
-#include "pc_minimap.h"
+#include "pc_minimap_hooks.h"
 #include "pc_platform.h"
 #include "pc_port_menus.h"
 #include "sdk/vi.h"

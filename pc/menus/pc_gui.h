@@ -1,3 +1,8 @@
+// menus/: the port's own menu layer drawn with Dear ImGui over the game (the
+// pause menu, its settings pages and popups, the notification lines), full
+// touch and the on-screen pad; the town minimap and full touch's reads of the
+// game are above the game, in src/port/menus/.
+//
 // The menu layer's inner interface: its start, language, look, widgets and
 // clock, the pause menu's pages and popups, the notes, and the multiplayer
 // pieces the layer draws (chat box, overlay, page), which the port's other

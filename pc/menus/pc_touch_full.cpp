@@ -4,9 +4,10 @@
 // read of port 0; and the once-per-game-frame step that resolves the pending
 // tap and tool change and steers with the live world finger.
 #include "pc_touch_full.h"
+#include "pc_touch_world_hooks.h"
 
 #include "pc_main.h"
-#include "pc_minimap.h"
+#include "pc_minimap_hooks.h"
 #include "pc_platform.h"
 #include "pc_port_menus.h"
 #include "pc_settings.h"

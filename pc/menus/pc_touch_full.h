@@ -89,7 +89,6 @@ struct PCTouchWorld {
 // The world in use (the game's unless a test set another; null: the game's).
 const PCTouchWorld* pc_touch_world(void);
 void pc_touch_world_set(const PCTouchWorld* world);
-const PCTouchWorld* pc_touch_world_real(void);
 
 // ---- Shared state queries ---------------------------------------------------
 

@@ -4,6 +4,7 @@
 // every drawn frame. Also decides when full touch hands the screen to the
 // on-screen pad.
 #include "pc_touch_full.h"
+#include "pc_minimap_hooks.h"
 
 #include "pc_gx_screen.h"
 #include "pc_main.h"

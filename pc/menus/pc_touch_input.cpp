@@ -7,7 +7,7 @@
 #include "pc_port_menus.h"
 #include "pc_port_services.h"
 #include "pc_settings.h"
-#include "pc_minimap.h"
+#include "pc_minimap_hooks.h"
 #include "pc_touch_full.h"
 #include "pc_touch_pad.h"
 

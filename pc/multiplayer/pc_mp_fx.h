@@ -89,15 +89,10 @@ struct PcMpFxWorld {
     s32* visual;
 };
 extern PcMpFxWorld g_pc_mp_fx_world;
-// Puts the running game's side in place.
-void pc_mp_fx_world_install(void);
 
 // Called every frame with a play scene: keeps the flag (a session in a
 // room) and catches entries published since the last frame.
 void pc_mp_fx_frame(bool active);
-// Called by the game for every positional one-shot sound.
-struct xyz_t;
-void pc_mp_fx_sound(u16 sound, const xyz_t* pos);
 // Sends a record to the room as kind 18 (nothing outside a room, for a
 // length outside 1..96, or without a known local slot).
 void pc_mp_game_fx_out(const u8* rec, s32 len);

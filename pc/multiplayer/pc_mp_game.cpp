@@ -12,6 +12,7 @@
 #include "pc_mp_rendezvous.h"
 #include "pc_mp_villagers.h"
 #include "pc_multiplayer.h"
+#include "pc_mp_world_hooks.h"
 
 #include "pc_main.h"
 #include "pc_port_menus.h"

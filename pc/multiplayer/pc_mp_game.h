@@ -29,8 +29,6 @@ struct PcMpWorld {
     s32 (*land_slot)(void);
 };
 extern PcMpWorld g_pc_mp_world;
-// Puts the running game's world in place.
-void pc_mp_world_install(void);
 
 enum : s32 {
     PC_MP_VISIT_NONE = 0,

@@ -4,6 +4,7 @@
 // rooms it does not stand in and, for the one it stands in, when the room
 // manager finds the room quiet and builds it again.
 #include "pc_mp_houses.h"
+#include "pc_mp_world_hooks.h"
 
 #include "pc_main.h"
 #include "pc_mp.h"

@@ -37,7 +37,6 @@ struct PcMpHomeWorld {
     // How many more reliable messages the slot's send queue takes now.
     s32 (*queue_room)(s32 slot);
 };
-extern PcMpHomeWorld g_pc_mp_home_world;
 
 // The save image bytes the houses and designs are read from.
 constexpr u32 PC_MP_HOME_IMAGE = 0x2E000;

@@ -55,8 +55,6 @@ struct PcMpItemsWorld {
     void (*send)(s32 to, bool reliable, const u8* msg, s32 len);
 };
 extern PcMpItemsWorld g_pc_mp_items_world;
-// Puts the running game's forms in place.
-void pc_mp_items_world_install(void);
 
 // The game's hooks: after an item-layer write of a unit (old and new value)
 // and after a buried flag was set or cleared. 1 when a change went out.

@@ -4,6 +4,7 @@
 #include "pc_mp_game.h"
 #include "pc_mp_rendezvous.h"
 #include "pc_multiplayer.h"
+#include "pc_mp_world_hooks.h"
 
 #include "pc_ko_charset.h"
 #include "pc_port_menus.h"

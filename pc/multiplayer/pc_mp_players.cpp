@@ -5,6 +5,7 @@
 #include "pc_mp_players.h"
 #include "pc_mp_game.h"
 #include "pc_mp_internal.h"
+#include "pc_mp_world_hooks.h"
 
 #include "pc_main.h"
 #include "pc_multiplayer.h"

@@ -28,8 +28,6 @@ struct PcMpPlayersWorld {
     void (*window)(s32* w, s32* h);
 };
 extern PcMpPlayersWorld g_pc_mp_players_world;
-// Puts the running game's world in place.
-void pc_mp_players_world_install(void);
 
 // Builds the look and names and hands them to the session (it sends the
 // look only when it changed).

@@ -61,8 +61,6 @@ struct PcMpRegionWorld {
     void (*set_clock_offset)(s64 offset);
 };
 extern PcMpRegionWorld g_pc_mp_region_world;
-// Puts the running game's records in place.
-void pc_mp_regions_world_install(void);
 
 // ---- byte-buffer cores -------------------------------------------------------
 

@@ -88,7 +88,6 @@ struct PcMpNpcWorld {
     bool (*seen)(void* play, s32 index, u16 id, PcMpNpcSeen* out);
 };
 extern PcMpNpcWorld g_pc_mp_npc_world;
-void pc_mp_villagers_world_install(void);
 
 // The villager code's hooks: on the host it reports every villager each
 // frame and holds one a guest talks with; on a guest it follows the host's

@@ -2,7 +2,6 @@
 // path and restarts by re-executing the program.
 #include "pc_main.h"
 #include "sdk/card.h"
-#include "Kervane/kervwrap.h"
 #include "pc_audio.h"
 #include "pc_disc.h"
 #include "pc_file_picker.h"
@@ -14,6 +13,7 @@
 #include "pc_rel_overlay.h"
 #include "pc_sd_virtual.h"
 #include "pc_settings.h"
+#include "pc_boot_game_hooks.h"
 
 #include <SDL.h>
 
@@ -33,10 +33,6 @@
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-// The game's entry registration and boot loader.
-void ac_entry(void);
-int boot_main(int argc, char** argv);
 
 s32 g_pc_running = 1;
 s32 g_pc_verbose = 0;
@@ -487,11 +483,10 @@ int pc_main(int argc, char** argv) {
     pc_ko_init();
     pc_rel_overlay_apply();
     pc_update_auto_check();
-    pc_zfw_prepare_system_font();
-    ac_entry();
+    pc_boot_game_prepare();
     // The game's frames never wait for a save's disk writes.
     pc_card_set_background_commit(1);
-    boot_main(argc, argv);
+    pc_boot_game_main(argc, argv);
     pc_card_set_background_commit(0);
 
     pc_sd_virtual_detach();

@@ -11,6 +11,7 @@
 #include "pc_port_services.h"
 #include "pc_settings.h"
 #include "sdk/pad.h"
+#include "pc_minimap_hooks.h"
 
 #include <SDL.h>
 #include <sys/stat.h>

@@ -1,6 +1,7 @@
 // The port's user settings: the record, "settings.ini" and the window sizes
 // that the menus offer.
 #include "pc_main.h"
+#include "pc_port_menus.h"
 #include "pc_settings.h"
 
 #include <SDL2/SDL.h>
@@ -48,6 +49,10 @@ PCSettings g_pc_settings = {
     /* mp_port */ 47070,
     /* mp_name */ "",
 };
+
+// The game's clock display asks it too, so it stays with the settings
+// rather than with the minimap above the game.
+s32 pc_minimap_on(void) { return g_pc_settings.minimap; }
 
 static const char* const kFileName = "settings.ini";
 

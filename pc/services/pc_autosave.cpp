@@ -5,6 +5,7 @@
 // never a torn one. The file is never created here; only the game's own
 // first save of a new town makes it.
 #include "pc_autosave.h"
+#include "pc_autosave_hooks.h"
 
 #include "pc_main.h"
 #include "pc_port_menus.h"

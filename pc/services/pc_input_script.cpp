@@ -7,6 +7,7 @@
 #include "pc_main.h"
 #include "pc_platform.h"
 #include "pc_port_services.h"
+#include "pc_input_script_hooks.h"
 
 #include <SDL.h>
 

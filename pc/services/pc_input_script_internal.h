@@ -35,7 +35,6 @@ void pc_input_script_pad_read(u16* buttons, s8* stick_x, s8* stick_y, s8* sub_x,
 
 // Null restores the real calls.
 void pc_input_script_set_world(const PCScriptWorld* world);
-const PCScriptWorld* pc_input_script_real_world(void);
 // The loaded events and the playback state back to nothing loaded.
 void pc_input_script_reset(void);
 s32 pc_input_script_count(void);

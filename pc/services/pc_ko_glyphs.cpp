@@ -7,7 +7,7 @@
 #include "pc_gx_texture.h"
 #include "pc_ko_charset.h"
 #include "pc_ko_glyphs_internal.h"
-#include "Kervane/kervwrap.h"
+#include "pc_ko_glyphs_hooks.h"
 #include "message/m_font_pc_hooks.h"
 
 #include <array>
@@ -16,11 +16,8 @@
 namespace {
 
 constexpr s32 kCells = 256;
-// The message data that holds the Korean font, where the font begins in it,
-// and the bytes of one glyph (24 x 32 pixels at 2 bits).
-constexpr s32 kFontResource = 68;
-constexpr u32 kFontOffset = 3352448;
-constexpr u32 kGlyphBytes = 192;
+// The bytes of one glyph (24 x 32 pixels at 2 bits).
+constexpr u32 kGlyphBytes = PC_KO_GLYPH_BYTES;
 
 // Cells start empty (-1), with the use stamp 0.
 constexpr std::array<s32, kCells> empty_cells() {
@@ -50,24 +47,6 @@ void pc_ko_glyph_fill_cell(s32 cell, const u8* glyph) {
         }
     }
 }
-
-namespace {
-
-// The glyph's 2-bit image; blank when the message data does not reach it.
-void read_glyph(s32 glyph, u8* out) {
-    memset(out, 0, kGlyphBytes);
-    if (glyph < 0 || glyph >= KO_GLYPH_COUNT) return;
-    const u32 base = ZW_GetAramAddress(kFontResource);
-    const u64 at = kFontOffset + static_cast<u64>(glyph) * kGlyphBytes;
-    if (base == 0 || at + kGlyphBytes > ZW_GetResSizeFileNo(kFontResource)) return;
-    // The ARAM transfer takes 32-byte aligned addresses only (it refuses
-    // others and leaves the glyph blank), wherever the caller's buffer is.
-    alignas(32) u8 image[kGlyphBytes];
-    _ZW_GetResourceAram(base + static_cast<u32>(at), image, kGlyphBytes);
-    memcpy(out, image, kGlyphBytes);
-}
-
-}  // namespace
 
 void pc_ko_glyphs_reset(void) {
     for (s32 i = 0; i < kCells; i++) {
@@ -100,7 +79,7 @@ s32 pc_ko_glyph_slot(s32 glyph) {
         if (s_slot_used[cell] < s_slot_used[oldest]) oldest = cell;
     }
     u8 image[kGlyphBytes];
-    read_glyph(glyph, image);
+    pc_ko_glyph_read(glyph, image);
     pc_ko_glyph_fill_cell(oldest, image);
     pc_gx_texture_invalidate_data(FONT_tex_font2);
     s_slot_glyph[oldest] = glyph;

@@ -10,6 +10,7 @@
 #include "pc_settings.h"
 #include "pc_update_formats.h"
 #include "pc_update_internal.h"
+#include "graphics/sys_matrix_hooks.h"
 
 #include <SDL.h>
 
@@ -22,8 +23,6 @@
 #include <mutex>
 #include <unistd.h>
 
-// The game's matrix stack exists (after its first frame).
-bool pc_matrix_ready(void);
 
 namespace {
 

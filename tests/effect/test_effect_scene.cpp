@@ -1,5 +1,6 @@
 // The effect test scene shared by every effect test of this program.
 #include "effect_scene.h"
+#include "pc_mp_world_hooks.h"
 
 // The multiplayer layer is told of every positional one-shot sound; this
 // program listens in its place.

@@ -4,6 +4,7 @@
 // is saved stay the caller's to set.
 #pragma once
 #include "pc_autosave.h"
+#include "pc_autosave_hooks.h"
 
 inline PCAutosaveWorld autosave_quiet_world(void) {
     PCAutosaveWorld w = *pc_autosave_game_world();

@@ -3,6 +3,7 @@
 // sticks and triggers analogue), then the port's own input sources on top.
 // Pads 1-3 read as connected and idle.
 #include "sdk/pad.h"
+#include "pc_minimap_hooks.h"
 
 #include "pc_input_script.h"
 #include "pc_keybindings.h"

@@ -4,6 +4,7 @@
 // performance counter, skipping the draw of a late frame now and then (never
 // more than two in a row, and not at all while skipping does not pay).
 #include "sdk/vi.h"
+#include "pc_minimap_hooks.h"
 
 #include "pc_audio.h"
 #include "pc_gfx.h"

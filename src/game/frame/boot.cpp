@@ -3,6 +3,7 @@
 // marked present, and every address look-up finds no module.
 #include "boot.h"
 
+#include "boot_fixups.h"
 #include "boot_neighbours.h"
 #include "Kervane/kervwrap_hooks.h"
 #include "libvinery/dlemu/dlemu.h"

@@ -10,6 +10,7 @@
 // mode replaces N by X. Angles are 16-bit binary angles (65536 to the turn),
 // sines and cosines come from sin_s / cos_s.
 #pragma once
+#include "sys_matrix_hooks.h"
 #include "services/m_lib_types.h"
 #include "pc_types.h"
 #include "sdk/mtx.h"
@@ -25,7 +26,6 @@ extern MtxF* Matrix_now;   // the current slot; null until a stack exists
 // ---- stack management ----------------------------------------------------
 // Takes the 20-slot stack from the tail of the game state's arena.
 void new_Matrix(Game* game);
-bool pc_matrix_ready(void);
 void Matrix_push(void);
 void Matrix_pull(void);
 MtxF* get_Matrix_now(void);

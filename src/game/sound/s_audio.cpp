@@ -7,13 +7,13 @@
 #include "frame/m_common_data.h"
 #include "graphics/sys_math3d.h"
 #include "zaudio/sound.h"
+#include "pc_mp_world_hooks.h"
 
 #include "sdk/os.h"
 
 #include <cmath>
 
 xyz_t* Camera2_getMicPos_p(Game* game);
-void pc_mp_fx_sound(u16 sound, const xyz_t* pos);
 
 // The music and rhythm helpers this layer forwards to.
 void Na_Inst(u16 melody, u8* data);

@@ -13,6 +13,7 @@
 #include "player/m_player_lib.h"
 #include "player_records/m_private.h"
 #include "submenu/m_needlework.h"
+#include "pc_mp_world_hooks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,6 +3,7 @@
 // dispatch, the library's entries, held items, controller, face, movement
 // base, model data and drawing.
 #include "player_rig.h"
+#include "pc_mp_world_hooks.h"
 
 #include "libcq/qrand.h"
 #include "actor/controls/ac_arrival.h"

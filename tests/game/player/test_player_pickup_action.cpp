@@ -4,6 +4,7 @@
 // around; exchanged: the inventory); pulling a weed at frame 17 and picking a
 // flower at frames 7 and 22; the requests that skip the priority test.
 #include "player_rig.h"
+#include "pc_mp_world_hooks.h"
 
 #include "actors/m_clip.h"
 #include "bg_item/bg_item.h"

@@ -13,6 +13,7 @@
 #include "save/m_card_pc_hooks.h"
 #include "save/m_card_work.h"
 #include "save/m_start_data_init.h"
+#include "pc_autosave_hooks.h"
 
 #include "camera_events/m_event.h"
 #include "frame/brevik.h"

@@ -5,7 +5,7 @@
 #include "pc_gfx_backend.h"
 #include "pc_gui.h"
 #include "pc_main.h"
-#include "pc_minimap.h"
+#include "pc_minimap_hooks.h"
 #include "pc_platform.h"
 #include "pc_port_menus.h"
 #include "pi_test.h"

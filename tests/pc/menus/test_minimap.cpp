@@ -1,6 +1,6 @@
 // The minimap's placement, hit test, town bounds, tile choice, tile colours
 // and the town hash.
-#include "pc_minimap.h"
+#include "pc_minimap_hooks.h"
 #include "pc_gx_vertex.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The minimap's game frame on a small play scene: when it shows and fades in,
 // and how M opens the game's map through the submenu record.
-#include "pc_minimap.h"
+#include "pc_minimap_hooks.h"
 #include "camera_events/m_demo.h"
 #include "camera_events/m_event.h"
 #include "field/m_field_info.h"

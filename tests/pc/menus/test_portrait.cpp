@@ -6,6 +6,7 @@
 #include "pc_settings.h"
 #include "pi_test.h"
 #include "sdk/vi.h"
+#include "pc_touch_world_hooks.h"
 
 #include <gtest/gtest.h>
 

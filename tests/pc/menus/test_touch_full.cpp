@@ -11,6 +11,7 @@
 #include "pc_settings.h"
 #include "pc_touch_pad.h"
 #include "sdk/vi.h"
+#include "pc_touch_world_hooks.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "pc_mp_players.h"
 #include "pc_mp_game.h"
 #include "pc_multiplayer.h"
+#include "pc_mp_world_hooks.h"
 
 #include "actors/m_clip.h"
 #include "bg_item/bg_item.h"

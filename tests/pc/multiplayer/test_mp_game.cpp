@@ -13,6 +13,7 @@
 #include "pc_port_services.h"
 #include "pc_settings.h"
 #include "sdk/card.h"
+#include "pc_mp_world_hooks.h"
 
 #include <cstdio>
 #include <filesystem>

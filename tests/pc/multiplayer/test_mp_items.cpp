@@ -4,6 +4,7 @@
 // comparison, the byte stretches, and the town copy kept before hosting.
 #include "pc_mp_internal.h"
 #include "pc_mp_items.h"
+#include "pc_mp_world_hooks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "frame/data_objects.h"
+#include "frame/boot_fixups.h"
 #include "pc_boot_fixup.h"
 #include "pi_test.h"
 

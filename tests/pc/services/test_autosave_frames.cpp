@@ -7,6 +7,7 @@
 #include "pc_main.h"
 #include "pc_settings.h"
 #include "sdk/vi.h"
+#include "pc_autosave_hooks.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "frame/m_common_data.h"
 #include "frame/game.h"
 #include "frame/m_play.h"
+#include "pc_input_script_hooks.h"
 
 #include <gtest/gtest.h>
 

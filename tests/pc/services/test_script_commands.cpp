@@ -6,6 +6,7 @@
 #include "pc_net.h"
 #include "pc_port_services.h"
 #include "pc_script_game.h"
+#include "pc_input_script_hooks.h"
 
 #include "field_builder.h"
 #include "play_scene.h"

@@ -9,6 +9,7 @@
 #include "pad_fixture.h"
 #include "pc_input_script_internal.h"
 #include "pi_test.h"
+#include "pc_minimap_hooks.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "pc_mp_game.h"
 #include "pc_mp_regions.h"
 #include "pc_mp_villagers.h"
+#include "pc_mp_world_hooks.h"
 
 #include "camera_events/m_event.h"
 #include "field/m_field_info.h"

@@ -2,6 +2,7 @@
 // save image, the event places and areas, the event-flag word, the weather
 // manager, the notice board's window and the game clock.
 #include "pc_mp_regions.h"
+#include "pc_mp_world_hooks.h"
 
 #include "actor/insects/ac_weather.h"
 #include "actors/m_clip.h"

@@ -1,9 +1,7 @@
-// menus/: the port's own menu layer drawn with Dear ImGui over the game (the
-// pause menu, its settings pages and popups, the notification lines) and the
-// town minimap in the window's corner.
-//
-// This header is the minimap: where it sits, when it shows, which of the
-// game's map tiles it shows for each acre, and how it opens the game's map.
+// The town minimap in the window's corner: where it sits, when it shows,
+// which of the game's map tiles it shows for each acre, and how it opens the
+// game's map. It reads the town and opens the map itself, so it lives above
+// the game; the port's menus, pad and touch reach it through this header.
 #pragma once
 #include "pc_types.h"
 
@@ -71,3 +69,13 @@ s32 pc_minimap_map_open(void);
 // asks for a toggle, and B is held while the map is being closed.
 void pc_minimap_pad_read(s32 held, u16* buttons);
 bool pc_minimap_at(f32 x, f32 y);
+
+// Drawn over the frame unless it is skipped, paused or hidden.
+void pc_minimap_draw(void);
+// Map action's held state and the pad's buttons: a new press toggles the
+// map; for a while after it closes the B bit (0x0200) is set.
+void pc_minimap_pad(s32 held, u16* buttons);
+// Point in 0-1 window coordinates; 1 when the minimap takes it.
+s32 pc_minimap_touch(f32 x, f32 y);
+// Opens or closes the minimap's map at the next game frame.
+void pc_minimap_request_toggle(void);

@@ -6,6 +6,7 @@
 // playing.
 #include "pc_input_script.h"
 #include "pc_script_game.h"
+#include "pc_input_script_hooks.h"
 
 #include "actors/m_actor.h"
 #include "actors/m_clip.h"

@@ -1,5 +1,6 @@
 // What the autosave reads of the running game.
 #include "pc_autosave.h"
+#include "pc_autosave_hooks.h"
 
 #include "frame/game.h"
 #include "frame/m_common_data.h"

@@ -3,6 +3,7 @@
 // saved area, the current player's pockets, and the room.
 #include "pc_mp_game.h"
 #include "pc_mp_items.h"
+#include "pc_mp_world_hooks.h"
 
 #include "actors/actor_neighbours.h"
 #include "actors/m_actor.h"

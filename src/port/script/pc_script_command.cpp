@@ -5,6 +5,7 @@
 #include "pc_port_services.h"
 #include "pc_ko_charset.h"
 #include "pc_script_game.h"
+#include "pc_input_script_hooks.h"
 
 #include "frame/game.h"
 #include "frame/m_play.h"

@@ -3,6 +3,7 @@
 // animations, what it holds and carries), the field's extent, and the actor
 // list that the puppets are made in.
 #include "pc_mp_players.h"
+#include "pc_mp_world_hooks.h"
 
 #include "actors/m_actor.h"
 #include "field/m_field_info.h"

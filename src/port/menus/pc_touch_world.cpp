@@ -4,6 +4,7 @@
 // message and choice windows, the room's camera and light, the town's blocks,
 // and the game's text in the menu font's UTF-8.
 #include "pc_touch_full.h"
+#include "pc_touch_world_hooks.h"
 
 #include "actors/m_actor.h"
 #include "camera_events/m_camera2.h"

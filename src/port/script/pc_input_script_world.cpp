@@ -13,6 +13,9 @@
 #include "pc_input_script_internal.h"
 #include "pc_port_menus.h"
 #include "pc_port_services.h"
+#include "pc_touch_world_hooks.h"
+#include "pc_input_script_hooks.h"
+#include "pc_minimap_hooks.h"
 
 #include <cmath>
 

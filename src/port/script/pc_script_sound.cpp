@@ -6,6 +6,7 @@
 #include "pc_input_script.h"
 #include "pc_script_game.h"
 #include "pc_input_script_internal.h"
+#include "pc_input_script_hooks.h"
 
 #include "actors/m_actor.h"
 #include "frame/m_common_data.h"

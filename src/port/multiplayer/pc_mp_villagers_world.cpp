@@ -3,6 +3,7 @@
 // the player stands in, and on a guest the villager actors of the acres in
 // sight.
 #include "pc_mp_villagers.h"
+#include "pc_mp_world_hooks.h"
 
 #include "actors/m_actor.h"
 #include "actors/m_clip.h"

@@ -1,6 +1,6 @@
 // The town minimap: placement, when it shows, the town it reads, the game's
 // map screen it opens and closes, and its drawing as one textured batch.
-#include "pc_minimap.h"
+#include "pc_minimap_hooks.h"
 
 #include "camera_events/m_demo.h"
 #include "camera_events/m_event.h"
@@ -331,7 +331,6 @@ u32 pc_minimap_hash(void) { return s_tiles_hash; }
 s32 pc_minimap_atlas_decodes(void) { return s_decodes; }
 const u8* pc_minimap_atlas(void) { return s_atlas; }
 s32 pc_minimap_map_open(void) { return s_map_open; }
-s32 pc_minimap_on(void) { return g_pc_settings.minimap; }
 void pc_minimap_set_visible(s32 visible) { s_visible = visible != 0; }
 void pc_minimap_request_toggle(void) { s_toggle_request = 1; }
 

@@ -5,6 +5,7 @@
 // the local player, the current field's item grid and buried rows.
 #include "pc_mp_fx.h"
 #include "pc_mp_players.h"
+#include "pc_mp_world_hooks.h"
 
 #include "actors/actor_neighbours.h"
 #include "actors/m_actor.h"

@@ -7,6 +7,7 @@
 // starts from and, in the town, the ball itself.
 #include "pc_input_script.h"
 #include "pc_script_game.h"
+#include "pc_input_script_hooks.h"
 
 #include "actors/actor_neighbours.h"
 #include "field/m_field_info.h"

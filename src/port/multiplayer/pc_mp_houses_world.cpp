@@ -3,6 +3,7 @@
 // player and its designs) and of the session.
 #include "pc_mp_game.h"
 #include "pc_mp_houses.h"
+#include "pc_mp_world_hooks.h"
 
 #include "actor/furniture/ac_my_room.h"
 #include "field/m_field_info.h"
