@@ -1,4 +1,6 @@
-"""checks/multiplayer"""
+"""The checks of the multiplayer stages: the players seen in each other's
+towns, the trip, the items, the fruit, the speech bubble, the houses and the
+villagers."""
 import math
 import os
 import re
@@ -8,9 +10,8 @@ import make_e2e_disc
 
 from ..base import CARD_A, Failure, TOWN_CARD_NAME, read_ppm
 from ..cards import card_checked, player_records, town_file_image
-from ..checks.gui import gui_text
-from ..checks.trips import TRIP_BELLS, TRIP_POCKETS, TRIP_TOWNS
-from ..lines import exact
+from .gui import gui_text
+from .trips import TRIP_BELLS, TRIP_POCKETS, TRIP_TOWNS
 from ..logs import fg_dumps, fg_row
 from ..pixels import SCREEN_W
 from ..world import camera_at, people_at, person_shown, to_screen
@@ -307,31 +308,3 @@ def check_mp_town_villagers(root, name):
     for index, (x, z, hx, hz) in last.items():
         if math.hypot(x - hx, z - hz) > 200:
             raise Failure("%s: villager %d stands at %d,%d here, the host has it at %d,%d" % (name, index, x, z, hx, hz))
-
-
-# What two programs in one room log at moments of their own (each runs at its
-# own pace): the shared town's villagers, clock and weather, the puppets, the
-# relayed effects and the accepted changes, the listings and the sound, and
-# the station master's steps and the player's actions about his talk (they
-# follow the clock and the villagers the host sends); the checks read the
-# ordered lines, the pockets, the item layer and the cards instead.
-MP_SHARED_TOWN_VARIES = ["[VESMO_OUT] frame=", "[TRG_", "[WALK", "[POS]", "[PC] puppet", "[MP] player ",
-                         "[MP] slot 1 changed block ", "[MP] villager", "[MP] room villager", "[MP] clock set",
-                         "[MP] the clock is", "[PC] npc", "[PC] weather", "[MP] fx ", "[PC] station master: step ",
-                         "[PC] player: action ", "[MP] ANNA is here", "[MP] BERT is here"]
-
-# A guest in ANNA's town joins BERT's room OAK, receives his town and takes
-# the train there (mp_trip's way into the host's town).
-GUEST_TRAIN_TO_OAK = [
-    exact("[PC] play_init: scene 7"),
-    ("[MP] join", lambda line: re.fullmatch(r"\[MP\] join 127\.0\.0\.1:\d+: 1\n?", line)),
-    exact("[MP] joined the room OAK as slot 1"),
-    exact("[MP] BERT is here"),
-    ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
-    exact("[PC] npc D00E: talk 2371"),
-    exact("[PC] station master: step 22"),
-    exact("[PC] play_init: scene 49"),
-    exact("[PC] trip: save result 0"),
-    exact("[PC] play_init: scene 7"),
-    exact("[MP] in the host's town"),
-]

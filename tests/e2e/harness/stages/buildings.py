@@ -1,4 +1,5 @@
-"""stages/buildings"""
+"""The table's stages of the buildings: the post office, the shops, the
+police box, the tailor, the villager's room and the house's floors."""
 import os
 import re
 
@@ -24,7 +25,6 @@ from ..text import card_folder_over_room, card_folders, letter_header_ink, talk_
 
 STAGES = {
     "post_office": {
-        "script": os.path.join(HERE, "post_office.txt"),
         "disc": "town",
         "card": ["town_full_paper"],
         "order": [
@@ -133,7 +133,6 @@ STAGES = {
     # the upper floor's clerk by the stairs; the second start finds the net,
     # the wallet and the sold-out sign.
     "shop_store": {
-        "script": os.path.join(HERE, "shop_store.txt"),
         "disc": "town",
         "card": ["town_full_store"],
         "order": shop_purchase_order(25, 0xD00B, 1480, (100, 140), [(SHOP_NET, STORE_NET_AT)]) + [
@@ -175,7 +174,6 @@ STAGES = {
     # from the lost and found, out by the door; the second start finds the
     # shovel in her pockets and the list packed on the card.
     "police": {
-        "script": os.path.join(HERE, "police.txt"),
         "disc": "town",
         "card": ["town_full_police"],
         "order": [
@@ -216,7 +214,6 @@ STAGES = {
     # The elder sister sits at her sewing machine at the back (the story's
     # disc): the room behind the card file shows her box where she sits.
     "tailor": {
-        "script": os.path.join(HERE, "tailor.txt"),
         "disc": "tailor_story",
         "card": ["town_full", "design_file"],
         "order": [
@@ -248,8 +245,6 @@ STAGES = {
                   "card_folders": card_folders(make_card_fixture.DESIGN_FOLDER_NAMES, card_folder_over_room),
                   "card_folders_again": card_folders(make_card_fixture.DESIGN_FOLDER_NAMES, card_folder_over_room)},
         "people": [("inside", 1200, [0, make_e2e_disc.TAILOR_NPC])],
-        "args": [],
-        "compare": [],
         "card_check": check_tailor_card,
         "then": {
             "script": os.path.join(HERE, "tailor_again.txt"),
@@ -265,7 +260,6 @@ STAGES = {
     # A villager at home: in by her door after a knock, her room laid out as
     # her placement entry names it, she is there; out by the door.
     "villager_room": {
-        "script": os.path.join(HERE, "villager_room.txt"),
         "disc": "town",
         "card": ["town_full_home"],
         "order": [
@@ -323,7 +317,6 @@ STAGES = {
     # counter sister's from the counter between hers; her record of the
     # player on the card; the room's mannequins and stands in a picture.
     "tailor_story": {
-        "script": os.path.join(HERE, "tailor_story.txt"),
         "disc": "tailor_story",
         "card": ["town_full_tailor"],
         "order": [
@@ -365,7 +358,6 @@ STAGES = {
 # and a shot of her on its floor; the piece on the card after the quit, and
 # found in its place at the second start.
     "house_floors": {
-        "script": os.path.join(HERE, "house_floors.txt"),
         "disc": "town",
         "card": ["town_full_floors"],
         "order": [
@@ -428,7 +420,6 @@ STAGES = {
         },
     },
     "shop_renewal": {
-        "script": os.path.join(HERE, "shop_renewal.txt"),
         "disc": "shop_renewal",
         "card": ["town_full_renewal"],
         "order": shop_purchase_order(9, 0xD008, 1480, (220, 60))[:8] + [
@@ -438,7 +429,6 @@ STAGES = {
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
-        "shots": {},
         "args": ["--autosave"],
         "check": check_shop_renewal_announced,
         "card_check": check_shop_renewal_card,

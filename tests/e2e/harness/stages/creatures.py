@@ -1,4 +1,5 @@
-"""stages/creatures"""
+"""The table's stages of fishing, insects, the island, the aquarium and the
+museum."""
 import os
 import re
 
@@ -16,7 +17,6 @@ from ..text import command_tag, talk_window
 
 STAGES = {
     "fishing": {
-        "script": os.path.join(HERE, "fishing.txt"),
         "disc": "fishing",
         "card": ["fishing_town"],
         "order": [
@@ -113,7 +113,6 @@ STAGES = {
         },
     },
     "insects": {
-        "script": os.path.join(HERE, "insects.txt"),
         "disc": "insects",
         "card": ["insects_town"],
         "order": [
@@ -171,7 +170,6 @@ STAGES = {
         },
     },
     "island": {
-        "script": os.path.join(HERE, "island.txt"),
         "disc": "island",
         "card": ["island_town"],
         "order": [
@@ -298,7 +296,6 @@ STAGES = {
         },
     },
     "museum": {
-        "script": os.path.join(HERE, "museum.txt"),
         "disc": "sights",
         "card": ["museum_mailbox_town"],
         "order": [
@@ -319,11 +316,8 @@ STAGES = {
         # before its front; she stands on it, where POS puts her.
         "ground": [("museum", 1200, ("museum", 0x584A), 0)],
         "people": [("museum", 1200, [0])],
-        "args": [],
-        "compare": [],
     },
     "aquarium": {
-        "script": os.path.join(HERE, "aquarium.txt"),
         "disc": "aquarium",
         "card": ["museum_town"],
         "order": [
@@ -359,11 +353,8 @@ STAGES = {
                                             aquarium_panel),
                   "gone_giver": talk_window([make_e2e_disc.aquarium_texts()[12195]], [b"Next", b"Quit"],
                                             aquarium_panel)},
-        "args": [],
-        "compare": [],
     },
     "museum_rooms": {
-        "script": os.path.join(HERE, "museum_rooms.txt"),
         "disc": "aquarium",
         "card": ["museum_town"],
         "order": [
@@ -390,12 +381,8 @@ STAGES = {
             exact("[PC] gallery: talk 12192"),
         ],
         "card_check": check_museum_exhibits,
-        "shots": {},
-        "args": [],
-        "compare": [],
     },
     "museum_donate": {
-        "script": os.path.join(HERE, "museum_donate.txt"),
         "disc": "museum_donate",
         "card": ["museum_donate_town"],
         "order": [

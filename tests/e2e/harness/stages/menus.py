@@ -1,9 +1,8 @@
-"""stages/menus"""
-import os
-
+"""The table's stages of menus and windows: the counter, the catalog, the
+design and calendar, the SD photo, the town tune, the television and the
+wobblet."""
 import make_e2e_disc
 
-from ..base import HERE
 from ..cards import SD_IMAGE
 from ..checks.first_day import check_order_kept
 from ..checks.menus import (
@@ -18,7 +17,6 @@ from ..text import (
 
 STAGES = {
     "counter": {
-        "script": os.path.join(HERE, "counter.txt"),
         "disc": "errand",
         "card": ["errand_town"],
         "order": [
@@ -31,13 +29,10 @@ STAGES = {
             ending(": saved shots/counter.ppm"),
         ],
         "shots": {"no_counter": counter_hidden, "counter": counter_shown(" 12345")},
-        "args": [],
-        "compare": [],
     },
     # The catalog as the clerk opens it: ANNA's five furniture rows of the
     # disc's page, the stick down twice to the third, its order handed back.
     "catalog": {
-        "script": os.path.join(HERE, "catalog.txt"),
         "disc": "catalog",
         "card": ["catalog_town"],
         "order": [
@@ -56,12 +51,9 @@ STAGES = {
                   "catalog_bowl": all_of(catalog_bowl_shown, catalog_window(0, False))},
         # The bowl's check fails on the third row's preview (the clock has no model).
         "card_check": check_catalog_bowl_only,
-        "args": [],
-        "compare": [],
     },
     # The catalog's flat pages: wallpaper, carpet, stationery and music.
     "catalog_pages": {
-        "script": os.path.join(HERE, "catalog_pages.txt"),
         "disc": "catalog_pages",
         "card": ["catalog_pages_town"],
         "order": [
@@ -80,14 +72,11 @@ STAGES = {
                   "catalog_carpet": catalog_flat_picture(make_e2e_disc.CATALOG_CARPET_COLOURS, False),
                   "catalog_paper": catalog_flat_paper,
                   "catalog_music": catalog_flat_record},
-        "args": [],
-        "compare": [],
     },
     # The catalog as the clerk opens it in his shop: ANNA talks to him,
     # chooses to order, orders the third row from the catalog, and he names
     # the piece and its price; the order goes on her list.
     "catalog_order": {
-        "script": os.path.join(HERE, "catalog_order.txt"),
         "disc": "catalog_order",
         "card": ["order_town"],
         "order": [
@@ -114,10 +103,8 @@ STAGES = {
         "shots": {"order_catalog": catalog_cursor_on(2, [b"CHAIR", b"BOWL", b"CLOCK", b"LAMP", b"BED"]),
                   "order_named": talk_window([b"CLOCK costs 1218 bells. Order it?"], [b"Yes", b"No"])},
         "args": ["--autosave"],
-        "compare": [],
     },
     "design": {
-        "script": os.path.join(HERE, "design.txt"),
         "disc": "continue",
         "card": ["home_town", "design_file"],
         "order": [
@@ -135,11 +122,8 @@ STAGES = {
         "shots": {"design": design_window,
                   "card_folders": card_folders([b"SPRING", b"SUMMER", b"AUTUMN", b"WINTER", b"FLOWERS", b"STRIPES",
                                                 b"DOTS", b"PLAIN"])},
-        "args": [],
-        "compare": [],
     },
     "calendar": {
-        "script": os.path.join(HERE, "calendar.txt"),
         "disc": "continue",
         "card": ["home_town"],
         "order": [
@@ -163,10 +147,8 @@ STAGES = {
                   "calendar_day": calendar_cell_cursor(3, 15, 1), "diary": diary_page,
                   "lock_prompt": lock_prompt_on_right, "diary_locked": warning_over_calendar(3)},
         "args": ["--days", "134"],
-        "compare": [],
     },
     "sd_photo": {
-        "script": os.path.join(HERE, "sd_photo.txt"),
         "disc": "sd_photo",
         "card": ["neighbour_day"],
         "sd_card": "writable",
@@ -183,11 +165,9 @@ STAGES = {
         ],
         "shots": {"saved": all_of(film_says(b"The photo is saved."), film_window), "view": film_window},
         "card_check": check_sd_photo,
-        "args": [],
         "compare": [SD_IMAGE],
     },
     "sd_photo_protected": {
-        "script": os.path.join(HERE, "sd_photo_protected.txt"),
         "disc": "sd_photo",
         "card": ["neighbour_day"],
         "sd_card": "protected",
@@ -200,11 +180,9 @@ STAGES = {
         ],
         "shots": {"refused": all_of(film_says(b"The card is locked."), film_window)},
         "card_check": check_sd_refused,
-        "args": [],
         "compare": [SD_IMAGE],
     },
     "tune_link": {
-        "script": os.path.join(HERE, "tune_link.txt"),
         "disc": "tune_link",
         "card": ["tune_town"],
         "order": [
@@ -223,11 +201,8 @@ STAGES = {
         ],
         "quit_line": "[PAUSE] Quit confirmed",
         "shots": {"tune_offer": talk_window([b"Link a handheld?"], [b"Read a card", b"Send reader", b"Not now"])},
-        "args": [],
-        "compare": [],
     },
     "tv": {
-        "script": os.path.join(HERE, "tv.txt"),
         "disc": "tv",
         "order": [
             exact("[PC] play_init: scene 19"),
@@ -245,11 +220,8 @@ STAGES = {
         "same_shots": [("tv_off_a", "tv_off_b")],
         # 12 frames apart the playing screen shows another picture.
         "different_shots": [("tv_on_a", "tv_on_b")],
-        "args": [],
-        "compare": [],
     },
     "wobblet": {
-        "script": os.path.join(HERE, "wobblet.txt"),
         "disc": "wobblet",
         "order": [
             exact("[PC] play_init: scene 19"),
@@ -266,7 +238,5 @@ STAGES = {
             exact("[PC] game: ended with 0 rhythm voices taken"),
         ],
         "shots": {"wobblet": floor_below},
-        "args": [],
-        "compare": [],
     },
 }

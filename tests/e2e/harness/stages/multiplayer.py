@@ -1,14 +1,42 @@
-"""stages/multiplayer"""
+"""The table's stages of multiplayer: a visit, a refusal, the trip and the
+shared town."""
 import os
 import re
 
 from ..base import HERE, TOWN_CARD_NAME
 from ..checks.gui import check_town_handed_over, gui_text, lacking
 from ..checks.multiplayer import (
-    GUEST_TRAIN_TO_OAK, MP_SHARED_TOWN_VARIES, PUPPET_HOST_FIRST, PUPPET_HOST_LAST, PuppetStandsWhereSheStands,
-    check_mp_town, check_mp_town_houses, check_mp_trip)
+    PUPPET_HOST_FIRST, PUPPET_HOST_LAST, PuppetStandsWhereSheStands, check_mp_town, check_mp_town_houses, check_mp_trip)
 from ..lines import NthLine, ending, exact
 from ..text import all_of, talk_window
+
+# What two programs in one room log at moments of their own (each runs at its
+# own pace): the shared town's villagers, clock and weather, the puppets, the
+# relayed effects and the accepted changes, the listings and the sound, and
+# the station master's steps and the player's actions about his talk (they
+# follow the clock and the villagers the host sends); the checks read the
+# ordered lines, the pockets, the item layer and the cards instead.
+MP_SHARED_TOWN_VARIES = ["[VESMO_OUT] frame=", "[TRG_", "[WALK", "[POS]", "[PC] puppet", "[MP] player ",
+                         "[MP] slot 1 changed block ", "[MP] villager", "[MP] room villager", "[MP] clock set",
+                         "[MP] the clock is", "[PC] npc", "[PC] weather", "[MP] fx ", "[PC] station master: step ",
+                         "[PC] player: action ", "[MP] ANNA is here", "[MP] BERT is here"]
+
+# A guest in ANNA's town joins BERT's room OAK, receives his town and takes
+# the train there (mp_trip's way into the host's town).
+GUEST_TRAIN_TO_OAK = [
+    exact("[PC] play_init: scene 7"),
+    ("[MP] join", lambda line: re.fullmatch(r"\[MP\] join 127\.0\.0\.1:\d+: 1\n?", line)),
+    exact("[MP] joined the room OAK as slot 1"),
+    exact("[MP] BERT is here"),
+    ("[MP] the host's town", lambda line: line.startswith("[MP] the host's town is on slot B")),
+    exact("[PC] npc D00E: talk 2371"),
+    exact("[PC] station master: step 22"),
+    exact("[PC] play_init: scene 49"),
+    exact("[PC] trip: save result 0"),
+    exact("[PC] play_init: scene 7"),
+    exact("[MP] in the host's town"),
+]
+
 
 STAGES = {
     # A host and a guest on 127.0.0.1 (several programs at once): the guest

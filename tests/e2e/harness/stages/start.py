@@ -1,4 +1,6 @@
-"""stages/start"""
+"""The table's stages of the start and the program's options: the title, the
+menus from the title, input, the typing and the on-screen layouts, cards,
+the damaged disc, the updater and the Korean patch."""
 import os
 
 import card_layout
@@ -28,7 +30,6 @@ from ..text import MSG_TEXT_AT, all_of, dark_text, name_ink, talk_window, text_a
 
 STAGES = {
     "title": {
-        "script": os.path.join(HERE, "title.txt"),
         "order": [
             ("[PC] loaded N data objects from the disc (n of n assets)", loaded_all_assets),
             exact("[PC] trademark_init: enter"),
@@ -51,24 +52,18 @@ STAGES = {
             ending(": saved shots/select.ppm"),
         ],
         "shots": {"trademark": all_black, "title": one_sky_colour, "select": None},
-        "args": [],
         "compare": ["run.wav"],
         "check": check_title,
     },
     "structure": {
-        "script": os.path.join(HERE, "structure.txt"),
         "order": [
             exact("[PC] play_init: scene 33"),
             exact("[PC] structure: clip published"),
             exact("[PC] structure: clip withdrawn"),
             exact("[PC] play_init: scene 19"),
         ],
-        "shots": {},
-        "args": [],
-        "compare": [],
     },
     "npc": {
-        "script": os.path.join(HERE, "npc.txt"),
         "order": [
             exact("[PC] play_init: scene 33"),
             exact("[PC] npc: clip published (field)"),
@@ -79,13 +74,9 @@ STAGES = {
             exact("[PC] birth: block 6,3: 0 structures waiting, 0 actors made"),
             exact("[PC] npc: E0B6 leaves"),
         ],
-        "shots": {},
-        "args": [],
-        "compare": [],
         "check": check_npc,
     },
     "menu": {
-        "script": os.path.join(HERE, "menu.txt"),
         "order": [
             exact("[PC] play_init: scene 19"),
             ending(": submenu 16 (0, 0)"),
@@ -135,11 +126,9 @@ STAGES = {
         "shots": {"time": all_of(*(text_at(t, x, y, scale=0.875) for t, x, y in
                                    ((b"27", 100, 115), (b"12", 143, 115), (b"03", 186, 115), (b"13", 92, 139),
                                     (b"07", 125, 139))))},
-        "args": [],
         "compare": ["run.wav"],
     },
     "pause": {
-        "script": os.path.join(HERE, "pause.txt"),
         "order": [
             ("[TexturePack] 1 textures in 1 source(s)",
              lambda line: line.startswith("[TexturePack] 1 textures in 1 source(s)")),
@@ -155,7 +144,6 @@ STAGES = {
         "packs": True,
         "same_shots": [("paused", "paused_later")],
         "file_checks": {"settings.ini": minimap_off},
-        "args": [],
         "compare": ["settings.ini"],
         "check": check_pause,
         # The one stage whose fast run draws with the uber program only, so
@@ -166,7 +154,6 @@ STAGES = {
         "uber": True,
     },
     "walk": {
-        "script": os.path.join(HERE, "walk.txt"),
         "order": [
             exact("[PC] play_init: scene 19"),
             ending("action 7 -> 8"),
@@ -178,13 +165,9 @@ STAGES = {
             ending("action 13 -> 7"),
             ending("-> 7"),
         ],
-        "shots": {},
-        "args": [],
-        "compare": [],
         "check": check_walk,
     },
     "pitfall": {
-        "script": os.path.join(HERE, "pitfall.txt"),
         "order": [
             exact("[PC] play_init: scene 19"),
             ending(": item 002A at 260,320: 1"),
@@ -200,13 +183,9 @@ STAGES = {
             ending("action 95 -> 96"),
             ending("action 96 -> 7"),
         ],
-        "shots": {},
-        "args": [],
-        "compare": [],
         "check": check_pitfall,
     },
     "console": {
-        "script": os.path.join(HERE, "console.txt"),
         "order": [
             exact("[PC] play_init: scene 19"),
             exact("[PC] room: msg 0 -> 40"),
@@ -220,12 +199,8 @@ STAGES = {
             exact("[PC] room: msg 51 -> 0"),
             exact("[PC] room: slot 1 switch 0"),
         ],
-        "shots": {},
-        "args": [],
-        "compare": [],
     },
     "secretbase": {
-        "script": os.path.join(HERE, "secretbase.txt"),
         "order": [
             exact("[PC] play_init: scene 19"),
             ending(": item 008D at 260,320: 1"),
@@ -236,12 +211,8 @@ STAGES = {
             exact("[PC] play_init: scene 52"),
             exact("[POS] frame 1100 scene 52"),
         ],
-        "shots": {},
-        "args": [],
-        "compare": [],
     },
     "new_game": {
-        "script": os.path.join(HERE, "new_game.txt"),
         "disc": "new_game",
         "order": [
             exact("[PC] play_init: scene 19"),
@@ -303,13 +274,10 @@ STAGES = {
                       make_e2e_disc.TENDER_COLOUR})},
         "people": [("options", 704, [make_e2e_disc.NEW_TOWN_HOST_ID])],
         "vulkan": True,
-        "args": [],
-        "compare": [],
     },
     # new_game's start with the names typed on the keyboard (Tab turns
     # typing on in the first editor; it stays on for the next ones).
     "typing": {
-        "script": os.path.join(HERE, "typing.txt"),
         "disc": "new_game",
         "order": [
             exact("[PC] submenu: open kind 4 (0, 0)"),
@@ -320,9 +288,6 @@ STAGES = {
             arrival_of("ANNA"),
             exact("[PC] play_init: scene 7"),
         ],
-        "shots": {},
-        "args": [],
-        "compare": [],
     },
     # town_day's card with full touch: a touch at the apple tree's front
     # walks her to it and shakes it, a touch on the bare tree shakes it
@@ -332,7 +297,6 @@ STAGES = {
     # on ELLA walks her up to her and presses A facing her: ELLA greets her
     # (the town runs the quest manager, through which villagers talk).
     "touch_day": {
-        "script": os.path.join(HERE, "touch_day.txt"),
         "disc": "touch_town",
         "card": ["neighbour_day"],
         "settings_lines": "[Input]\ntouch_controls = 2\n",
@@ -373,7 +337,6 @@ STAGES = {
     # pockets; the save icon saves and the card holds the room and pockets
     # as the run logged them.
     "touch_room": {
-        "script": os.path.join(HERE, "touch_room.txt"),
         "disc": "first_day",
         "card": ["room_town"],
         "settings_lines": "[Input]\ntouch_controls = 2\n",
@@ -400,7 +363,6 @@ STAGES = {
     # window not drawn), the message window moved up under the top icons;
     # the last answer taken by a touch.
     "upright": {
-        "script": os.path.join(HERE, "upright.txt"),
         "disc": "new_game",
         "settings_lines": "[Graphics]\nwindow_width = 720\nwindow_height = 1280\n[Input]\ntouch_controls = 2\n",
         "screen": (720, 1280),
@@ -412,12 +374,9 @@ STAGES = {
         ],
         "shots": {"buttons": lambda pixels: (upright_buttons_shown(2, 720, 1280)(pixels) or
                                              upright_message_placed(720, 1280)(pixels))},
-        "args": [],
-        "compare": [],
     },
     # The title passed with the on-screen pad's START.
     "pad": {
-        "script": os.path.join(HERE, "pad.txt"),
         "settings_lines": "[Input]\ntouch_controls = 1\n",
         "order": [
             exact("[PC] play_init: scene 33"),
@@ -426,13 +385,10 @@ STAGES = {
             exact("[PC] play_init: scene 19"),
         ],
         "shots": {"pad": pad_labels_shown(True), "hidden": pad_labels_shown(False)},
-        "args": [],
-        "compare": [],
     },
     # new_game's start from the Korean disc: the name typed in Hangul on the
     # Korean on-screen keyboard.
     "korean": {
-        "script": os.path.join(HERE, "korean.txt"),
         "disc": "korean",
         "order": [
             exact("[PC] Korean patch detected"),
@@ -468,12 +424,9 @@ STAGES = {
                                      *(ko_text_at(word, left, MSG_TEXT_AT[1], dark_text, covered_least=0.98,
                                                   stray_most=0.07)
                                        for word, left in ko_question_words()))},
-        "args": [],
-        "compare": [],
     },
     # The same names from the system's input method.
     "typing_ime": {
-        "script": os.path.join(HERE, "typing_ime.txt"),
         "disc": "new_game",
         "settings_lines": "[Input]\ntext_input = 1\n",
         "order": [
@@ -483,12 +436,8 @@ STAGES = {
             arrival_of("ANNA"),
             exact("[PC] play_init: scene 7"),
         ],
-        "shots": {},
-        "args": [],
-        "compare": [],
     },
     "continue": {
-        "script": os.path.join(HERE, "continue.txt"),
         "disc": "continue",
         "card": ["home_town"],
         "order": [
@@ -499,8 +448,6 @@ STAGES = {
             ending(": choice 0 of 2"),
             exact("[PC] play_init: scene 7"),
         ],
-        "shots": {},
-        "args": [],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_continue,
         # The start's write of the town ran to its end.
@@ -510,15 +457,11 @@ STAGES = {
     # the game does and goes on, and standard error names the file and says
     # once which image looks damaged.
     "disc_damaged": {
-        "script": os.path.join(HERE, "disc_damaged.txt"),
         "damaged_files": ["vinery_msg.arc"],
         "order": [
             exact("[PC] trademark_init: enter"),
             exact("[PC] play_init: scene 33"),
         ],
-        "shots": {},
-        "args": [],
-        "compare": [],
         "err_check": check_disc_damaged,
         # The boot reads the town's messages from the damaged archive.
         "known_warnings": ["[PC] message data: "],
@@ -528,7 +471,6 @@ STAGES = {
     # host says the card could not be saved to; the title comes back and the
     # card is as it was.
     "card_read_only": {
-        "script": os.path.join(HERE, "card_read_only.txt"),
         "disc": "continue",
         "card": ["home_town"],
         "read_only_card": True,
@@ -542,8 +484,6 @@ STAGES = {
             exact("[PC] play_init: scene 33"),
         ],
         "shots": {"failed": talk_window([b"The card could not be saved to."])},
-        "args": [],
-        "compare": [],
         "err_check": check_card_read_only,
         "card_check": check_card_untouched,
     },
@@ -561,8 +501,6 @@ STAGES = {
             ending(": choice 0 of 2"),
             exact("[PC] play_init: scene 7"),
         ],
-        "shots": {},
-        "args": [],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_continue,
         "err_check": check_names_mended,
@@ -570,7 +508,6 @@ STAGES = {
         "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
     },
     "continue_early": {
-        "script": os.path.join(HERE, "continue_early.txt"),
         "disc": "continue_early",
         "card": ["home_town"],
         "order": [
@@ -579,15 +516,12 @@ STAGES = {
             ending(": choice 0 of 2"),
             exact("[PC] play_init: scene 7"),
         ],
-        "shots": {},
-        "args": [],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_continue,
         "card_check": check_start_written,
         "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
     },
     "startup": {
-        "script": os.path.join(HERE, "startup.txt"),
         "card": ["bad_both"],
         "order": [
             exact("[PC] play_init: scene 28"),
@@ -598,14 +532,10 @@ STAGES = {
             exact("[PC] startup: card checked again, next scene 19"),
             exact("[PC] play_init: scene 19"),
         ],
-        "shots": {},
-        "args": [],
-        "compare": [],
         # The erase took the town file off card A.
         "gone": [os.path.join("save", "card_a", card_layout.FILE)],
     },
     "room": {
-        "script": os.path.join(HERE, "room.txt"),
         "order": [
             exact("[PC] play_init: scene 19"),
             exact("[PC] room: clip published"),
@@ -613,13 +543,11 @@ STAGES = {
             exact("[PC] indoor: carpet 0, wallpaper 0, kind 0"),
         ],
         "shots": {"room": floor_below},
-        "args": [],
         "compare": ["run.wav"],
     },
     # The player-select room keeps the room's lamp: off by day, switched on
     # when the clock turns to 18:00.
     "lamp": {
-        "script": os.path.join(HERE, "lamp.txt"),
         "disc": "lamp",
         "order": [
             exact("[PC] play_init: scene 19"),
@@ -630,13 +558,10 @@ STAGES = {
         # The floor's flat colour is drawn unlit, so both pictures show it
         # alike: the shots check that the room is drawn round the switch.
         "shots": {"day": floor_below, "evening": floor_below},
-        "args": [],
-        "compare": [],
     },
     # The updater: a signed release of this very program, installed beside
     # the run folder's copy of it; the next start deletes what it replaced.
     "update": {
-        "script": os.path.join(HERE, "update.txt"),
         "order": [
             exact("[PAUSE] opened"),
             exact("[UPDATE] v9.9.9 is available: PellavineIvra-9.9.9-Linux-x86_64.zip"),
@@ -655,8 +580,6 @@ STAGES = {
         # script's waits hold print their sound-output counts, and the
         # updater's worker prints when it is done.
         "varies": ["[VESMO_OUT] frame=", "[UPDATE] "],
-        "args": [],
-        "compare": [],
         "card_check": check_update_installed,
         "then": {
             "script": os.path.join(HERE, "update_again.txt"),
@@ -667,7 +590,6 @@ STAGES = {
     # The Korean patch installer: the patch zip in "patch/", installed from
     # the Disc tab; the next start runs from the Korean disc.
     "ko_patch": {
-        "script": os.path.join(HERE, "ko_patch.txt"),
         "order": [
             exact("[PAUSE] opened"),
             exact("[KO-PATCH] applying Pellavine-ivra-Korean-patch.zip to rom/e2e.iso"),
@@ -685,7 +607,6 @@ STAGES = {
         # holds print their sound-output counts, and the installer's worker
         # prints when it is done, as does the settings file it saves then.
         "varies": ["[VESMO_OUT] frame=", "[KO-PATCH] ", "[Settings] Saved settings.ini"],
-        "args": [],
         "compare": ["settings.ini", KO_IMAGE],
         "file_checks": {"settings.ini": ko_settings},
         "card_check": check_ko_installed,
@@ -701,7 +622,6 @@ STAGES = {
     # A release whose package was changed after its checksum list was
     # signed: refused before anything in the folder is touched.
     "update_damaged": {
-        "script": os.path.join(HERE, "update_damaged.txt"),
         "order": [
             exact("[PAUSE] opened"),
             exact("[UPDATE] v9.9.9 is available: PellavineIvra-9.9.9-Linux-x86_64.zip"),
@@ -716,7 +636,6 @@ STAGES = {
         "release": ["--damage"],
         "own_program": True,
         "varies": ["[VESMO_OUT] frame=", "[UPDATE] "],
-        "args": [],
         "compare": ["PellavineIvra", "PellavineIvra.relmap"],
         "card_check": check_update_refused,
     },

@@ -1,4 +1,5 @@
-"""stages/town"""
+"""The table's stages of the town's days: the first day, the town's day,
+errands, trips, days on end, events and what the town shows."""
 import os
 import re
 
@@ -26,7 +27,6 @@ from ..world import SUMMONING_TEXT
 
 STAGES = {
     "first_day": {
-        "script": os.path.join(HERE, "first_day.txt"),
         "disc": "first_day",
         "order": [
             exact("[PC] arrival: player ACE, sex 1, face 4, town CE, file PellavineIvra_MURA"),
@@ -155,7 +155,6 @@ STAGES = {
         },
     },
     "town_day": {
-        "script": os.path.join(HERE, "town_day.txt"),
         "disc": "continue",
         "card": ["neighbour_day"],
         "order": [
@@ -232,7 +231,6 @@ STAGES = {
         },
     },
     "errand": {
-        "script": os.path.join(HERE, "errand.txt"),
         "disc": "errand",
         "card": ["errand_town"],
         "order": [
@@ -301,7 +299,6 @@ STAGES = {
              "script": os.path.join(HERE, "days.txt"), "again_script": os.path.join(HERE, "days_again.txt"),
              "shots": {}},
     "trip": {
-        "script": os.path.join(HERE, "trip.txt"),
         "disc": "trip",
         "card": ["trip_town"],
         "card_b": "trip_town_b",
@@ -341,7 +338,6 @@ STAGES = {
         "shots": {"question": talk_window([b"Would you like to travel?"], [b"Yes", b"No"]),
                   "oak": None, "home": None},
         "people": [("oak", 4000, [0, 0xD00E]), ("home", 9000, [0, 0xD00E])],
-        "args": [],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME), os.path.join(CARD_B, TOWN_CARD_NAME)],
         "check": check_trip,
         "card_check": check_trip_cards,
@@ -356,7 +352,6 @@ STAGES = {
     # The chief at his event: the day unmarked at the first talk, marked
     # on her calendar by it at the second.
     "chief_marks": {
-        "script": os.path.join(HERE, "chief_marks.txt"),
         "disc": "chief_marks",
         "card": ["chief_town"],
         "settings_lines": "[Input]\ntouch_controls = 2\n",
@@ -369,11 +364,8 @@ STAGES = {
         ],
         "shots": {"chief_first": talk_window([b"A fine day for the fair!"]),
                   "chief_marked": talk_window([b"The fair is on your calendar!"])},
-        "args": [],
-        "compare": [],
     },
     "sights": {
-        "script": os.path.join(HERE, "sights.txt"),
         "disc": "sights",
         "card": ["sights_town"],
         "order": [
@@ -387,12 +379,9 @@ STAGES = {
         "shots": {"bridge": None},
         # Past the bridge the camera looks north over its deck.
         "scenery": [("bridge", 2320, [("bridge", 0x584B)])],
-        "args": [],
-        "compare": [],
         "check": check_sights,
     },
     "buildings": {
-        "script": os.path.join(HERE, "buildings.txt"),
         "disc": "sights",
         "card": ["buildings_town"],
         "order": [
@@ -410,12 +399,9 @@ STAGES = {
         # and the tailor's.
         "scenery": [("north", 1000, [("shop", 0x5804), ("windmill", 0x583C), ("post_office", 0x5808)]),
                     ("south", 1300, [("police_box", 0x580C), ("tailor", 0x584D)])],
-        "args": [],
-        "compare": [],
         "check": check_buildings,
     },
     "countdown": {
-        "script": os.path.join(HERE, "countdown.txt"),
         "disc": "sights",
         "card": ["countdown_town"],
         "order": [
@@ -430,12 +416,9 @@ STAGES = {
             exact("[PC] countdown: celebration"),
             exact("[PC] countdown: flips to 00:01"),
         ],
-        "shots": {},
         "args": ["--days", "60"],
-        "compare": [],
     },
     "show": {
-        "script": os.path.join(HERE, "show.txt"),
         "disc": "show",
         "card": ["show_town"],
         "order": [
@@ -453,12 +436,9 @@ STAGES = {
         # She asks him for a song: her box before the stage (he stands on
         # its unit, which the town's layout makes a wall: above the picture).
         "people": [("ask", 1351, [0])],
-        "args": [],
-        "compare": [],
         "check": check_show,
     },
     "commands": {
-        "script": os.path.join(HERE, "commands.txt"),
         "disc": "continue",
         "card": ["home_town"],
         "order": [
@@ -539,12 +519,9 @@ STAGES = {
             exact("[PC] submenu: end"),
         ],
         "shots": {"haniwa": wobblet_window(b"It 500 Bls"), "hboard": wobblet_board(b"HI FROM ANNA")},
-        "args": [],
-        "compare": [],
         "check": check_commands,
     },
     "snow": {
-        "script": os.path.join(HERE, "snow.txt"),
         "disc": "snow",
         "card": ["town_day"],
         "order": [
@@ -575,11 +552,8 @@ STAGES = {
         # wandering north-west of her: each box where the listing puts it.
         "shots": {"villager": None},
         "people": [("villager", 3900, [0, 0xE000])],
-        "args": [],
-        "compare": [],
     },
     "harvest": {
-        "script": os.path.join(HERE, "harvest.txt"),
         "disc": "harvest",
         "card": ["harvest_town"],
         "order": [
@@ -596,12 +570,8 @@ STAGES = {
             ending("action 32 -> 7"),
         ],
         "check": check_harvest,
-        "shots": {},
-        "args": [],
-        "compare": [],
     },
     "castaway": {
-        "script": os.path.join(HERE, "castaway.txt"),
         "disc": "castaway",
         "card": ["town_day"],
         "order": [
@@ -615,12 +585,9 @@ STAGES = {
             ("a later talk: a chat", chat_after_gift),
         ],
         "check": check_castaway,
-        "shots": {},
         "args": ["--days", "1"],
-        "compare": [],
     },
     "ghost": {
-        "script": os.path.join(HERE, "ghost.txt"),
         "disc": "ghost",
         "card": ["ghost_town"],
         "order": [
@@ -633,12 +600,8 @@ STAGES = {
             exact("[PC] npc D06F: gone"),
         ],
         "check": check_ghost,
-        "shots": {},
-        "args": [],
-        "compare": [],
     },
     "fortune": {
-        "script": os.path.join(HERE, "fortune.txt"),
         "disc": "fortune",
         "card": ["town_day"],
         "order": [
@@ -664,11 +627,8 @@ STAGES = {
         # the offer's line is what is read.
         "shots": {"offer": talk_window([b"Your fortune? 50 bells."])},
         "people": [("offer", 1531, [0, make_e2e_disc.GYPSY_ID])],
-        "args": [],
-        "compare": [],
     },
     "halloween": {
-        "script": os.path.join(HERE, "halloween.txt"),
         "disc": "halloween",
         "card": ["halloween_town"],
         "order": [
@@ -690,10 +650,8 @@ STAGES = {
         "shots": {"ask": talk_window([b"A treat for me?"])},
         "people": [("ask", 1131, [0, 0xD021])],
         "args": ["--days", "364", "--time", "18:30"],
-        "compare": [],
     },
     "present": {
-        "script": os.path.join(HERE, "present.txt"),
         "disc": "present",
         "card": ["present_town"],
         "order": [
@@ -708,11 +666,8 @@ STAGES = {
         "check": check_present,
         "shots": {"present": talk_window([b"Every fish! Take this."])},
         "people": [("present", 1000, [0, make_e2e_disc.PRESENT_NPC_ID])],
-        "args": [],
-        "compare": [],
     },
     "turnips": {
-        "script": os.path.join(HERE, "turnips.txt"),
         "disc": "turnips",
         "card": ["turnips_town"],
         "order": [
@@ -733,10 +688,8 @@ STAGES = {
         "shots": {"offer": talk_window([b"Turnips! How many?"])},
         "people": [("offer", 1331, [0, make_e2e_disc.TURNIP_SELLER_ID])],
         "args": ["--time", "8:00"],
-        "compare": [],
     },
     "sign": {
-        "script": os.path.join(HERE, "sign.txt"),
         "disc": "sign",
         "card": ["winter_town"],
         "order": [
@@ -761,10 +714,8 @@ STAGES = {
         "quit_line": "[PAUSE] Quit confirmed",
         "shots": {"sign_read": talk_window([b"A sign. Write on it?"], [b"Yes", b"No"], sign_panel)},
         "args": ["--autosave"],
-        "compare": [],
     },
     "marks": {
-        "script": os.path.join(HERE, "marks.txt"),
         "disc": "marks",
         "card": ["errand_town"],
         "order": [
@@ -775,20 +726,16 @@ STAGES = {
             ("the exclamation mark over E000", lambda line: line.startswith("[PC] npc E000: mark 7 at ")),
             exact("[INPUT] frame 1469: talk over"),
         ],
-        "shots": {},
         # Once the talk is over, the mark over its head, the villager
         # beside her.
         "marks": [("goodbye", 1486, 0xE000, 7)],
         "people": [("goodbye", 1486, [0, 0xE000])],
-        "args": [],
-        "compare": [],
     },
     # The shrine's reward: the rating calls the visitor, who comes in the
     # summoning light: the sphere and its point light fade in over 120
     # frames, the visitor's flag flips at frame 150 as sixteen sparkles
     # fall. The sphere shows over the shrine only once it was made.
     "shrine": {
-        "script": os.path.join(HERE, "shrine.txt"),
         "disc": "shrine",
         "card": ["shrine_town"],
         "order": [
@@ -808,12 +755,8 @@ STAGES = {
         "summoning": [("before", 1180, 0), ("light", 1280, 100)],
         # Once its flag flipped the visitor stands before her.
         "people": [("visitor", 1360, [0, make_e2e_disc.SHRINE_VISITOR_ID])],
-        "shots": {},
-        "args": [],
-        "compare": [],
     },
     "radio": {
-        "script": os.path.join(HERE, "radio.txt"),
         "disc": "radio",
         "card": ["radio_town"],
         "order": [
@@ -846,17 +789,14 @@ STAGES = {
             exact("[PC] exerciser D04E: part 5 at music section 4, 0.97"),
             ending(": saved shots/exercise.ppm"),
         ],
-        "shots": {},
         "check": check_radio_exercise,
         # The exercisers where the log places them, before ANNA; in her
         # first move she stands there before them.
         "people": [("exercise", 3200, [0] + [npc_id for npc_id, _ in make_e2e_disc.RADIO_EXERCISERS]),
                    ("exercise_player", 1350, [0] + [npc_id for npc_id, _ in make_e2e_disc.RADIO_EXERCISERS])],
         "args": ["--time", "8:00"],
-        "compare": [],
     },
     "fireworks": {
-        "script": os.path.join(HERE, "fireworks.txt"),
         "disc": "fireworks",
         "card": ["harvest_town"],
         "order": [
@@ -881,15 +821,11 @@ STAGES = {
             ("its sparkle", lambda line: line.startswith("[PC] effect: kind 117 slot ")),
             ending(": saved shots/stars.ppm"),
         ],
-        "shots": {},
-        "args": [],
-        "compare": [],
         # Nothing by day; then the bursts and the star where they were made.
         "fireworks": [("day", 1000, 0, 0), ("bursts", 1260, 300, 0), ("later", 1330, 300, 0),
                       ("stars", 1560, 300, 100)],
     },
     "sunshine": {
-        "script": os.path.join(HERE, "sunshine.txt"),
         "disc": "sunshine",
         "card": ["errand_town"],
         "order": [
@@ -904,9 +840,6 @@ STAGES = {
             ("the clock turned to 10:00", lambda line: line.startswith("[INPUT] frame 1770: clock ")),
             ending(": saved shots/morning.ppm"),
         ],
-        "shots": {},
-        "args": [],
-        "compare": [],
         "sunshine": [("noon", 1700, None, 12), ("afternoon", 1760, 0, 16), ("morning", 1820, 1, 10)],
     },
 }
