@@ -7,20 +7,21 @@ and checks what the runs printed and drew.
     run_e2e.py --program PATH [--stage NAME]... [--keep] [--files DIR]
     run_e2e.py --program PATH --files DIR --prepare
 
-A stage is one script with its expectations (harness/stages/, the table
-harness.base.STAGES): the lines its log
-must show in order, what its screenshots hold, further options of the
-program and the files its runs must write alike and those they must
-remove, the card files put in card slot A before each run ("card",
-CARD_NAMES), and whether its fast run draws with the uber program only; no run may
-print what FORBIDDEN lists. A stage may name a follow-up run ("then") that
-starts the program again on the folder its run left, as a player starting
-the game a second time would (run_then). Every stage runs once normally and
-once with --script-fast (RUNS); the two runs must agree (pictures, the
-compared files such as the WAV dump and the card files, and logs). --prepare builds every stage's disc
-and the card files into DIR once, for the stages of a whole test run to
-share (--files DIR or $PI_E2E_FILES); each stage prints the wall-clock and
-processor time of its runs.
+A stage is one script with its expectations (the table in harness/stages/):
+the lines its log must show in order, what its screenshots hold, further
+options of the program and the files its runs must write alike and those
+they must remove, the card files put in card slot A before each run
+("card", CARD_NAMES), and whether its fast run draws with the uber program
+only; no run may print what FORBIDDEN lists. A stage may name a follow-up
+run ("then") that starts the program again on the folder its run left, as a
+player starting the game a second time would (run_then). Every stage runs
+once normally and once with --script-fast (RUNS); the two runs must agree
+(pictures, the compared files such as the WAV dump and the card files, and
+logs). --prepare builds every stage's disc and the card files into DIR
+once, for the stages of a whole test run to share (--files DIR or
+$PI_E2E_FILES); each stage prints the wall-clock and processor time of its
+runs. The harness itself is the package harness/ (its parts are listed in
+harness/__init__.py); this file is its command line.
 """
 import argparse
 import os

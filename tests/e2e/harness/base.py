@@ -1,4 +1,7 @@
-"""What every part of the harness shares: the source tree's places, the card names, what no run may print, the failure of a check, and pictures read from the program's shots."""
+"""What every part of the harness shares: the source tree's places, the
+settings a run starts with, the card files' names, what no run may print, a
+failed check, the shots read as pixels, and the table of stages (filled by
+harness.stages)."""
 import os
 
 # The stages' scripts sit beside run_e2e.py, above this package.

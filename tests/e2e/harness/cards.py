@@ -1,4 +1,6 @@
-"""cards"""
+"""Readers of the card files a run leaves: the town file and its players'
+records, the town images before and after a follow-up run, the pictures kept
+on the card, and that a run left no half-written card behind."""
 import os
 import struct
 import subprocess
@@ -94,7 +96,7 @@ LETTER_SIZE = make_card_fixture.MAIL_SIZE
 
 POCKETS_AT = card_layout.PLAYERS + 100
 
-# ---- the virtual SD card (stages "sd_photo" and "sd_photo_protected") -------
+# The virtual SD card (stages "sd_photo" and "sd_photo_protected").
 SD_IMAGE = "sd.img"
 SD_PHOTO = "::/DCIM/100HLVSK/VINE0001.TIF"
 
@@ -106,7 +108,7 @@ def sd_tool(*args):
     return done.returncode, done.stdout + done.stderr
 
 
-# ---- the train trip (stages "trip" and "trip_kill") --------------------------
+# Card slot B's folder: the other town of a trip (stages "trip" and "trip_kill").
 CARD_B = os.path.join("save", "card_b")
 
 

@@ -1,4 +1,6 @@
-"""instances"""
+"""Stages of several programs at once (multiplayer): each instance in a
+folder of its own, started on ports of its own, the signals one sends the
+other through the log, and the checks of every instance's run."""
 import os
 import re
 import shutil
@@ -17,6 +19,19 @@ from .pictures import check_shots
 from .running import (
     FrameWatch, RUNS, RUN_TIMEOUT, check_shader_mode, cpu_of_children, disc_for, display_prefix, draws_uber_only,
     free_udp_port, lan_port, program_env, put_cards, run_then, run_times, stage_ended)
+
+
+# A stage with "instances" runs one program per entry at the same time, on
+# the stage's one X server and on 127.0.0.1, each in a folder of its own with
+# its own UDP port ("mp_port", free when the run starts). An instance is
+# given like a stage (script, disc, card, settings_lines, order, shots); in
+# its script "{port:NAME}" stands for the port of instance NAME. The programs
+# wait for each other with "WAITFILE name": the stage's "signals" name, for
+# a line one instance prints, the file then put into another's folder, and
+# the files of an instance to keep as they are at that moment (into
+# "kept/" of the run). Each run's logs (one per instance, the ports made
+# "<port:NAME>") must agree between the normal and the fast run. The
+# pictures need not: a room's code and its players' ping differ run by run.
 
 
 def instance_script(instance, ports, folder):

@@ -1,4 +1,7 @@
-"""lines"""
+"""The lines a stage waits for in a log, in order: the matchers the table
+names them by (exact, ending, starting, the n-th of a kind), what no run may
+print and what a disc must not lack, and the lines left out where two runs
+of a script may differ."""
 from .base import DATA_WARNINGS, FORBIDDEN, Failure, quit_frame
 
 

@@ -1,4 +1,6 @@
-"""logs"""
+"""Readers of the program's log lines: the player's and the buildings'
+places by frame, the scenes entered, the pockets, the wallets and the item
+layer's dumps."""
 from .base import Failure
 
 

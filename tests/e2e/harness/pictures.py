@@ -1,4 +1,7 @@
-"""pictures"""
+"""Whole pictures: the sky by the hour, the touch and upright layouts'
+buttons, the pause screen, the ground under the sky, the television and the
+design window; and the check of a stage's shots by the table's picture
+checks."""
 import math
 import os
 import struct

@@ -1,4 +1,5 @@
-"""pixels"""
+"""Colours and boxes of a shot: the screen's size, colours near a wanted
+one, their share of a box, and the box a model of the disc covers."""
 from .base import Pixels
 
 

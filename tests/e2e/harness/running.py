@@ -1,4 +1,8 @@
-"""running"""
+"""Running the program: the discs and card files built beforehand
+(--prepare, --files), the X server of an invocation, the settings and files
+a stage puts in its run folder (cards, an SD card, a texture pack, a release
+to update to, the Korean patch), the watch over a run's frames, one run of a
+stage and its follow-up run."""
 import atexit
 import os
 import resource
@@ -725,20 +729,8 @@ def run_then(program, stage, folder, fast, before):
     return out_lines, err_lines
 
 
-# ---- Stages of several programs at once (a host and its guests) ----
-#
-# A stage with "instances" runs one program per entry at the same time, on
-# the stage's one X server and on 127.0.0.1, each in a folder of its own with
-# its own UDP port ("mp_port", free when the run starts). An instance is
-# given like a stage (script, disc, card, settings_lines, order, shots); in
-# its script "{port:NAME}" stands for the port of instance NAME. The programs
-# wait for each other with "WAITFILE name": the stage's "signals" name, for
-# a line one instance prints, the file then put into another's folder, and
-# the files of an instance to keep as they are at that moment (into
-# "kept/" of the run). Each run's logs (one per instance, the ports made
-# "<port:NAME>") must agree between the normal and the fast run. The
-# pictures need not: a room's code and its players' ping differ run by run.
-
+# A UDP port no other program holds at the moment: an instance's own port,
+# and the discovery port of this harness's runs.
 def free_udp_port():
     import socket
     with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:

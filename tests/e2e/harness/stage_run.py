@@ -1,4 +1,7 @@
-"""stage_run"""
+"""A stage's runs, the normal one and the fast one, and the checks every
+stage makes of them: the log's lines in order, the pictures, the compared
+files alike between the runs, the stage's own checks from the table, and the
+other renderer's pictures where a stage asks for them."""
 import os
 import tempfile
 

@@ -1,4 +1,6 @@
-"""text"""
+"""Text and windows on a shot: a line of the disc's font found where a
+window puts it, the message and choice windows, the card folders, the
+calendar, the map, the pockets and the command tags."""
 import os
 
 import make_e2e_disc

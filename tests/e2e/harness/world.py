@@ -1,4 +1,7 @@
-"""world"""
+"""Things placed in the world and found on a shot by the camera the log
+prints: people, scenery, insects, fish shadows, mailbox flags, marks over
+heads, sunshine, fireworks, the summoning light, the sky's edge and the
+ground."""
 import math
 import os
 

@@ -1,4 +1,6 @@
-"""checks/buildings"""
+"""The checks of the town's buildings: errands, the post office and its
+letters, the police box, the villager's room, the sights and the buildings
+made."""
 import os
 import re
 import struct
@@ -9,7 +11,7 @@ import make_e2e_disc
 
 from ..base import CARD_A, CARD_BEFORE_THEN, Failure
 from ..cards import LETTER_SIZE, POCKETS_AT, WALLET, checked_town_images, friends_of
-from ..checks.first_day import first_job_words
+from .first_day import first_job_words
 from ..logs import player_positions, pockets_at, pos_records, structure_positions
 from ..pixels import shows
 from ..text import all_of, talk_window, text_at

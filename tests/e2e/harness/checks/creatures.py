@@ -1,4 +1,5 @@
-"""checks/creatures"""
+"""The checks of fishing, insects and the island: catches, the saved
+pockets, the boatman's song and the island's record on the card."""
 import os
 import re
 import struct

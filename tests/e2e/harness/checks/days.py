@@ -1,4 +1,5 @@
-"""checks/days"""
+"""The stage of days on end (days): the dates, the weather, the tree, the
+weeds and the villagers moving in, run by run."""
 import os
 import re
 import struct

@@ -1,4 +1,6 @@
-"""checks/events"""
+"""The checks of the town's days and events: commands, harvest, the show,
+turnips, the ghost, the castaway, the fortune teller, Halloween, presents,
+snow, the sign, touch and the town's day."""
 import os
 import re
 import struct

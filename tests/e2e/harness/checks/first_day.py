@@ -1,4 +1,6 @@
-"""checks/first_day"""
+"""The checks of the first day of a new game: the start written to the card,
+the first jobs, the planting, the greetings, the loan, and the second start
+on the saved town."""
 import os
 import struct
 

@@ -1,4 +1,5 @@
-"""checks/gui"""
+"""The checks of the port's own windows (drawn with the menus' font): words
+found on a shot, and the town handed over between two programs."""
 import hashlib
 import os
 

@@ -1,4 +1,5 @@
-"""checks/house_floors"""
+"""The checks of the house's floors: the floor of each storey, the room
+layer on the card, and a piece put and pushed."""
 import os
 import struct
 import subprocess

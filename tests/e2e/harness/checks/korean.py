@@ -1,4 +1,5 @@
-"""checks/korean"""
+"""The checks of the Korean patch: its install, the detected image, the
+Korean text on shots, the keyboard and the voiced message."""
 import hashlib
 import json
 import os

@@ -1,4 +1,5 @@
-"""checks/menus"""
+"""The checks of menus and windows: the wobblet, the counter, the catalog,
+the camera hint, the film and the SD card's photo."""
 import os
 import struct
 

@@ -1,4 +1,5 @@
-"""checks/museum"""
+"""The checks of the aquarium and the museum: the fish in their tanks, the
+eel on its rails and the exhibits shown."""
 import math
 import os
 import re
@@ -182,6 +183,19 @@ def hidden_by_player(place, position, lines, frame, camera):
     return w > 0 and h > 0 and 2 * w * h >= area
 
 
+def colour_in_place(body, place, colour):
+    """The pixels of about the colour in a box of the screen: how many, and
+    the sums of their x and of their y (for their centre)."""
+    count = sum_x = sum_y = 0
+    for py in range(place[1], place[3]):
+        row = 3 * SCREEN_W * py
+        for px in range(place[0], place[2]):
+            at = row + 3 * px
+            if all(abs(body[at + i] - colour[i]) <= PERSON_COLOUR_SLACK for i in range(3)):
+                count, sum_x, sum_y = count + 1, sum_x + px, sum_y + py
+    return count, sum_x, sum_y
+
+
 def aquarium_fish_shown(pixels, lines, frame, wanted):
     """None when every fish the listing of `frame` puts on the picture shows
     its colour there and the `wanted` fish are among them, else what is
@@ -203,13 +217,7 @@ def aquarium_fish_shown(pixels, lines, frame, wanted):
             hidden.append(k)
             continue
         colour = make_e2e_disc.aquarium_fish_colour(k)
-        count = sum_x = sum_y = 0
-        for py in range(place[1], place[3]):
-            row = 3 * SCREEN_W * py
-            for px in range(place[0], place[2]):
-                at = row + 3 * px
-                if all(abs(body[at + i] - colour[i]) <= PERSON_COLOUR_SLACK for i in range(3)):
-                    count, sum_x, sum_y = count + 1, sum_x + px, sum_y + py
+        count, sum_x, sum_y = colour_in_place(body, place, colour)
         if count < AQUARIUM_FISH_LEAST:
             return "fish %d at %.1f,%.1f,%.1f: %d pixels of %s in %s, not %d" % (
                 k, x, y, z, count, colour, place, AQUARIUM_FISH_LEAST)
@@ -300,13 +308,7 @@ def exhibits_shown(pixels, lines, frame, exhibits, wanted):
         if hidden_by_player(place, position, lines, frame, camera):
             hidden.append(name)
             continue
-        count = sum_x = sum_y = 0
-        for py in range(place[1], place[3]):
-            row = 3 * SCREEN_W * py
-            for px in range(place[0], place[2]):
-                at = row + 3 * px
-                if all(abs(body[at + i] - colour[i]) <= PERSON_COLOUR_SLACK for i in range(3)):
-                    count, sum_x, sum_y = count + 1, sum_x + px, sum_y + py
+        count, sum_x, sum_y = colour_in_place(body, place, colour)
         if count < MUSEUM_EXHIBIT_LEAST:
             return "%s at %.1f,%.1f,%.1f: %d pixels of %s in %s, not %d" % (
                 name, x, y, z, count, colour, place, MUSEUM_EXHIBIT_LEAST)

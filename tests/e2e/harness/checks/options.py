@@ -1,4 +1,6 @@
-"""checks/options"""
+"""The checks of the program's own options and start-up: the texture pack's
+tab, the updater, a card that cannot be written, a damaged disc, mended
+names, and the title demo's stage."""
 import os
 import tempfile
 

@@ -1,4 +1,6 @@
-"""checks/play"""
+"""The checks of play from the title on: the title demo and its train, the
+pause, the villagers, the pitfall, the radio exercise, the walk and the
+continued game."""
 import re
 
 import make_e2e_disc

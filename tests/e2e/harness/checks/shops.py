@@ -1,4 +1,7 @@
-"""checks/shops"""
+"""The checks of the shops: the new town's shop, the purchase and its order
+of lines, the goods on the shelves, the shop's floor around the talk
+windows, the store's two floors, the shops' second start and the shop's
+renewal."""
 import math
 import os
 import re

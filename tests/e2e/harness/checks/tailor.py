@@ -1,4 +1,5 @@
-"""checks/tailor"""
+"""The checks of the tailor's shop: its menu, the card it writes, the
+sister's story and the displays."""
 import os
 import struct
 

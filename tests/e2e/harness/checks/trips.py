@@ -1,4 +1,5 @@
-"""checks/trips"""
+"""The checks of the train trip between two cards and the stage that kills
+the program mid-trip again and again (trip_kill)."""
 import os
 import random
 import shutil
