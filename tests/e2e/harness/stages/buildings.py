@@ -15,8 +15,9 @@ from ..checks.house_floors import (
     check_house_floors_card_and_pieces, house_floor_check, house_floors_piece_row)
 from ..checks.shops import (
     SHOP_NET, SHOP_NET_PRICE, STORE_MANNEQUIN_UNITS, STORE_NET_AT, STORE_STAND_UNIT, check_shop_renewal_announced,
-    check_shop_renewal_card, check_shop_renewed, check_shop_sizes, check_shop_store_again, check_store_goods, shop_offer_shown,
-    shop_purchase_order, shop_size_instance, store_upper_offer_shown, store_upper_order, store_upper_pockets, talk_floor_check)
+    check_shop_renewal_card, check_shop_renewed, check_shop_sizes, check_shop_store_again, check_store_goods,
+    shop_offer_shown, shop_purchase_order, shop_size_instance, store_upper_offer_shown, store_upper_order,
+    store_upper_pockets, talk_floor_check)
 from ..checks.tailor import (
     check_tailor_again, check_tailor_card, check_tailor_displays, check_tailor_story_again, tailor_menu,
     tailor_story_again_line, tailor_story_again_shown, tailor_story_line)
