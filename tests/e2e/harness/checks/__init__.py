@@ -1,0 +1,1 @@
+"""The checks of single stages, by subject."""

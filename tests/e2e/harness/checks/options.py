@@ -1,0 +1,244 @@
+"""The checks of the program's own options and start-up: the texture pack's
+tab, the updater, a card that cannot be written, a damaged disc, mended
+names, and the title demo's stage."""
+import os
+import tempfile
+
+import make_e2e_disc
+
+from ..base import CARD_A, Failure, SETTINGS, STAGES, TOWN_CARD_NAME, summary
+from ..cards import check_cards_settled
+from ..lines import check_log
+from ..pictures import check_shots
+from ..pixels import near
+from ..running import RUNS, card_files, run_times, stage_ended, start_program
+from ..world import check_people, check_scenery
+
+
+def hd_textures_tab(pixels):
+    """The HD textures tab of the settings, 640 x 480: below the tab bar the
+    pack's entry (its title, second line and size line as rows of dark text
+    on the page) and under it the full-width Install button (a band of one
+    colour that is not the page's, with its label's text inside). A tab that
+    draws nothing is the page's colour alone and fails both."""
+    left, right, top, bottom = 70, 560, 112, 420
+    counts = {}
+    for y in range(top, bottom, 4):
+        for x in range(left, right, 4):
+            c = pixels[y * 640 + x]
+            counts[c] = counts.get(c, 0) + 1
+    page = max(counts, key=counts.get)
+
+    def ink(c):
+        return sum(c) < sum(page) - 240  # text, far darker than the page
+
+    # The first band of rows, a button's height, filled across with one
+    # colour (rules under the headings are a row or two).
+    button, y = None, top
+    while y < bottom and button is None:
+        row = pixels[y * 640 + left + 5:y * 640 + right - 5]
+        colour = max(set(row), key=row.count)
+        height = 1
+        if not near(colour, page, 6) and row.count(colour) >= 0.85 * len(row):
+            height = 0
+            while y + height < bottom and near(pixels[(y + height) * 640 + left + 8], colour, 6):
+                height += 1
+            if height >= 12:
+                button = (y, colour)
+        y += max(height, 1)
+    if button is None:
+        return "no full-width button below the tabs (page %s; %s)" % (page, summary(pixels))
+    y0, colour = button
+    height = 0
+    while y0 + height < bottom and near(pixels[(y0 + height) * 640 + left + 8], colour, 6):
+        height += 1
+    label = sum(1 for y in range(y0, y0 + height) for x in range(left + 8, right - 8) if ink(pixels[y * 640 + x]))
+    if label < 40:
+        return "the button at row %d holds %d text pixels, not its label" % (y0, label)
+    lines, inked = 0, False
+    for y in range(top + 18, y0):
+        has = any(ink(pixels[y * 640 + x]) for x in range(left, left + 240))
+        lines += has and not inked
+        inked = has
+    if lines < 3:
+        return "%d rows of text above the button, not the pack's three" % lines
+    return None
+
+
+def update_popup(button, label=40):
+    """A check: the update popup over the settings, 640 x 480: its light face
+    across the middle and its first button (x0, y0, x1, y1) a band of the
+    menus' green holding at least `label` pixels of white text. A frame
+    without the popup has neither."""
+    def check(pixels):
+        face = sum(1 for y in range(200, 220) for x in range(170, 470) if sum(pixels[y * 640 + x]) >= 660)
+        if face < 0.8 * 20 * 300:
+            return "no light popup face in the middle (%s)" % summary(pixels)
+        x0, y0, x1, y1 = button
+        box = [pixels[y * 640 + x] for y in range(y0, y1) for x in range(x0, x1)]
+        green = sum(1 for c in box if c[1] >= c[0] + 40 and c[1] >= c[2] + 40)
+        text = sum(1 for c in box if min(c) >= 200)
+        if green < 0.6 * len(box) or text < label:
+            return "the button at %s is not a green button with its label (%d green, %d text pixels)" % (
+                button, green, text)
+        return None
+    return check
+
+
+def check_card_read_only(err_lines, name):
+    """Standard error names card A's folder once, as one that cannot be
+    written, and says nothing else."""
+    said = [line for line in err_lines if "cannot be written" in line]
+    if (len(said) != 1 or not said[0].startswith("[PC] The card folder save/card_a (card A) cannot be written (")
+            or not said[0].endswith("): the game cannot save to it\n")):
+        raise Failure("%s said of the card folder: %r" % (name, said))
+    if len(err_lines) != 1:
+        raise Failure("%s printed on standard error: %r" % (name, err_lines))
+
+
+def check_disc_damaged(err_lines, name):
+    """The game's own report, the file named, and the image said once to
+    look damaged."""
+    want = ["[PC/DVD] Could not read vinery_msg.arc from the disc image\n",
+            "[PC/DVD] The disc image rom/e2e.iso looks damaged or incomplete: the game goes on without what it "
+            "could not read; a new copy of the disc should mend it\n",
+            "[PC/DVD] Fatal DVD error\n"]
+    if [line for line in err_lines if line.startswith("[PC/DVD]")] != want:
+        raise Failure("%s printed on standard error: %r" % (name, err_lines))
+
+
+def check_names_mended(err_lines, name):
+    """The load said once that names were mended, and nothing else."""
+    said = [line for line in err_lines if line.startswith("[CARD] The town read from the card held text-command bytes "
+                                                          "in names (made spaces): ")]
+    if len(said) != 1 or len(err_lines) != 1:
+        raise Failure("%s printed on standard error: %r" % (name, err_lines))
+
+
+def check_mended_names_saved(folder, name):
+    """The card's town now holds the mended names, in both of its images."""
+    with open(os.path.join(folder, CARD_A, TOWN_CARD_NAME), "rb") as f:
+        data = f.read()
+    for bad in (b"PI\x7fE", b"AN\x7fA"):
+        if bad in data:
+            raise Failure("%s left %r on the card" % (name, bad))
+    if data.count(b"PI E  ") < 2 or data.count(b"AN A  ") < 2:
+        raise Failure("%s did not write the mended names to the card" % name)
+
+
+def check_card_untouched(folder, name):
+    """Card A holds its town file alone, byte for byte as it was put there."""
+    card = os.path.join(folder, CARD_A)
+    entries = sorted(os.listdir(card))
+    if entries != [TOWN_CARD_NAME]:
+        raise Failure("%s left %s on card A" % (name, entries))
+    with open(os.path.join(card, TOWN_CARD_NAME), "rb") as f, \
+            open(os.path.join(card_files(), "home_town"), "rb") as g:
+        if f.read() != g.read():
+            raise Failure("%s changed the town on a card that cannot be written" % name)
+
+
+def check_update_installed(folder, name):
+    """The new program and map are in place, each beside its backup."""
+    for path in ("PellavineIvra.old", "PellavineIvra.relmap.old", "update_old.txt"):
+        if not os.path.exists(os.path.join(folder, path)):
+            raise Failure("%s left no %s" % (name, path))
+    with open(os.path.join(folder, "update_old.txt"), encoding="utf-8") as f:
+        if f.read() != "PellavineIvra.old\nPellavineIvra.relmap.old\n":
+            raise Failure("%s listed other backups in update_old.txt" % name)
+    if not os.access(os.path.join(folder, "PellavineIvra"), os.X_OK):
+        raise Failure("%s left the new program without its execute mode" % name)
+
+
+def check_update_cleaned(first, again, folder, name):
+    """The second start deleted the backups and their list."""
+    for path in ("PellavineIvra.old", "PellavineIvra.relmap.old", "update_old.txt"):
+        if os.path.exists(os.path.join(folder, path)):
+            raise Failure("%s left %s after its second start" % (name, path))
+
+
+def check_update_refused(folder, name):
+    """Nothing of the refused release reached the run folder: no backup,
+    staged file, list or journal (the stage compares the program and its
+    map between the runs)."""
+    for entry in os.listdir(folder):
+        if entry.endswith((".old", ".new")) or entry in ("update_old.txt", "update_journal.txt"):
+            raise Failure("%s left %s after a refused update" % (name, entry))
+
+
+# ---- the demo (stage "demo") ---------------------------------------------------
+# `make demo`'s own set-up (tools/setup_demo.py, which the Makefile's recipe
+# runs) on a folder of the stage's, then its arrival script with the
+# stage's end: at the arrival ANNA stands beside ELLA, her house and the
+# shop in view; she quits from the pause menu, which saves
+# the town. A second set-up on the same folder keeps the saved town (its
+# bytes as the run left them) and she arrives in it again.
+DEMO_SEEN = 1000
+DEMO_END = """%(seen)d POS
+%(seen)d SHOT arrival
+%(quit)d KEY Escape
+%(d1)d KEY Down        # Resume, Multiplayer, Settings, Quit game
+%(d2)d KEY Down
+%(d3)d KEY Down
+%(ret)d KEY Return
+%(right)d KEY Right       # Cancel, Quit
+%(ok)d KEY Return
+%(last)d QUIT            # not reached: the quit popup ends the run
+"""
+
+
+def demo_script(folder, path):
+    """The arrival script setup_demo.py left in the folder, with the stage's
+    end after it."""
+    import setup_demo
+    with open(os.path.join(folder, setup_demo.ARRIVAL), encoding="utf-8") as f:
+        text = f.read()
+    s = DEMO_SEEN
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text + "\n" + DEMO_END % dict(seen=s, quit=s + 20, d1=s + 30, d2=s + 35, d3=s + 40, ret=s + 50,
+                                              right=s + 60, ok=s + 70, last=s + 80))
+    return path
+
+
+def run_demo(program, name, keep):
+    import setup_demo
+    stage = STAGES[name]
+    del run_times[:]
+    root = tempfile.mkdtemp(prefix="pi-e2e-%s-" % name)
+    town = None
+    try:
+        for label, fast in RUNS:
+            folder = os.path.join(root, label)
+            for start in ("first", "again"):
+                run_name = "%s %s run, %s start" % (name, label, start)
+                saved = None
+                if start == "again":
+                    with open(os.path.join(folder, setup_demo.TOWN_FILE), "rb") as f:
+                        saved = f.read()
+                made = setup_demo.setup(program, folder)
+                if made != (start == "first"):
+                    raise Failure("%s: setup_demo.py %s card A's town" % (run_name, "replaced" if made else "kept"))
+                if saved is not None:
+                    with open(os.path.join(folder, setup_demo.TOWN_FILE), "rb") as f:
+                        if f.read() != saved:
+                            raise Failure("%s: the set-up changed the saved town" % run_name)
+                else:
+                    with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
+                        f.write(SETTINGS % (0 if fast else 1))
+                script = demo_script(folder, os.path.join(root, "demo_%s.txt" % label))
+                out_lines, err_lines = start_program(program, folder, script, ["--autosave"], fast, run_name,
+                                                     ("%s_out.txt" % start, "%s_err.txt" % start))
+                check_log(dict(stage, script=script), out_lines, err_lines, run_name)
+                check_shots(stage, folder, run_name)
+                # ELLA goes about her day: beside ANNA at the fresh town's arrival.
+                check_people(stage if start == "first" else {}, out_lines, folder, run_name)
+                check_scenery(stage, out_lines, folder, run_name)
+                check_cards_settled(folder, run_name)
+            with open(os.path.join(folder, setup_demo.TOWN_FILE), "rb") as f:
+                if town is None:
+                    town = f.read()
+                elif f.read() != town:
+                    raise Failure("the %s run saved another town than the first" % label)
+    except (Failure, make_e2e_disc.FixtureError) as e:
+        return stage_ended(name, root, keep, e)
+    return stage_ended(name, root, keep)
