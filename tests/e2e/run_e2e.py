@@ -26,54 +26,12 @@ harness/__init__.py); this file is its command line.
 import argparse
 import os
 import sys
-import types
 
 from harness import running, stage_run
 from harness.base import Failure
 from harness.stages import STAGES
 
 import make_e2e_disc
-
-
-class _Harness(types.ModuleType):
-    """This module as the harness's tests see it: every name of the harness
-    is one of its own. A name set on it (a test's fake, a shorter time
-    limit) is set in every part of the harness that holds the same thing
-    under that name, where the harness looks it up; the harness's state
-    (the names that start with "_") is read from and set in its part."""
-
-    def __getattr__(self, name):
-        for module in _harness_modules():
-            if name in module.__dict__:
-                return module.__dict__[name]
-        raise AttributeError(name)
-
-    def __setattr__(self, name, value):
-        missing = object()
-        if name.startswith("_") and not name.startswith("__"):
-            for module in _harness_modules():
-                if name in module.__dict__:
-                    setattr(module, name, value)
-            return
-        old = self.__dict__.get(name, missing)
-        if old is not missing:
-            for module in _harness_modules():
-                if module.__dict__.get(name, missing) is old:
-                    setattr(module, name, value)
-        super().__setattr__(name, value)
-
-
-def _harness_modules():
-    # The table's parts each hold a STAGES of their own, not the table.
-    return [module for name, module in sorted(sys.modules.items())
-            if (name == "harness" or name.startswith("harness.")) and not name.startswith("harness.stages")]
-
-
-for _module in _harness_modules():
-    for _name, _value in vars(_module).items():
-        if not _name.startswith("_"):
-            globals().setdefault(_name, _value)
-sys.modules[__name__].__class__ = _Harness
 
 
 def main(argv):

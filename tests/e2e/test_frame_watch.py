@@ -10,7 +10,8 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-import run_e2e  # noqa: E402
+from harness import running  # noqa: E402
+from harness.base import Failure  # noqa: E402
 
 # Fakes of the program: one that writes a frame's sound and then
 # hangs, one that writes a frame's sound every fifth of a second and ends.
@@ -24,22 +25,22 @@ DRAWS = ("import time\n"
 
 class FrameWatch(unittest.TestCase):
     def setUp(self):
-        self.limit = run_e2e.NO_FRAME_LIMIT
-        run_e2e.NO_FRAME_LIMIT = 1
+        self.limit = running.NO_FRAME_LIMIT
+        running.NO_FRAME_LIMIT = 1
 
     def tearDown(self):
-        run_e2e.NO_FRAME_LIMIT = self.limit
+        running.NO_FRAME_LIMIT = self.limit
 
     def run_in(self, folder, code, timeout=60):
         proc = subprocess.Popen([sys.executable, "-c", code], cwd=folder)
         try:
-            return run_e2e.wait_watched(proc, folder, "the run", timeout=timeout)
+            return running.wait_watched(proc, folder, "the run", timeout=timeout)
         finally:
-            run_e2e.end_run(proc)
+            running.end_run(proc)
 
     def test_a_run_that_shows_no_frame_fails_with_its_threads(self):
         with tempfile.TemporaryDirectory() as folder:
-            with self.assertRaises(run_e2e.Failure) as caught:
+            with self.assertRaises(Failure) as caught:
                 self.run_in(folder, HANGS)
         said = str(caught.exception)
         self.assertIn("the run showed no frame for 1 s", said)
@@ -56,15 +57,15 @@ class FrameWatch(unittest.TestCase):
             open(out, "w").close()
             proc = subprocess.Popen([sys.executable, "-c", HANGS], cwd=folder)
             try:
-                with self.assertRaises(run_e2e.Failure) as caught:
-                    run_e2e.wait_for_line(proc, out, "a line that never comes", 0, time.monotonic() + 60)
+                with self.assertRaises(Failure) as caught:
+                    running.wait_for_line(proc, out, "a line that never comes", 0, time.monotonic() + 60)
             finally:
-                run_e2e.end_run(proc)
+                running.end_run(proc)
         self.assertIn("showed no frame for 1 s", str(caught.exception))
         self.assertIn("thread ", str(caught.exception))
 
     def test_the_time_limit_still_holds(self):
-        run_e2e.NO_FRAME_LIMIT = 60
+        running.NO_FRAME_LIMIT = 60
         with tempfile.TemporaryDirectory() as folder:
             with self.assertRaises(subprocess.TimeoutExpired):
                 self.run_in(folder, HANGS, timeout=2)

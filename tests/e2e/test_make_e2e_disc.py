@@ -1090,9 +1090,9 @@ class ModelBuilder(unittest.TestCase):
 
 class StageCards(unittest.TestCase):
     def test_the_named_card_files_land_on_card_a_under_their_card_names(self):
-        import run_e2e  # noqa: E402
-        layout = run_e2e.card_layout
-        built = run_e2e.card_files()
+        import card_layout as layout  # noqa: E402
+        from harness import running  # noqa: E402
+        built = running.card_files()
         cases = [
             (["bad_both", "passport"], {layout.FILE: "bad_both", layout.PASSPORT_PREFIX + "0": "passport"}),
             (["full"], {layout.PASSPORT_PREFIX + "%d" % n: "full/%s%d" % (layout.PASSPORT_PREFIX, n)
@@ -1101,7 +1101,7 @@ class StageCards(unittest.TestCase):
         ]
         for names, want in cases:
             with self.subTest(names=names), tempfile.TemporaryDirectory() as folder:
-                run_e2e.put_cards(names, folder)
+                running.put_cards(names, folder)
                 card_a = os.path.join(folder, "save", "card_a")
                 got = sorted(os.listdir(card_a)) if os.path.isdir(card_a) else []
                 self.assertEqual(got, sorted(want))
@@ -1135,14 +1135,14 @@ class MailboxTown(unittest.TestCase):
 
 class Pictures(unittest.TestCase):
     def test_a_picture_reads_as_its_pixels_row_by_row(self):
-        import run_e2e  # noqa: E402
+        from harness.base import read_ppm  # noqa: E402
         rows = [[(1, 2, 3), (4, 5, 6), (7, 8, 9)], [(10, 11, 12), (13, 14, 15), (255, 0, 128)]]
         want = [p for row in rows for p in row]
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "shot.ppm")
             with open(path, "wb") as f:
                 f.write(b"P6\n3 2\n255\n" + bytes(c for p in want for c in p))
-            w, h, pixels = run_e2e.read_ppm(path)
+            w, h, pixels = read_ppm(path)
         self.assertEqual((w, h, len(pixels)), (3, 2, 6))
         self.assertEqual(list(pixels), want)
         self.assertEqual([pixels[i] for i in range(-6, 6)], want + want)
@@ -1158,8 +1158,9 @@ class PreparedFiles(unittest.TestCase):
     read them instead of building their own, unless the program changed."""
 
     def setUp(self):
-        import run_e2e  # noqa: E402
-        self.run_e2e = run_e2e
+        from harness import running  # noqa: E402
+        from harness.stages import STAGES  # noqa: E402
+        self.running, self.stages = running, STAGES
         self.tmp = tempfile.TemporaryDirectory()
         self.addCleanup(self.tmp.cleanup)
         self.program = os.path.join(self.tmp.name, "program")
@@ -1170,18 +1171,18 @@ class PreparedFiles(unittest.TestCase):
         def build(program, variant=None):
             self.built.append(variant)
             return b"disc %s" % str(variant).encode(), b"map %s" % str(variant).encode()
-        self.addCleanup(setattr, run_e2e.make_e2e_disc, "build", run_e2e.make_e2e_disc.build)
-        run_e2e.make_e2e_disc.build = build
+        self.addCleanup(setattr, fixture, "build", fixture.build)
+        fixture.build = build
         for name in ("_files", "_card_files"):
-            self.addCleanup(setattr, run_e2e, name, getattr(run_e2e, name))
-        saved = dict(run_e2e._discs)
-        self.addCleanup(lambda: (run_e2e._discs.clear(), run_e2e._discs.update(saved)))
+            self.addCleanup(setattr, running, name, getattr(running, name))
+        saved = dict(running._discs)
+        self.addCleanup(lambda: (running._discs.clear(), running._discs.update(saved)))
 
     def test_each_stage_disc_is_built_once_and_read_back(self):
-        r = self.run_e2e
+        r = self.running
         folder = os.path.join(self.tmp.name, "files")
         r.prepare_files(self.program, folder)
-        variants = sorted({stage.get("disc") for stage in r.STAGES.values()}, key=str)
+        variants = sorted({stage.get("disc") for stage in self.stages.values()}, key=str)
         self.assertEqual(sorted(self.built, key=str), variants)
         self.assertTrue(r.prepared_for(self.program, folder))
         r._files, r._card_files = folder, None
@@ -1195,7 +1196,7 @@ class PreparedFiles(unittest.TestCase):
         self.assertEqual(os.path.dirname(r.card_files()), folder)
 
     def test_files_of_another_program_or_an_unfinished_folder_are_not_used(self):
-        r = self.run_e2e
+        r = self.running
         folder = os.path.join(self.tmp.name, "files")
         self.assertFalse(r.prepared_for(self.program, folder))
         r.prepare_files(self.program, folder)
@@ -1225,8 +1226,8 @@ open(card, "w").write("written by the follow-up")
 
 class FollowUpRun(unittest.TestCase):
     def setUp(self):
-        import run_e2e  # noqa: E402
-        self.run_e2e = run_e2e
+        from harness import running  # noqa: E402
+        self.running = running
         self.tmp = tempfile.TemporaryDirectory()
         self.addCleanup(self.tmp.cleanup)
         root = self.tmp.name
@@ -1240,9 +1241,9 @@ class FollowUpRun(unittest.TestCase):
             f.write("saved by the first run")
         with open(os.path.join(self.folder, "out.txt"), "w") as f:
             f.write("the first run's log\n")
-        saved = run_e2e.display_prefix
-        run_e2e.display_prefix = lambda: []
-        self.addCleanup(setattr, run_e2e, "display_prefix", saved)
+        saved = running.display_prefix
+        running.display_prefix = lambda: []
+        self.addCleanup(setattr, running, "display_prefix", saved)
 
     def stage(self, script_text, order):
         script = os.path.join(self.tmp.name, "again.txt")
@@ -1251,13 +1252,14 @@ class FollowUpRun(unittest.TestCase):
         return {"script": "first.txt", "args": [], "then": {"script": script, "order": order}}
 
     def test_it_runs_on_the_folder_the_first_run_left(self):
-        exact = self.run_e2e.exact
+        from harness.base import CARD_BEFORE_THEN  # noqa: E402
+        from harness.lines import exact  # noqa: E402
         stage = self.stage("20 QUIT\n", [exact("script again.txt"), exact("card saved by the first run")])
-        out, _ = self.run_e2e.run_then(self.program, stage, self.folder, False, "a run")
+        out, _ = self.running.run_then(self.program, stage, self.folder, False, "a run")
         self.assertIn("card saved by the first run\n", out)
         with open(os.path.join(self.folder, "save", "card_a", "PellavineIvra_MURA")) as f:
             self.assertEqual(f.read(), "written by the follow-up")
-        with open(os.path.join(self.folder, self.run_e2e.CARD_BEFORE_THEN, "PellavineIvra_MURA")) as f:
+        with open(os.path.join(self.folder, CARD_BEFORE_THEN, "PellavineIvra_MURA")) as f:
             self.assertEqual(f.read(), "saved by the first run")
         with open(os.path.join(self.folder, "out.txt")) as f:
             self.assertEqual(f.read(), "the first run's log\n")
@@ -1265,7 +1267,8 @@ class FollowUpRun(unittest.TestCase):
             self.assertEqual(f.readlines(), out)
 
     def test_a_failing_or_wrong_follow_up_is_named(self):
-        exact = self.run_e2e.exact
+        from harness.base import Failure  # noqa: E402
+        from harness.lines import exact  # noqa: E402
         cases = [
             ("20 QUIT  # fail\n", [], "exited with 3"),
             ("20 QUIT\n", [exact("card something else")], "'card something else' never came"),
@@ -1273,8 +1276,8 @@ class FollowUpRun(unittest.TestCase):
         ]
         for text, order, message in cases:
             with self.subTest(message=message):
-                with self.assertRaises(self.run_e2e.Failure) as caught:
-                    self.run_e2e.run_then(self.program, self.stage(text, order), self.folder, False, "a run")
+                with self.assertRaises(Failure) as caught:
+                    self.running.run_then(self.program, self.stage(text, order), self.folder, False, "a run")
                 self.assertIn("its follow-up", str(caught.exception))
                 self.assertIn(message, str(caught.exception))
 

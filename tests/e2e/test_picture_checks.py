@@ -9,7 +9,30 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-import run_e2e  # noqa: E402
+from harness.base import Failure, Pixels  # noqa: E402
+from harness.checks import gui  # noqa: E402
+from harness.checks.menus import (  # noqa: E402
+    CAMERA_HINT_COLOURS, CATALOG_BOWL_LEAST, CATALOG_BOWL_PLACE, COUNTER_FACE, camera_hint,
+    catalog_bowl_shown, catalog_window, counter_hidden, counter_shown, film_window, wobblet_board,
+    wobblet_window)
+from harness.checks.museum import aquarium_fish_shown  # noqa: E402
+from harness.pictures import DESIGN_CURSOR_AT, GROUND_SLACK, design_window, ground_under_sky  # noqa: E402
+from harness.pixels import PERSON_COLOUR_SLACK, blend, menu_units_box, near, pixel_rows, unit_box  # noqa: E402
+from harness.stage_run import RENDERER_DIFFERING_SHARE, RENDERER_PIXEL_SLACK, renderer_difference  # noqa: E402
+from harness.stages import STAGES  # noqa: E402
+from harness.text import (  # noqa: E402
+    CARD_FOLDER_FRONT, COMMAND_FILL, MAP_BLOCKS_BOX, MAP_NUMBER_PLACES, MSG_FACE, MSG_TEXT_AT,
+    NAME_EDGE, NAME_FILL, OTHER_ROW, ROW_CURSOR, SELECTED_ROW, WARNING_FACE, WARNING_INSIDE,
+    all_of, calendar_cell_cursor, calendar_page, card_folder_tab, card_folder_tab_face,
+    choice_text_at, command_tag, dark_text, diary_page, lock_prompt_on_right, map_blocks_shown,
+    map_numbers_shown, own_house_label, pocket_icon_box, pocket_icons, sign_panel, talk_window,
+    text_at, warning_over_calendar, white_text)
+from harness.world import (  # noqa: E402
+    SCENERY_SIGHTS, camera_at, check_mailbox_flags, check_sky, colour_pixels, flag_shown,
+    mailbox_flag_listed, people_at, person_place, person_shown, sight_place, sight_shown, sky_row,
+    to_screen)
+import make_card_fixture  # noqa: E402  (tools/, put on the path by the harness)
+import make_e2e_disc  # noqa: E402
 
 BLACK, WHITE = (0, 0, 0), (255, 255, 255)
 WIDTH, HEIGHT = 640, 480  # every shot's size
@@ -37,27 +60,27 @@ class Picture:
         return self
 
     def line(self, text, left, top, colour=TEXT, shift=(0, 0), scale=1.0):
-        for x, y in run_e2e.make_e2e_disc.message_line_ink(text, left, top, scale):
+        for x, y in make_e2e_disc.message_line_ink(text, left, top, scale):
             self.put(x + shift[0], y + shift[1], colour)
         return self
 
     def pixels(self):
-        return run_e2e.Pixels(bytes(self.body))
+        return Pixels(bytes(self.body))
 
 
 def talk(lines=(b"Are you a girl?",), choices=(b"Yes", b"No"), shift=(0, 0), face=FACE):
-    left, top = run_e2e.choice_text_at(len(choices), 0)
-    p = Picture().rect(*run_e2e.MSG_FACE, face).rect(left - 12, top - 4, 120, 16 * len(choices) + 8, face)
+    left, top = choice_text_at(len(choices), 0)
+    p = Picture().rect(*MSG_FACE, face).rect(left - 12, top - 4, 120, 16 * len(choices) + 8, face)
     for row, text in enumerate(lines):
-        p.line(text, run_e2e.MSG_TEXT_AT[0], run_e2e.MSG_TEXT_AT[1] + 16 * row, shift=shift)
+        p.line(text, MSG_TEXT_AT[0], MSG_TEXT_AT[1] + 16 * row, shift=shift)
     for row, text in enumerate(choices):
-        p.line(text, *run_e2e.choice_text_at(len(choices), row))
+        p.line(text, *choice_text_at(len(choices), row))
     return p
 
 
 class TalkWindow(unittest.TestCase):
     def test_the_window_with_its_lines_and_answers(self):
-        check = run_e2e.talk_window([b"Are you a girl?"], [b"Yes", b"No"])
+        check = talk_window([b"Are you a girl?"], [b"Yes", b"No"])
         self.assertIsNone(check(talk().pixels()))
         # Drawn a few pixels off (filtering, rounding) it is still found.
         self.assertIsNone(check(talk(shift=(2, -3)).pixels()))
@@ -79,28 +102,28 @@ class TalkWindow(unittest.TestCase):
 
     def test_a_sign_window_is_found_by_its_own_tint_only(self):
         sign_face = (140, 46, 40)  # a sign's talk colour as drawn
-        check = run_e2e.talk_window([b"Are you a girl?"], [b"Yes", b"No"], run_e2e.sign_panel)
+        check = talk_window([b"Are you a girl?"], [b"Yes", b"No"], sign_panel)
         self.assertIsNone(check(talk(face=sign_face).pixels()))
         for what, pixels in (("blank", Picture().pixels()), ("a light face", talk().pixels()),
                              ("the sky", Picture((48, 72, 144)).pixels())):
             with self.subTest(what):
                 self.assertIn("face", check(pixels))
-        self.assertIn("face", run_e2e.talk_window([b"Are you a girl?"])(talk(face=sign_face).pixels()))
+        self.assertIn("face", talk_window([b"Are you a girl?"])(talk(face=sign_face).pixels()))
 
     def test_a_line_smeared_over_its_box_is_not_text(self):
         p = talk(lines=())
-        p.rect(run_e2e.MSG_TEXT_AT[0], run_e2e.MSG_TEXT_AT[1] + 4, 120, 8, TEXT)
-        self.assertIn("stray", run_e2e.talk_window([b"Are you a girl?"])(p.pixels()))
+        p.rect(MSG_TEXT_AT[0], MSG_TEXT_AT[1] + 4, 120, 8, TEXT)
+        self.assertIn("stray", talk_window([b"Are you a girl?"])(p.pixels()))
 
 
 class WobbletWindow(unittest.TestCase):
-    CLAY, DARK = run_e2e.make_e2e_disc.WOBBLET_CLAY, run_e2e.make_e2e_disc.WOBBLET_DARK
+    CLAY, DARK = make_e2e_disc.WOBBLET_CLAY, make_e2e_disc.WOBBLET_DARK
     WINDOW = (240, 220, 170)
 
     def window(self, line=b"It 500 Bls", figure_at=(60, 52), face=True):
         p = Picture().rect(36, 12, 264, 88, self.WINDOW)
         if line:
-            for x, y in run_e2e.make_e2e_disc.message_line_ink(line, 96.25, 33, 0.875):
+            for x, y in make_e2e_disc.message_line_ink(line, 96.25, 33, 0.875):
                 p.put(x, y, TEXT)
         if figure_at:
             x, y = figure_at
@@ -110,7 +133,7 @@ class WobbletWindow(unittest.TestCase):
         return p.pixels()
 
     def test_the_line_and_the_figure_in_its_view(self):
-        check = run_e2e.wobblet_window(b"It 500 Bls")
+        check = wobblet_window(b"It 500 Bls")
         self.assertIsNone(check(self.window()))
         cases = [
             ("blank", Picture().pixels(), "text"),
@@ -127,7 +150,7 @@ class WobbletWindow(unittest.TestCase):
                 self.assertIn(word, problem)
 
     def test_the_boards_line_and_its_figure(self):
-        check = run_e2e.wobblet_board(b"HI FROM ANNA")
+        check = wobblet_board(b"HI FROM ANNA")
         p = Picture().rect(36, 20, 270, 100, (250, 240, 210)).line(b"HI FROM ANNA", 46, 54, (90, 10, 130))
         self.assertIsNotNone(check(p.pixels()))
         p.rect(252, 36, 36, 46, self.CLAY).rect(260, 44, 6, 6, self.DARK).rect(274, 44, 6, 6, self.DARK)
@@ -137,30 +160,30 @@ class WobbletWindow(unittest.TestCase):
 
     def test_clay_outside_the_view_is_no_figure_of_the_window(self):
         p = Picture()
-        p.body = bytearray(run_e2e.pixel_rows(self.window()))
+        p.body = bytearray(pixel_rows(self.window()))
         p.rect(250, 150, 20, 20, self.CLAY)
-        self.assertIn("outside", run_e2e.wobblet_window(b"It 500 Bls")(p.pixels()))
+        self.assertIn("outside", wobblet_window(b"It 500 Bls")(p.pixels()))
 
 
 class CameraHint(unittest.TestCase):
     def hint(self, light_switch=False, leave_out=()):
         p = Picture()
-        for name, ((x0, y0), (x1, y1)) in run_e2e.make_e2e_disc.CAMERA_HINT_QUADS:
+        for name, ((x0, y0), (x1, y1)) in make_e2e_disc.CAMERA_HINT_QUADS:
             if name in leave_out or (name.startswith("elc_") and not light_switch):
                 continue
-            p.rect(160 + x0, 120 - y1, x1 - x0, y1 - y0, run_e2e.CAMERA_HINT_COLOURS[name])
+            p.rect(160 + x0, 120 - y1, x1 - x0, y1 - y0, CAMERA_HINT_COLOURS[name])
         return p.pixels()
 
     def test_the_window_and_its_parts(self):
-        self.assertIsNone(run_e2e.camera_hint(False)(self.hint()))
-        self.assertIsNone(run_e2e.camera_hint(True)(self.hint(light_switch=True)))
+        self.assertIsNone(camera_hint(False)(self.hint()))
+        self.assertIsNone(camera_hint(True)(self.hint(light_switch=True)))
         cases = [("blank", False, Picture().pixels(), "cam_win_winT"),
                  ("no arrow", False, self.hint(leave_out=("cam_win_yajirushi_model",)), "yajirushi"),
                  ("no light switch", True, self.hint(), "elc_win_winT"),
                  ("a light switch too many", False, self.hint(light_switch=True), "light switch")]
         for what, light_switch, pixels, word in cases:
             with self.subTest(what):
-                problem = run_e2e.camera_hint(light_switch)(pixels)
+                problem = camera_hint(light_switch)(pixels)
                 self.assertIsNotNone(problem)
                 self.assertIn(word, problem)
 
@@ -168,14 +191,14 @@ class CameraHint(unittest.TestCase):
 class BellCounter(unittest.TestCase):
     YELLOW = (255, 245, 0)
 
-    def counter(self, digits=b" 12345", face=run_e2e.COUNTER_FACE):
-        p = Picture().rect(176, 40, 104, 32, face).rect(140, 60, 40, 65, run_e2e.make_e2e_disc.PLAYER_COLOUR)
-        for x, y in run_e2e.make_e2e_disc.message_line_ink(digits, 214, 48, 0.75):
+    def counter(self, digits=b" 12345", face=COUNTER_FACE):
+        p = Picture().rect(176, 40, 104, 32, face).rect(140, 60, 40, 65, make_e2e_disc.PLAYER_COLOUR)
+        for x, y in make_e2e_disc.message_line_ink(digits, 214, 48, 0.75):
             p.put(x, y, self.YELLOW)
         return p.pixels()
 
     def test_the_digits_on_the_window(self):
-        check = run_e2e.counter_shown(" 12345")
+        check = counter_shown(" 12345")
         self.assertIsNone(check(self.counter()))
         cases = [("blank", Picture().pixels(), "window"),
                  ("no window", self.counter(face=BLACK), "window"),
@@ -189,10 +212,10 @@ class BellCounter(unittest.TestCase):
                 self.assertIn(word, problem)
 
     def test_hidden_needs_the_player_and_no_counter(self):
-        self.assertIsNone(run_e2e.counter_hidden(
-            Picture().rect(140, 60, 40, 65, run_e2e.make_e2e_disc.PLAYER_COLOUR).pixels()))
-        self.assertIn("player", run_e2e.counter_hidden(Picture().pixels()))
-        self.assertIn("counter", run_e2e.counter_hidden(self.counter()))
+        self.assertIsNone(counter_hidden(
+            Picture().rect(140, 60, 40, 65, make_e2e_disc.PLAYER_COLOUR).pixels()))
+        self.assertIn("player", counter_hidden(Picture().pixels()))
+        self.assertIn("counter", counter_hidden(self.counter()))
 
 
 def paint(picture, box, colour):
@@ -204,7 +227,7 @@ def paint(picture, box, colour):
     return picture
 
 
-DISC = run_e2e.make_e2e_disc
+DISC = make_e2e_disc
 GRASS = (40, 200, 120)
 
 
@@ -213,25 +236,25 @@ class MenuWindowModels(unittest.TestCase):
     for the disc's models where the window places them; a blank frame, the
     old flat rectangles and a cursor on the wrong place fail."""
 
-    def design(self, cursor_at=run_e2e.DESIGN_CURSOR_AT, frame=DISC.DESIGN_PANEL_COLOURS[1]):
-        p = paint(Picture(GRASS), run_e2e.unit_box(*DISC.DESIGN_PANEL), frame)
-        paint(p, run_e2e.unit_box(*DISC.DESIGN_CANVAS), (200, 100, 0))
+    def design(self, cursor_at=DESIGN_CURSOR_AT, frame=DISC.DESIGN_PANEL_COLOURS[1]):
+        p = paint(Picture(GRASS), unit_box(*DISC.DESIGN_PANEL), frame)
+        paint(p, unit_box(*DISC.DESIGN_CANVAS), (200, 100, 0))
         for c in (15, 16, 17):
             x, y = 2 * (80 + 5 * c), 2 * (40 + 5 * 15)
             paint(p, (x, y, x + 10, y + 10), (0, 0, 200))
         if cursor_at:
-            paint(p, run_e2e.unit_box(*DISC.DESIGN_CURSOR_QUAD, cursor_at), DISC.DESIGN_CURSOR)
+            paint(p, unit_box(*DISC.DESIGN_CURSOR_QUAD, cursor_at), DISC.DESIGN_CURSOR)
         return p.pixels()
 
     def test_the_design_window(self):
-        check = run_e2e.design_window
+        check = design_window
         self.assertIsNone(check(self.design()))
         cases = [("blank", Picture().pixels(), "frame"),
                  # The old panel (255, 245, 215) at 230 of 255 over the grass.
                  ("the old flat panel", self.design(frame=(234, 240, 206)), "frame"),
                  ("no cursor", self.design(cursor_at=None), "cursor"),
-                 ("the cursor four pixels off", self.design(cursor_at=(run_e2e.DESIGN_CURSOR_AT[0] + 20,
-                                                                       run_e2e.DESIGN_CURSOR_AT[1])), "cursor")]
+                 ("the cursor four pixels off", self.design(cursor_at=(DESIGN_CURSOR_AT[0] + 20,
+                                                                       DESIGN_CURSOR_AT[1])), "cursor")]
         for what, pixels, word in cases:
             with self.subTest(what):
                 problem = check(pixels)
@@ -239,48 +262,48 @@ class MenuWindowModels(unittest.TestCase):
                 self.assertIn(word, problem)
 
     def calendar(self, month=3, cursor_cell=None, panel=True):
-        p = paint(Picture(GRASS), run_e2e.unit_box(*DISC.CALENDAR_PAGE),
+        p = paint(Picture(GRASS), unit_box(*DISC.CALENDAR_PAGE),
                   DISC.texel_drawn(DISC.CALENDAR_MONTHS[month - 1]))
         if panel:
-            paint(p, run_e2e.unit_box(*DISC.CALENDAR_PANEL), DISC.CALENDAR_PANEL_COLOURS[1])
+            paint(p, unit_box(*DISC.CALENDAR_PANEL), DISC.CALENDAR_PANEL_COLOURS[1])
         if cursor_cell is not None:
             (x0, y0), (dx, dy) = DISC.CALENDAR_CELL0, DISC.CALENDAR_CELL_STEP
             at = (x0 + dx * (cursor_cell % 7), y0 + dy * (cursor_cell // 7) + 4)
-            paint(p, run_e2e.unit_box(*DISC.CALENDAR_CURSOR_QUAD, at), DISC.CALENDAR_CURSOR)
+            paint(p, unit_box(*DISC.CALENDAR_CURSOR_QUAD, at), DISC.CALENDAR_CURSOR)
         return p.pixels()
 
     def test_the_calendar_pages(self):
-        self.assertIsNone(run_e2e.calendar_page(3)(self.calendar()))
-        self.assertIn("month 12", run_e2e.calendar_page(12)(self.calendar()))
-        self.assertIn("panel", run_e2e.calendar_page(3)(self.calendar(panel=False)))
-        self.assertIsNotNone(run_e2e.calendar_page(3)(Picture().pixels()))
-        day = run_e2e.calendar_cell_cursor(3, 15, 1)
+        self.assertIsNone(calendar_page(3)(self.calendar()))
+        self.assertIn("month 12", calendar_page(12)(self.calendar()))
+        self.assertIn("panel", calendar_page(3)(self.calendar(panel=False)))
+        self.assertIsNotNone(calendar_page(3)(Picture().pixels()))
+        day = calendar_cell_cursor(3, 15, 1)
         self.assertIsNone(day(self.calendar(cursor_cell=15)))
         self.assertIn("cursor", day(self.calendar(cursor_cell=16)))
         self.assertIn("cursor", day(self.calendar()))
 
     def test_the_diary_and_the_lock_prompt(self):
-        page = paint(Picture(GRASS), run_e2e.unit_box(*DISC.DIARY_PAGE), DISC.DIARY_PAGE_COLOURS[1])
-        self.assertIn("button", run_e2e.diary_page(page.pixels()))
-        paint(page, run_e2e.unit_box(*DISC.DIARY_BUTTON), DISC.DIARY_BUTTON_COLOUR)
-        self.assertIsNone(run_e2e.diary_page(page.pixels()))
-        self.assertIsNotNone(run_e2e.diary_page(Picture().pixels()))
+        page = paint(Picture(GRASS), unit_box(*DISC.DIARY_PAGE), DISC.DIARY_PAGE_COLOURS[1])
+        self.assertIn("button", diary_page(page.pixels()))
+        paint(page, unit_box(*DISC.DIARY_BUTTON), DISC.DIARY_BUTTON_COLOUR)
+        self.assertIsNone(diary_page(page.pixels()))
+        self.assertIsNotNone(diary_page(Picture().pixels()))
 
         def prompt(answer_x):
-            p = paint(Picture(GRASS), run_e2e.WARNING_INSIDE, run_e2e.WARNING_FACE)
+            p = paint(Picture(GRASS), WARNING_INSIDE, WARNING_FACE)
             if answer_x is not None:
-                paint(p, run_e2e.unit_box(*DISC.WARNING_CURSOR, (answer_x, -21)), DISC.WARNING_CURSOR_COLOUR)
+                paint(p, unit_box(*DISC.WARNING_CURSOR, (answer_x, -21)), DISC.WARNING_CURSOR_COLOUR)
             return p.pixels()
-        self.assertIsNone(run_e2e.lock_prompt_on_right(prompt(19)))
-        self.assertIn("cursor", run_e2e.lock_prompt_on_right(prompt(-44)))
-        self.assertIn("cursor", run_e2e.lock_prompt_on_right(prompt(None)))
-        self.assertIn("window", run_e2e.lock_prompt_on_right(Picture().pixels()))
+        self.assertIsNone(lock_prompt_on_right(prompt(19)))
+        self.assertIn("cursor", lock_prompt_on_right(prompt(-44)))
+        self.assertIn("cursor", lock_prompt_on_right(prompt(None)))
+        self.assertIn("window", lock_prompt_on_right(Picture().pixels()))
 
     def test_the_locked_diary_notice(self):
-        check = run_e2e.warning_over_calendar(3)
+        check = warning_over_calendar(3)
         p = Picture()
-        p.body = bytearray(run_e2e.pixel_rows(self.calendar()))
-        paint(p, run_e2e.WARNING_INSIDE, run_e2e.WARNING_FACE)
+        p.body = bytearray(pixel_rows(self.calendar()))
+        paint(p, WARNING_INSIDE, WARNING_FACE)
         self.assertIn("the warning", check(p.pixels()))
         left, top = 160 - 120 * 0.8, 120 - 60 * 0.78 + 27
         p.line(DISC.WARNING_LOCKED_LINES[0], left + 48, top, (255, 255, 0))
@@ -291,7 +314,7 @@ class MenuWindowModels(unittest.TestCase):
 
 class TextAt(unittest.TestCase):
     def test_a_line_over_black(self):
-        check = run_e2e.text_at(b"ACE", 120, 76)
+        check = text_at(b"ACE", 120, 76)
         self.assertIsNone(check(Picture().line(b"ACE", 120, 76, (40, 40, 200)).pixels()))
         for what, pixels in [("blank", Picture().pixels()), ("lit all over", Picture(WHITE).pixels()),
                              ("other text", Picture().line(b"BOX", 120, 76, WHITE).pixels()),
@@ -300,12 +323,12 @@ class TextAt(unittest.TestCase):
                 self.assertIsNotNone(check(pixels))
 
     def test_the_maps_own_house_label(self):
-        check = run_e2e.text_at(b"ANNA", 68, 141, run_e2e.own_house_label, 0.75, slack=12)
+        check = text_at(b"ANNA", 68, 141, own_house_label, 0.75, slack=12)
         backdrop, red, vacant = (51, 77, 143), (255, 75, 40), (165, 145, 140)
 
         def label(text, colour):
             p = Picture(backdrop)
-            for x, y in run_e2e.make_e2e_disc.message_line_ink(text, 68, 141, 0.75):
+            for x, y in make_e2e_disc.message_line_ink(text, 68, 141, 0.75):
                 p.put(x, y, colour)
             return p.pixels()
         self.assertIsNone(check(label(b"ANNA", red)))
@@ -316,10 +339,10 @@ class TextAt(unittest.TestCase):
                 self.assertIsNotNone(check(pixels))
 
     def test_the_maps_block_pictures(self):
-        check = run_e2e.map_blocks_shown()
-        x0, y0, x1, y1 = run_e2e.MAP_BLOCKS_BOX
+        check = map_blocks_shown()
+        x0, y0, x1, y1 = MAP_BLOCKS_BOX
         widen = lambda v: (v << 3) | (v >> 2)  # noqa: E731
-        cool, warm = ([tuple(widen(v) for v in p[k]) for k in (5, 9)] for p in run_e2e.make_e2e_disc.MAP_PALETTES)
+        cool, warm = ([tuple(widen(v) for v in p[k]) for k in (5, 9)] for p in make_e2e_disc.MAP_PALETTES)
 
         def blocks(colours, rows=6, behind=BLACK):
             p = Picture(behind)
@@ -338,9 +361,9 @@ class TextAt(unittest.TestCase):
                 self.assertIsNotNone(check(pixels))
 
     def test_the_maps_column_and_row_pictures(self):
-        check = run_e2e.map_numbers_shown(2, 1)
-        colours = [run_e2e.make_e2e_disc.texel_drawn(c) for c in run_e2e.make_e2e_disc.MAP_NUMBER_COLOURS]
-        (cx, cy), (rx, ry) = run_e2e.MAP_NUMBER_PLACES
+        check = map_numbers_shown(2, 1)
+        colours = [make_e2e_disc.texel_drawn(c) for c in make_e2e_disc.MAP_NUMBER_COLOURS]
+        (cx, cy), (rx, ry) = MAP_NUMBER_PLACES
 
         def numbers(col, row, dx=0):
             # Each picture's colour inside its dark border, as drawn.
@@ -358,8 +381,8 @@ class TextAt(unittest.TestCase):
 
     def test_all_of_reports_the_first_problem(self):
         ok, bad = (lambda p: None), (lambda p: "bad")
-        self.assertIsNone(run_e2e.all_of(ok, ok)(None))
-        self.assertEqual(run_e2e.all_of(ok, bad, lambda p: "later")(None), "bad")
+        self.assertIsNone(all_of(ok, ok)(None))
+        self.assertEqual(all_of(ok, bad, lambda p: "later")(None), "bad")
 
 
 class TextInFrontOfTheTown(unittest.TestCase):
@@ -368,11 +391,11 @@ class TextInFrontOfTheTown(unittest.TestCase):
     FLOOR, SHADOW = (220, 200, 96), (165, 150, 88)  # the carriage's floor, its shade under the glyphs
 
     def test_the_name_on_the_carriage_floor(self):
-        check = run_e2e.STAGES["new_game"]["shots"]["name_typed"]
+        check = STAGES["new_game"]["shots"]["name_typed"]
 
         def editor(name=b"ACE", ink=(55, 50, 167), label=(218, 215, 200), backdrop=self.FLOOR):
             p = Picture(backdrop).line(name, 122, 76, ink)
-            for x, y in run_e2e.make_e2e_disc.message_line_ink(b"Name:", 136, 44, 0.875):
+            for x, y in make_e2e_disc.message_line_ink(b"Name:", 136, 44, 0.875):
                 p.put(x, y, label)
             return p
         self.assertIsNone(check(editor().pixels()))
@@ -385,7 +408,7 @@ class TextInFrontOfTheTown(unittest.TestCase):
                 self.assertIsNotNone(check(pixels))
 
     def test_the_letters_header_over_the_town(self):
-        check = run_e2e.STAGES["post_office"]["shots"]["editor"]
+        check = STAGES["post_office"]["shots"]["editor"]
         grass, wall, roof = (44, 200, 123), (250, 60, 120), (128, 0, 64)
 
         def header(text=b"ELLA", backdrop=grass, beside=None):
@@ -393,9 +416,9 @@ class TextInFrontOfTheTown(unittest.TestCase):
             if beside:
                 p.rect(96, 20, 60, 30, beside)
             # Three quarters of the dark red over what lies under each pixel.
-            for x, y in run_e2e.make_e2e_disc.message_line_ink(text, 64, 36):
+            for x, y in make_e2e_disc.message_line_ink(text, 64, 36):
                 under = wall if x < 160 else backdrop
-                p.put(x, y, run_e2e.blend(under, (139, 0, 0), 0.75))
+                p.put(x, y, blend(under, (139, 0, 0), 0.75))
             return p
         for what, pixels in [("over the town", header()), ("over black", header(backdrop=BLACK)),
                              ("a roof of nearly the ink's red behind it", header(beside=roof))]:
@@ -408,13 +431,13 @@ class TextInFrontOfTheTown(unittest.TestCase):
                 self.assertIsNotNone(check(pixels))
 
     def test_the_card_files_folders_over_the_room(self):
-        check = run_e2e.STAGES["tailor"]["shots"]["card_folders"]
-        names = run_e2e.make_card_fixture.DESIGN_FOLDER_NAMES
-        disc = run_e2e.make_e2e_disc
+        check = STAGES["tailor"]["shots"]["card_folders"]
+        names = make_card_fixture.DESIGN_FOLDER_NAMES
+        disc = make_e2e_disc
         outline = (97, 140, 32)  # the ink's darkened edge over the plate's blend
 
         def quad(p, corners, colour):
-            x0, y0, x1, y1 = run_e2e.menu_units_box(corners, 0)
+            x0, y0, x1, y1 = menu_units_box(corners, 0)
             for y in range(y0, y1):
                 for x in range(x0, x1):
                     p.put(x, y, colour)
@@ -429,12 +452,12 @@ class TextInFrontOfTheTown(unittest.TestCase):
                 quad(p, disc.CARD_DESIGNS_BAR, disc.CARD_DESIGNS_BAR_COLOUR)
                 quad(p, disc.CARD_DESIGNS_PLATE, disc.CARD_DESIGNS_PLATE_COLOUR)
             for f in tabs:
-                quad(p, run_e2e.card_folder_tab(f), run_e2e.card_folder_tab_face(f))
+                quad(p, card_folder_tab(f), card_folder_tab_face(f))
             if chosen:
                 (mx0, my0), (mx1, my1) = disc.CARD_DESIGNS_CHOSEN
                 quad(p, ((105 + mx0, 52 + my0), (105 + mx1, 52 + my1)), disc.CARD_DESIGNS_CHOSEN_COLOUR)
             if front:
-                at = run_e2e.CARD_FOLDER_FRONT
+                at = CARD_FOLDER_FRONT
                 p.line(front, at[0] - len(front) * disc.MSG_CODE_WIDTH * at[2] / 2, at[1], ink, scale=at[2])
             return p
         for what, pixels in [("the front folder", folders()), ("its edge's shade", folders(ink=outline))]:
@@ -463,13 +486,13 @@ class MenuWindowsOfTheDisc(unittest.TestCase):
 
     @staticmethod
     def quad(p, corners, colour):
-        x0, y0, x1, y1 = run_e2e.menu_units_box(corners, 0)
+        x0, y0, x1, y1 = menu_units_box(corners, 0)
         for y in range(y0, y1):
             for x in range(x0, x1):
                 p.put(x, y, colour)
 
     def catalog(self, current=0, bell=True, plate=True, page=True):
-        disc = run_e2e.make_e2e_disc
+        disc = make_e2e_disc
         p = Picture((40, 200, 120))
         if page:
             edge, face = disc.CATALOG_PAGE_COLOURS
@@ -490,21 +513,21 @@ class MenuWindowsOfTheDisc(unittest.TestCase):
         return p.pixels()
 
     def test_the_catalogs_page_and_tabs(self):
-        self.assertIsNone(run_e2e.catalog_window(0, True)(self.catalog()))
-        self.assertIsNone(run_e2e.catalog_window(0, False)(self.catalog(bell=False)))
-        self.assertIsNone(run_e2e.catalog_window(3, True)(self.catalog(current=3)))
+        self.assertIsNone(catalog_window(0, True)(self.catalog()))
+        self.assertIsNone(catalog_window(0, False)(self.catalog(bell=False)))
+        self.assertIsNone(catalog_window(3, True)(self.catalog(current=3)))
         for what, pixels, check in [
-                ("blank", Picture().pixels(), run_e2e.catalog_window(0, True)),
-                ("no page", self.catalog(page=False), run_e2e.catalog_window(0, True)),
-                ("another tab lit", self.catalog(current=1), run_e2e.catalog_window(0, True)),
-                ("no plate", self.catalog(plate=False), run_e2e.catalog_window(0, True)),
-                ("no bell for sale", self.catalog(bell=False), run_e2e.catalog_window(0, True)),
-                ("a bell not for sale", self.catalog(), run_e2e.catalog_window(0, False))]:
+                ("blank", Picture().pixels(), catalog_window(0, True)),
+                ("no page", self.catalog(page=False), catalog_window(0, True)),
+                ("another tab lit", self.catalog(current=1), catalog_window(0, True)),
+                ("no plate", self.catalog(plate=False), catalog_window(0, True)),
+                ("no bell for sale", self.catalog(bell=False), catalog_window(0, True)),
+                ("a bell not for sale", self.catalog(), catalog_window(0, False))]:
             with self.subTest(what):
                 self.assertIsNotNone(check(pixels))
 
     def film(self, frame=True, box=True, error=False):
-        disc = run_e2e.make_e2e_disc
+        disc = make_e2e_disc
         p = Picture((40, 200, 120))
         if frame:
             edge, face = disc.FILM_FRAME_COLOURS
@@ -521,11 +544,11 @@ class MenuWindowsOfTheDisc(unittest.TestCase):
         return p.pixels()
 
     def test_the_films_frame_and_box(self):
-        self.assertIsNone(run_e2e.film_window(self.film()))
+        self.assertIsNone(film_window(self.film()))
         for what, pixels in [("blank", Picture().pixels()), ("no frame", self.film(frame=False)),
                              ("no box", self.film(box=False)), ("the error picture", self.film(error=True))]:
             with self.subTest(what):
-                self.assertIsNotNone(run_e2e.film_window(pixels))
+                self.assertIsNotNone(film_window(pixels))
 
 
 class GroundUnderSky(unittest.TestCase):
@@ -543,9 +566,9 @@ class GroundUnderSky(unittest.TestCase):
         return p
 
     def test_the_block_under_the_sky(self):
-        disc = run_e2e.make_e2e_disc
+        disc = make_e2e_disc
         station = disc.ground_colour(disc.STATION_TYPE)
-        check = run_e2e.ground_under_sky(disc.STATION_TYPE, self.HORIZON, {self.SKY})
+        check = ground_under_sky(disc.STATION_TYPE, self.HORIZON, {self.SKY})
         self.assertIsNone(check(self.town(station).pixels()))
         # Fogged towards the sky a little, a person standing on it: still it.
         fogged = self.town(tuple(c - 12 for c in station))
@@ -569,9 +592,9 @@ class GroundUnderSky(unittest.TestCase):
                 self.assertIn(word, problem)
 
     def test_ground_all_over(self):
-        disc = run_e2e.make_e2e_disc
+        disc = make_e2e_disc
         border = disc.ground_colour(0)
-        check = run_e2e.ground_under_sky(0, 0, ())
+        check = ground_under_sky(0, 0, ())
         self.assertIsNone(check(Picture(border).pixels()))
         for what, pixels in [("blank", Picture().pixels()), ("sky", Picture(self.SKY).pixels()),
                              ("half of it", self.town(border, horizon=300).pixels())]:
@@ -579,14 +602,14 @@ class GroundUnderSky(unittest.TestCase):
                 self.assertIn("ground", check(pixels))
 
     def test_every_ground_kind_has_a_colour_of_its_own(self):
-        disc = run_e2e.make_e2e_disc
+        disc = make_e2e_disc
         colours = {disc.ground_colour(t) for t in disc.TOWN_GROUND_TYPES}
         kinds = {disc.ground_kind(t) for t in disc.TOWN_GROUND_TYPES}
         self.assertEqual(len(colours), len(kinds))
         for a in colours:
             # None passes for another within the check's slack, nor for text.
-            self.assertEqual([b for b in colours if run_e2e.near(a, b, 2 * run_e2e.GROUND_SLACK)], [a])
-            self.assertFalse(run_e2e.white_text(a) or run_e2e.dark_text(a))
+            self.assertEqual([b for b in colours if near(a, b, 2 * GROUND_SLACK)], [a])
+            self.assertFalse(white_text(a) or dark_text(a))
 
 
 class SkyAboveEdge(unittest.TestCase):
@@ -598,7 +621,7 @@ class SkyAboveEdge(unittest.TestCase):
     SKY = (51, 77, 143)  # a sky of the first minute after noon
 
     def picture(self, horizon, sky=SKY, ground=None):
-        ground = ground or run_e2e.make_e2e_disc.ground_colour(0)
+        ground = ground or make_e2e_disc.ground_colour(0)
         p = Picture(ground)
         for y in range(max(horizon, 0)):
             for x in range(WIDTH):
@@ -613,13 +636,13 @@ class SkyAboveEdge(unittest.TestCase):
             f.write(b"P6\n640 480\n255\n" + bytes(picture.body))
         stage = {"sky": [("north", 9, 0, 640)]}
         try:
-            run_e2e.check_sky(stage, self.LINES, folder, "t")
-        except run_e2e.Failure as e:
+            check_sky(stage, self.LINES, folder, "t")
+        except Failure as e:
             return str(e)
         return None
 
     def test_the_sky_above_the_edges_row(self):
-        row = run_e2e.sky_row(self.CAMERA, 2134.0, 640)
+        row = sky_row(self.CAMERA, 2134.0, 640)
         self.assertTrue(140 < row < 200, row)
         self.assertIsNone(self.run_check(self.picture(row)))
         # A few rows off (the edge's own drawing, rounding): still it.
@@ -631,7 +654,7 @@ class SkyAboveEdge(unittest.TestCase):
             ("the edge far lower", self.picture(row + 80), "ground"),
             ("the edge far higher", self.picture(row - 80), "sky"),
             ("a night sky", self.picture(row, sky=(28, 32, 92)), "sky"),
-            ("another ground", self.picture(row, ground=run_e2e.make_e2e_disc.ground_colour(14)), "ground"),
+            ("another ground", self.picture(row, ground=make_e2e_disc.ground_colour(14)), "ground"),
         ]
         for what, picture, word in cases:
             with self.subTest(what):
@@ -641,20 +664,20 @@ class SkyAboveEdge(unittest.TestCase):
 
     def test_an_edge_out_of_sight(self):
         # Behind the eye, or nearer than the picture's lower edge shows.
-        self.assertIsNone(run_e2e.sky_row(self.CAMERA, 2134.0, 1200))
-        self.assertIsNone(run_e2e.sky_row(self.CAMERA, 2134.0, 800))
+        self.assertIsNone(sky_row(self.CAMERA, 2134.0, 1200))
+        self.assertIsNone(sky_row(self.CAMERA, 2134.0, 800))
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder)
-        with self.assertRaisesRegex(run_e2e.Failure, "off the picture"):
-            run_e2e.check_sky({"sky": [("north", 9, 0, 800)]}, self.LINES, folder, "t")
-        with self.assertRaisesRegex(run_e2e.Failure, "no camera"):
-            run_e2e.check_sky({"sky": [("north", 8, 0, 640)]}, self.LINES, folder, "t")
+        with self.assertRaisesRegex(Failure, "off the picture"):
+            check_sky({"sky": [("north", 9, 0, 800)]}, self.LINES, folder, "t")
+        with self.assertRaisesRegex(Failure, "no camera"):
+            check_sky({"sky": [("north", 8, 0, 640)]}, self.LINES, folder, "t")
 
 
 class PersonShown(unittest.TestCase):
     # The camera 270 behind and 100 above a point on the ground.
     CAMERA = ((2000.0, 100.0, 1770.0), (2000.0, 0.0, 1500.0))
-    BOX = run_e2e.make_e2e_disc.NPC_BOX
+    BOX = make_e2e_disc.NPC_BOX
     COLOUR = (43, 116, 217)
 
     def box_at(self, position, colour=COLOUR, shift=0):
@@ -662,7 +685,7 @@ class PersonShown(unittest.TestCase):
         colour."""
         w, h, d = (v / 100.0 for v in self.BOX)
         x, y, z = position
-        corners = [run_e2e.to_screen((x + dx, y + dy, z + dz), self.CAMERA)
+        corners = [to_screen((x + dx, y + dy, z + dz), self.CAMERA)
                    for dx in (-w, w) for dy in (0, h) for dz in (-d, d)]
         p = Picture()
         for py in range(int(min(c[1] for c in corners)), int(max(c[1] for c in corners))):
@@ -672,10 +695,10 @@ class PersonShown(unittest.TestCase):
 
     def test_the_box_where_it_stands(self):
         where = (2010.0, 0.0, 1560.0)
-        self.assertIsNone(run_e2e.person_shown(self.box_at(where), self.COLOUR, where, self.CAMERA, self.BOX))
+        self.assertIsNone(person_shown(self.box_at(where), self.COLOUR, where, self.CAMERA, self.BOX))
         # A little off (filtering, rounding) it is still found.
         near = [c + 4 for c in self.COLOUR]
-        self.assertIsNone(run_e2e.person_shown(self.box_at(where, near), self.COLOUR, where, self.CAMERA, self.BOX))
+        self.assertIsNone(person_shown(self.box_at(where, near), self.COLOUR, where, self.CAMERA, self.BOX))
         cases = [
             ("blank", Picture().pixels()),
             ("white", Picture(WHITE).pixels()),
@@ -686,10 +709,10 @@ class PersonShown(unittest.TestCase):
         ]
         for what, pixels in cases:
             with self.subTest(what):
-                self.assertIsNotNone(run_e2e.person_shown(pixels, self.COLOUR, where, self.CAMERA, self.BOX))
+                self.assertIsNotNone(person_shown(pixels, self.COLOUR, where, self.CAMERA, self.BOX))
 
     def test_behind_the_eye_is_off_the_screen(self):
-        self.assertIn("off the screen", run_e2e.person_shown(Picture().pixels(), self.COLOUR, (2000.0, 0.0, 1900.0),
+        self.assertIn("off the screen", person_shown(Picture().pixels(), self.COLOUR, (2000.0, 0.0, 1900.0),
                                                              self.CAMERA, self.BOX))
 
     def test_the_listing_gives_camera_and_people(self):
@@ -698,22 +721,22 @@ class PersonShown(unittest.TestCase):
                  "[POS] frame 7 npc E0B8 x 2071 z 1580\n",
                  "[POS] frame 7 height 0000 y 40\n", "[POS] frame 7 height E0B8 y 0\n",
                  "[POS] frame 8 npc E0B8 x 1 z 2\n", "[POS] frame 8 height E0B8 y 9\n"]
-        self.assertEqual(run_e2e.camera_at(lines, 7), ((2087.0, 67.0, 1757.0), (2087.0, 0.0, 1574.0)))
-        self.assertIsNone(run_e2e.camera_at(lines, 8))
-        self.assertEqual(run_e2e.people_at(lines, 7), {0: (2103.0, 40.0, 1568.0), 0xE0B8: (2071.0, 0.0, 1580.0)})
-        self.assertEqual(run_e2e.people_at(lines[:3], 7)[0], (2103.0, None, 1568.0))
+        self.assertEqual(camera_at(lines, 7), ((2087.0, 67.0, 1757.0), (2087.0, 0.0, 1574.0)))
+        self.assertIsNone(camera_at(lines, 8))
+        self.assertEqual(people_at(lines, 7), {0: (2103.0, 40.0, 1568.0), 0xE0B8: (2071.0, 0.0, 1580.0)})
+        self.assertEqual(people_at(lines[:3], 7)[0], (2103.0, None, 1568.0))
 
 
 class SightShown(unittest.TestCase):
     CAMERA = PersonShown.CAMERA
-    BOX = run_e2e.make_e2e_disc.HOUSE_BOX
-    WALL, ROOF = run_e2e.make_e2e_disc.HOUSE_WALL, run_e2e.make_e2e_disc.HOUSE_ROOF
+    BOX = make_e2e_disc.HOUSE_BOX
+    WALL, ROOF = make_e2e_disc.HOUSE_WALL, make_e2e_disc.HOUSE_ROOF
 
     def house_at(self, position, colours, shift=0, box=None):
         """The box's screen rectangle filled in bands of the colours."""
         w, h, d = (v / 100.0 for v in box or self.BOX)
         x, y, z = position
-        corners = [run_e2e.to_screen((x + dx, y + dy, z + dz), self.CAMERA)
+        corners = [to_screen((x + dx, y + dy, z + dz), self.CAMERA)
                    for dx in (-w, w) for dy in (0, h) for dz in (-d, d)]
         p = Picture()
         top, bottom = int(min(c[1] for c in corners)), int(max(c[1] for c in corners))
@@ -728,23 +751,23 @@ class SightShown(unittest.TestCase):
         colours = (self.WALL, self.ROOF)
         for shown in ((self.WALL,), (self.ROOF,), (self.ROOF, self.WALL)):
             with self.subTest(shown=shown):
-                self.assertIsNone(run_e2e.sight_shown(self.house_at(where, shown), colours, where, self.CAMERA,
+                self.assertIsNone(sight_shown(self.house_at(where, shown), colours, where, self.CAMERA,
                                                       self.BOX))
         cases = [
             ("blank", Picture().pixels()),
-            ("the ground's colour", self.house_at(where, (run_e2e.make_e2e_disc.ground_colour(1),))),
+            ("the ground's colour", self.house_at(where, (make_e2e_disc.ground_colour(1),))),
             ("far to the side", self.house_at(where, colours, shift=400)),
             ("another house's place", self.house_at((2200.0, 0.0, 1400.0), colours)),
         ]
         for what, pixels in cases:
             with self.subTest(what):
-                self.assertIsNotNone(run_e2e.sight_shown(pixels, colours, where, self.CAMERA, self.BOX))
+                self.assertIsNotNone(sight_shown(pixels, colours, where, self.CAMERA, self.BOX))
 
     def test_the_bridge_by_its_deck(self):
-        colours, box = run_e2e.SCENERY_SIGHTS["bridge"]
-        self.assertEqual(colours, (run_e2e.make_e2e_disc.BRIDGE_DECK,))
+        colours, box = SCENERY_SIGHTS["bridge"]
+        self.assertEqual(colours, (make_e2e_disc.BRIDGE_DECK,))
         where = (2010.0, 0.0, 1500.0)
-        self.assertIsNone(run_e2e.sight_shown(self.house_at(where, colours, box=box), colours, where, self.CAMERA, box))
+        self.assertIsNone(sight_shown(self.house_at(where, colours, box=box), colours, where, self.CAMERA, box))
         cases = [
             ("blank", Picture().pixels()),
             ("a house's walls", self.house_at(where, (self.WALL,), box=box)),
@@ -752,16 +775,16 @@ class SightShown(unittest.TestCase):
         ]
         for what, pixels in cases:
             with self.subTest(what):
-                self.assertIsNotNone(run_e2e.sight_shown(pixels, colours, where, self.CAMERA, box))
+                self.assertIsNotNone(sight_shown(pixels, colours, where, self.CAMERA, box))
 
     def test_the_shop_and_the_station_by_their_walls(self):
         where = (2010.0, 0.0, 1500.0)
-        shop, station = run_e2e.SCENERY_SIGHTS["shop"], run_e2e.SCENERY_SIGHTS["station"]
-        self.assertEqual(shop[0], (run_e2e.make_e2e_disc.SHOP_WALL,))
-        self.assertEqual(station[0], (run_e2e.make_e2e_disc.STATION_WALL,))
+        shop, station = SCENERY_SIGHTS["shop"], SCENERY_SIGHTS["station"]
+        self.assertEqual(shop[0], (make_e2e_disc.SHOP_WALL,))
+        self.assertEqual(station[0], (make_e2e_disc.STATION_WALL,))
         for (colours, box), (other, _) in ((shop, station), (station, shop)):
             with self.subTest(colours=colours):
-                self.assertIsNone(run_e2e.sight_shown(self.house_at(where, colours, box=box), colours, where,
+                self.assertIsNone(sight_shown(self.house_at(where, colours, box=box), colours, where,
                                                       self.CAMERA, box))
                 cases = [
                     ("blank", Picture().pixels()),
@@ -771,7 +794,7 @@ class SightShown(unittest.TestCase):
                 ]
                 for what, pixels in cases:
                     with self.subTest(what):
-                        self.assertIsNotNone(run_e2e.sight_shown(pixels, colours, where, self.CAMERA, box))
+                        self.assertIsNotNone(sight_shown(pixels, colours, where, self.CAMERA, box))
 
     def test_the_public_buildings_by_their_walls(self):
         # Each building by its own colour: not by any other sight's, not by
@@ -779,24 +802,24 @@ class SightShown(unittest.TestCase):
         # door in the buildings' town, the building where its shop stands.
         camera = self.CAMERA = ((2128.0, 180.0, 1748.0), (2128.0, 0.0, 1488.0))
         where, elsewhere = (2000.0, 0.0, 1400.0), (2250.0, 0.0, 1400.0)
-        disc = run_e2e.make_e2e_disc
+        disc = make_e2e_disc
         walls = {"post_office": disc.POST_OFFICE_WALL, "police_box": disc.POLICE_BOX_WALL,
                  "tailor": disc.TAILOR_WALL}
         for kind, wall in walls.items():
-            colours, box = run_e2e.SCENERY_SIGHTS[kind]
+            colours, box = SCENERY_SIGHTS[kind]
             with self.subTest(kind):
                 self.assertEqual(colours, (wall,))
-                self.assertIsNone(run_e2e.sight_shown(self.house_at(where, colours, box=box), colours, where,
+                self.assertIsNone(sight_shown(self.house_at(where, colours, box=box), colours, where,
                                                       camera, box))
                 cases = [("blank", Picture().pixels()),
                          ("the ground's colour", self.house_at(where, (disc.ground_colour(1),), box=box)),
                          ("far to the side", self.house_at(where, colours, shift=640, box=box)),
                          ("another place", self.house_at(elsewhere, colours, box=box))]
                 cases += [("the %s's colours" % other, self.house_at(where, seen, box=box))
-                          for other, (seen, _) in run_e2e.SCENERY_SIGHTS.items() if other != kind]
+                          for other, (seen, _) in SCENERY_SIGHTS.items() if other != kind]
                 for what, pixels in cases:
                     with self.subTest(what):
-                        self.assertIsNotNone(run_e2e.sight_shown(pixels, colours, where, camera, box))
+                        self.assertIsNotNone(sight_shown(pixels, colours, where, camera, box))
 
     def test_the_listing_places_trees_and_houses(self):
         lines = ["[POS] frame 7 player 0000 x 2103 z 1568 facing CED4 in front 0000\n",
@@ -804,12 +827,12 @@ class SightShown(unittest.TestCase):
                  "[POS] frame 7 structure 50B8 x 2140 z 1860\n",
                  "[POS] frame 7 structure 584B x 2420 z 1620\n",
                  "[POS] frame 8 structure 5034 x 2020 z 1860\n"]
-        self.assertEqual(run_e2e.sight_place("tree", (2140, 1580), 7, lines), (2140, 120.0, 1580))
-        self.assertEqual(run_e2e.sight_place("house", 0x50B8, 7, lines), (2140.0, 120.0, 1860.0))
-        self.assertIsNone(run_e2e.sight_place("house", 0x5034, 7, lines))
-        self.assertEqual(run_e2e.sight_place("bridge", 0x584B, 7, lines), (2420.0, 120.0, 1620.0))
+        self.assertEqual(sight_place("tree", (2140, 1580), 7, lines), (2140, 120.0, 1580))
+        self.assertEqual(sight_place("house", 0x50B8, 7, lines), (2140.0, 120.0, 1860.0))
+        self.assertIsNone(sight_place("house", 0x5034, 7, lines))
+        self.assertEqual(sight_place("bridge", 0x584B, 7, lines), (2420.0, 120.0, 1620.0))
         # Without the player's height the sight stands on the ground at 0.
-        self.assertEqual(run_e2e.sight_place("house", 0x5034, 8, lines), (2020.0, 0.0, 1860.0))
+        self.assertEqual(sight_place("house", 0x5034, 8, lines), (2020.0, 0.0, 1860.0))
 
 
 class RendererDifference(unittest.TestCase):
@@ -817,9 +840,9 @@ class RendererDifference(unittest.TestCase):
         head = b"P6\n640 480\n255\n"
         base = Picture().line(b"Yes", 12, 0, WHITE)
         a = head + bytes(base.body)
-        self.assertIsNone(run_e2e.renderer_difference(a, a))
+        self.assertIsNone(renderer_difference(a, a))
         n = WIDTH * HEIGHT
-        few = int(n * run_e2e.RENDERER_DIFFERING_SHARE)
+        few = int(n * RENDERER_DIFFERING_SHARE)
 
         def shifted(count, by):
             body = bytearray(base.body)
@@ -827,12 +850,12 @@ class RendererDifference(unittest.TestCase):
                 body[3 * i + 1] = min(255, body[3 * i + 1] + by)
             return head + bytes(body)
         # Every pixel a little off, or a few far off: the same picture.
-        self.assertIsNone(run_e2e.renderer_difference(a, shifted(n, run_e2e.RENDERER_PIXEL_SLACK)))
-        self.assertIsNone(run_e2e.renderer_difference(a, shifted(few, 200)))
+        self.assertIsNone(renderer_difference(a, shifted(n, RENDERER_PIXEL_SLACK)))
+        self.assertIsNone(renderer_difference(a, shifted(few, 200)))
         # More than a few far off, or another size: not.
-        self.assertIn("apart", run_e2e.renderer_difference(a, shifted(few + 1, run_e2e.RENDERER_PIXEL_SLACK + 1)))
-        self.assertIn("apart", run_e2e.renderer_difference(a, head + bytes(Picture(WHITE).body)))
-        self.assertIsNotNone(run_e2e.renderer_difference(a, a[:-3]))
+        self.assertIn("apart", renderer_difference(a, shifted(few + 1, RENDERER_PIXEL_SLACK + 1)))
+        self.assertIn("apart", renderer_difference(a, head + bytes(Picture(WHITE).body)))
+        self.assertIsNotNone(renderer_difference(a, a[:-3]))
 
 
 class ColourPixels(unittest.TestCase):
@@ -841,7 +864,7 @@ class ColourPixels(unittest.TestCase):
     COLOUR = (100, 12, 250)
 
     def test_each_channel_within_the_slack_and_no_further(self):
-        slack = run_e2e.PERSON_COLOUR_SLACK
+        slack = PERSON_COLOUR_SLACK
         r, g, b = self.COLOUR
         # (x, y, pixel, whether it is of the colour): each channel at the
         # slack's edge and one past it, both ways, the channels clipped.
@@ -855,25 +878,25 @@ class ColourPixels(unittest.TestCase):
         p = Picture()
         for x, y, pixel, _ in cases:
             p.put(x, y, pixel)
-        found = run_e2e.colour_pixels(p.pixels(), self.COLOUR)
+        found = colour_pixels(p.pixels(), self.COLOUR)
         # Row by row, left to right, as the screen is read.
         expected = sorted(((x, y) for x, y, _, of_it in cases if of_it), key=lambda at: (at[1], at[0]))
         self.assertEqual(found, expected)
-        self.assertEqual(run_e2e.colour_pixels(Picture().pixels(), self.COLOUR), [])
-        everywhere = run_e2e.colour_pixels(Picture(self.COLOUR).pixels(), self.COLOUR)
+        self.assertEqual(colour_pixels(Picture().pixels(), self.COLOUR), [])
+        everywhere = colour_pixels(Picture(self.COLOUR).pixels(), self.COLOUR)
         self.assertEqual(len(everywhere), WIDTH * HEIGHT)
         self.assertEqual(everywhere[WIDTH + 1], (1, 1))
 
     def test_a_picture_short_of_a_screen_is_refused_and_bytes_past_it_ignored(self):
         with self.assertRaises(ValueError):
-            run_e2e.colour_pixels(run_e2e.Pixels(bytes(Picture().body)[:-3]), self.COLOUR)
-        longer = run_e2e.Pixels(bytes(Picture(self.COLOUR).body) + bytes(self.COLOUR) * 2)
-        self.assertEqual(len(run_e2e.colour_pixels(longer, self.COLOUR)), WIDTH * HEIGHT)
+            colour_pixels(Pixels(bytes(Picture().body)[:-3]), self.COLOUR)
+        longer = Pixels(bytes(Picture(self.COLOUR).body) + bytes(self.COLOUR) * 2)
+        self.assertEqual(len(colour_pixels(longer, self.COLOUR)), WIDTH * HEIGHT)
 
     def test_the_catalog_bowl_inside_its_place_and_not_outside(self):
-        colour = run_e2e.make_e2e_disc.CATALOG_BOWL_COLOUR
-        x0, y0, x1, y1 = run_e2e.CATALOG_BOWL_PLACE
-        least = run_e2e.CATALOG_BOWL_LEAST
+        colour = make_e2e_disc.CATALOG_BOWL_COLOUR
+        x0, y0, x1, y1 = CATALOG_BOWL_PLACE
+        least = CATALOG_BOWL_LEAST
 
         def bowl(inside, outside, at=(x0, y0)):
             p = Picture()
@@ -882,15 +905,15 @@ class ColourPixels(unittest.TestCase):
             for i in range(outside):
                 p.put(i % 100, i // 100, colour)  # above the place
             return p.pixels()
-        self.assertIsNone(run_e2e.catalog_bowl_shown(bowl(least, least // 10)))
+        self.assertIsNone(catalog_bowl_shown(bowl(least, least // 10)))
         # The place's far corner is still inside it.
-        self.assertIsNone(run_e2e.catalog_bowl_shown(bowl(least, 0, (x1 - 20, y1 - -(-least // 20)))))
-        self.assertIn("not %d" % least, run_e2e.catalog_bowl_shown(bowl(least - 1, 0)))
-        self.assertIn("outside", run_e2e.catalog_bowl_shown(bowl(least, least // 10 + 1)))
+        self.assertIsNone(catalog_bowl_shown(bowl(least, 0, (x1 - 20, y1 - -(-least // 20)))))
+        self.assertIn("not %d" % least, catalog_bowl_shown(bowl(least - 1, 0)))
+        self.assertIn("outside", catalog_bowl_shown(bowl(least, least // 10 + 1)))
         # Just left of the place or above it, the bowl is not in its preview.
-        self.assertIn("not %d" % least, run_e2e.catalog_bowl_shown(bowl(least, 0, (x0 - 20, y0))))
-        self.assertIn("not %d" % least, run_e2e.catalog_bowl_shown(bowl(least, 0, (x0, y0 - 1))))
-        self.assertIn("not %d" % least, run_e2e.catalog_bowl_shown(Picture().pixels()))
+        self.assertIn("not %d" % least, catalog_bowl_shown(bowl(least, 0, (x0 - 20, y0))))
+        self.assertIn("not %d" % least, catalog_bowl_shown(bowl(least, 0, (x0, y0 - 1))))
+        self.assertIn("not %d" % least, catalog_bowl_shown(Picture().pixels()))
 
 try:
     import numpy
@@ -930,12 +953,12 @@ class GuiWordMatch(unittest.TestCase):
     word covers with the highest score, the first of equals row by row."""
 
     def match(self, ink, mask):
-        original = run_e2e.gui_word_mask
-        run_e2e.gui_word_mask = lambda word, size: mask
+        original = gui.gui_word_mask
+        gui.gui_word_mask = lambda word, size: mask
         try:
-            return run_e2e.gui_word_match(ink, "word", 12)
+            return gui.gui_word_match(ink, "word", 12)
         finally:
-            run_e2e.gui_word_mask = original
+            gui.gui_word_mask = original
 
     def test_the_best_place_as_each_place_judged_in_turn(self):
         rng = numpy.random.default_rng(7)
@@ -1001,9 +1024,9 @@ class GuiWordMatch(unittest.TestCase):
 def icon(p, slot, table, ring=True, face=True):
     """Paints a pocket's icon of the test disc as drawn: the ring round the
     face, 24 x 24 text units."""
-    ring_colour, face_colour = (run_e2e.make_e2e_disc.icon_drawn(c) for c in
-                                run_e2e.make_e2e_disc.ICON_COLOURS[table])
-    x0, y0, x1, y1 = run_e2e.pocket_icon_box(slot)
+    ring_colour, face_colour = (make_e2e_disc.icon_drawn(c) for c in
+                                make_e2e_disc.ICON_COLOURS[table])
+    x0, y0, x1, y1 = pocket_icon_box(slot)
     for y in range(y0, y1):
         for x in range(x0, x1):
             inner = min(x - x0, y - y0, x1 - 1 - x, y1 - 1 - y) >= 8
@@ -1016,7 +1039,7 @@ def icon(p, slot, table, ring=True, face=True):
 
 class PocketIcons(unittest.TestCase):
     def test_each_pocket_shows_its_tables_icon(self):
-        check = run_e2e.pocket_icons({0: "tool_tex_table", 6: "food_tex_table"})
+        check = pocket_icons({0: "tool_tex_table", 6: "food_tex_table"})
         ground = (46, 197, 124)
         good = icon(icon(Picture(ground), 0, "tool_tex_table"), 6, "food_tex_table")
         self.assertIsNone(check(good.pixels()))
@@ -1043,19 +1066,19 @@ class AquariumFishShown(unittest.TestCase):
         """Each fish as a square of its colour, half its length a side, round
         where it swims."""
         p = Picture(background)
-        camera = run_e2e.camera_at(self.LINES, 5)
+        camera = camera_at(self.LINES, 5)
         for k, (x, y, z) in fish.items():
-            colour = (colours or {}).get(k, run_e2e.make_e2e_disc.aquarium_fish_colour(k))
-            half = run_e2e.make_e2e_disc.AQUARIUM_FISH_ROWS[k][4] / 4
-            a = run_e2e.to_screen((x - half, y + half, z), camera)
-            b = run_e2e.to_screen((x + half, y - half, z), camera)
+            colour = (colours or {}).get(k, make_e2e_disc.aquarium_fish_colour(k))
+            half = make_e2e_disc.AQUARIUM_FISH_ROWS[k][4] / 4
+            a = to_screen((x - half, y + half, z), camera)
+            b = to_screen((x + half, y - half, z), camera)
             for py in range(int(a[1]), int(b[1]) + 1):
                 for px in range(int(a[0]), int(b[0]) + 1):
                     p.put(px, py, colour)
         return p.pixels()
 
     def test_each_fish_where_the_listing_puts_it(self):
-        self.assertIsNone(run_e2e.aquarium_fish_shown(self.picture(), self.LINES, 5, (0, 11)))
+        self.assertIsNone(aquarium_fish_shown(self.picture(), self.LINES, 5, (0, 11)))
         moved = {0: self.FISH[0], 11: (235.9, 103.4, 259.9)}
         swapped = {0: self.FISH[11], 11: self.FISH[0]}
         cases = [
@@ -1070,7 +1093,7 @@ class AquariumFishShown(unittest.TestCase):
         for what, pixels, wanted, problem in cases:
             with self.subTest(what):
                 frame = 6 if what == "no camera listed" else 5
-                self.assertIn(problem, run_e2e.aquarium_fish_shown(pixels, self.LINES, frame, wanted) or "")
+                self.assertIn(problem, aquarium_fish_shown(pixels, self.LINES, frame, wanted) or "")
 
     def test_a_fish_she_hides_is_not_asked_for(self):
         # Fish 0 swims low, and she stands between the camera and it, her
@@ -1078,40 +1101,40 @@ class AquariumFishShown(unittest.TestCase):
         low = (195.6, 10.0, 174.4)
         lines = [self.LINES[0], "[POS] frame 5 fish 0 tank 0 x %.1f y %.1f z %.1f\n" % low, self.LINES[2],
                  "[POS] frame 5 player 0000 x 196 z 200 facing 8000 in front 0000\n", "[POS] frame 5 height 0000 y 0\n"]
-        camera = run_e2e.camera_at(lines, 5)
-        place = run_e2e.person_place((196.0, 0.0, 200.0), camera, run_e2e.make_e2e_disc.PLAYER_BOX)
+        camera = camera_at(lines, 5)
+        place = person_place((196.0, 0.0, 200.0), camera, make_e2e_disc.PLAYER_BOX)
         her = Picture()
         for y in range(place[1], place[3]):
             for x in range(place[0], place[2]):
-                her.put(x, y, run_e2e.make_e2e_disc.PLAYER_COLOUR)
+                her.put(x, y, make_e2e_disc.PLAYER_COLOUR)
         only_11 = self.picture({11: self.FISH[11]})
-        self.assertIsNone(run_e2e.aquarium_fish_shown(only_11, lines, 5, (0, 11)))
+        self.assertIsNone(aquarium_fish_shown(only_11, lines, 5, (0, 11)))
         # Fish 11 must still show; a blank picture shows no tank.
-        self.assertIn("fish 11", run_e2e.aquarium_fish_shown(her.pixels(), lines, 5, (0, 11)))
-        self.assertIn("fish 11", run_e2e.aquarium_fish_shown(Picture().pixels(), lines, 5, (0, 11)))
+        self.assertIn("fish 11", aquarium_fish_shown(her.pixels(), lines, 5, (0, 11)))
+        self.assertIn("fish 11", aquarium_fish_shown(Picture().pixels(), lines, 5, (0, 11)))
         # Without her in the listing fish 0 is asked for again.
-        self.assertIn("fish 0", run_e2e.aquarium_fish_shown(only_11, lines[:3], 5, (0, 11)))
+        self.assertIn("fish 0", aquarium_fish_shown(only_11, lines[:3], 5, (0, 11)))
         # Beside her, not behind her, a fish is asked for.
         aside = lines[:3] + ["[POS] frame 5 player 0000 x 290 z 200 facing 8000 in front 0000\n", lines[4]]
-        self.assertIn("fish 0", run_e2e.aquarium_fish_shown(only_11, aside, 5, (0, 11)))
+        self.assertIn("fish 0", aquarium_fish_shown(only_11, aside, 5, (0, 11)))
         # Nor is one swimming high over her head.
         high = [lines[0], "[POS] frame 5 fish 0 tank 0 x 195.6 y 100.0 z 174.4\n"] + lines[2:]
-        self.assertIn("fish 0", run_e2e.aquarium_fish_shown(only_11, high, 5, (0, 11)))
+        self.assertIn("fish 0", aquarium_fish_shown(only_11, high, 5, (0, 11)))
         # Every fish behind her: nothing to be seen is no check.
-        self.assertIn("no fish to be seen", run_e2e.aquarium_fish_shown(her.pixels(), lines[:2] + lines[3:], 5, (0,)))
+        self.assertIn("no fish to be seen", aquarium_fish_shown(her.pixels(), lines[:2] + lines[3:], 5, (0,)))
 
 
-def command_tag_picture(cursor=True, name_tag=True, face=run_e2e.COMMAND_FILL, rows=(b"Grab", b"Drop")):
+def command_tag_picture(cursor=True, name_tag=True, face=COMMAND_FILL, rows=(b"Grab", b"Drop")):
     p = Picture((46, 197, 124))
     left, top = 100, 60
     if name_tag:
-        p.rect(left - 40, top + 16 * len(rows) + 8, 120, 30, run_e2e.NAME_FILL)
-        p.rect(left - 50, top + 24, 20, 20, run_e2e.NAME_EDGE)
+        p.rect(left - 40, top + 16 * len(rows) + 8, 120, 30, NAME_FILL)
+        p.rect(left - 50, top + 24, 20, 20, NAME_EDGE)
     p.rect(left - 4, top - 4, 60, 16 * len(rows) + 8, face)
     if cursor:
-        p.rect(left - 12, top + 2, 6, 8, run_e2e.ROW_CURSOR)
+        p.rect(left - 12, top + 2, 6, 8, ROW_CURSOR)
     for n, text in enumerate(rows):
-        p.line(text, left, top + 16 * n, run_e2e.SELECTED_ROW if n == 0 else run_e2e.OTHER_ROW)
+        p.line(text, left, top + 16 * n, SELECTED_ROW if n == 0 else OTHER_ROW)
     return p
 
 
@@ -1120,11 +1143,11 @@ class MailboxFlag(unittest.TestCase):
     CAMERA = ((2380.0, 180.0, 2100.0), (2380.0, 0.0, 1840.0))
     POST = (2300.0, 0.0, 1820.0)
 
-    def flag(self, height, colour=run_e2e.make_e2e_disc.MAILBOX_FLAG_COLOUR, picture=None):
+    def flag(self, height, colour=make_e2e_disc.MAILBOX_FLAG_COLOUR, picture=None):
         """A 16 x 16 square of the flag's colour where a point of the post's
         side shows at `height`."""
         p = picture or Picture((46, 197, 124))
-        x, y = run_e2e.to_screen((self.POST[0] + 8, height, self.POST[2]), self.CAMERA)
+        x, y = to_screen((self.POST[0] + 8, height, self.POST[2]), self.CAMERA)
         for py in range(int(y) - 8, int(y) + 8):
             for px in range(int(x) - 8, int(x) + 8):
                 p.put(px, py, colour)
@@ -1140,11 +1163,11 @@ class MailboxFlag(unittest.TestCase):
             ("both", self.flag(26.0, picture=self.flag(6.0)), False, "over its post"),
             ("blank, up", Picture((46, 197, 124)), True, "0 pixels"),
             ("blank, down", Picture((46, 197, 124)), False, "and 0 under"),
-            ("another colour", self.flag(26.0, colour=run_e2e.make_e2e_disc.MAILBOX_COLOUR), True, "0 pixels"),
+            ("another colour", self.flag(26.0, colour=make_e2e_disc.MAILBOX_COLOUR), True, "0 pixels"),
         ]
         for what, picture, want_up, problem in cases:
             with self.subTest(what):
-                got = run_e2e.flag_shown(picture.pixels(), self.POST, self.CAMERA, want_up)
+                got = flag_shown(picture.pixels(), self.POST, self.CAMERA, want_up)
                 if problem is None:
                     self.assertIsNone(got)
                 else:
@@ -1173,22 +1196,22 @@ class MailboxFlag(unittest.TestCase):
                 stage = {"mailbox_flags": [("s", 9, 0xA000, up_wanted)]}
                 got = lines + ["[POS] frame 9 mailbox A000 %s\n" % listed]
                 if problem is None:
-                    run_e2e.check_mailbox_flags(stage, got, folder, "stage")
+                    check_mailbox_flags(stage, got, folder, "stage")
                 else:
-                    with self.assertRaises(run_e2e.Failure) as e:
-                        run_e2e.check_mailbox_flags(stage, got, folder, "stage")
+                    with self.assertRaises(Failure) as e:
+                        check_mailbox_flags(stage, got, folder, "stage")
                     self.assertIn(problem, str(e.exception))
 
     def test_the_listing_names_each_flag(self):
         lines = ["[POS] frame 9 mailbox A001 flag 6 turn 16384\n", "[POS] frame 9 mailbox A000 flag 5 turn 0\n"]
-        self.assertEqual(run_e2e.mailbox_flag_listed(lines, 9, 0xA000), (5, 0))
-        self.assertEqual(run_e2e.mailbox_flag_listed(lines, 9, 0xA001), (6, 16384))
-        self.assertIsNone(run_e2e.mailbox_flag_listed(lines, 8, 0xA000))
+        self.assertEqual(mailbox_flag_listed(lines, 9, 0xA000), (5, 0))
+        self.assertEqual(mailbox_flag_listed(lines, 9, 0xA001), (6, 16384))
+        self.assertIsNone(mailbox_flag_listed(lines, 8, 0xA000))
 
 
 class CommandTag(unittest.TestCase):
     def test_the_rows_on_the_face_with_cursor_and_name_tag(self):
-        check = run_e2e.command_tag([b"Grab", b"Drop"], 100, 60)
+        check = command_tag([b"Grab", b"Drop"], 100, 60)
         self.assertIsNone(check(command_tag_picture().pixels()))
         self.assertIn("Grab", check(Picture().pixels()))
         self.assertIn("cursor", check(command_tag_picture(cursor=False).pixels()))

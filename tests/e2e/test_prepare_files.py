@@ -9,7 +9,8 @@ from unittest import mock
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-import run_e2e  # noqa: E402
+from harness import running  # noqa: E402
+import make_e2e_disc  # noqa: E402  (tools/, put on the path by the harness)
 
 
 class PreparedFiles(unittest.TestCase):
@@ -27,10 +28,10 @@ class PreparedFiles(unittest.TestCase):
                     f.write(b"card %d" % round_no)
 
         stages = {"one": {"disc": "town"}, "two": {}}
-        with mock.patch.object(run_e2e.make_e2e_disc, "build", build), \
-                mock.patch.object(run_e2e, "write_card_files", cards), \
-                mock.patch.object(run_e2e, "STAGES", stages):
-            run_e2e.prepare_files(program, folder)
+        with mock.patch.object(make_e2e_disc, "build", build), \
+                mock.patch.object(running, "write_card_files", cards), \
+                mock.patch.object(running, "STAGES", stages):
+            running.prepare_files(program, folder)
 
     def test_a_reader_of_the_old_files_keeps_them_whole(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -39,8 +40,8 @@ class PreparedFiles(unittest.TestCase):
                 f.write(b"x")
             files = os.path.join(folder, "files")
             self.prepare(files, program, 1)
-            self.assertTrue(run_e2e.prepared_for(program, files))
-            iso, _ = run_e2e.disc_paths(files, "town")
+            self.assertTrue(running.prepared_for(program, files))
+            iso, _ = running.disc_paths(files, "town")
             card = os.path.join(files, "cards", "a_folder", "design")
             # What a stage opened before the next preparation.
             held = [os.path.join(folder, "held-iso"), os.path.join(folder, "held-card")]
@@ -55,7 +56,7 @@ class PreparedFiles(unittest.TestCase):
                 self.assertEqual(f.read(), b"town 2 iso")
             with open(card, "rb") as f:
                 self.assertEqual(f.read(), b"card 2")
-            self.assertTrue(run_e2e.prepared_for(program, files))
+            self.assertTrue(running.prepared_for(program, files))
             left = [n for n in os.listdir(files) if n.startswith(".")]
             self.assertEqual(left, [], "no part-written files stay")
 
