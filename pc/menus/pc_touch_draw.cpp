@@ -114,7 +114,7 @@ void build(const PCPadLayout* l) {
     bool held = false;
     for (s32 i = 0; i < PC_TOUCH_FINGERS; i++) {
         const PCTouchFinger& f = pc_touch_fingers()[i];
-        if (!f.in_use || f.control == PC_PAD_NONE) continue;
+        if (!f.in_use || f.control == PC_PAD_SHAPE_NONE) continue;
         if (f.control < PC_PAD_SHAPES) {
             pressed[f.control] = true;
             continue;

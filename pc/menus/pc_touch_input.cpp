@@ -44,7 +44,7 @@ s32 hit_control(const PCPadLayout* l, f32 x, f32 y) {
         const f32 dx = (x - s.cx) / (kHitScale * s.hw), dy = (y - s.cy) / (kHitScale * s.hh);
         if (dx * dx + dy * dy <= 1.0f) return i;
     }
-    return PC_PAD_NONE;
+    return PC_PAD_SHAPE_NONE;
 }
 
 bool in_stick_zone(const PCPadLayout* l, f32 x, f32 y) {
@@ -103,12 +103,12 @@ void pc_touch_finger_down(s64 id, f32 x, f32 y) {
     const PCPadLayout* l = pc_touch_layout();
     const f32 px = x * static_cast<f32>(g_pc_window_w), py = y * static_cast<f32>(g_pc_window_h);
     const s32 control = hit_control(l, px, py);
-    *f = {1, id, px, py, control, px, py, s_clock(), control == PC_PAD_NONE && pc_minimap_at(x, y) ? 1 : 0};
+    *f = {1, id, px, py, control, px, py, s_clock(), control == PC_PAD_SHAPE_NONE && pc_minimap_at(x, y) ? 1 : 0};
     if (control == PC_PAD_PIECE_SAVE) {
         pc_autosave_request_save();
         return;
     }
-    if (control != PC_PAD_NONE) return;
+    if (control != PC_PAD_SHAPE_NONE) return;
     if (in_stick_zone(l, px, py) && !stick_held(f)) {
         const f32 r = l->stick_radius;
         f->control = PC_PAD_STICK;

@@ -7,7 +7,7 @@ enum {
     PC_PAD_PIECES = 11,
     PC_PAD_SHAPES = 13,
     PC_PAD_STICK = 13,
-    PC_PAD_NONE = 14,
+    PC_PAD_SHAPE_NONE = 14,
     PC_PAD_PIECE_SAVE = 8,
     PC_PAD_PIECE_DPAD = 9,
     PC_PAD_PIECE_STICK = 10,

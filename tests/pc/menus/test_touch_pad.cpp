@@ -168,7 +168,7 @@ TEST_F(TouchPad, FingersPressButtonsAndSlideBetweenThem) {
     pc_touch_finger_up(3);
     // Empty screen outside the stick zone, then onto a button.
     down(4, 900.0f, 200.0f);
-    EXPECT_EQ(pc_touch_fingers()[0].control, PC_PAD_NONE);
+    EXPECT_EQ(pc_touch_fingers()[0].control, PC_PAD_SHAPE_NONE);
     move(4, a.cx, a.cy);
     EXPECT_EQ(read().buttons, 0x0100);
     pc_touch_finger_up(4);
@@ -205,7 +205,7 @@ TEST_F(TouchPad, StickSteersWithDeadZoneAndRange) {
     move(1, 1200.0f, 100.0f);
     EXPECT_EQ(pc_touch_fingers()[0].control, PC_PAD_STICK);
     down(2, 200.0f, 600.0f);
-    EXPECT_EQ(pc_touch_fingers()[1].control, PC_PAD_NONE);
+    EXPECT_EQ(pc_touch_fingers()[1].control, PC_PAD_SHAPE_NONE);
     pc_touch_finger_up(1);
     pc_touch_finger_up(2);
     // Near the corner the whole stick stays on screen.
