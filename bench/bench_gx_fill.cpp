@@ -142,9 +142,31 @@ void base_state() {
     GXLoadTexObj(&s_tex[1], GX_TEXMAP1);
 }
 
+// Only the work no program of a two-texture material can leave out: both
+// textures sampled, the one multiply that keeps both samples alive, and the
+// output (no rasterised colour, constant or stage choices). Drawn by its
+// specialised program, it is the renderer's own cost of such a pixel, the
+// floor under both programs of the three-stage material.
+constexpr int kFixedWork = -1;
+
+void fixed_work_material() {
+    GXSetNumTevStages(2);
+    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+    GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+    GXSetTevOrder(GX_TEVSTAGE1, GX_TEXCOORD0, GX_TEXMAP1, GX_COLOR0A0);
+    GXSetTevColorIn(GX_TEVSTAGE1, GX_CC_ZERO, GX_CC_TEXC, GX_CC_CPREV, GX_CC_ZERO);
+    GXSetTevAlphaIn(GX_TEVSTAGE1, GX_CA_ZERO, GX_CA_TEXA, GX_CA_APREV, GX_CA_ZERO);
+    GXSetTevColorOp(GX_TEVSTAGE1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+    GXSetTevAlphaOp(GX_TEVSTAGE1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+}
+
 // Material m: one to three stages of textures, vertex colour and a constant,
-// the kind of combiner the display lists set.
+// the kind of combiner the display lists set; kFixedWork the floor above.
 void material(int m) {
+    if (m == kFixedWork) {
+        fixed_work_material();
+        return;
+    }
     const int stages = 1 + m % 3;
     GXSetNumTevStages((u8)stages);
     GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
@@ -233,15 +255,16 @@ double cpu_seconds() {
 }
 
 // Per-pixel cost of one three-stage material; arguments: the renderer, then
-// 0 uber, 1 specialised, 2 the uber variant for three stages. Reports wall
-// time and processor time (all threads) a pixel.
+// 0 uber, 1 specialised, 2 the uber variant for three stages, 3 the fixed
+// work of its pixel (kFixedWork, specialised). Reports wall time and
+// processor time (all threads) a pixel.
 void BM_FillPerPixel(benchmark::State& state) {
     const int mode = (int)state.range(1);
     g_pc_settings.specialized_shaders = mode != 0 ? 1 : 0;
     if (!open_in_scratch(state, (s32)state.range(0))) return;
     vk.variants_only = mode == 2 ? 1 : 0;
     if (state.range(0) == PC_GFX_API_OPENGL) pc_gx_tev_variants_only(mode == 2 ? 1 : 0);
-    const int m = 2;
+    const int m = mode == 3 ? kFixedWork : 2;
     if (mode != 0 && !wait_ready(m, mode == 2)) {
         state.SkipWithError("the specialised program never became ready");
         close_all();
@@ -275,9 +298,11 @@ BENCHMARK(BM_FillPerPixel)
     ->Args({PC_GFX_API_OPENGL, 0})
     ->Args({PC_GFX_API_OPENGL, 1})
     ->Args({PC_GFX_API_OPENGL, 2})
+    ->Args({PC_GFX_API_OPENGL, 3})
     ->Args({PC_GFX_API_VULKAN, 0})
     ->Args({PC_GFX_API_VULKAN, 1})
     ->Args({PC_GFX_API_VULKAN, 2})
+    ->Args({PC_GFX_API_VULKAN, 3})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
