@@ -1298,6 +1298,16 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
         } else {
             EXPECT_LT(start_ms, 100u) << "no allowance, no wait";
         }
+        // Each has its uber variant made or on its way, whether the device's
+        // start queued the scene's pipelines or the scene's start did.
+        for (const Met& m : met) {
+            const s32 stages = uber_variant_stages(m.config.data());
+            if (!stages) continue;
+            u32 variant[PC_GX_CONFIG_WORDS] = {(u32)stages};
+            PCVkPipeEntry* v = pipe_find(PC_VK_KIND_UBER_STAGES, m.key, variant, 0);
+            ASSERT_TRUE(v) << stages << " stages";
+            EXPECT_NE(SDL_AtomicGet(&v->state), PC_VK_PIPE_EMPTY);
+        }
         // What neither the start queued nor the scene asked for stays unbuilt.
         for (u32 n = 0; c.newer > 512 && n < c.newer - 512; n++) {
             const std::vector<u8> r = padding_record(n);
