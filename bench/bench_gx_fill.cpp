@@ -351,8 +351,8 @@ void BM_SceneFirstFrames(benchmark::State& state) {
             }
         }
     }
-    double worst = 0.0, first = 0.0, first_ten = 0.0, steady = 0.0;
-    u64 spec_draws = 0, variant_draws = 0, uber_draws = 0, all_spec = 0, all_draws = 0;
+    double worst = 0.0, first = 0.0, first_ten = 0.0, steady = 0.0, scene_start = 0.0;
+    u64 spec_draws = 0, variant_draws = 0, uber_draws = 0, all_spec = 0, all_draws = 0, all_variant = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (api == PC_GFX_API_VULKAN) close_renderer();
@@ -371,7 +371,11 @@ void BM_SceneFirstFrames(benchmark::State& state) {
             pc_gx_init();
         }
         state.ResumeTiming();
+        // The scene's start, as the scene loads: where its pipelines are
+        // built (and waited for) before its first frame.
+        const auto s0 = std::chrono::steady_clock::now();
         pc_gx_scene_begin(kScene);
+        scene_start += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count();
         for (int f = 0; f < kFirstFrames; f++) {
             const auto t0 = std::chrono::steady_clock::now();
             scene_frame(f);
@@ -388,6 +392,7 @@ void BM_SceneFirstFrames(benchmark::State& state) {
         }
         const DrawCounts d = draw_counts();
         all_spec += d.spec;
+        all_variant += d.variant;
         all_draws += d.spec + d.variant + d.uber;
         // The steady frames of the same start: once every program the scene
         // uses is built (with specialised programs), as many frames again.
@@ -412,6 +417,10 @@ void BM_SceneFirstFrames(benchmark::State& state) {
     }
     // And of all the first frames' draws, the share drawn specialised.
     if (all_draws) state.counters["specialised"] = (double)all_spec / (double)all_draws;
+    // The share of them drawn without the uber pipeline: specialised or
+    // with an uber variant built ahead. And the scene start's own time.
+    if (all_draws) state.counters["prebuilt"] = (double)(all_spec + all_variant) / (double)all_draws;
+    state.counters["scene_start_ms"] = scene_start / (double)state.iterations();
     // The first frames' time against as many steady frames after them.
     if (steady > 0) state.counters["first_ten_vs_steady"] = first_ten / steady;
     close_all();

@@ -166,6 +166,7 @@ s32 pc_gx_scene_begin(s32 scene) {
         pc_gfx_gx_prepare(&s_entries[i].cfg);
         ++asked;
     }
+    if (asked) pc_gfx_gx_await();
     return asked;
 }
 

@@ -138,6 +138,9 @@ struct PCGfxBackend {
     // specialised program ahead, in the background. Null: a scene starts,
     // and the configurations asked for next are its own.
     void (*prepare_gx)(const PCGXConfig* cfg);
+    // The scene start has named its configurations: have them built before
+    // its frames draw (null: the back end builds nothing ahead to wait for).
+    void (*await_gx)(void);
 };
 
 // The render state as last set through the interface. OpenGL applies each
@@ -186,6 +189,10 @@ void pc_gfx_gx_shutdown(void);
 // and tells a table back end that a scene starts): specialised programs on
 // and OpenGL open or a table with prepare_gx.
 s32 pc_gfx_gx_prepare(const PCGXConfig* cfg);
+// After a scene start's pc_gfx_gx_prepare calls: waits (boundedly) while
+// the back end builds what they asked for, so that no draw of the scene
+// waits for it.
+void pc_gfx_gx_await(void);
 
 // Textures. Handles are s32, 0 meaning none.
 s32 pc_gfx_tex_new(void);

@@ -610,6 +610,10 @@ s32 pc_gfx_gx_prepare(const PCGXConfig* cfg) {
     return 1;
 }
 
+void pc_gfx_gx_await(void) {
+    if (g_pc_settings.specialized_shaders && g_gfx_backend && g_gfx_backend->await_gx) g_gfx_backend->await_gx();
+}
+
 void pc_gfx_draw_gx(s32 prim, const PCGXVertex* vertices, s32 count, u32 change_mask) {
     if (g_gfx_backend) {
         if (g_gfx_backend->draw_gx) g_gfx_backend->draw_gx(prim, vertices, count, change_mask);

@@ -675,6 +675,7 @@ s32 pc_gfx_vk_open(const char* title, s32 width, s32 height, u32 sdl_flags, s32 
     s_backend.clear = vk_clear;
     s_backend.draw_gx = vk_draw_gx;
     s_backend.prepare_gx = prepare_spec;
+    s_backend.await_gx = await_scene;
     s_backend.draw_ui = vk_draw_ui;
     s_backend.read_pixels = vk_read_pixels;
     const u32 v = vk.properties.apiVersion;

@@ -162,7 +162,7 @@ struct PCVkPipeEntry {
     VkPipeline pipeline;
     SDL_atomic_t state; // 0 empty or claimed, 1 queued, 2 ready, 3 failed
     s32 in_file;        // its configuration is already in the configuration file
-    s32 awaited;        // a scene start asked for it: its first draw waits for the build (main thread only)
+    s32 awaited;        // a scene start asked for it and waits for its build (main thread only)
 };
 
 // The raster key's fields (see raster_key) and the mark of a shared key:
@@ -278,9 +278,9 @@ struct PCVkState {
     SDL_mutex* cache_mutex;
     SDL_cond* queue_cond;
     SDL_cond* built_cond; // a worker finished a pipeline
-    // What the draws of a scene's start may still wait, in all, for the
-    // pipelines the start asked for (main thread only).
-    u32 scene_wait_ms, scene_wait_left_ms;
+    // What a scene start may wait for the pipelines it asked for (main
+    // thread only).
+    u32 scene_wait_ms;
     s32* spec_queue; // slot indices, a stack
     s32 queue_count, queue_capacity;
     s32 worker_stop;
@@ -427,8 +427,6 @@ s32 vk_record_key(u32 stored, u32 dynamic, u32* key);
 u32 vk_dynamic_fields(s32 eds, s32 eds3_blend);
 // The pipeline for a GX draw in raster state `key`; *shared is set when it
 // takes the raster key as dynamic state (dynamic_raster before drawing).
-// Null with `vk.flushed` set when it sent the frame so far while waiting
-// for a build: the pass has ended and the draw starts again.
 VkPipeline gx_pipeline(u32 key, s32* shared);
 VkPipeline ui_pipeline(u32 key, s32* shared);
 void queue_spec(PCVkPipeEntry* slot);
@@ -436,16 +434,24 @@ void queue_spec(PCVkPipeEntry* slot);
 // or 0 when none can (indirect stages, no stage).
 s32 uber_variant_stages(const u32* config);
 // Moves the queued pipelines of a configuration (any raster key) to the
-// front of the workers' queue: a scene start wants them first, and the
-// first draw of each waits for it (within scene_wait_ms for the scene).
+// front of the workers' queue, and marks them for await_scene: a scene
+// start wants them first.
 void prepare_spec(const PCGXConfig* cfg);
+// The scene start's wait, once it has named its configurations: until
+// every pipeline it asked for is built (or failed), within scene_wait_ms;
+// after that, within as much again, until each still being built has its
+// uber variant. The scene's draws then never wait.
+void await_scene(void);
+// Whether await_scene is done with a pipeline: built or failed, or past the
+// allowance with its variant built or failed (variant_state, a slot state).
+s32 vk_scene_drawable(const PCVkPipeEntry* e, s32 variant_state, u32 spent_ms, u32 allowed_ms);
 // The reordering itself on a stack of table indices (the end is taken
 // first): entries of the configuration go to the end in their order, the
 // others keep theirs. Returns how many match (0 when it could not move them).
 s32 queue_to_front(s32* queue, s32 count, const PCVkPipeEntry* table, const u32* config);
 s32 pipelines_start(void);  // pipeline table, cache file
 // Workers for the specialised pipelines on a machine of `cpus` processors:
-// a scene start asks for many at once and its first draws wait for them, so
+// a scene start asks for many at once and waits for them as it loads, so
 // they are built side by side, leaving half the processors to the game and
 // to a renderer that draws on them; at least one, at most PC_VK_WORKERS_MAX.
 s32 vk_worker_threads(s32 cpus);

@@ -428,8 +428,8 @@ static s32 gx_textures(VkCommandBuffer cmd) {
 void vk_draw_gx(s32 prim, const PCGXVertex* vertices, s32 count, u32 change_mask) {
     if (count < 1 || !vertices || vk.failed) return;
     frame_begin();
-    // One more try than the steps that may flush: the wait for a pipeline
-    // a scene start asked for sends the frame so far once.
+    // A step that runs out of room (uniforms, textures, vertices) may send
+    // the frame so far and end the pass: that try starts again.
     for (s32 attempt = 0; attempt < 4; attempt++) {
         vk.flushed = 0;
         if (!pass_begin()) return;
@@ -438,7 +438,6 @@ void vk_draw_gx(s32 prim, const PCGXVertex* vertices, s32 count, u32 change_mask
         const u32 key = raster_key(&g_gfx_state, topology(prim));
         s32 shared = 0;
         VkPipeline pipe = gx_pipeline(key, &shared);
-        if (vk.flushed) continue;
         if (!pipe) return;
         bind_pipe(cmd, pipe, vk.gx_layout);
         if (shared) dynamic_raster(cmd, key);

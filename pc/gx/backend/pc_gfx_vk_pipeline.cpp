@@ -28,9 +28,9 @@ static const u32 kConfigsMagicOld = 0x31435856u; // "VXC1": records without a ch
 // Pipelines of earlier runs queued at the start, the newest first: a file
 // of many configurations must not have thousands built (and kept) at once.
 static const s32 kConfigsQueuedMax = 512;
-// What the first draws after a scene start may wait, in all, for the
-// pipelines the start asked for; past it they draw as before (uber variant
-// or uber pipeline) while the rest are built.
+// What a scene start may wait for the specialised pipelines it named (and
+// as much again for their uber variants); past it the scene draws with what
+// is built (specialised, uber variant or uber pipeline) while the rest are.
 static const u32 kSceneWaitMs = 1000;
 
 // A configuration record: raster key, configuration words, checksum.
@@ -407,41 +407,6 @@ static PCVkPipeEntry* variant_slot(u32 key, s32 stages) {
     return v;
 }
 
-// Waits for the build of a pipeline a scene start asked for, at its first
-// draw: the scene's first frames then draw with it rather than with the
-// uber pipeline, which on a renderer that shades on the processor costs
-// many times as much a pixel (and a frame of them more than the wait). The
-// wait is bounded by what is left of the scene's allowance; past it, draws
-// go on as for any pipeline still being built. Returns the slot's state.
-static s32 await_build(PCVkPipeEntry* e) {
-    e->awaited = 0;
-    if (vk.scene_wait_left_ms == 0) return SDL_AtomicGet(&e->state);
-    const u32 start = SDL_GetTicks();
-    // What the frame has recorded runs while this waits, rather than after
-    // the last build: the draws with the pipelines already built, and what
-    // the driver does at a pipeline's first draw (lavapipe makes its shader
-    // variants then).
-    // Only a pass that stores what it drew may end here (one begun before
-    // the scene started may not).
-    if (SDL_AtomicGet(&e->state) == PC_VK_PIPE_QUEUED && (!vk.in_pass || vk.last_pass_kept)) flush_and_wait();
-    const u32 allowed = vk.scene_wait_left_ms;
-    s32 state;
-    SDL_LockMutex(vk.queue_mutex);
-    // Its configuration next, whatever the start queued after it.
-    queue_to_front(vk.spec_queue, vk.queue_count, vk.pipe_table, e->config);
-    for (;;) {
-        // A worker sets the state before it signals, under the lock.
-        state = SDL_AtomicGet(&e->state);
-        const u32 spent = SDL_GetTicks() - start;
-        if (state != PC_VK_PIPE_QUEUED || vk.worker_stop || spent >= allowed) break;
-        SDL_CondWaitTimeout(vk.built_cond, vk.queue_mutex, allowed - spent);
-    }
-    SDL_UnlockMutex(vk.queue_mutex);
-    const u32 spent = SDL_GetTicks() - start;
-    vk.scene_wait_left_ms = spent >= allowed ? 0 : allowed - spent;
-    return state;
-}
-
 VkPipeline gx_pipeline(u32 raster, s32* shared) {
     const u32 key = uber_key(raster);
     *shared = (key & PC_VK_KEY_SHARED) ? 1 : 0;
@@ -453,17 +418,10 @@ VkPipeline gx_pipeline(u32 raster, s32* shared) {
             // drawn under several blend or depth states is built once.
             PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, key, config, 1);
             if (e) {
-                s32 state = SDL_AtomicGet(&e->state);
-                if (state == PC_VK_PIPE_EMPTY) {
-                    queue_spec(e);
-                    state = SDL_AtomicGet(&e->state);
-                }
-                if (state == PC_VK_PIPE_QUEUED && e->awaited) {
-                    state = await_build(e);
-                    // The pass ended with the flush: the draw starts again.
-                    if (vk.flushed) return VK_NULL_HANDLE;
-                }
-                if (state == PC_VK_PIPE_READY) {
+                // Never waited for here: a scene start waited for what it
+                // named, and anything else draws with a variant meanwhile.
+                if (SDL_AtomicGet(&e->state) == PC_VK_PIPE_EMPTY) queue_spec(e);
+                if (SDL_AtomicGet(&e->state) == PC_VK_PIPE_READY) {
                     vk.stat_spec_draws++;
                     return e->pipeline;
                 }
@@ -537,10 +495,9 @@ s32 queue_to_front(s32* queue, s32 count, const PCVkPipeEntry* table, const u32*
 void prepare_spec(const PCGXConfig* cfg) {
     if (!vk.worker_count || !vk.pipe_table) return;
     if (!cfg) {
-        // A scene starts: what an earlier one asked for and never drew is
-        // not waited for any more, and the new scene has its own allowance.
+        // A scene starts: what an earlier one asked for is not waited for
+        // any more.
         for (u32 i = 0; i < PC_VK_PIPE_SLOTS; i++) vk.pipe_table[i].awaited = 0;
-        vk.scene_wait_left_ms = vk.scene_wait_ms;
         return;
     }
     const u32* config = reinterpret_cast<const u32*>(cfg->w);
@@ -552,15 +509,69 @@ void prepare_spec(const PCGXConfig* cfg) {
         const s32 state = SDL_AtomicGet(&e->state);
         if (state == PC_VK_PIPE_EMPTY) queue_spec(e);
         e->awaited = state == PC_VK_PIPE_EMPTY || state == PC_VK_PIPE_QUEUED;
-        // The scene's first frames keep what their passes drew: a wait for
-        // one of these sends the frame so far, and its draw goes on in a
-        // new pass that loads the old one's colour and depth.
-        if (e->awaited && vk.keep_countdown < static_cast<s32>(PC_VK_KEEP_FRAMES))
-            vk.keep_countdown = PC_VK_KEEP_FRAMES;
+        // Its variant too, in case the wait runs out: queued first, so the
+        // specialised pipelines moved to the front below are built before it.
+        const s32 stages = uber_variant_stages(e->config);
+        if (e->awaited && stages) variant_slot(e->key, stages);
     }
     SDL_LockMutex(vk.queue_mutex);
     if (queue_to_front(vk.spec_queue, vk.queue_count, vk.pipe_table, config)) SDL_CondSignal(vk.queue_cond);
     SDL_UnlockMutex(vk.queue_mutex);
+}
+
+s32 vk_scene_drawable(const PCVkPipeEntry* e, s32 variant_state, u32 spent_ms, u32 allowed_ms) {
+    const s32 state = SDL_AtomicGet(const_cast<SDL_atomic_t*>(&e->state));
+    if (state != PC_VK_PIPE_EMPTY && state != PC_VK_PIPE_QUEUED) return 1;
+    if (spent_ms < allowed_ms) return 0;
+    // Past the allowance the variant will do, once built (or when it never
+    // will be: then nothing better than the uber pipeline is coming).
+    return variant_state != PC_VK_PIPE_EMPTY && variant_state != PC_VK_PIPE_QUEUED;
+}
+
+// The state of the uber variant that can draw an entry's configuration, or
+// failed when none can.
+static s32 variant_state_of(const PCVkPipeEntry* e) {
+    const s32 stages = uber_variant_stages(e->config);
+    PCVkPipeEntry* v = stages ? pipe_find(PC_VK_KIND_UBER_STAGES, e->key, variant_config(stages), 0) : nullptr;
+    return v ? SDL_AtomicGet(&v->state) : static_cast<s32>(PC_VK_PIPE_FAILED);
+}
+
+void await_scene(void) {
+    if (!vk.worker_count || !vk.pipe_table || vk.scene_wait_ms == 0) return;
+    // The scene is loading: what it named is built now, on every worker,
+    // so that no draw of its frames waits for a pipeline. Within the
+    // allowance for its specialised pipelines; after it, within as much
+    // again, for the variant of any still being built.
+    const u32 start = SDL_GetTicks();
+    const u32 allowed = vk.scene_wait_ms;
+    bool variants_first = false;
+    SDL_LockMutex(vk.queue_mutex);
+    for (;;) {
+        const u32 spent = SDL_GetTicks() - start;
+        if (spent >= allowed && !variants_first) {
+            // Out of time for them (a loaded machine): the variants of what
+            // is still unbuilt go ahead of the rest, so that these draw
+            // with them rather than with the uber pipeline.
+            variants_first = true;
+            for (u32 i = 0; i < PC_VK_PIPE_SLOTS; i++) {
+                const PCVkPipeEntry* e = &vk.pipe_table[i];
+                const s32 stages = e->used && e->awaited ? uber_variant_stages(e->config) : 0;
+                if (stages) queue_to_front(vk.spec_queue, vk.queue_count, vk.pipe_table, variant_config(stages));
+            }
+        }
+        bool done = true;
+        for (u32 i = 0; done && i < PC_VK_PIPE_SLOTS; i++) {
+            PCVkPipeEntry* e = &vk.pipe_table[i];
+            if (!e->used || !e->awaited) continue;
+            const s32 variant = spent < allowed ? static_cast<s32>(PC_VK_PIPE_QUEUED) : variant_state_of(e);
+            if (!vk_scene_drawable(e, variant, spent, allowed)) done = false;
+        }
+        if (done || vk.worker_stop || spent >= 2 * allowed) break;
+        // A worker sets the state before it signals, under the lock.
+        SDL_CondWaitTimeout(vk.built_cond, vk.queue_mutex, spent < allowed ? allowed - spent : 2 * allowed - spent);
+    }
+    SDL_UnlockMutex(vk.queue_mutex);
+    for (u32 i = 0; i < PC_VK_PIPE_SLOTS; i++) vk.pipe_table[i].awaited = 0;
 }
 
 static int worker_main(void*) {
@@ -743,6 +754,17 @@ void load_configs(void) {
                 ring[seen++ % kConfigsQueuedMax] = static_cast<s32>(e - vk.pipe_table);
             }
             const s32 kept = seen < kConfigsQueuedMax ? seen : kConfigsQueuedMax;
+            // First onto the stack, so built after every specialised
+            // pipeline below: the uber variants that can draw these, one
+            // for each raster key and stage count among them. A
+            // configuration not built when drawn (a new one, or one of a
+            // scene started before its turn) draws with one of these, and
+            // no draw waits for a build.
+            for (s32 i = seen - kept; i < seen; i++) {
+                const PCVkPipeEntry* e = &vk.pipe_table[ring[i % kConfigsQueuedMax]];
+                const s32 stages = uber_variant_stages(e->config);
+                if (stages) variant_slot(e->key, stages);
+            }
             // Oldest first onto the stack, so the worker takes the newest first.
             for (s32 i = seen - kept; i < seen; i++) {
                 PCVkPipeEntry* e = &vk.pipe_table[ring[i % kConfigsQueuedMax]];
@@ -751,10 +773,6 @@ void load_configs(void) {
                     queued++;
                 }
             }
-            // No uber variant is queued here: a scene met before has its
-            // specialised pipelines moved to the front when it starts, and a
-            // variant built beside them would only take a worker from them.
-            // A draw that finds its pipeline missing asks for its variant.
         } else if (whole && header[0] == kConfigsMagicOld) {
             printf("[PC/Vulkan] %s is of an older layout: it starts anew\n", kConfigsFile);
         }

@@ -23,12 +23,15 @@ const char* const kFile = "shader_cache/scenes.bin";
 constexpr size_t kRecord = 4 + sizeof(PCGXConfig) + 4;
 
 std::vector<PCGXConfig> s_prepared;
-std::vector<s32> s_calls;  // the first word of each configuration asked for, -1 for a scene start
+// The first word of each configuration asked for, -1 for a scene start,
+// -2 for the wait for what it asked.
+std::vector<s32> s_calls;
 
 void record_prepare(const PCGXConfig* cfg) {
     s_calls.push_back(cfg ? cfg->w[0] : -1);
     if (cfg) s_prepared.push_back(*cfg);
 }
+void record_await() { s_calls.push_back(-2); }
 void ignore_draw(s32, const PCGXVertex*, s32, u32) {}
 void ignore_clear(s32, s32, const f32*, f32) {}
 
@@ -37,6 +40,7 @@ PCGfxBackend make_table(bool prepares) {
     t.draw_gx = ignore_draw;
     t.clear = ignore_clear;
     if (prepares) t.prepare_gx = record_prepare;
+    if (prepares) t.await_gx = record_await;
     return t;
 }
 const PCGfxBackend s_preparing = make_table(true);
@@ -87,18 +91,21 @@ protected:
 };
 
 TEST_F(GxSceneConfigs, SceneStartPreparesWhatTheSceneMetInAnEarlierRun) {
+    s_calls.clear();
     EXPECT_EQ(pc_gx_scene_begin(7), 0);  // nothing met yet
     EXPECT_TRUE(s_prepared.empty());
+    EXPECT_EQ(s_calls, (std::vector<s32>{-1})) << "nothing asked, nothing waited for";
     meet(7, {1, 2, 1});  // a configuration met twice is kept once
     meet(9, {3});
     meet(7, {4});        // a second visit adds what is new
     // Within the run the record is there at once. The back end hears of
-    // the start before the scene's own configurations.
+    // the start before the scene's own configurations, and is asked to
+    // have them built once it has all of them.
     s_prepared.clear();
     s_calls.clear();
     EXPECT_EQ(pc_gx_scene_begin(7), 3);
     EXPECT_EQ(prepared_ids(), (std::vector<s32>{1, 2, 4}));
-    EXPECT_EQ(s_calls, (std::vector<s32>{-1, 1, 2, 4}));
+    EXPECT_EQ(s_calls, (std::vector<s32>{-1, 1, 2, 4, -2}));
 
     restart();
     EXPECT_EQ(pc_gx_scene_begin(9), 1);

@@ -76,7 +76,7 @@ void rec_read(s32, s32, s32, s32, s32, u8*) {}
 const PCGfxBackend kRecorder = {rec_noop,     rec_size,    rec_vsync,   rec_noop,    rec_tex_image,
                                 rec_subimage, rec_mipmap,  rec_tex_free, rec_clear,  rec_draw_gx,
                                 rec_draw_ui,  rec_read,    "recorder",   0,           0,
-                                nullptr};
+                                nullptr,      nullptr};
 
 class TexCache : public ::testing::Test {
 protected:

@@ -1138,20 +1138,27 @@ TEST_F(GfxVulkanScripted, PipelineFilesCarryOverToTheNextRun) {
         if (run == 1) {
             const std::string line = "[PC/Vulkan] " + std::to_string(records) + " pipelines of earlier runs queued";
             EXPECT_NE(output_.find(line), std::string::npos) << output_;
-            // The start queues the specialised pipelines alone, under the
-            // keys the device shares; an uber variant waits until a draw
-            // finds its specialised pipeline missing.
+            // The start queues the specialised pipelines under the keys the
+            // device shares, and one uber variant for each raster key and
+            // stage count among them, for whatever is not built when drawn.
             s32 spec = 0;
+            std::set<std::pair<u32, u32>> wanted, variants;
             for (u32 k = 0; k < PC_VK_PIPE_SLOTS; k++) {
                 PCVkPipeEntry& e = vk.pipe_table[k];
                 if (!e.used) continue;
-                EXPECT_NE(e.kind, PC_VK_KIND_UBER_STAGES) << "raster key " << e.key;
+                if (e.kind == PC_VK_KIND_UBER_STAGES) {
+                    EXPECT_NE(SDL_AtomicGet(&e.state), PC_VK_PIPE_EMPTY);
+                    variants.insert({e.key, e.config[0]});
+                }
                 if (e.kind != PC_VK_KIND_SPEC) continue;
                 EXPECT_EQ(e.key, vk_shared_key(e.key, vk.dynamic_fields));
                 EXPECT_NE(SDL_AtomicGet(&e.state), PC_VK_PIPE_EMPTY);
+                if (const s32 stages = uber_variant_stages(e.config)) wanted.insert({e.key, (u32)stages});
                 spec++;
             }
             EXPECT_EQ((size_t)spec, records);
+            EXPECT_FALSE(wanted.empty());
+            EXPECT_EQ(variants, wanted);
         }
         pc_gx_init();
         g_pc_vi_skip = 0;
@@ -1196,10 +1203,9 @@ TEST_F(GfxVulkanScripted, PipelineFilesCarryOverToTheNextRun) {
 
 // A scene met in an earlier run starts by having the workers build its
 // specialised pipelines, ahead of the rest and even when they are older than
-// what the start queues, and its first draws wait for them: its first frame,
-// drawn at once, draws with them alone. What a start allows for that wait is
-// bounded, and a pipeline an earlier scene start asked for is not waited for
-// once another scene has started.
+// what the start queues, and waits for them there: its first frame, drawn
+// at once, draws with them alone and waits for none. What a start allows
+// for that wait is bounded; without it the frame does not wait either.
 TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines) {
     g_pc_settings.specialized_shaders = 1;
     constexpr s32 kScene = 77;
@@ -1261,7 +1267,8 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
         {"warmed, not queued at the start", 520, 10000, -1, true},
         {"warmed, queued at the start", 300, 10000, -1, true},
         {"no allowance", 520, 0, -1, false},
-        {"another scene started", 520, 10000, 78, false},
+        // The scene before it built them: no start of another undoes that.
+        {"another scene started", 520, 10000, 78, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1279,7 +1286,28 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
         vk.scene_wait_ms = c.wait_ms;
         pc_gx_init();
         g_pc_vi_skip = 0;
+        const u32 t0 = SDL_GetTicks();
         EXPECT_EQ(pc_gx_scene_begin(kScene), (s32)met.size());
+        const u32 start_ms = SDL_GetTicks() - t0;
+        if (c.wait_ms) {
+            // Built before the scene's first frame.
+            for (const Met& m : met)
+                EXPECT_EQ(SDL_AtomicGet(&pipe_find(PC_VK_KIND_SPEC, m.key, m.config.data(), 0)->state),
+                          PC_VK_PIPE_READY);
+            EXPECT_LT(start_ms, c.wait_ms) << "the wait ends when the pipelines are built";
+        } else {
+            EXPECT_LT(start_ms, 100u) << "no allowance, no wait";
+        }
+        // Each has its uber variant made or on its way, whether the device's
+        // start queued the scene's pipelines or the scene's start did.
+        for (const Met& m : met) {
+            const s32 stages = uber_variant_stages(m.config.data());
+            if (!stages) continue;
+            u32 variant[PC_GX_CONFIG_WORDS] = {(u32)stages};
+            PCVkPipeEntry* v = pipe_find(PC_VK_KIND_UBER_STAGES, m.key, variant, 0);
+            ASSERT_TRUE(v) << stages << " stages";
+            EXPECT_NE(SDL_AtomicGet(&v->state), PC_VK_PIPE_EMPTY);
+        }
         // What neither the start queued nor the scene asked for stays unbuilt.
         for (u32 n = 0; c.newer > 512 && n < c.newer - 512; n++) {
             const std::vector<u8> r = padding_record(n);
@@ -1302,12 +1330,9 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
         if (c.all_specialised) {
             EXPECT_GE(vk.stat_spec_draws, 5u);
             EXPECT_EQ(vk.stat_variant_draws + vk.stat_uber_draws, 0u);
-            EXPECT_GT(vk.scene_wait_left_ms, 0u) << "the waits end when the pipelines are built";
-            // Each wait first sent what the frame had recorded (the read
-            // sends the rest), and the frame is the one drawn without
-            // waits.
-            EXPECT_GT(vk.stat_flushes - flushes, 1u);
-            EXPECT_TRUE(first == built) << "the first frame as drawn without waits";
+            // Nothing was sent before the read: no draw waited.
+            EXPECT_EQ(vk.stat_flushes - flushes, 1u);
+            EXPECT_TRUE(first == built) << "the first frame as drawn once built";
             EXPECT_TRUE(frame() == first);
         } else {
             // At least its first draw did not wait for a build.
