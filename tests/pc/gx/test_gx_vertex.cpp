@@ -266,9 +266,20 @@ TEST_F(GxVertex, FrameFiguresTakeDrawsThroughTheCurrentMatrixAndProjection) {
         EXPECT_EQ(before.draws - after.draws, 1u) << c.what;
         EXPECT_EQ(before.state_changes, after.state_changes) << c.what << ": the same state again";
     }
+    // In perspective, twice as far as the projection's unit: the quad's
+    // corner at the centre, half as wide and high as the unit reaches.
+    static const Mtx44 persp = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, -1}, {0, 0, 0, 0}};
+    static const Mtx back = {{1.0f / 320, 0, 0, 0}, {0, 1.0f / 240, 0, 0}, {0, 0, 1, -2}};
+    GXSetProjection(persp, GX_PERSPECTIVE);
+    GXLoadPosMtxImm(back, GX_PNMTX0);
+    GXSetCurrentMtx(GX_PNMTX0);
+    PCGfxFrameStats before{}, after{};
+    pc_gfx_frame_stats(&before);
+    quad();
+    pc_gfx_frame_stats(&after);
+    EXPECT_NEAR(after.shaded_pixels - before.shaded_pixels, 160.0 * 120, 1.0) << "perspective";
     // Not counted: the draw still is, its pixels not.
     pc_gfx_count_pixels(0);
-    PCGfxFrameStats before{}, after{};
     pc_gfx_frame_stats(&before);
     quad();
     pc_gfx_frame_stats(&after);

@@ -528,6 +528,8 @@ TEST_F(GfxTable, FrameFiguresCountDrawsClearsAndCoveredPixels) {
     // One corner behind the eye, below the window as the eye sees it: the
     // part in front opens upwards from the bottom edge past both sides.
     const f32 crossing[3][4] = {{-1, -1, 0, 1}, {1, -1, 0, 1}, {0, 3, 0, -1}};
+    // Past the viewport on every side: the viewport bounds it.
+    const f32 wide[4][4] = {{-3, -3, 0, 1}, {3, -3, 0, 1}, {3, 3, 0, 1}, {-3, 3, 0, 1}};
     // Perspective: w = 2 halves the reach of the same x, y.
     const f32 far_quad[4][4] = {{-1, -1, 0, 2}, {1, -1, 0, 2}, {1, 1, 0, 2}, {-1, 1, 0, 2}};
     struct Case {
@@ -549,6 +551,8 @@ TEST_F(GfxTable, FrameFiguresCountDrawsClearsAndCoveredPixels) {
         {"a smaller viewport", PC_GFX_PRIM_QUADS, full, 4, {160, 100, 160, 100}, {}, PC_GFX_CULL_NONE, 16000},
         {"a viewport past the drawable", PC_GFX_PRIM_QUADS, full, 4, {-160, 0, 320, 200}, {}, PC_GFX_CULL_NONE,
          32000},
+        {"past a viewport off the corner", PC_GFX_PRIM_QUADS, wide, 4, {0, 100, 160, 100}, {}, PC_GFX_CULL_NONE,
+         16000},
         {"farther away", PC_GFX_PRIM_QUADS, far_quad, 4, {0, 0, 320, 200}, {}, PC_GFX_CULL_NONE, 16000},
         {"a strip's second triangle is wound back", PC_GFX_PRIM_TRIANGLE_STRIP, strip, 4, {0, 0, 320, 200}, {},
          PC_GFX_CULL_BACK, 64000},
@@ -606,7 +610,7 @@ TEST_F(GfxTable, FrameFiguresCountDrawsClearsAndCoveredPixels) {
     pc_gfx_draw_ui(0, ui, 4, idx, 6, 640.0f, 480.0f);
     pc_gfx_count_clear(1, 1);
     pc_gfx_scissor_test(1);
-    pc_gfx_scissor(0, 0, 100, 10);
+    pc_gfx_scissor(10, 5, 100, 10);
     pc_gfx_count_clear(0, 1);
     pc_gfx_scissor_test(0);
     pc_gfx_present();
