@@ -551,7 +551,7 @@ TEST_F(GfxTable, FrameFiguresCountDrawsClearsAndCoveredPixels) {
         {"a smaller viewport", PC_GFX_PRIM_QUADS, full, 4, {160, 100, 160, 100}, {}, PC_GFX_CULL_NONE, 16000},
         {"a viewport past the drawable", PC_GFX_PRIM_QUADS, full, 4, {-160, 0, 320, 200}, {}, PC_GFX_CULL_NONE,
          32000},
-        {"past a viewport off the corner", PC_GFX_PRIM_QUADS, wide, 4, {0, 100, 160, 100}, {}, PC_GFX_CULL_NONE,
+        {"past a viewport off the corner", PC_GFX_PRIM_QUADS, wide, 4, {0, 50, 160, 100}, {}, PC_GFX_CULL_NONE,
          16000},
         {"farther away", PC_GFX_PRIM_QUADS, far_quad, 4, {0, 0, 320, 200}, {}, PC_GFX_CULL_NONE, 16000},
         {"a strip's second triangle is wound back", PC_GFX_PRIM_TRIANGLE_STRIP, strip, 4, {0, 0, 320, 200}, {},
