@@ -7,8 +7,8 @@
 // renderer (llvmpipe, lavapipe) this is where the uber program's cost shows.
 // And on Vulkan, what a frame costs that meets raster states (blend, depth,
 // cull) not drawn before, with uber pipelines per raster key or shared.
-// And the clears of drawn frames: how many a frame, and on OpenGL their cost
-// beside minimal SDL+GL loops in the same window.
+// And the clears of drawn frames: how many a frame, what a frame draws, and on
+// OpenGL their cost beside minimal SDL+GL loops in the same window.
 // Needs a display (Xvfb will do); no Vulkan device is a named skip.
 #include "pc_gfx.h"
 #include "pc_gfx_backend.h"
@@ -502,11 +502,17 @@ void BM_FrameClears(benchmark::State& state) {
     };
     double drawn = 0.0, minimal = 0.0, clear_only = 0.0;
     PCGfxClearCounts before{}, after{};
+    PCGfxFrameStats stats_before{}, stats_after{};
     for (auto _ : state) {
         // Counted over presented frames only: the wait for the last frame
-        // may start another.
+        // may start another. The covered pixels only here, as counting them
+        // costs the processor time measured below.
         pc_gfx_clear_counts(&before);
+        pc_gfx_count_pixels(1);
+        pc_gfx_frame_stats(&stats_before);
         for (int f = 0; f < 30; f++) frame(f);
+        pc_gfx_frame_stats(&stats_after);
+        pc_gfx_count_pixels(0);
         pc_gfx_clear_counts(&after);
         drawn = cpu_ms_per_frame(kFrames, frame);
         if (api == PC_GFX_API_OPENGL) {
@@ -528,6 +534,19 @@ void BM_FrameClears(benchmark::State& state) {
     if (frames > 0) {
         state.counters["color_clears_a_frame"] = (double)(after.color - before.color) / frames;
         state.counters["depth_clears_a_frame"] = (double)(after.depth - before.depth) / frames;
+    }
+    // What a frame drew: draws, those with changed state, pixels cleared
+    // (each target's) and covered by the draws, against the window's.
+    const double stat_frames = (double)(stats_after.frames - stats_before.frames);
+    if (stat_frames > 0) {
+        const double window = (double)g_pc_window_w * (double)g_pc_window_h;
+        state.counters["draws_a_frame"] = (double)(stats_after.draws - stats_before.draws) / stat_frames;
+        state.counters["state_changes_a_frame"] =
+            (double)(stats_after.state_changes - stats_before.state_changes) / stat_frames;
+        state.counters["cleared_windows_a_frame"] =
+            (stats_after.cleared_pixels - stats_before.cleared_pixels) / stat_frames / window;
+        state.counters["covered_windows_a_frame"] =
+            (stats_after.shaded_pixels - stats_before.shaded_pixels) / stat_frames / window;
     }
     state.counters["most_color_clears"] = after.most_color;
     state.counters["most_depth_clears"] = after.most_depth;

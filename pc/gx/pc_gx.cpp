@@ -311,6 +311,27 @@ static void apply_fixed_function(u32 dirty) {
     }
 }
 
+// The draw in the renderer's frame figures; with pixels counted, its
+// vertices through the same transform as the vertex program's.
+static void count_draw(s32 prim, bool changed) {
+    if (!pc_gfx_counting_pixels()) {
+        pc_gfx_count_gx_draw(prim, nullptr, 0, changed ? 1 : 0);
+        return;
+    }
+    static f32 clip[PC_GX_MAX_VERTS][4];
+    const f32 (*mv)[4] = g_gx.pos_mtx[g_gx.cur_mtx];
+    for (s32 i = 0; i < g_gx.vert_count; i++) {
+        const f32* p = g_gx.verts[i].position;
+        f32 eye[4];
+        for (s32 r = 0; r < 3; r++) eye[r] = mv[r][0] * p[0] + mv[r][1] * p[1] + mv[r][2] * p[2] + mv[r][3];
+        eye[3] = 1.0f;
+        for (s32 r = 0; r < 4; r++)
+            clip[i][r] = g_gx.proj[r][0] * eye[0] + g_gx.proj[r][1] * eye[1] + g_gx.proj[r][2] * eye[2] +
+                         g_gx.proj[r][3] * eye[3];
+    }
+    pc_gfx_count_gx_draw(prim, clip, g_gx.vert_count, changed ? 1 : 0);
+}
+
 void pc_gx_flush_vertices(void) {
     if (g_gx.vert_count <= 0) return;
     // A skipped frame keeps its dirty word so the first shown draw applies it.
@@ -322,7 +343,9 @@ void pc_gx_flush_vertices(void) {
     bind_draw_textures(dirty);
     apply_fixed_function(dirty);
 
-    pc_gfx_draw_gx(pc_gx_prim_code(g_gx.prim_type), g_gx.verts, g_gx.vert_count, changed);
+    const s32 prim = pc_gx_prim_code(g_gx.prim_type);
+    count_draw(prim, dirty != 0);
+    pc_gfx_draw_gx(prim, g_gx.verts, g_gx.vert_count, changed);
 
     if (g_gx.blend_type == GX_BM_SUBTRACT) {
         // Reverse subtract is switched off after every draw, so the next

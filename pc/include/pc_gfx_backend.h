@@ -240,6 +240,25 @@ struct PCGfxClearCounts {
     u32 most_color, most_depth;
 };
 void pc_gfx_clear_counts(PCGfxClearCounts* out);
+// What drawn frames cost the renderer, summed since the window opened:
+// frames presented, draws (GX and UI), draws that came with changed state,
+// pixels cleared (each target's own: a colour and depth clear of the whole
+// window counts it twice) and pixels the draws cover inside the viewport and
+// scissor (each triangle's area; culled faces and lines left out, overdraw
+// counted). The covered pixels take a transform of every vertex on the
+// processor, so they are counted only while pc_gfx_count_pixels(1) is on.
+struct PCGfxFrameStats {
+    u64 frames;
+    u64 draws, state_changes;
+    f64 cleared_pixels, shaded_pixels;
+};
+void pc_gfx_frame_stats(PCGfxFrameStats* out);
+void pc_gfx_count_pixels(s32 on);
+s32 pc_gfx_counting_pixels(void);
+// A GX draw of `count` vertices already in clip space (x, y, z, w each),
+// counted as its primitive covers the viewport; `changed` when state went
+// with it.
+void pc_gfx_count_gx_draw(s32 prim, const f32 (*clip)[4], s32 count, s32 changed);
 // change_mask: the flags of pc_gx_shader_update (1 vertex block, 2 fragment
 // block, 4 configuration changed).
 void pc_gfx_draw_gx(s32 prim, const PCGXVertex* vertices, s32 count, u32 change_mask);

@@ -12,6 +12,8 @@
 #include <SDL.h>
 #include <glad/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +42,10 @@ static s32 s_table_presents = 0;
 // Clears so far, and those of the frame being drawn.
 static PCGfxClearCounts s_clears;
 static u32 s_frame_color = 0, s_frame_depth = 0;
+static PCGfxFrameStats s_stats;
+// Until set, taken from the environment: PI_COUNT_PIXELS=1 has a run of the
+// program count them for its drawn-frame reports.
+static s32 s_count_pixels = -1;
 
 // OpenGL calls need a current context; before the window opens (or after it
 // closes) the OpenGL path only records.
@@ -175,6 +181,7 @@ s32 pc_gfx_open_window(s32 api, const char* title, s32 width, s32 height, u32 sd
     pc_gfx_state_reset();
     s_clears = PCGfxClearCounts{};
     s_frame_color = s_frame_depth = 0;
+    s_stats = PCGfxFrameStats{};
     pc_gfx_set_backend(nullptr);
     g_pc_gfx_api = PC_GFX_API_OPENGL;
 
@@ -249,7 +256,31 @@ void pc_gfx_set_vsync(s32 on) {
     }
 }
 
+// The window rectangle a draw or clear reaches: the drawable, within the
+// scissor box while the test is on. x0, y0, x1, y1.
+static void reach(f32 r[4]) {
+    const PCGfxRenderState& st = g_gfx_state;
+    r[0] = 0.0f;
+    r[1] = 0.0f;
+    r[2] = static_cast<f32>(st.drawable_w);
+    r[3] = static_cast<f32>(st.drawable_h);
+    if (st.scissor_enabled) {
+        r[0] = std::max(r[0], static_cast<f32>(st.scissor_x));
+        r[1] = std::max(r[1], static_cast<f32>(st.scissor_y));
+        r[2] = std::min(r[2], static_cast<f32>(st.scissor_x + st.scissor_w));
+        r[3] = std::min(r[3], static_cast<f32>(st.scissor_y + st.scissor_h));
+    }
+}
+
+static f64 reach_area(void) {
+    f32 r[4];
+    reach(r);
+    return (r[2] > r[0] && r[3] > r[1]) ? static_cast<f64>(r[2] - r[0]) * static_cast<f64>(r[3] - r[1]) : 0.0;
+}
+
 void pc_gfx_count_clear(s32 color, s32 depth) {
+    const f64 area = reach_area();
+    s_stats.cleared_pixels += area * ((color ? 1 : 0) + (depth ? 1 : 0));
     if (color) {
         s_clears.color++;
         s_frame_color++;
@@ -268,8 +299,133 @@ void pc_gfx_clear_counts(PCGfxClearCounts* out) {
     if (s_frame_depth > out->most_depth) out->most_depth = s_frame_depth;
 }
 
+void pc_gfx_frame_stats(PCGfxFrameStats* out) {
+    if (out) *out = s_stats;
+}
+
+void pc_gfx_count_pixels(s32 on) { s_count_pixels = on ? 1 : 0; }
+s32 pc_gfx_counting_pixels(void) {
+    if (s_count_pixels < 0) {
+        const char* v = std::getenv("PI_COUNT_PIXELS");
+        s_count_pixels = (v && v[0] == '1') ? 1 : 0;
+    }
+    return s_count_pixels;
+}
+
+namespace {
+
+struct Point {
+    f32 x, y;
+};
+
+// Keeps the part of polygon `in` (n points) on the inner side of one edge of
+// the rectangle: axis 0 x, 1 y; `keep_above` keeps coordinates >= limit.
+s32 clip_edge(const Point* in, s32 n, Point* out, s32 axis, f32 limit, bool keep_above) {
+    s32 m = 0;
+    for (s32 i = 0; i < n; i++) {
+        const Point& a = in[i];
+        const Point& b = in[(i + 1) % n];
+        const f32 av = axis ? a.y : a.x, bv = axis ? b.y : b.x;
+        const bool a_in = keep_above ? av >= limit : av <= limit;
+        const bool b_in = keep_above ? bv >= limit : bv <= limit;
+        if (a_in) out[m++] = a;
+        if (a_in != b_in) {
+            const f32 t = (limit - av) / (bv - av);
+            out[m++] = Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+        }
+    }
+    return m;
+}
+
+// Window pixels a clip-space triangle covers inside rectangle r and viewport
+// vp (x, y, width, height), 0 for a face the cull mode drops (OpenGL's
+// counter-clockwise front).
+f64 triangle_pixels(const f32* a, const f32* b, const f32* c, const f32 vp[4], const f32 r[4], s32 cull) {
+    constexpr f32 kNear = 1e-5f;
+    const f32* tri[3] = {a, b, c};
+    // The part in front of the eye, then to window pixels.
+    f32 h[4][4];
+    s32 n = 0;
+    for (s32 i = 0; i < 3; i++) {
+        const f32* p = tri[i];
+        const f32* q = tri[(i + 1) % 3];
+        if (p[3] > kNear) std::memcpy(h[n++], p, sizeof(h[0]));
+        if ((p[3] > kNear) != (q[3] > kNear)) {
+            const f32 t = (kNear - p[3]) / (q[3] - p[3]);
+            for (s32 k = 0; k < 4; k++) h[n][k] = p[k] + (q[k] - p[k]) * t;
+            n++;
+        }
+    }
+    if (n < 3) return 0.0;
+    Point poly[16], tmp[16];
+    for (s32 i = 0; i < n; i++) {
+        poly[i].x = vp[0] + (h[i][0] / h[i][3] + 1.0f) * 0.5f * vp[2];
+        poly[i].y = vp[1] + (h[i][1] / h[i][3] + 1.0f) * 0.5f * vp[3];
+    }
+    // The viewport bounds what is drawn as much as the rectangle does.
+    const f32 box[4] = {std::max(r[0], vp[0]), std::max(r[1], vp[1]), std::min(r[2], vp[0] + vp[2]),
+                        std::min(r[3], vp[1] + vp[3])};
+    n = clip_edge(poly, n, tmp, 0, box[0], true);
+    n = clip_edge(tmp, n, poly, 0, box[2], false);
+    n = clip_edge(poly, n, tmp, 1, box[1], true);
+    n = clip_edge(tmp, n, poly, 1, box[3], false);
+    if (n < 3) return 0.0;
+    f64 twice = 0.0;
+    for (s32 i = 0; i < n; i++) {
+        const Point& p = poly[i];
+        const Point& q = poly[(i + 1) % n];
+        twice += static_cast<f64>(p.x) * q.y - static_cast<f64>(q.x) * p.y;
+    }
+    if (cull == PC_GFX_CULL_ALL || (cull == PC_GFX_CULL_FRONT && twice > 0.0) ||
+        (cull == PC_GFX_CULL_BACK && twice < 0.0))
+        return 0.0;
+    return std::fabs(twice) * 0.5;
+}
+
+// Pixels the triangles of a primitive cover; lines and points count none.
+f64 primitive_pixels(s32 prim, const f32 (*v)[4], s32 count, s32 cull) {
+    f32 r[4];
+    reach(r);
+    if (r[2] <= r[0] || r[3] <= r[1]) return 0.0;
+    const PCGfxRenderState& st = g_gfx_state;
+    const f32 vp[4] = {static_cast<f32>(st.viewport_x), static_cast<f32>(st.viewport_y),
+                       static_cast<f32>(st.viewport_w), static_cast<f32>(st.viewport_h)};
+    const auto tri = [&](const f32* a, const f32* b, const f32* c) { return triangle_pixels(a, b, c, vp, r, cull); };
+    f64 sum = 0.0;
+    switch (prim) {
+    case PC_GFX_PRIM_TRIANGLES:
+        for (s32 i = 0; i + 2 < count; i += 3) sum += tri(v[i], v[i + 1], v[i + 2]);
+        break;
+    case PC_GFX_PRIM_TRIANGLE_STRIP:
+        // Every other triangle of a strip is wound the other way round.
+        for (s32 i = 0; i + 2 < count; i++)
+            sum += (i & 1) ? tri(v[i + 1], v[i], v[i + 2]) : tri(v[i], v[i + 1], v[i + 2]);
+        break;
+    case PC_GFX_PRIM_TRIANGLE_FAN:
+        for (s32 i = 1; i + 1 < count; i++) sum += tri(v[0], v[i], v[i + 1]);
+        break;
+    case PC_GFX_PRIM_QUADS:
+        for (s32 i = 0; i + 3 < count; i += 4)
+            sum += tri(v[i], v[i + 1], v[i + 2]) + tri(v[i], v[i + 2], v[i + 3]);
+        break;
+    default:
+        break;
+    }
+    return sum;
+}
+
+}  // namespace
+
+void pc_gfx_count_gx_draw(s32 prim, const f32 (*clip)[4], s32 count, s32 changed) {
+    s_stats.draws++;
+    if (changed) s_stats.state_changes++;
+    if (clip && count > 0 && pc_gfx_counting_pixels())
+        s_stats.shaded_pixels += primitive_pixels(prim, clip, count, g_gfx_state.cull_mode);
+}
+
 // Ends the frame's clear counts.
 static void count_frame(void) {
+    s_stats.frames++;
     s_clears.frames++;
     if (s_frame_color > s_clears.most_color) s_clears.most_color = s_frame_color;
     if (s_frame_depth > s_clears.most_depth) s_clears.most_depth = s_frame_depth;
@@ -631,6 +787,28 @@ void pc_gfx_draw_ui(s32 texture, const PCGfxUIVertex* vertices, s32 vertex_count
         // the vertices handed over; such a draw is dropped whole.
         for (s32 i = 0; i < index_count; i++) {
             if (indices[i] >= vertex_count) return;
+        }
+    }
+    // A UI draw sets its own program, blending and texture.
+    s_stats.draws++;
+    s_stats.state_changes++;
+    if (pc_gfx_counting_pixels()) {
+        // The UI space spans the whole drawable, y down.
+        f32 r[4];
+        reach(r);
+        const f32 vp[4] = {0.0f, 0.0f, static_cast<f32>(g_gfx_state.drawable_w),
+                           static_cast<f32>(g_gfx_state.drawable_h)};
+        const s32 n = indices ? index_count : vertex_count;
+        for (s32 i = 0; i + 2 < n; i += 3) {
+            f32 c[3][4];
+            for (s32 k = 0; k < 3; k++) {
+                const PCGfxUIVertex& u = vertices[indices ? indices[i + k] : i + k];
+                c[k][0] = u.position[0] / space_width * 2.0f - 1.0f;
+                c[k][1] = 1.0f - u.position[1] / space_height * 2.0f;
+                c[k][2] = 0.0f;
+                c[k][3] = 1.0f;
+            }
+            s_stats.shaded_pixels += triangle_pixels(c[0], c[1], c[2], vp, r, PC_GFX_CULL_NONE);
         }
     }
     if (g_gfx_backend) {

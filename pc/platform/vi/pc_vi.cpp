@@ -152,6 +152,27 @@ void vi_pace(u64 prev_end, s32 shown) {
     g_pc_vi_skip = (late >= period && vi.skip_run <= 1 && !vi.skip_hold && !vi_hooks.input_script_draws_next()) ? 1 : 0;
 }
 
+// What the renderer drew over the frames it presented since the last
+// report, a frame's worth of each.
+static void vi_drawn_report(void) {
+    static PCGfxFrameStats last{};
+    PCGfxFrameStats now{};
+    pc_gfx_frame_stats(&now);
+    // A window opened anew starts its figures from zero.
+    if (now.frames < last.frames) last = PCGfxFrameStats{};
+    const u64 frames = now.frames - last.frames;
+    if (frames > 0) {
+        const f64 n = static_cast<f64>(frames);
+        printf("[VI] drawn frames: %llu; a frame: %.1f draws, %.1f with changed state, %.0f pixels cleared",
+               static_cast<unsigned long long>(frames), static_cast<f64>(now.draws - last.draws) / n,
+               static_cast<f64>(now.state_changes - last.state_changes) / n,
+               (now.cleared_pixels - last.cleared_pixels) / n);
+        if (pc_gfx_counting_pixels()) printf(", %.0f covered by draws", (now.shaded_pixels - last.shaded_pixels) / n);
+        printf("\n");
+    }
+    last = now;
+}
+
 static void vi_stats(u64 now, s32 shown) {
     const u64 freq = vi_freq();
     // The first call only opens the period: each period counts the frames
@@ -175,6 +196,7 @@ static void vi_stats(u64 now, s32 shown) {
                secs, vi.stats_frames, vi.stats_frames * 100.0 / (60.0 * secs), vi.stats_shown, vi.stats_shown / secs,
                not_shown, each_ms, vi.stats_resets, vi.stats_holds);
     }
+    if (g_pc_verbose) vi_drawn_report();
     vi.stats_start = now;
     vi.stats_frames = 0;
     vi.stats_shown = 0;

@@ -220,6 +220,73 @@ TEST_F(GxVertex, SkippedFrameDrawsNothingAndKeepsStateDirty) {
     }
 }
 
+// The renderer's frame figures see each draw through the current position
+// matrix and the projection, as the vertex program does; a draw with no
+// state set since the last one counts no state change.
+TEST_F(GxVertex, FrameFiguresTakeDrawsThroughTheCurrentMatrixAndProjection) {
+    g_gfx_state.drawable_w = 640;
+    g_gfx_state.drawable_h = 480;
+    const Mtx44 ortho = {{1 / 320.0f, 0, 0, -1}, {0, -1 / 240.0f, 0, 1}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    GXSetProjection(ortho, GX_ORTHOGRAPHIC);
+    GXSetViewport(0, 0, 640, 480, 0, 1);
+    static const Mtx ident = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    static const Mtx right = {{1, 0, 0, 480}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    static const Mtx half = {{0.5f, 0, 0, 0}, {0, 0.5f, 0, 0}, {0, 0, 1, 0}};
+    GXLoadPosMtxImm(ident, GX_PNMTX0);
+    GXLoadPosMtxImm(right, GX_PNMTX1);
+    GXLoadPosMtxImm(half, GX_PNMTX2);
+    const struct {
+        const char* what;
+        u32 matrix;
+        f64 pixels;
+    } cases[] = {
+        {"a quarter of the window", GX_PNMTX0, 320.0 * 240},
+        {"moved half past the right edge", GX_PNMTX1, 160.0 * 240},
+        {"scaled by half", GX_PNMTX2, 160.0 * 120},
+    };
+    const auto quad = [] {
+        GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+        GXPosition3f32(0, 0, 0);
+        GXPosition3f32(320, 0, 0);
+        GXPosition3f32(320, 240, 0);
+        GXPosition3f32(0, 240, 0);
+        GXEnd();
+    };
+    pc_gfx_count_pixels(1);
+    for (const auto& c : cases) {
+        GXSetCurrentMtx(c.matrix);
+        PCGfxFrameStats before{}, after{};
+        pc_gfx_frame_stats(&before);
+        quad();
+        pc_gfx_frame_stats(&after);
+        EXPECT_NEAR(after.shaded_pixels - before.shaded_pixels, c.pixels, 1.0) << c.what;
+        EXPECT_EQ(after.state_changes - before.state_changes, 1u) << c.what << ": the matrix changed";
+        quad();
+        pc_gfx_frame_stats(&before);
+        EXPECT_EQ(before.draws - after.draws, 1u) << c.what;
+        EXPECT_EQ(before.state_changes, after.state_changes) << c.what << ": the same state again";
+    }
+    // In perspective, twice as far as the projection's unit: the quad's
+    // corner at the centre, half as wide and high as the unit reaches.
+    static const Mtx44 persp = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, -1}, {0, 0, 0, 0}};
+    static const Mtx back = {{1.0f / 320, 0, 0, 0}, {0, 1.0f / 240, 0, 0}, {0, 0, 1, -2}};
+    GXSetProjection(persp, GX_PERSPECTIVE);
+    GXLoadPosMtxImm(back, GX_PNMTX0);
+    GXSetCurrentMtx(GX_PNMTX0);
+    PCGfxFrameStats before{}, after{};
+    pc_gfx_frame_stats(&before);
+    quad();
+    pc_gfx_frame_stats(&after);
+    EXPECT_NEAR(after.shaded_pixels - before.shaded_pixels, 160.0 * 120, 1.0) << "perspective";
+    // Not counted: the draw still is, its pixels not.
+    pc_gfx_count_pixels(0);
+    pc_gfx_frame_stats(&before);
+    quad();
+    pc_gfx_frame_stats(&after);
+    EXPECT_EQ(after.draws - before.draws, 1u);
+    EXPECT_EQ(after.shaded_pixels, before.shaded_pixels);
+}
+
 TEST_F(GxVertex, VertexDescriptionsAreKeptButDoNotChangeDrawing) {
     GXSetVtxDesc(GX_VA_POS, GX_INDEX16);
     GXSetVtxDesc((GXAttr)26, GX_DIRECT);

@@ -512,6 +512,117 @@ TEST_F(GfxTable, UiDrawsWithIndicesPastTheVerticesAreDropped) {
     }
 }
 
+// A frame's figures: every draw counts, with its state change as the GX
+// layer says; pixels covered are the triangles' area inside viewport and
+// scissor (culled faces, lines and points none), only while counted; clears
+// count each target over the drawable or the scissor box.
+TEST_F(GfxTable, FrameFiguresCountDrawsClearsAndCoveredPixels) {
+    pc_gfx_drawable_size(nullptr, nullptr);  // 320 x 200
+    // Clip-space corners, counter-clockwise in the window (OpenGL's front).
+    const f32 full[4][4] = {{-1, -1, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1}, {-1, 1, 0, 1}};
+    const f32 right_off[4][4] = {{0, -1, 0, 1}, {3, -1, 0, 1}, {3, 1, 0, 1}, {0, 1, 0, 1}};
+    const f32 strip[4][4] = {{-1, -1, 0, 1}, {1, -1, 0, 1}, {-1, 1, 0, 1}, {1, 1, 0, 1}};
+    const f32 ccw[3][4] = {{-1, -1, 0, 1}, {1, -1, 0, 1}, {-1, 1, 0, 1}};
+    const f32 cw[3][4] = {{-1, -1, 0, 1}, {-1, 1, 0, 1}, {1, -1, 0, 1}};
+    const f32 behind[3][4] = {{-1, -1, 0, -1}, {1, -1, 0, -1}, {-1, 1, 0, -1}};
+    // One corner behind the eye, below the window as the eye sees it: the
+    // part in front opens upwards from the bottom edge past both sides.
+    const f32 crossing[3][4] = {{-1, -1, 0, 1}, {1, -1, 0, 1}, {0, 3, 0, -1}};
+    // Past the viewport on every side: the viewport bounds it.
+    const f32 wide[4][4] = {{-3, -3, 0, 1}, {3, -3, 0, 1}, {3, 3, 0, 1}, {-3, 3, 0, 1}};
+    // Perspective: w = 2 halves the reach of the same x, y.
+    const f32 far_quad[4][4] = {{-1, -1, 0, 2}, {1, -1, 0, 2}, {1, 1, 0, 2}, {-1, 1, 0, 2}};
+    struct Case {
+        const char* what;
+        s32 prim;
+        const f32 (*clip)[4];
+        s32 count;
+        s32 viewport[4];
+        s32 scissor[4];  // width 0: no scissor test
+        s32 cull;
+        f64 pixels;
+    } cases[] = {
+        {"the whole window", PC_GFX_PRIM_QUADS, full, 4, {0, 0, 320, 200}, {0, 0, 0, 0}, PC_GFX_CULL_NONE, 64000},
+        {"half past the right edge", PC_GFX_PRIM_QUADS, right_off, 4, {0, 0, 320, 200}, {}, PC_GFX_CULL_NONE, 32000},
+        {"inside a scissor box", PC_GFX_PRIM_QUADS, full, 4, {0, 0, 320, 200}, {10, 20, 100, 50}, PC_GFX_CULL_NONE,
+         5000},
+        {"a scissor box past the drawable", PC_GFX_PRIM_QUADS, full, 4, {0, 0, 320, 200}, {300, 190, 100, 50},
+         PC_GFX_CULL_NONE, 200},
+        {"a smaller viewport", PC_GFX_PRIM_QUADS, full, 4, {160, 100, 160, 100}, {}, PC_GFX_CULL_NONE, 16000},
+        {"a viewport past the drawable", PC_GFX_PRIM_QUADS, full, 4, {-160, 0, 320, 200}, {}, PC_GFX_CULL_NONE,
+         32000},
+        {"past a viewport off the corner", PC_GFX_PRIM_QUADS, wide, 4, {0, 50, 160, 100}, {}, PC_GFX_CULL_NONE,
+         16000},
+        {"farther away", PC_GFX_PRIM_QUADS, far_quad, 4, {0, 0, 320, 200}, {}, PC_GFX_CULL_NONE, 16000},
+        {"a strip's second triangle is wound back", PC_GFX_PRIM_TRIANGLE_STRIP, strip, 4, {0, 0, 320, 200}, {},
+         PC_GFX_CULL_BACK, 64000},
+        {"a fan", PC_GFX_PRIM_TRIANGLE_FAN, full, 4, {0, 0, 320, 200}, {}, PC_GFX_CULL_BACK, 64000},
+        {"triangles, the last one short", PC_GFX_PRIM_TRIANGLES, full, 4, {0, 0, 320, 200}, {}, PC_GFX_CULL_NONE,
+         32000},
+        {"a front face, back faces culled", PC_GFX_PRIM_TRIANGLES, ccw, 3, {0, 0, 320, 200}, {}, PC_GFX_CULL_BACK,
+         32000},
+        {"a front face, front faces culled", PC_GFX_PRIM_TRIANGLES, ccw, 3, {0, 0, 320, 200}, {}, PC_GFX_CULL_FRONT,
+         0},
+        {"a back face, back faces culled", PC_GFX_PRIM_TRIANGLES, cw, 3, {0, 0, 320, 200}, {}, PC_GFX_CULL_BACK, 0},
+        {"a back face, front faces culled", PC_GFX_PRIM_TRIANGLES, cw, 3, {0, 0, 320, 200}, {}, PC_GFX_CULL_FRONT,
+         32000},
+        {"everything culled", PC_GFX_PRIM_QUADS, full, 4, {0, 0, 320, 200}, {}, PC_GFX_CULL_ALL, 0},
+        {"behind the eye", PC_GFX_PRIM_TRIANGLES, behind, 3, {0, 0, 320, 200}, {}, PC_GFX_CULL_NONE, 0},
+        {"across the eye's plane", PC_GFX_PRIM_TRIANGLES, crossing, 3, {0, 0, 320, 200}, {}, PC_GFX_CULL_NONE,
+         64000},
+        {"lines", PC_GFX_PRIM_LINES, full, 4, {0, 0, 320, 200}, {}, PC_GFX_CULL_NONE, 0},
+        {"points", PC_GFX_PRIM_POINTS, full, 4, {0, 0, 320, 200}, {}, PC_GFX_CULL_NONE, 0},
+    };
+    pc_gfx_count_pixels(1);
+    for (const Case& c : cases) {
+        pc_gfx_viewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
+        pc_gfx_scissor_test(c.scissor[2] > 0);
+        pc_gfx_scissor(c.scissor[0], c.scissor[1], c.scissor[2], c.scissor[3]);
+        pc_gfx_cull(c.cull);
+        PCGfxFrameStats before{}, after{};
+        pc_gfx_frame_stats(&before);
+        pc_gfx_count_gx_draw(c.prim, c.clip, c.count, 0);
+        pc_gfx_frame_stats(&after);
+        EXPECT_NEAR(after.shaded_pixels - before.shaded_pixels, c.pixels, 1.0) << c.what;
+        EXPECT_EQ(after.draws - before.draws, 1u) << c.what;
+        EXPECT_EQ(after.state_changes, before.state_changes) << c.what;
+    }
+    pc_gfx_viewport(0, 0, 320, 200);
+    pc_gfx_scissor_test(0);
+    pc_gfx_cull(PC_GFX_CULL_NONE);
+
+    PCGfxFrameStats before{}, after{};
+    pc_gfx_frame_stats(&before);
+    // A changed draw, one not counted, a UI quad over the top left quarter of
+    // its space (its own state each), clears of both targets and of one in
+    // a scissor box, a frame presented.
+    pc_gfx_count_gx_draw(PC_GFX_PRIM_QUADS, full, 4, 1);
+    pc_gfx_count_pixels(0);
+    pc_gfx_count_gx_draw(PC_GFX_PRIM_QUADS, full, 4, 0);
+    pc_gfx_count_pixels(1);
+    PCGfxUIVertex ui[4]{};
+    const f32 corners[4][2] = {{0, 0}, {320, 0}, {320, 240}, {0, 240}};
+    for (int i = 0; i < 4; i++) {
+        ui[i].position[0] = corners[i][0];
+        ui[i].position[1] = corners[i][1];
+    }
+    const u16 idx[6] = {0, 1, 2, 0, 2, 3};
+    pc_gfx_draw_ui(0, ui, 4, idx, 6, 640.0f, 480.0f);
+    pc_gfx_count_clear(1, 1);
+    pc_gfx_scissor_test(1);
+    pc_gfx_scissor(10, 5, 100, 10);
+    pc_gfx_count_clear(0, 1);
+    pc_gfx_scissor_test(0);
+    pc_gfx_present();
+    pc_gfx_count_pixels(0);
+    pc_gfx_frame_stats(&after);
+    EXPECT_EQ(after.frames - before.frames, 1u);
+    EXPECT_EQ(after.draws - before.draws, 3u);
+    EXPECT_EQ(after.state_changes - before.state_changes, 2u);
+    EXPECT_NEAR(after.shaded_pixels - before.shaded_pixels, 64000 + 16000, 1.0);
+    EXPECT_DOUBLE_EQ(after.cleared_pixels - before.cleared_pixels, 2 * 64000 + 1000);
+}
+
 TEST_F(GfxTable, WrapAndFilterCodesOfTheBoundSlot) {
     struct Case {
         s32 s, t, min, mag;

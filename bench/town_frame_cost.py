@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""The drawn frame of a first-day town: what the renderer draws a frame and
+the program's processor time a frame, beside a minimal SDL+GL loop that
+presents in the same kind of window (bench_pacing's BM_MinimalLoop), in one
+run.
+
+    town_frame_cost.py --program PATH --bench PATH [--seconds N] [--runs N]
+
+The program runs on the end-to-end tests' synthetic disc ("continue"
+variant, tools/make_e2e_disc.py) with card A holding a town whose one
+resident is at home (tools/make_card_fixture.py's home_town), with its
+default settings and frame limit, in a scratch folder removed afterwards.
+Its input script goes on with that town: she arrives at her door on the
+first day and stands there. Once the town's scene has run a few seconds,
+the program's processor time (every thread, from /proc) is taken over N
+seconds. A second start of the same town, with PI_COUNT_PIXELS=1, reports
+a frame's draws, draws with changed state, pixels cleared and pixels the
+draws cover (its `[VI] drawn frames` lines; counting the covered pixels
+costs the processor time itself, so it is not timed). Then the minimal
+loop runs. Pin the whole script (taskset) to compare on a shared machine.
+Needs a display (run it under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 where
+there is none).
+"""
+import argparse
+import os
+import queue
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tools"))
+sys.path.insert(0, HERE)
+import make_e2e_disc  # noqa: E402
+from title_pacing import SETTINGS, cpu_seconds, minimal_run, reader  # noqa: E402
+
+# The continue stage's way into the town (tests/e2e/continue.txt), then no
+# input: she stands at her door.
+SCRIPT = """230 START
+400 START
+520 START
+560 START
+700 CHOOSE 0 900
+701 TALK 600
+702 CHOOSE 0 600
+703 TALKEND 300
+100000 QUIT
+"""
+TOWN_SCENE = "[PC] play_init: scene 7"
+SETTLE = 4.0
+TOWN_CARD_NAME = "PellavineIvra_MURA"
+DRAWN = re.compile(r"\[VI\] drawn frames: (\d+); a frame: ([\d.]+) draws, ([\d.]+) with changed state, "
+                   r"(\d+) pixels cleared(?:, (\d+) covered by draws)?")
+
+
+def town_card():
+    folder = tempfile.mkdtemp(prefix="town_card_")
+    try:
+        subprocess.run([sys.executable, os.path.join(os.path.dirname(HERE), "tools", "make_card_fixture.py"),
+                        folder], check=True, stdout=subprocess.DEVNULL)
+        with open(os.path.join(folder, "home_town"), "rb") as f:
+            return f.read()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def town_run(program, iso, relmap, card, seconds, count_pixels):
+    folder = tempfile.mkdtemp(prefix="town_frame_")
+    try:
+        os.makedirs(os.path.join(folder, "rom"))
+        os.makedirs(os.path.join(folder, "save", "card_a"))
+        for path, data in ((os.path.join("rom", "e2e.iso"), iso), ("PellavineIvra.relmap", relmap),
+                           (os.path.join("save", "card_a", TOWN_CARD_NAME), card)):
+            with open(os.path.join(folder, path), "wb") as f:
+                f.write(data)
+        with open(os.path.join(folder, "settings.ini"), "w") as f:
+            f.write(SETTINGS)
+        with open(os.path.join(folder, "town.txt"), "w") as f:
+            f.write(SCRIPT)
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy", TZ="UTC")
+        if count_pixels:
+            env["PI_COUNT_PIXELS"] = "1"
+        proc = subprocess.Popen([program, "--deterministic", "--verbose", "--input-script", "town.txt"],
+                                cwd=folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        lines = queue.Queue()
+        threading.Thread(target=reader, args=(proc.stdout, lines), daemon=True).start()
+        scene_at = start = end = None
+        c0 = c1 = 0.0
+        drawn = []
+        deadline = time.monotonic() + 240
+        while time.monotonic() < deadline:
+            now = time.monotonic()
+            if start is None and scene_at is not None and now >= scene_at + SETTLE:
+                start, c0 = now, cpu_seconds(proc.pid)
+            if start is not None and now >= start + seconds:
+                end, c1 = now, cpu_seconds(proc.pid)
+                break
+            try:
+                item = lines.get(timeout=0.05)
+            except queue.Empty:
+                continue
+            if item is None:
+                break
+            at, line = item
+            if TOWN_SCENE in line and scene_at is None:
+                scene_at = at
+            m = DRAWN.match(line)
+            if start is not None and m:
+                drawn.append(m)
+        proc.terminate()
+        try:
+            proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+        if end is None:
+            raise SystemExit("the town did not run for %d s" % seconds)
+        return {"cpu_ms_per_frame": (c1 - c0) * 1000.0 / ((end - start) * 60.0), "drawn": drawn}
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--bench", required=True)
+    ap.add_argument("--seconds", type=float, default=10.0)
+    ap.add_argument("--runs", type=int, default=3)
+    args = ap.parse_args()
+    program = os.path.abspath(args.program)
+    iso, relmap = make_e2e_disc.build(program, variant="continue")
+    card = town_card()
+    counted = town_run(program, iso, relmap, card, args.seconds, True)["drawn"]
+    for m in counted:
+        print("town, a frame: %s draws, %s with changed state, %s pixels cleared, %s covered by draws "
+              "(%s frames)" % (m.group(2), m.group(3), m.group(4), m.group(5), m.group(1)))
+    for i in range(args.runs):
+        town = town_run(program, iso, relmap, card, args.seconds, False)
+        minimal = minimal_run(args.bench)
+        print("run %d: town %.3f ms CPU a frame; minimal loop %.3f ms (%d late frames); town / minimal %.2f" %
+              (i + 1, town["cpu_ms_per_frame"], minimal["cpu_ms_per_frame"], minimal["late_frames"],
+               town["cpu_ms_per_frame"] / minimal["cpu_ms_per_frame"]))
+        sys.stdout.flush()
+
+
+if __name__ == "__main__":
+    main()
