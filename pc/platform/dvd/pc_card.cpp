@@ -443,9 +443,16 @@ s32 commit_jobs(const std::vector<CommitJob>& jobs, const PcCardFaults& faults, 
 }
 
 // The card's calls change its files only after a background commit ended.
-void join_commit() {
+// A commit whose result is stored has its files in place; what its thread
+// still does (releasing the replaced files, which can take milliseconds on
+// a busy disk) touches nothing of the card's, so it is let run on its own
+// rather than waited for in a game frame. `whole` waits for it all.
+void join_commit(bool whole = false) {
     if (!s_commit_thread) return;
-    s_commit_thread->join();
+    if (!whole && __atomic_load_n(&s_commit_result, __ATOMIC_ACQUIRE) != CARD_RESULT_BUSY)
+        s_commit_thread->detach();
+    else
+        s_commit_thread->join();
     delete s_commit_thread;
     s_commit_thread = nullptr;
     record_result(s_running_serial, s_commit_result);
@@ -531,11 +538,6 @@ Transaction* tx_begin(OpenFile* o) {
     }
     // The copy flushed: its later writes go straight to the host file.
     bool ok = fflush(o->file) == 0 && copy_whole(o->file, copy) && fflush(copy) == 0;
-    // The copy's pages start on their way to the disk now, while the game
-    // goes on with its steps, so that the commit's fsync finds most of them
-    // written and waits for little more than what the save changed since.
-    // Only a start: nothing is promised until that fsync.
-    if (ok) sync_file_range(fileno(copy), 0, 0, SYNC_FILE_RANGE_WRITE);
     if (!ok) {
         fclose(copy);
         unlink(t->path.c_str());
@@ -1215,8 +1217,7 @@ s32 pc_card_batch_end(void) {
     // The thread takes its own copy of the faults: the game thread may
     // change them while it runs.
     // The result is stored once the files are in place; what the thread
-    // does after (releasing the replaced files) is no part of the answer,
-    // and the next call that changes the card waits for it.
+    // does after (releasing the replaced files) is no part of the answer.
     s_commit_thread = new std::thread([jobs, faults = s_faults] {
         commit_jobs(jobs, faults, [](s32 r) { __atomic_store_n(&s_commit_result, r, __ATOMIC_RELEASE); });
     });
@@ -1240,7 +1241,7 @@ s32 pc_card_batch_result(u32 serial) {
 s32 pc_card_batch_active(void) { return s_batch; }
 
 s32 pc_card_batch_wait(void) {
-    join_commit();
+    join_commit(true);
     return s_commit_result;
 }
 
