@@ -416,8 +416,11 @@ bool tx_commit(Transaction* t) {
 
 // Every copy moved, then each folder synced once: CARD_RESULT_READY or
 // CARD_RESULT_IOERROR when one of them failed. `answer`, when given, gets
-// that result as soon as the folders are synced; the replaced files are
-// released after it.
+// that result as soon as the copies are synced and renamed: from then on a
+// kill or a crash of the program leaves the new files, and a power cut
+// leaves either file whole. The folders' syncs, which make the new names
+// themselves survive a power cut, and the release of the replaced files
+// follow it; a folder's sync never decided the result.
 s32 commit_jobs(const std::vector<CommitJob>& jobs, const PcCardFaults& faults, void (*answer)(s32) = nullptr) {
     bool ok = true;
     Held held;
@@ -435,18 +438,19 @@ s32 commit_jobs(const std::vector<CommitJob>& jobs, const PcCardFaults& faults, 
         for (const std::string& f : folders) known = known || f == folder;
         if (!known) folders.push_back(folder);
     }
-    for (const std::string& f : folders) sync_dir(f.c_str());
     const s32 result = ok ? CARD_RESULT_READY : CARD_RESULT_IOERROR;
     if (answer) answer(result);
+    for (const std::string& f : folders) sync_dir(f.c_str());
     release_held(held);
     return result;
 }
 
 // The card's calls change its files only after a background commit ended.
 // A commit whose result is stored has its files in place; what its thread
-// still does (releasing the replaced files, which can take milliseconds on
-// a busy disk) touches nothing of the card's, so it is let run on its own
-// rather than waited for in a game frame. `whole` waits for it all.
+// still does (the folders' syncs and releasing the replaced files, which
+// can take milliseconds on a busy disk) touches nothing of the card's, so
+// it is let run on its own rather than waited for in a game frame. `whole`
+// waits for it all.
 void join_commit(bool whole = false) {
     if (!s_commit_thread) return;
     if (!whole && __atomic_load_n(&s_commit_result, __ATOMIC_ACQUIRE) != CARD_RESULT_BUSY)
@@ -1217,7 +1221,7 @@ s32 pc_card_batch_end(void) {
     // The thread takes its own copy of the faults: the game thread may
     // change them while it runs.
     // The result is stored once the files are in place; what the thread
-    // does after (releasing the replaced files) is no part of the answer.
+    // does after is no part of the answer.
     s_commit_thread = new std::thread([jobs, faults = s_faults] {
         commit_jobs(jobs, faults, [](s32 r) { __atomic_store_n(&s_commit_result, r, __ATOMIC_RELEASE); });
     });
@@ -1246,6 +1250,8 @@ s32 pc_card_batch_wait(void) {
 }
 
 void pc_card_set_background_commit(s32 on) {
-    join_commit();
+    // A change of mode leaves no commit work behind, so that a caller who
+    // turns background commits off knows the disk has all of it.
+    join_commit(true);
     s_background = on ? 1 : 0;
 }
