@@ -102,6 +102,8 @@ s32 s_background;
 // program: the copy it leaves is hidden and removed at the next start.
 std::thread* s_commit_thread;
 s32 s_commit_result;  // stored by the commit thread once its files are in place
+// Commit threads not ended yet, those no longer waited for included.
+std::atomic<s32> s_commits_running;
 // Batches are numbered as they end, so that a caller who left its commit
 // running asks for that commit's result, not for whatever batch ended last
 // (the game's own procedures and the autosave both end batches).
@@ -450,16 +452,18 @@ s32 commit_jobs(const std::vector<CommitJob>& jobs, const PcCardFaults& faults, 
 // still does (the folders' syncs and releasing the replaced files, which
 // can take milliseconds on a busy disk) touches nothing of the card's, so
 // it is let run on its own rather than waited for in a game frame. `whole`
-// waits for it all.
+// waits for it all, and for every earlier commit's thread let run so.
 void join_commit(bool whole = false) {
-    if (!s_commit_thread) return;
-    if (!whole && __atomic_load_n(&s_commit_result, __ATOMIC_ACQUIRE) != CARD_RESULT_BUSY)
-        s_commit_thread->detach();
-    else
-        s_commit_thread->join();
-    delete s_commit_thread;
-    s_commit_thread = nullptr;
-    record_result(s_running_serial, s_commit_result);
+    if (s_commit_thread) {
+        if (!whole && __atomic_load_n(&s_commit_result, __ATOMIC_ACQUIRE) != CARD_RESULT_BUSY)
+            s_commit_thread->detach();
+        else
+            s_commit_thread->join();
+        delete s_commit_thread;
+        s_commit_thread = nullptr;
+        record_result(s_running_serial, s_commit_result);
+    }
+    while (whole && s_commits_running.load(std::memory_order_acquire) > 0) usleep(100);
 }
 
 Transaction* tx_of(const std::string& target) {
@@ -803,7 +807,7 @@ static const char* open_name(const CARDFileInfo* info) {
 }
 
 void CARDInit(void) {
-    join_commit();
+    join_commit(true);
     for (s32& seen : s_slot_seen) seen = kSlotUnchecked;
     make_dirs(-1);
     for (s32 chan = 0; chan < kSlots; chan++) remove_stale_copies(chan);
@@ -1222,8 +1226,13 @@ s32 pc_card_batch_end(void) {
     // change them while it runs.
     // The result is stored once the files are in place; what the thread
     // does after is no part of the answer.
+    // A forked child has none of its parent's commit threads.
+    static const bool fork_handled = pthread_atfork(nullptr, nullptr, [] { s_commits_running.store(0); }) == 0;
+    (void)fork_handled;
+    s_commits_running.fetch_add(1, std::memory_order_relaxed);
     s_commit_thread = new std::thread([jobs, faults = s_faults] {
         commit_jobs(jobs, faults, [](s32 r) { __atomic_store_n(&s_commit_result, r, __ATOMIC_RELEASE); });
+        s_commits_running.fetch_sub(1, std::memory_order_release);
     });
     return CARD_RESULT_BUSY;
 }
