@@ -143,8 +143,8 @@ SaveRun run_save() {
     }
     r.whole_ms = std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
     r.ok = answer == 0;
-    // What the commit's thread does after the answer (the folder's fsync,
-    // releasing the file it replaced) ends here, not inside the next
+    // What the commit's thread does after the answer (releasing the file
+    // it replaced) ends here, not inside the next
     // figure: in the game the next save comes minutes later.
     pc_card_batch_wait();
     return r;

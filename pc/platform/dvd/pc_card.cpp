@@ -418,11 +418,11 @@ bool tx_commit(Transaction* t) {
 
 // Every copy moved, then each folder synced once: CARD_RESULT_READY or
 // CARD_RESULT_IOERROR when one of them failed. `answer`, when given, gets
-// that result as soon as the copies are synced and renamed: from then on a
-// kill or a crash of the program leaves the new files, and a power cut
-// leaves either file whole. The folders' syncs, which make the new names
-// themselves survive a power cut, and the release of the replaced files
-// follow it; a folder's sync never decided the result.
+// that result once the copies are synced and renamed and their folders
+// synced: a save the game is told is done survives a kill, a crash and a
+// power cut alike. Only the release of the replaced files (the old file's
+// blocks freed, which can take milliseconds on a busy disk) follows it; a
+// folder's sync never decided the result.
 s32 commit_jobs(const std::vector<CommitJob>& jobs, const PcCardFaults& faults, void (*answer)(s32) = nullptr) {
     bool ok = true;
     Held held;
@@ -441,16 +441,16 @@ s32 commit_jobs(const std::vector<CommitJob>& jobs, const PcCardFaults& faults, 
         if (!known) folders.push_back(folder);
     }
     const s32 result = ok ? CARD_RESULT_READY : CARD_RESULT_IOERROR;
-    if (answer) answer(result);
     for (const std::string& f : folders) sync_dir(f.c_str());
+    if (answer) answer(result);
     release_held(held);
     return result;
 }
 
 // The card's calls change its files only after a background commit ended.
 // A commit whose result is stored has its files in place; what its thread
-// still does (the folders' syncs and releasing the replaced files, which
-// can take milliseconds on a busy disk) touches nothing of the card's, so
+// still does (releasing the replaced files, which can take milliseconds on
+// a busy disk) touches nothing of the card's, so
 // it is let run on its own rather than waited for in a game frame. `whole`
 // waits for it all, and for every earlier commit's thread let run so.
 void join_commit(bool whole = false) {
