@@ -2,8 +2,9 @@
 // frame as the game drives it, with the commit in the background as in the
 // program: the worst game-thread frame (one call of the save) against a
 // 60 Hz frame of 16.7 ms; the bytes written, fsyncs and renames of one save;
-// and the whole save's time against a plain write and fsync of the same
-// file's bytes, timed beside it in the same iteration. Of the commit, the
+// and the whole save's time, to the game's answer, against a plain write and
+// fsync of the same file's bytes, timed beside it in the same iteration,
+// each after the disk's pending work was written out. Of the commit, the
 // time in the file's fsync, the rename and the folder's fsync; and the steps
 // of a safe replace alone against the same plain write, the floor a save
 // can reach. Each runs in a folder on tmpfs (/dev/shm) and on disk (/var/tmp).
@@ -87,9 +88,11 @@ bool enter(const char* root) {
     return true;
 }
 
-double thread_cpu_ms() {
+// The game thread's and the commit thread's (the benchmark's own threads
+// are idle meanwhile).
+double process_cpu_ms() {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 
@@ -140,13 +143,32 @@ SaveRun run_save() {
     }
     r.whole_ms = std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
     r.ok = answer == 0;
+    // What the commit's thread does after the answer (releasing the file
+    // it replaced) ends here, not inside the next
+    // figure: in the game the next save comes minutes later.
+    pc_card_batch_wait();
     return r;
+}
+
+// The file system's pending work written out, outside any timing, so that
+// each timed figure pays for its own work only: without it the plain
+// write's removal of its file (and a save's of the file it replaced) lands
+// in the next journal commit, which is the other figure's fsync, and on a
+// disk mounted with online discard that commit also discards the freed
+// blocks. In the game a save finds the journal as its periodic commit left
+// it.
+void settle_disk() {
+    const int dir = open(".", O_RDONLY | O_DIRECTORY);
+    if (dir < 0) return;
+    syncfs(dir);
+    close(dir);
 }
 
 // A plain write and fsync of the town file's bytes, for the ratio (its
 // fsync is not counted among the save's).
 double plain_write_ms() {
     static std::vector<u8> bytes(kTownFile, 0x5A);
+    settle_disk();
     const auto t0 = clock_type::now();
     const int fd = open("plain_copy", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return -1;
@@ -169,6 +191,7 @@ double safe_replace_ms() {
         if (fd >= 0) close(fd);
         if (!made) return -1;
     }
+    settle_disk();
     const auto t0 = clock_type::now();
     const int in = open("replace_town", O_RDONLY);
     const int out = open(".replace_town.tmp", O_RDWR | O_CREAT | O_TRUNC, 0644);
@@ -226,20 +249,26 @@ void measure(benchmark::State& state, const char* root, Prepare prepare) {
         if (r.worst_ms > worst.worst_ms) worst = r;
         worst_frames.push_back(r.worst_ms);
         // The cost figures: the same save again with every call back to
-        // back and the commit waited for, so that frame spacing is not
-        // counted; then the plain write.
+        // back, so that frame spacing is not counted, until the game has
+        // its answer; the commit's thread runs as in the program, polled
+        // every 20 us while it works. Then the plain write, once that
+        // thread is done.
         prepare();
-        pc_card_set_background_commit(0);
         const Written b0 = written_bytes();
         const long f0 = g_fsyncs, n0 = g_renames;
         const long long s0 = g_fsync_ns, d0 = g_dir_sync_ns, m0 = g_rename_ns;
-        const double cpu0 = thread_cpu_ms();
+        settle_disk();
+        const double cpu0 = process_cpu_ms();
         const auto t0 = clock_type::now();
         s32 answer = 25, slot = 0;
-        for (int i = 0; i < 2000 && answer == 25; i++) answer = mCD_SaveHome_bg(1, &slot);
+        for (int i = 0; i < 200000 && answer == 25; i++) {
+            answer = mCD_SaveHome_bg(1, &slot);
+            if (answer == 25 && pc_card_batch_result(pc_card_batch_serial()) == CARD_RESULT_BUSY) usleep(20);
+        }
         const double one_save_ms = std::chrono::duration<double, std::milli>(clock_type::now() - t0).count();
+        pc_card_batch_wait();
         save_ms += one_save_ms;
-        save_cpu_ms += thread_cpu_ms() - cpu0;
+        save_cpu_ms += process_cpu_ms() - cpu0;
         const Written b1 = written_bytes();
         bytes += b1.calls - b0.calls;
         storage_bytes += b1.storage - b0.storage;
@@ -248,7 +277,6 @@ void measure(benchmark::State& state, const char* root, Prepare prepare) {
         save_fsync_ms += static_cast<double>(g_fsync_ns - s0) * 1e-6;
         dir_sync_ms += static_cast<double>(g_dir_sync_ns - d0) * 1e-6;
         rename_ms += static_cast<double>(g_rename_ns - m0) * 1e-6;
-        pc_card_set_background_commit(1);
         if (answer != 0) {
             state.SkipWithError("the save failed");
             return;
@@ -285,8 +313,9 @@ void measure(benchmark::State& state, const char* root, Prepare prepare) {
     state.counters["save_fsync_ms"] = save_fsync_ms / n;
     state.counters["rename_ms"] = rename_ms / n;
     state.counters["dir_sync_ms"] = dir_sync_ms / n;
-    // The processor time of the save's own calls (the machine is shared, so
-    // its wall time also holds the waits for a turn on a processor).
+    // The processor time of the save's own calls and its commit (the
+    // machine is shared, so its wall time also holds the waits for a turn
+    // on a processor).
     state.counters["save_cpu_ms"] = save_cpu_ms / n;
 }
 

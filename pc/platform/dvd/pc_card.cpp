@@ -101,7 +101,9 @@ s32 s_background;
 // Never destroyed, so that an exit during a commit does not abort the
 // program: the copy it leaves is hidden and removed at the next start.
 std::thread* s_commit_thread;
-s32 s_commit_result;  // written by the commit thread, read after its join
+s32 s_commit_result;  // stored by the commit thread once its files are in place
+// Commit threads not ended yet, those no longer waited for included.
+std::atomic<s32> s_commits_running;
 // Batches are numbered as they end, so that a caller who left its commit
 // running asks for that commit's result, not for whatever batch ended last
 // (the game's own procedures and the autosave both end batches).
@@ -371,12 +373,30 @@ void tx_discard(Transaction* t) {
     *t = Transaction{};
 }
 
+// The files that renames replaced, still open: see move_copy.
+using Held = std::vector<int>;
+
+void release_held(Held& held) {
+    for (const int fd : held) close(fd);
+    held.clear();
+}
+
 // Moves a copy over its file: the bytes reach the disk before the name
-// changes. False (and the copy removed) on failure.
-bool move_copy(FILE* file, const std::string& path, const std::string& target) {
+// changes. False (and the copy removed) on failure. The file it replaces is
+// opened first and left open in `held`: the rename then only moves a name,
+// and the old file's blocks are freed when `held` is closed. A rename that
+// drops a file's last name frees its blocks itself, which for a town file
+// on ext4 took the rename milliseconds; the commit closes `held` once the
+// save has its answer.
+bool move_copy(FILE* file, const std::string& path, const std::string& target, Held& held) {
     bool ok = fflush(file) == 0 && fsync(fileno(file)) == 0;
     ok = fclose(file) == 0 && ok;
-    if (ok) ok = rename(path.c_str(), target.c_str()) == 0;
+    if (ok) {
+        // Never blocks on something put there that is not a file (a FIFO).
+        const int old = open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+        if (old >= 0) held.push_back(old);
+        ok = rename(path.c_str(), target.c_str()) == 0;
+    }
     if (!ok) unlink(path.c_str());
     return ok;
 }
@@ -385,8 +405,10 @@ std::string folder_of(const std::string& path) { return path.substr(0, path.rfin
 
 // The folder is synced so that the new name survives a power cut.
 bool tx_commit(Transaction* t) {
-    const bool ok = move_copy(t->file, t->path, t->target);
+    Held held;
+    const bool ok = move_copy(t->file, t->path, t->target, held);
     sync_dir(folder_of(t->target).c_str());
+    release_held(held);
     for (OpenFile& o : s_open) {
         if (o.tx == t) o.tx = nullptr;
     }
@@ -395,9 +417,15 @@ bool tx_commit(Transaction* t) {
 }
 
 // Every copy moved, then each folder synced once: CARD_RESULT_READY or
-// CARD_RESULT_IOERROR when one of them failed.
-s32 commit_jobs(const std::vector<CommitJob>& jobs, const PcCardFaults& faults) {
+// CARD_RESULT_IOERROR when one of them failed. `answer`, when given, gets
+// that result once the copies are synced and renamed and their folders
+// synced: a save the game is told is done survives a kill, a crash and a
+// power cut alike. Only the release of the replaced files (the old file's
+// blocks freed, which can take milliseconds on a busy disk) follows it; a
+// folder's sync never decided the result.
+s32 commit_jobs(const std::vector<CommitJob>& jobs, const PcCardFaults& faults, void (*answer)(s32) = nullptr) {
     bool ok = true;
+    Held held;
     std::vector<std::string> folders;
     for (const CommitJob& j : jobs) {
         if (faults.commit && faults.commit(j.target.c_str(), faults.user) != 1) {
@@ -406,23 +434,36 @@ s32 commit_jobs(const std::vector<CommitJob>& jobs, const PcCardFaults& faults) 
             ok = false;
             continue;
         }
-        ok = move_copy(j.file, j.path, j.target) && ok;
+        ok = move_copy(j.file, j.path, j.target, held) && ok;
         const std::string folder = folder_of(j.target);
         bool known = false;
         for (const std::string& f : folders) known = known || f == folder;
         if (!known) folders.push_back(folder);
     }
+    const s32 result = ok ? CARD_RESULT_READY : CARD_RESULT_IOERROR;
     for (const std::string& f : folders) sync_dir(f.c_str());
-    return ok ? CARD_RESULT_READY : CARD_RESULT_IOERROR;
+    if (answer) answer(result);
+    release_held(held);
+    return result;
 }
 
 // The card's calls change its files only after a background commit ended.
-void join_commit() {
-    if (!s_commit_thread) return;
-    s_commit_thread->join();
-    delete s_commit_thread;
-    s_commit_thread = nullptr;
-    record_result(s_running_serial, s_commit_result);
+// A commit whose result is stored has its files in place; what its thread
+// still does (releasing the replaced files, which can take milliseconds on
+// a busy disk) touches nothing of the card's, so
+// it is let run on its own rather than waited for in a game frame. `whole`
+// waits for it all, and for every earlier commit's thread let run so.
+void join_commit(bool whole = false) {
+    if (s_commit_thread) {
+        if (!whole && __atomic_load_n(&s_commit_result, __ATOMIC_ACQUIRE) != CARD_RESULT_BUSY)
+            s_commit_thread->detach();
+        else
+            s_commit_thread->join();
+        delete s_commit_thread;
+        s_commit_thread = nullptr;
+        record_result(s_running_serial, s_commit_result);
+    }
+    while (whole && s_commits_running.load(std::memory_order_acquire) > 0) usleep(100);
 }
 
 Transaction* tx_of(const std::string& target) {
@@ -766,7 +807,7 @@ static const char* open_name(const CARDFileInfo* info) {
 }
 
 void CARDInit(void) {
-    join_commit();
+    join_commit(true);
     for (s32& seen : s_slot_seen) seen = kSlotUnchecked;
     make_dirs(-1);
     for (s32 chan = 0; chan < kSlots; chan++) remove_stale_copies(chan);
@@ -1183,27 +1224,29 @@ s32 pc_card_batch_end(void) {
     __atomic_store_n(&s_commit_result, CARD_RESULT_BUSY, __ATOMIC_RELEASE);
     // The thread takes its own copy of the faults: the game thread may
     // change them while it runs.
-    s_commit_thread = new std::thread(
-        [jobs, faults = s_faults] { __atomic_store_n(&s_commit_result, commit_jobs(jobs, faults), __ATOMIC_RELEASE); });
+    // The result is stored once the files are in place; what the thread
+    // does after is no part of the answer.
+    // A forked child has none of its parent's commit threads.
+    static const bool fork_handled = pthread_atfork(nullptr, nullptr, [] { s_commits_running.store(0); }) == 0;
+    (void)fork_handled;
+    s_commits_running.fetch_add(1, std::memory_order_relaxed);
+    s_commit_thread = new std::thread([jobs, faults = s_faults] {
+        commit_jobs(jobs, faults, [](s32 r) { __atomic_store_n(&s_commit_result, r, __ATOMIC_RELEASE); });
+        s_commits_running.fetch_sub(1, std::memory_order_release);
+    });
     return CARD_RESULT_BUSY;
 }
 
 s32 pc_card_batch_poll(void) {
-    if (s_commit_thread) {
-        // The thread stores its result as its last act; joining then is quick.
-        if (__atomic_load_n(&s_commit_result, __ATOMIC_ACQUIRE) == CARD_RESULT_BUSY) return CARD_RESULT_BUSY;
-        join_commit();
-    }
+    // The result, once stored, is final: the thread is not waited for.
+    if (s_commit_thread) return __atomic_load_n(&s_commit_result, __ATOMIC_ACQUIRE);
     return s_commit_result;
 }
 
 u32 pc_card_batch_serial(void) { return s_batch_serial; }
 
 s32 pc_card_batch_result(u32 serial) {
-    if (s_commit_thread && serial == s_running_serial) {
-        if (__atomic_load_n(&s_commit_result, __ATOMIC_ACQUIRE) == CARD_RESULT_BUSY) return CARD_RESULT_BUSY;
-        join_commit();
-    }
+    if (s_commit_thread && serial == s_running_serial) return __atomic_load_n(&s_commit_result, __ATOMIC_ACQUIRE);
     const EndedBatch& e = s_ended[serial % kEndedKept];
     return serial != 0 && e.serial == serial ? e.result : CARD_RESULT_FATAL_ERROR;
 }
@@ -1211,11 +1254,13 @@ s32 pc_card_batch_result(u32 serial) {
 s32 pc_card_batch_active(void) { return s_batch; }
 
 s32 pc_card_batch_wait(void) {
-    join_commit();
+    join_commit(true);
     return s_commit_result;
 }
 
 void pc_card_set_background_commit(s32 on) {
-    join_commit();
+    // A change of mode leaves no commit work behind, so that a caller who
+    // turns background commits off knows the disk has all of it.
+    join_commit(true);
     s_background = on ? 1 : 0;
 }

@@ -910,6 +910,60 @@ TEST_F(CardTest, BatchHoldsAFilesWholeLifeInOneCopy) {
     pc_card_set_background_commit(0);
 }
 
+namespace {
+// Descriptors this process holds, by a listing of /proc/self/fd.
+int open_descriptors() {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) n += e.is_symlink() ? 1 : 0;
+    return n;
+}
+}  // namespace
+
+// A commit over a file keeps the file it replaces open across the rename
+// and lets go of it afterwards, on whichever thread commits: many saves
+// over one file leave no descriptor behind, and the file holds the last
+// one's bytes.
+TEST_F(CardTest, CommitsOverAFileLeaveNoDescriptorOpen) {
+    ASSERT_EQ(CARDCreate(0, "town", 16384, &r1_), CARD_RESULT_READY);
+    ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+    struct Case {
+        const char* name;
+        s32 background;
+        bool batch;
+    };
+    const Case cases[] = {
+        {"a close outside a batch", 0, false},
+        {"a batch committed at its end", 0, true},
+        {"a batch committed in the background", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc_card_set_background_commit(c.background);
+        const int before = open_descriptors();
+        for (char round = 'a'; round < 'a' + 5; round++) {
+            if (c.batch) pc_card_batch_begin();
+            ASSERT_EQ(CARDOpen(0, "town", &r1_), CARD_RESULT_READY);
+            ASSERT_EQ(CARDWrite(&r1_, &round, 1, 8192), CARD_RESULT_READY);
+            ASSERT_EQ(CARDClose(&r1_), CARD_RESULT_READY);
+            if (c.batch) {
+                s32 r = pc_card_batch_end();
+                for (int i = 0; i < 10000 && r == CARD_RESULT_BUSY; i++) {
+                    usleep(1000);
+                    r = pc_card_batch_poll();
+                }
+                ASSERT_EQ(r, CARD_RESULT_READY);
+                // The answer comes with the file already in place.
+                ASSERT_EQ(read_file("save/card_a/town").at(8192), static_cast<unsigned char>(round));
+            }
+        }
+        pc_card_batch_wait();
+        EXPECT_EQ(open_descriptors(), before);
+        EXPECT_EQ(read_file("save/card_a/town").at(8192), 'e');
+        EXPECT_TRUE(hidden_files("save/card_a").empty());
+    }
+    pc_card_set_background_commit(0);
+}
+
 // Each batch's result is asked by its number: a background commit that
 // failed stays failed after another batch ended well (as the game's own
 // procedure may end one in the frame between), a number never ended or
