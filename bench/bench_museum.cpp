@@ -18,6 +18,7 @@
 #include "frame/brevik.h"
 #include "frame/graph.h"
 #include "frame/m_common_data.h"
+#include "player_records/m_house_records_types.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "graphics/sys_matrix.h"

@@ -25,6 +25,7 @@
 #include "field/m_field_move.h"
 #include "field/m_field_reserve.h"
 #include "frame/m_common_data.h"
+#include "player_records/m_house_records_types.h"
 #include "frame/m_play.h"
 #include "player_records/m_home.h"
 #include "pc_data_objects.h"

@@ -8,6 +8,7 @@
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
 #include "player_records/m_shop.h"
+#include "player_records/m_kabu_types.h"
 #include "field/m_field_conv.h"
 #include "frame/m_play.h"
 #include "pc_main.h"

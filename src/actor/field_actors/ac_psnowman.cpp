@@ -9,6 +9,7 @@
 #include "collision/m_roll_lib.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
+#include "player_records/m_house_records_types.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "graphics/m_rcp.h"

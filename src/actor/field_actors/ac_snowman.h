@@ -8,6 +8,7 @@
 // when its actors end.
 #pragma once
 #include "pc_types.h"
+#include "player_records/m_house_records_types.h"
 #include "actors/m_actor.h"
 #include "collision/m_collision_obj.h"
 

@@ -9,6 +9,7 @@
 #include "camera_events/m_demo.h"
 #include "camera_events/m_event.h"
 #include "frame/m_common_data.h"
+#include "player_records/m_house_records_types.h"
 #include "message/m_msg.h"
 #include "player_records/m_home.h"
 #include "player_records/m_lighthouse.h"

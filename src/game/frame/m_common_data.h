@@ -267,8 +267,10 @@ struct Common_data {
 
 extern Common_data common_data;
 
-#define Save_Get(field) (common_data.save.save.field)
-#define Save_Set(field, value) (common_data.save.save.field = (value))
+// A record held in a slot of the image is handed out as itself (its reader
+// includes its header).
+#define Save_Get(field) (save_field(common_data.save.save.field))
+#define Save_Set(field, value) (save_field(common_data.save.save.field) = (value))
 #define Common_Get(field) (common_data.field)
 #define Common_Set(field, value) (common_data.field = (value))
 

@@ -9,6 +9,7 @@
 struct Mail;
 
 enum { mFR_RECORD_NUM = 5 };
+static_assert(mFR_RECORD_NUM == 5, "the town image holds five records");
 
 // One tourney day's best catch (28 bytes of the town image); all zeros
 // when empty.

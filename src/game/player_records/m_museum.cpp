@@ -8,6 +8,7 @@
 #include "field/m_field_conv.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
+#include "player_records/m_house_records_types.h"
 #include "libcq/qrand.h"
 #include "message/m_handbill.h"
 #include "pc_data_objects.h"

@@ -3,6 +3,7 @@
 #include "player_records/m_snowman.h"
 
 #include "frame/m_common_data.h"
+#include "player_records/m_house_records_types.h"
 #include "libcq/qrand.h"
 #include "field/m_field_info.h"
 #include "villagers/m_post_office.h"

@@ -1,7 +1,7 @@
 // The town's save data as the memory card holds it: the image's fixed layout
-// and the records it holds by value. The global record begins with it; the
-// card layer and the save checks that handle the image alone include only
-// this.
+// and the records it holds by value, or in slots where few files read them.
+// The global record begins with it; the card layer and the save checks that
+// handle the image alone include only this.
 #pragma once
 #include "pc_types.h"
 #include "services/lb_rtc_types.h"
@@ -9,20 +9,16 @@
 #include "player_records/m_private_types.h"
 #include "villagers/m_npc_record_types.h"
 #include "villagers/m_npc_default_types.h"
-#include "villagers/m_npc_sick_types.h"
 #include "villagers/m_npc_added_types.h"
 #include "field/m_field_info_types.h"
 #include "camera_events/m_event_records_types.h"
 #include "field/m_all_grow_types.h"
 #include "player_records/m_shop_types.h"
-#include "player_records/m_kabu_types.h"
-#include "player_records/m_fish_record_types.h"
-#include "player_records/m_lighthouse_types.h"
 #include "villagers/m_post_office_types.h"
 #include "submenu/m_notice_types.h"
-#include "player_records/m_house_records_types.h"
 #include "player_records/m_home_info_types.h"
 #include "save/m_flashrom_types.h"
+#include "save/m_save_slot.h"
 
 #define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
 #define COMMON_DATA_SAVE_IMAGE_SIZE 0x2E000
@@ -50,6 +46,16 @@ struct mFAs_good_field {
     s32 days;
 };
 static_assert(sizeof(mFAs_good_field) == 12, "top-rank record");
+
+// Records the image holds in slots (m_save_slot.h): few files read them, and
+// those include the record's own header.
+struct Kabu_info;
+struct LightHouse_info;
+struct Sick_animal;
+struct Fish_record;
+struct Mother_mail_info;
+struct Museum_display;
+struct Snowman_info;
 
 // The monument ordered for the town.
 struct mMM_order_t {
@@ -91,14 +97,14 @@ struct Save {
     u8 last_remove_land_name[LAND_NAME_LEN];   // the town it moved to
     u8 town_140010[140012 - 140010];
     Shop_info shop;  // the shop record
-    Kabu_info kabu_price_schedule;  // the week's turnip prices
+    Save_slot<Kabu_info, 24, 2> kabu_price_schedule;  // the week's turnip prices
     mEv_event_save event_save;  // special events, turnip seller, kept flag word, calendar block
     u16 town_fruit;  // the town's own fruit, 0x2800-0x2804
     u8 house_arrange;  // house index of each player number, two bits each
     u8 town_140703[140712 - 140703];
     Post_office post_office;            // letters waiting for delivery and the leaflets
     u16 police_box[mPB_KEEP_ITEM_NUM];  // lost items, oldest first; 0 empty
-    Snowman_info snowman[3];  // the town's standing snowmen
+    Save_slots<Snowman_info, 3, 4, 1> snowman;  // the town's standing snowmen
     u64 town_tune;  // 16 notes of 4 bits
     // Where the insects' month-end blend stands: the month it leads into (0-11)
     // and how many days before that month it begins (0-5).
@@ -115,7 +121,7 @@ struct Save {
     u8 town_0x22B1B[SAVE_DEPOSIT_OFFSET - 0x22B1B];
     u16 deposit[mFI_SAVED_BLOCKS][16];  // buried-item bits of the saved blocks
     lbRTC_time grow_time;  // the last population growth; all 0xFF: not started
-    Mother_mail_info mother_mail[PLAYER_NUM];  // each resident's letters from mother
+    Save_slots<Mother_mail_info, PLAYER_NUM, 16, 2> mother_mail;  // each resident's letters from mother
     u8 town_143140[143190 - 143140];
     u8 npc_have_appeared[32];  // one bit per default villager number
     u8 town_143222[143238 - 143222];
@@ -128,7 +134,7 @@ struct Save {
     u8 town_143261[143272 - 143261];
     u8 keep_house[4];        // house state kept when the owner leaves by train
     lbRTC_ymd remove_history;  // the last villager move in or out
-    Museum_display museum_display;  // the museum's exhibits and their donors
+    Save_slot<Museum_display, 70, 1> museum_display;  // the museum's exhibits and their donors
     u8 town_143350[143360 - 143350];
     // The bridge the town added: its block (1-5, 1-6) and bit 0 "built".
     struct {
@@ -137,11 +143,11 @@ struct Save {
         u8 flags;
     } added_bridge;
     u8 town_143363[147844 - 143363];
-    Fish_record fishing_record[mFR_RECORD_NUM];  // the fishing tourneys' best catches
+    Save_slots<Fish_record, 5, 28, 4> fishing_record;  // the fishing tourneys' best catches
     u8 town_147984[148000 - 147984];
     Mask_cat_info mask_cat;      // the masked cat and the face a player drew
     Return_animal return_animal; // the villager who may come back for a visit
-    LightHouse_info lighthouse;  // the chief's lighthouse quest
+    Save_slot<LightHouse_info, 8, 2> lighthouse;  // the chief's lighthouse quest
     u8 town_148596[148600 - 148596];
     mFAs_good_field good_field;  // days the town has held the top rank
     u8 town_148612[148619 - 148612];
@@ -159,7 +165,7 @@ struct Save {
     lbRTC_time board_last_run_time;
     mMM_order_t monument_order;
     s32 monument_num;  // monuments and monument orders standing (0-5)
-    Sick_animal sick_animal;  // the sick villager, if any
+    Save_slot<Sick_animal, 128, 2> sick_animal;  // the sick villager, if any
     u8 town_186124[SAVE_RENEWAL_OFFSET - 186124];
     lbRTC_time last_renewal;  // all 0xFF: never renewed
     mAGrw_SSInfo ss_info;     // shining spots, money rocks, the reset rock

@@ -8,6 +8,7 @@
 #include "m_quest_items.h"
 
 #include "frame/m_common_data.h"
+#include "villagers/m_npc_sick_types.h"
 #include "message/m_handbill.h"
 #include "player_records/m_private.h"
 #include "services/gfxprint.h"

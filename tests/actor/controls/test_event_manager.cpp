@@ -12,6 +12,7 @@
 #include "effect/ef_effect_control.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
+#include "player_records/m_house_records_types.h"
 #include "player_records/m_home.h"
 #include "villagers/m_npc.h"
 #include "villagers/m_npc_default.h"

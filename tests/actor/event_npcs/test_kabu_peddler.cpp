@@ -10,6 +10,7 @@
 #include "actor/villagers/ac_npc.h"
 #include "actors/m_clip.h"
 #include "camera_events/m_demo.h"
+#include "player_records/m_kabu_types.h"
 
 extern Actor_profile actor_profile_62;
 

@@ -11,6 +11,7 @@
 #include "actor/structures/ac_present_demo.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
+#include "player_records/m_lighthouse_types.h"
 #include "player_records/m_private_types.h"
 
 #include <cstring>

@@ -6,6 +6,7 @@
 #include "camera_events/m_event.h"
 #include "collision/m_collision_bg.h"
 #include "frame/m_common_data.h"
+#include "player_records/m_house_records_types.h"
 #include "player_records/m_snowman.h"
 #include "collision/m_roll_lib.h"
 #include "services/m_lib.h"

@@ -11,6 +11,7 @@
 #include "actors/m_clip.h"
 #include "effect/ef_effect_control.h"
 #include "frame/m_common_data.h"
+#include "player_records/m_house_records_types.h"
 #include "player/m_player.h"
 #include "player_records/m_private.h"
 #include "libcq/qrand.h"

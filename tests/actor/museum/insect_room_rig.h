@@ -25,6 +25,7 @@
 #include "camera_events/m_demo.h"
 #include "effect/ef_effect_control.h"
 #include "frame/m_common_data.h"
+#include "player_records/m_house_records_types.h"
 #include "frame/m_kankyo.h"
 #include "message/m_msg.h"
 #include "player/m_player.h"

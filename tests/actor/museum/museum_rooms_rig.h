@@ -5,6 +5,7 @@
 #include "actor_fixture.h"
 #include "camera_events/m_demo.h"
 #include "frame/m_common_data.h"
+#include "player_records/m_house_records_types.h"
 #include "message/m_msg.h"
 #include "player/m_player.h"
 #include "player_records/m_private.h"

@@ -1,6 +1,7 @@
 // The aquarium room: its construction, the player's area, the bubbles, the
 // lights, the talk at the signs and the draw order.
 #include "aquarium_rig.h"
+#include "player_records/m_house_records_types.h"
 
 #include "camera_events/m_demo.h"
 #include "frame/m_gfx_buf.h"

@@ -2,6 +2,7 @@
 // the 32-frame glide onto a place, the rests of a butterfly out of its hours
 // and the legs of the heading cycle.
 #include "insect_room_rig.h"
+#include "player_records/m_house_records_types.h"
 
 #include <gtest/gtest.h>
 

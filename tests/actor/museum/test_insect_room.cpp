@@ -2,6 +2,7 @@
 // draw order, the talk at the six signs, the obstruction test and the lights
 // given back when the room is left.
 #include "insect_room_rig.h"
+#include "player_records/m_house_records_types.h"
 
 #include "player_records/m_museum.h"
 

@@ -2,6 +2,7 @@
 // six rocks and the player's head), the fright on the player, the legs and
 // their corrections at the room's sides.
 #include "insect_room_rig.h"
+#include "player_records/m_house_records_types.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // rooms, and the painting gallery: reach and facing at their edges, the
 // message and names by donor, and the wall fade.
 #include "museum_rooms_rig.h"
+#include "player_records/m_house_records_types.h"
 
 #include "actor/museum/ac_museum_fossil.h"
 #include "actor/museum/ac_museum_indoor.h"

@@ -4,6 +4,7 @@
 // message window, the music item he hands out and the greeting that lasts
 // one museum visit.
 #include "special_npc_scene.h"
+#include "player_records/m_house_records_types.h"
 
 #include "actor/event_ctrl/ac_aprilfool_control.h"
 #include "actor/field_actors/ac_handover_item.h"

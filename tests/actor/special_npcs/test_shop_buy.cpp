@@ -5,6 +5,7 @@
 #include "records_fixture.h"
 #include "player_records/m_private.h"
 #include "player_records/m_shop.h"
+#include "player_records/m_kabu_types.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>

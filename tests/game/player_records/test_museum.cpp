@@ -1,6 +1,7 @@
 // The museum: donations and the display record, replies to items mailed to
 // it, identified fossils for unidentified ones, and the completion letter.
 #include "letter_log.h"
+#include "player_records/m_house_records_types.h"
 #include "records_fixture.h"
 
 #include "player_records/m_museum.h"

@@ -1,6 +1,7 @@
 // Snowmen: ageing and melting at the renewal, registration over a buried
 // item, and the record limit.
 #include "records_fixture.h"
+#include "player_records/m_house_records_types.h"
 
 #include "player_records/m_snowman.h"
 #include "villagers/m_post_office.h"

@@ -4,6 +4,7 @@
 #include "villagers/m_npc_house.h"
 #include "villagers/m_mail.h"
 #include "villagers/m_post_office.h"
+#include "villagers/m_npc_sick_types.h"
 #include "records_fixture.h"
 
 #include <gtest/gtest.h>
