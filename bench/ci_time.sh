@@ -42,7 +42,8 @@ while [ $# -gt 0 ]; do
     *) source_tree=$1; shift ;;
   esac
 done
-[ -n "$source_tree" ] || source_tree=$(cd "$(dirname "$0")/.." && pwd)
+[ -n "$source_tree" ] || source_tree=$(dirname "$0")/..
+source_tree=$(cd "$source_tree" && pwd) || exit 2
 if ! [[ "$cores" =~ ^[0-9]+,[0-9]+$ ]]; then
   echo "ci_time.sh: --cores takes two core numbers, as 0,1" >&2
   exit 2
@@ -77,8 +78,10 @@ else
 fi
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
 
-read -r bw bu bs <"$clone/build.time"
-read -r tw tu ts <"$clone/test.time"
+# time's last line holds the figures (a failed command's status line comes
+# first).
+read -r bw bu bs < <(tail -1 "$clone/build.time")
+read -r tw tu ts < <(tail -1 "$clone/test.time")
 minutes() { awk -v s="$1" 'BEGIN {printf "%d min %02d s", s / 60, s % 60}'; }
 cpu() { awk -v u="$1" -v s="$2" 'BEGIN {printf "%.0f", u + s}'; }
 echo
