@@ -433,7 +433,21 @@ TEST_F(ViTest, StatisticsLineCoversItsPeriod) {
         } else {
             while (pc_frame_counter < static_cast<u32>(60 * c.seconds) + 1) frame(P / 4);
         }
-        const std::string out = ::testing::internal::GetCapturedStdout();
+        // The renderer's figures follow the statistics line when a window
+        // an earlier test of this process opened presented the frames:
+        // they are the renderer's (its counts are checked with it), not the
+        // pacing's, and are left out here.
+        std::string out;
+        {
+            const std::string all = ::testing::internal::GetCapturedStdout();
+            size_t at = 0;
+            while (at < all.size()) {
+                size_t end = all.find('\n', at);
+                end = end == std::string::npos ? all.size() : end + 1;
+                if (all.compare(at, 18, "[VI] drawn frames:") != 0) out += all.substr(at, end - at);
+                at = end;
+            }
+        }
         g_pc_verbose = 0;
         if (!c.tail[0]) {
             EXPECT_EQ(out, c.head);
