@@ -3,7 +3,7 @@ its command line and the one name its callers import).
 
     relocation   where objects lie; the relocation map's records
     text         fonts, the windows' frame, message resources
-    models       display-list pieces: boxes, fills, stand-in animations
+    models       display-list pieces: boxes, fills, the plain animations
     actors       profiles, actor lists, the title demo's input, draw rows
     ground       block types, combinations, ground records and models
     menus        tag windows, icons, warnings, design, calendar, diary

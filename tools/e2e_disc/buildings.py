@@ -63,7 +63,7 @@ STORE_UP_PLACE = (480, 0, 200)     # on the upper floor, south of its stairs
 # clerk, variant 0): the greeting's menu, whose answer the talk reads from
 # order (4, 9) (send letters, savings, card letters, quit); the savings
 # line that opens the bank window, the balance with the savings in free
-# string 3, the menu again, the goodbye. The stand-in messages cannot branch
+# string 3, the menu again, the goodbye. The test disc's messages cannot branch
 # by answer: the greeting goes on to the savings line, the menu again to
 # the goodbye (the other answers set their own lines or close the window).
 POST_CHOICES = {200: b"Send mail", 201: b"Savings", 202: b"Card letters", 203: b"Nothing"}
@@ -177,7 +177,7 @@ def town_messages():
 SHOP_FIXTURE_PROFILES = [50, 128]
 # The store's upper floor: its clerks number their lines from 5907 (clerk
 # line n is 5907 + n, the four shops' numbers moved): the offer (8: its
-# name and price as the four shops' offer), the stand-in's deciding line,
+# name and price as the four shops' offer), the test disc's deciding line,
 # the thanks with the lottery ticket a piece of furniture brings (29) and
 # the closing lines (31 to 33), one of which the clerk draws.
 STORE_UP_BASE = 5907
@@ -485,7 +485,7 @@ def shop_renewal_objects(objs):
 # The counter sister stands on the shop floor north of the door, with the
 # indoor villager control among the controllers. Her lines: the greeting at
 # the door; the shop menu (the answer read at its signal, order (4, 9));
-# the stand-in format cannot continue by answer, so the menu goes on to the
+# the test disc's message format cannot continue by answer, so the menu goes on to the
 # link's question whatever is answered, and that to a "hold on" line whose
 # signal starts the link; with no handheld answering, the failure line
 # offers the menu again. With both slots able to keep designs she asks

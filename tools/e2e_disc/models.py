@@ -1,6 +1,6 @@
 """The display-list pieces every model of the disc is made of: commands in
 the disc's layout, boxes in one flat colour, screen-space fills and the
-stand-in animations' heads."""
+plain animations' heads."""
 import struct
 
 import disc_models
@@ -40,7 +40,7 @@ def display_list(commands):
     records holding the (word 0, word 1) commands and then the end."""
     commands = list(commands) + [(0xDF000000, 0)]
     if len(commands) > DISPLAY_LIST_RECORDS:
-        raise FixtureError("a stand-in display list holds %d commands" % len(commands))
+        raise FixtureError("a plain display list holds %d commands" % len(commands))
     commands += [(0, 0)] * (DISPLAY_LIST_RECORDS - len(commands))
     data = b"".join(struct.pack(">IIII", w0, 0, w1, 0) for w0, w1 in commands)
     return data, [(0, len(data), WORD)]

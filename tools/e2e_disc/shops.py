@@ -301,5 +301,5 @@ def catalog_pages_objects(objs):
 # grid) among the controllers. A clerk's line n is message 4219 + n: the
 # offer of the goods she faces (30: its name in item string 0, its price
 # in free string 4), whose answer the clerk reads from the choice; the
-# stand-in goes on to a line whose order (4, 9) lets the clerk decide the
+# test disc's text goes on to a line whose order (4, 9) lets the clerk decide the
 # sale, and the sale's thanks (34).

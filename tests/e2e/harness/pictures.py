@@ -204,7 +204,7 @@ def noon_sky_colours():
     return {sky_colour(12 * 3600 + s) for s in range(300)}
 
 
-# The room's floor (stage "room"): the stand-in floor model fills the lower
+# The room's floor (stage "room"): the test disc's plain floor model fills the lower
 # part of the 320 x 240 screen of the lists, drawn twice as large; above it
 # the background shows.
 def floor_below(pixels):
