@@ -17,47 +17,20 @@ shared machine. Needs a display (run it under xvfb-run with
 LIBGL_ALWAYS_SOFTWARE=1 where there is none).
 """
 import argparse
-import json
 import os
-import queue
 import shutil
-import subprocess
 import sys
 import tempfile
-import threading
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tools"))
+sys.path.insert(0, HERE)
 import make_e2e_disc  # noqa: E402
+from program_timing import SETTINGS, minimal_run, timed_run  # noqa: E402
 
-# The program's own defaults (pc_settings.cpp), written out so that no
-# earlier run's settings are used.
-SETTINGS = """[Graphics]
-window_width = 640
-window_height = 480
-fullscreen = 0
-vsync = 0
-msaa = 4
-renderer = 0
-specialized_shaders = 1
-"""
 SCRIPT = "230 START\n100000 QUIT\n"
 TITLE_SCENE = "[PC] play_init: scene 33"
 SETTLE = 3.0
-
-
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    tick = os.sysconf("SC_CLK_TCK")
-    return (int(fields[11]) + int(fields[12])) / tick  # utime, stime
-
-
-def reader(stream, lines):
-    for raw in iter(stream.readline, b""):
-        lines.put((time.monotonic(), raw.decode("utf-8", "replace")))
-    lines.put(None)
 
 
 def title_run(program, iso, relmap, seconds):
@@ -73,58 +46,25 @@ def title_run(program, iso, relmap, seconds):
         with open(os.path.join(folder, "title.txt"), "w") as f:
             f.write(SCRIPT)
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", TZ="UTC")
-        proc = subprocess.Popen([program, "--verbose", "--input-script", "title.txt"], cwd=folder, env=env,
-                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        lines = queue.Queue()
-        threading.Thread(target=reader, args=(proc.stdout, lines), daemon=True).start()
-        scene_at = start = end = None
-        c0 = c1 = 0.0
-        stutter = 0
-        vi = []
-        deadline = time.monotonic() + 120
-        while time.monotonic() < deadline:
-            now = time.monotonic()
-            if start is None and scene_at is not None and now >= scene_at + SETTLE:
-                start, c0 = now, cpu_seconds(proc.pid)
-            if start is not None and now >= start + seconds:
-                end, c1 = now, cpu_seconds(proc.pid)
-                break
-            try:
-                item = lines.get(timeout=0.05)
-            except queue.Empty:
-                continue
-            if item is None:
-                break
-            at, line = item
-            if TITLE_SCENE in line and start is None:
-                scene_at = at
-            if start is not None and line.startswith("[STUTTER]"):
-                stutter += 1
-            if start is not None and line.startswith("[VI]"):
-                vi.append(line.strip())
-        proc.terminate()
-        try:
-            proc.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
-        if end is None:
+        seen = {"stutter": 0, "vi": []}
+
+        def watch(line):
+            if line.startswith("[STUTTER]"):
+                seen["stutter"] += 1
+            if line.startswith("[VI]"):
+                seen["vi"].append(line.strip())
+
+        timed = timed_run([program, "--verbose", "--input-script", "title.txt"], folder, env, TITLE_SCENE, SETTLE,
+                          seconds, 120, watch)
+        if timed is None:
             raise SystemExit("the title demo did not run for %d s" % seconds)
-        wall = end - start
+        wall, cpu = timed
+        stutter, vi = seen["stutter"], seen["vi"]
         frames = wall * 60.0
-        return {"cpu_ms_per_frame": (c1 - c0) * 1000.0 / frames, "wall_s": wall, "stutter_lines": stutter,
+        return {"cpu_ms_per_frame": cpu * 1000.0 / frames, "wall_s": wall, "stutter_lines": stutter,
                 "vi": vi}
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-
-
-def minimal_run(bench):
-    with tempfile.NamedTemporaryFile(suffix=".json") as out:
-        subprocess.run([bench, "--benchmark_filter=BM_MinimalLoop", "--benchmark_out=" + out.name,
-                        "--benchmark_out_format=json"], check=True, stdout=subprocess.DEVNULL,
-                       env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
-        run = json.load(open(out.name))["benchmarks"][0]
-    return {"cpu_ms_per_frame": run["cpu_ms_per_frame"], "late_frames": run["late_frames"]}
 
 
 def main():

@@ -23,20 +23,17 @@ there is none).
 """
 import argparse
 import os
-import queue
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tools"))
 sys.path.insert(0, HERE)
 import make_e2e_disc  # noqa: E402
-from title_pacing import SETTINGS, cpu_seconds, minimal_run, reader  # noqa: E402
+from program_timing import SETTINGS, minimal_run, timed_run  # noqa: E402
 
 # The continue stage's way into the town (tests/e2e/continue.txt), then no
 # input: she stands at her door.
@@ -84,42 +81,19 @@ def town_run(program, iso, relmap, card, seconds, count_pixels):
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", TZ="UTC")
         if count_pixels:
             env["PI_COUNT_PIXELS"] = "1"
-        proc = subprocess.Popen([program, "--deterministic", "--verbose", "--input-script", "town.txt"],
-                                cwd=folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        lines = queue.Queue()
-        threading.Thread(target=reader, args=(proc.stdout, lines), daemon=True).start()
-        scene_at = start = end = None
-        c0 = c1 = 0.0
         drawn = []
-        deadline = time.monotonic() + 240
-        while time.monotonic() < deadline:
-            now = time.monotonic()
-            if start is None and scene_at is not None and now >= scene_at + SETTLE:
-                start, c0 = now, cpu_seconds(proc.pid)
-            if start is not None and now >= start + seconds:
-                end, c1 = now, cpu_seconds(proc.pid)
-                break
-            try:
-                item = lines.get(timeout=0.05)
-            except queue.Empty:
-                continue
-            if item is None:
-                break
-            at, line = item
-            if TOWN_SCENE in line and scene_at is None:
-                scene_at = at
+
+        def watch(line):
             m = DRAWN.match(line)
-            if start is not None and m:
+            if m:
                 drawn.append(m)
-        proc.terminate()
-        try:
-            proc.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
-        if end is None:
+
+        timed = timed_run([program, "--deterministic", "--verbose", "--input-script", "town.txt"], folder, env,
+                          TOWN_SCENE, SETTLE, seconds, 240, watch, first_scene=True)
+        if timed is None:
             raise SystemExit("the town did not run for %d s" % seconds)
-        return {"cpu_ms_per_frame": (c1 - c0) * 1000.0 / ((end - start) * 60.0), "drawn": drawn}
+        wall, cpu = timed
+        return {"cpu_ms_per_frame": cpu * 1000.0 / (wall * 60.0), "drawn": drawn}
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
