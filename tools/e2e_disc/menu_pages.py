@@ -10,7 +10,7 @@ from .menus import (TAG_WORD_LABELS, TAG_WORD_SIZE, combine_env, flat_quad, fram
 
 
 # ---- menus: the catalog, the card folders and the film ----------------------
-# Stand-ins of the same kind: flat quads in the menus' model segment (menu
+# Plain models of the same kind: flat quads in the menus' model segment (menu
 # units, y up, before the window's own place), in colours of their own or,
 # where the program colours a part (rows, arrows, tabs), in its primitive
 # colour with an edge of its environment colour. Each page or folder has a
@@ -199,7 +199,7 @@ def minimap_tiles(symbols):
 
 
 # ---- the town map's window (menu kind 5) ---------------------------------------
-# Stand-ins of the map's models in its window's space (centred, y up, a
+# Plain forms of the map's models in its window's space (centred, y up, a
 # unit a pixel of the 320 x 240 screen): the window behind it all in the
 # program's primitive colour (one for the map board, one for the map
 # button), the info window on the left for 0-4 labels, the town name's

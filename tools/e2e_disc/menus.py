@@ -190,7 +190,7 @@ def menu_window_objects():
 
 
 # ---- menus: the warning, board and Wobblet windows, and the play hints -------
-# Stand-ins of the same kind as the tag windows': flat quads in the menus'
+# Plain models of the same kind as the tag windows': flat quads in the menus'
 # model segment, coloured by the program's primitive colour where the
 # program sets one (the hints) and in colours of their own otherwise. The
 # hints' windows are placed in screen units from the centre, y up: the

@@ -8,7 +8,7 @@ import disc_models
 from .relocation import FixtureError, HALF, RAW, VERTEX, WORD
 
 
-# Stand-in display lists in the disc's layout: each command a 32-bit
+# Plain display lists in the disc's layout: each command a 32-bit
 # command word and a 32-bit second word, kept in the low halves of the
 # program's 16-byte records (converted as words; the high halves stay 0).
 # They draw in screen space, so they need no vertex data: the floor model of
