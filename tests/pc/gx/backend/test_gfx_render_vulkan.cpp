@@ -728,6 +728,23 @@ VKAPI_ATTR VkResult VKAPI_CALL acquire(VkDevice d, VkSwapchainKHR s, u64 t, VkSe
     return real_acquire(d, s, t, sem, f, i);
 }
 
+// Rebuilds counted by their calls: a handle's value cannot tell a new
+// swapchain or surface from the old one, as the driver may hand the freed
+// memory straight back.
+int swapchain_creates = 0;
+PFN_vkCreateSwapchainKHR real_create_swapchain = nullptr;
+VKAPI_ATTR VkResult VKAPI_CALL create_swapchain(VkDevice d, const VkSwapchainCreateInfoKHR* info,
+                                                const VkAllocationCallbacks* a, VkSwapchainKHR* out) {
+    swapchain_creates++;
+    return real_create_swapchain(d, info, a, out);
+}
+int surface_destroys = 0;
+PFN_vkDestroySurfaceKHR real_destroy_surface = nullptr;
+VKAPI_ATTR void VKAPI_CALL destroy_surface(VkInstance i, VkSurfaceKHR s, const VkAllocationCallbacks* a) {
+    surface_destroys++;
+    real_destroy_surface(i, s, a);
+}
+
 bool zero_extent = false;
 PFN_vkGetPhysicalDeviceSurfaceCapabilitiesKHR real_caps = nullptr;
 VKAPI_ATTR VkResult VKAPI_CALL caps(VkPhysicalDevice p, VkSurfaceKHR s, VkSurfaceCapabilitiesKHR* out) {
@@ -866,12 +883,16 @@ TEST_F(GfxVulkanScripted, OutOfDateAndLostSurfaceAtAcquireAreRebuiltWithinTheCal
     ASSERT_TRUE(open()) << output_;
     scripted::real_acquire = vkAcquireNextImageKHR;
     vkAcquireNextImageKHR = scripted::acquire;
+    scripted::real_create_swapchain = vkCreateSwapchainKHR;
+    vkCreateSwapchainKHR = scripted::create_swapchain;
+    scripted::real_destroy_surface = vkDestroySurfaceKHR;
+    vkDestroySurfaceKHR = scripted::destroy_surface;
     const VkResult errors[2] = {VK_ERROR_OUT_OF_DATE_KHR, VK_ERROR_SURFACE_LOST_KHR};
     for (VkResult e : errors) {
         SCOPED_TRACE(e);
         pc_gfx_present();
-        const VkSwapchainKHR old_chain = vk.swapchain;
-        const VkSurfaceKHR old_surface = vk.surface;
+        scripted::swapchain_creates = 0;
+        scripted::surface_destroys = 0;
         scripted::acquire_error = e;
         scripted::acquire_failures = 1;
         scripted::acquire_calls = 0;
@@ -879,11 +900,16 @@ TEST_F(GfxVulkanScripted, OutOfDateAndLostSurfaceAtAcquireAreRebuiltWithinTheCal
         const Px p = pixel();
         EXPECT_EQ(p.r, 255);
         EXPECT_EQ(scripted::acquire_calls, 2) << "acquired again in the same call";
-        EXPECT_NE(vk.swapchain, old_chain) << "the swapchain was rebuilt";
-        if (e == VK_ERROR_SURFACE_LOST_KHR) { EXPECT_NE(vk.surface, old_surface) << "a new surface"; }
+        EXPECT_EQ(scripted::swapchain_creates, 1) << "the swapchain was rebuilt, once";
+        EXPECT_NE(vk.swapchain, nullptr);
+        EXPECT_EQ(scripted::surface_destroys, e == VK_ERROR_SURFACE_LOST_KHR ? 1 : 0)
+            << "a lost surface, and only that, is made anew";
+        EXPECT_NE(vk.surface, nullptr);
         EXPECT_EQ(vk.failed, 0);
     }
     vkAcquireNextImageKHR = scripted::real_acquire;
+    vkCreateSwapchainKHR = scripted::real_create_swapchain;
+    vkDestroySurfaceKHR = scripted::real_destroy_surface;
 }
 
 TEST_F(GfxVulkanScripted, BackgroundSuspendsAndForegroundAndResizeRebuild) {
