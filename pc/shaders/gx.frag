@@ -41,20 +41,30 @@ struct Stage {
     ivec4 outs;  // COUT AOUT RSWAP TSWAP
     ivec4 sel;   // KCSEL KASEL TC TEX
     ivec4 ind;   // IND IMTX IBIAS IWRAPS
-    ivec4 ind2;  // IWRAPT IADD - -
+    ivec4 ind2;  // IWRAPT IADD INS OPS
 };
 
 #if GX_UBER
+// A software renderer reads a word of the block for each pixel on its own,
+// so the stage's combiner words come from its two packed words (INS, OPS)
+// and only the indirect step's from their own.
 Stage stage_words(int s) {
     int b = GX_CFG_STAGE_VEC4 + 8 * s;
-    return Stage(gx_cfg[b], gx_cfg[b + 1], gx_cfg[b + 2], gx_cfg[b + 3],
-                 gx_cfg[b + 4], gx_cfg[b + 5], gx_cfg[b + 6], gx_cfg[b + 7]);
+    ivec4 ind2 = gx_cfg[b + 7];
+    int ins = ind2.z, ops = ind2.w;
+    return Stage((ivec4(ins) >> ivec4(0, 4, 8, 12)) & 15,
+                 (ivec4(ins) >> ivec4(16, 19, 22, 25)) & 7,
+                 ivec4((ivec2(ins) >> ivec2(28, 29)) & 1, (ivec2(ops) >> ivec2(0, 2)) & 3),
+                 ivec4((ivec2(ops) >> ivec2(4, 6)) & 3, (ivec2(ins) >> ivec2(30, 31)) & 1),
+                 (ivec4(ops) >> ivec4(8, 10, 12, 14)) & 3,
+                 (ivec4(ops) >> ivec4(16, 21, 26, 27)) & ivec4(31, 31, 1, 1),
+                 gx_cfg[b + 6], ind2);
 }
-// The swap tables, read once a pixel at fixed places (main) and chosen
-// among as values: a read at an index the renderer cannot prove equal in
-// every pixel costs a gather.
-ivec4 g_swap0, g_swap1, g_swap2, g_swap3;
-ivec4 swap_table(int t) { return t == 0 ? g_swap0 : (t == 1 ? g_swap1 : (t == 2 ? g_swap2 : g_swap3)); }
+// Whether stage s has an indirect matrix, from its packed word.
+bool stage_moved(int s) { return ((gx_cfg[GX_CFG_STAGE_VEC4 + 8 * s + 7].w >> 28) & 1) != 0; }
+// The swap tables, packed in one word read once a pixel (main).
+int g_swaps;
+ivec4 swap_table(int t) { return (ivec4(g_swaps >> (8 * t)) >> ivec4(0, 2, 4, 6)) & 3; }
 #else
 Stage stage0() {
     return Stage(ivec4(C_S0_CA, C_S0_CB, C_S0_CC, C_S0_CD),
@@ -64,7 +74,7 @@ Stage stage0() {
                  ivec4(C_S0_COUT, C_S0_AOUT, C_S0_RSWAP, C_S0_TSWAP),
                  ivec4(C_S0_KCSEL, C_S0_KASEL, C_S0_TC, C_S0_TEX),
                  ivec4(C_S0_IND, C_S0_IMTX, C_S0_IBIAS, C_S0_IWRAPS),
-                 ivec4(C_S0_IWRAPT, C_S0_IADD, C_S0_PAD0, C_S0_PAD1));
+                 ivec4(C_S0_IWRAPT, C_S0_IADD, C_S0_INS, C_S0_OPS));
 }
 
 Stage stage1() {
@@ -75,7 +85,7 @@ Stage stage1() {
                  ivec4(C_S1_COUT, C_S1_AOUT, C_S1_RSWAP, C_S1_TSWAP),
                  ivec4(C_S1_KCSEL, C_S1_KASEL, C_S1_TC, C_S1_TEX),
                  ivec4(C_S1_IND, C_S1_IMTX, C_S1_IBIAS, C_S1_IWRAPS),
-                 ivec4(C_S1_IWRAPT, C_S1_IADD, C_S1_PAD0, C_S1_PAD1));
+                 ivec4(C_S1_IWRAPT, C_S1_IADD, C_S1_INS, C_S1_OPS));
 }
 
 Stage stage2() {
@@ -86,7 +96,7 @@ Stage stage2() {
                  ivec4(C_S2_COUT, C_S2_AOUT, C_S2_RSWAP, C_S2_TSWAP),
                  ivec4(C_S2_KCSEL, C_S2_KASEL, C_S2_TC, C_S2_TEX),
                  ivec4(C_S2_IND, C_S2_IMTX, C_S2_IBIAS, C_S2_IWRAPS),
-                 ivec4(C_S2_IWRAPT, C_S2_IADD, C_S2_PAD0, C_S2_PAD1));
+                 ivec4(C_S2_IWRAPT, C_S2_IADD, C_S2_INS, C_S2_OPS));
 }
 
 Stage stage3() {
@@ -97,7 +107,7 @@ Stage stage3() {
                  ivec4(C_S3_COUT, C_S3_AOUT, C_S3_RSWAP, C_S3_TSWAP),
                  ivec4(C_S3_KCSEL, C_S3_KASEL, C_S3_TC, C_S3_TEX),
                  ivec4(C_S3_IND, C_S3_IMTX, C_S3_IBIAS, C_S3_IWRAPS),
-                 ivec4(C_S3_IWRAPT, C_S3_IADD, C_S3_PAD0, C_S3_PAD1));
+                 ivec4(C_S3_IWRAPT, C_S3_IADD, C_S3_INS, C_S3_OPS));
 }
 ivec4 swap_table(int t) {
     if (t == 0) return ivec4(C_SWAP0_R, C_SWAP0_G, C_SWAP0_B, C_SWAP0_A);
@@ -277,8 +287,7 @@ bool alpha_test(int cmp, float a, float ref) {
 void main() {
     g_k0 = gx_frag[4]; g_k1 = gx_frag[5]; g_k2 = gx_frag[6]; g_k3 = gx_frag[7];
 #if GX_UBER
-    g_swap0 = gx_cfg[GX_CFG_SWAP_VEC4]; g_swap1 = gx_cfg[GX_CFG_SWAP_VEC4 + 1];
-    g_swap2 = gx_cfg[GX_CFG_SWAP_VEC4 + 2]; g_swap3 = gx_cfg[GX_CFG_SWAP_VEC4 + 3];
+    g_swaps = C_SWAPS;
 #endif
     vec4 regs[4] = vec4[4](gx_frag[0], gx_frag[1], gx_frag[2], gx_frag[3]);
     vec4 ras = rasterised_color();
@@ -332,9 +341,9 @@ void main() {
         vec2 uv2 = (w2.sel.z == 1) ? v_texcoord1 : v_texcoord0;
         vec2 uv3 = (w3.sel.z == 1) ? v_texcoord1 : v_texcoord0;
         int moved = C_NUM_IND <= 0 ? 0
-                  : ((stages > 3 && w3.ind.y != 0) ? 4
-                  : ((stages > 2 && w2.ind.y != 0) ? 3
-                  : ((stages > 1 && w1.ind.y != 0) ? 2 : ((stages > 0 && w0.ind.y != 0) ? 1 : 0))));
+                  : ((stages > 3 && stage_moved(3)) ? 4
+                  : ((stages > 2 && stage_moved(2)) ? 3
+                  : ((stages > 1 && stage_moved(1)) ? 2 : ((stages > 0 && stage_moved(0)) ? 1 : 0))));
         int s = 0;
         do {
             vec2 uv = stage_coord(stage_words(s), prev_off, ind);
