@@ -45,13 +45,32 @@ struct Stage {
 };
 
 #if GX_UBER
+// Handed on flat by the vertex stage (see there).
+flat VARYING_IN(5) vec4 u_reg0;
+flat VARYING_IN(6) vec4 u_reg1;
+flat VARYING_IN(7) vec4 u_reg2;
+flat VARYING_IN(8) vec4 u_reg3;
+flat VARYING_IN(9) vec4 u_k0;
+flat VARYING_IN(10) vec4 u_k1;
+flat VARYING_IN(11) vec4 u_k2;
+flat VARYING_IN(12) vec4 u_k3;
+flat VARYING_IN(13) ivec4 u_ins;
+flat VARYING_IN(14) ivec4 u_ops;
+flat VARYING_IN(15) ivec4 u_misc;
+flat VARYING_IN(16) vec4 u_mat;
+flat VARYING_IN(17) vec4 u_amb;
+flat VARYING_IN(18) vec4 u_fog;
+flat VARYING_IN(19) vec4 u_refs;
+
+int pick(ivec4 v, int s) { return s == 0 ? v.x : (s == 1 ? v.y : (s == 2 ? v.z : v.w)); }
+
 // A software renderer reads a word of the block for each pixel on its own,
-// so the stage's combiner words come from its two packed words (INS, OPS)
-// and only the indirect step's from their own.
+// so the stage's combiner words come from its two packed words (INS, OPS),
+// handed on flat, and only the indirect step's from the block.
 Stage stage_words(int s) {
     int b = GX_CFG_STAGE_VEC4 + 8 * s;
     ivec4 ind2 = gx_cfg[b + 7];
-    int ins = ind2.z, ops = ind2.w;
+    int ins = pick(u_ins, s), ops = pick(u_ops, s);
     return Stage((ivec4(ins) >> ivec4(0, 4, 8, 12)) & 15,
                  (ivec4(ins) >> ivec4(16, 19, 22, 25)) & 7,
                  ivec4((ivec2(ins) >> ivec2(28, 29)) & 1, (ivec2(ops) >> ivec2(0, 2)) & 3),
@@ -61,10 +80,10 @@ Stage stage_words(int s) {
                  gx_cfg[b + 6], ind2);
 }
 // Whether stage s has an indirect matrix, from its packed word.
-bool stage_moved(int s) { return ((gx_cfg[GX_CFG_STAGE_VEC4 + 8 * s + 7].w >> 28) & 1) != 0; }
+bool stage_moved(int s) { return ((pick(u_ops, s) >> 28) & 1) != 0; }
 // The swap tables, packed in one word read once a pixel (main).
 int g_swaps;
-ivec4 swap_table(int t) { return (ivec4(g_swaps >> (8 * t)) >> ivec4(0, 2, 4, 6)) & 3; }
+ivec4 swap_packed(int t) { return (ivec4(g_swaps >> (8 * t)) >> ivec4(0, 2, 4, 6)) & 3; }
 #else
 Stage stage0() {
     return Stage(ivec4(C_S0_CA, C_S0_CB, C_S0_CC, C_S0_CD),
@@ -126,7 +145,12 @@ float channel(vec4 c, int i) {
 }
 
 vec4 swizzle(vec4 c, int table) {
-    ivec4 t = swap_table(table) & 3;
+    ivec4 t;
+#if GX_UBER
+    t = swap_packed(table);
+#else
+    t = swap_table(table) & 3;
+#endif
     return vec4(channel(c, t.x), channel(c, t.y), channel(c, t.z), channel(c, t.w));
 }
 
@@ -251,15 +275,24 @@ int light_count(int mask) {
 }
 
 vec4 rasterised_color() {
-    if (C_NUM_CHANS == 0) return vec4(1.0);
-    vec4 mat = (C_MAT_SRC != 0) ? v_color : gx_frag[8];
-    vec4 amb = (C_AMB_SRC != 0) ? v_color : gx_frag[9];
+    int chans = C_NUM_CHANS, mat_src = C_MAT_SRC, amb_src = C_AMB_SRC, lighting = C_LIGHTING;
+    int light_mask = C_LIGHT_MASK, alpha_mat_src = C_ALPHA_MAT_SRC, alpha_lighting = C_ALPHA_LIGHTING;
+    vec4 mat_color = gx_frag[8], amb_color = gx_frag[9];
+#if GX_UBER
+    int f = u_misc.w;
+    chans = f & 1; lighting = f & 2; mat_src = f & 4; amb_src = f & 8;
+    alpha_lighting = f & 16; alpha_mat_src = f & 32; light_mask = f >> 16;
+    mat_color = u_mat; amb_color = u_amb;
+#endif
+    if (chans == 0) return vec4(1.0);
+    vec4 mat = (mat_src != 0) ? v_color : mat_color;
+    vec4 amb = (amb_src != 0) ? v_color : amb_color;
     vec3 rgb = mat.rgb;
     // Up to the highest light in use, in a loop bounded at run time: a
     // renderer that shades pixels side by side in vector lanes runs an
     // unlit branch or an unused light's step anyway, but leaves a loop once
     // its bound is reached (a specialised program unrolls it as before).
-    int mask = (C_LIGHTING != 0) ? (C_LIGHT_MASK & 255) : 0;
+    int mask = (lighting != 0) ? (light_mask & 255) : 0;
     int lights = light_count(mask);
     vec3 sum = amb.rgb;
     for (int i = 0; i < lights; ++i) {
@@ -270,9 +303,9 @@ vec4 rasterised_color() {
             sum += clamp(dot(v_normal, dir), 0.0, 1.0) * gx_frag[18 + i].rgb;
         }
     }
-    if (C_LIGHTING != 0) rgb = mat.rgb * clamp(sum, 0.0, 1.0);
-    float alpha = (C_ALPHA_MAT_SRC != 0) ? v_color.a : gx_frag[8].a;
-    if (C_ALPHA_LIGHTING != 0) alpha *= gx_frag[9].a;
+    if (lighting != 0) rgb = mat.rgb * clamp(sum, 0.0, 1.0);
+    float alpha = (alpha_mat_src != 0) ? v_color.a : mat_color.a;
+    if (alpha_lighting != 0) alpha *= amb_color.a;
     return vec4(rgb, alpha);
 }
 
@@ -286,10 +319,12 @@ bool alpha_test(int cmp, float a, float ref) {
 
 void main() {
     g_k0 = gx_frag[4]; g_k1 = gx_frag[5]; g_k2 = gx_frag[6]; g_k3 = gx_frag[7];
-#if GX_UBER
-    g_swaps = C_SWAPS;
-#endif
     vec4 regs[4] = vec4[4](gx_frag[0], gx_frag[1], gx_frag[2], gx_frag[3]);
+#if GX_UBER
+    g_swaps = u_misc.x;
+    g_k0 = u_k0; g_k1 = u_k1; g_k2 = u_k2; g_k3 = u_k3;
+    regs = vec4[4](u_reg0, u_reg1, u_reg2, u_reg3);
+#endif
     vec4 ras = rasterised_color();
     vec2 prev_off = vec2(0.0);
     vec3 ind[2] = vec3[2](vec3(0.0), vec3(0.0));
@@ -334,13 +369,13 @@ void main() {
         // moves it, so the loop of the indirect step runs up to the last
         // stage with an indirect matrix only: once, for nothing, in the
         // common draw without one, where it ran once a stage.
-        int stages = clamp(C_NUM_STAGES, 0, 4);
+        int stages = clamp(u_misc.y, 0, 4);
         Stage w0 = stage_words(0), w1 = stage_words(1), w2 = stage_words(2), w3 = stage_words(3);
         vec2 uv0 = (w0.sel.z == 1) ? v_texcoord1 : v_texcoord0;
         vec2 uv1 = (w1.sel.z == 1) ? v_texcoord1 : v_texcoord0;
         vec2 uv2 = (w2.sel.z == 1) ? v_texcoord1 : v_texcoord0;
         vec2 uv3 = (w3.sel.z == 1) ? v_texcoord1 : v_texcoord0;
-        int moved = C_NUM_IND <= 0 ? 0
+        int moved = u_misc.z <= 0 ? 0
                   : ((stages > 3 && stage_moved(3)) ? 4
                   : ((stages > 2 && stage_moved(2)) ? 3
                   : ((stages > 1 && stage_moved(1)) ? 2 : ((stages > 0 && stage_moved(0)) ? 1 : 0))));
@@ -354,10 +389,10 @@ void main() {
             ++s;
         } while (s < moved);
         vec4 t0 = vec4(1.0), t1 = vec4(1.0), t2 = vec4(1.0), t3 = vec4(1.0);
-        if (C_NUM_STAGES > 0 && stage_words(0).sel.w == 1) t0 = texture(u_texture0, uv0);
-        if (C_NUM_STAGES > 1 && stage_words(1).sel.w == 1) t1 = texture(u_texture1, uv1);
-        if (C_NUM_STAGES > 2 && stage_words(2).sel.w == 1) t2 = texture(u_texture2, uv2);
-        if (C_NUM_STAGES > 3 && stage_words(3).sel.w == 1) t3 = texture(u_texture3, uv3);
+        if (stages > 0 && stage_words(0).sel.w == 1) t0 = texture(u_texture0, uv0);
+        if (stages > 1 && stage_words(1).sel.w == 1) t1 = texture(u_texture1, uv1);
+        if (stages > 2 && stage_words(2).sel.w == 1) t2 = texture(u_texture2, uv2);
+        if (stages > 3 && stage_words(3).sel.w == 1) t3 = texture(u_texture3, uv3);
         if (stages > 0) {
             int s = 0;
             do {
@@ -395,20 +430,27 @@ void main() {
 
 #endif
 
-    if (!(C_ACMP0 == 7 && C_ACMP1 == 7)) {
+    int acmp0 = C_ACMP0, acmp1 = C_ACMP1, aop = C_AOP, fog = C_FOG;
+    vec4 refs = vec4(gx_frag[34].xy, gx_frag[27].xy), fog_color = gx_frag[26];
+#if GX_UBER
+    acmp0 = (u_misc.w >> 8) & 7; acmp1 = (u_misc.w >> 11) & 7; aop = (u_misc.w >> 14) & 3;
+    fog = u_misc.w & 64;
+    refs = u_refs; fog_color = u_fog;
+#endif
+    if (!(acmp0 == 7 && acmp1 == 7)) {
         float a = regs[0].a;
-        bool p0 = alpha_test(C_ACMP0, a, gx_frag[34].x / 255.0);
-        bool p1 = alpha_test(C_ACMP1, a, gx_frag[34].y / 255.0);
-        bool pass = C_AOP == 0 ? (p0 && p1) : (C_AOP == 1 ? (p0 || p1) : (C_AOP == 2 ? p0 != p1 : p0 == p1));
+        bool p0 = alpha_test(acmp0, a, refs.x / 255.0);
+        bool p1 = alpha_test(acmp1, a, refs.y / 255.0);
+        bool pass = aop == 0 ? (p0 && p1) : (aop == 1 ? (p0 || p1) : (aop == 2 ? p0 != p1 : p0 == p1));
         if (!pass) discard;
     }
 
     vec4 color = regs[0];
-    if (C_FOG != 0) {
-        float start = gx_frag[27].x;
-        float end = gx_frag[27].y;
+    if (fog != 0) {
+        float start = refs.z;
+        float end = refs.w;
         float f = clamp((v_fog_z - start) / max(end - start, 0.000001), 0.0, 1.0);
-        color.rgb = mix(color.rgb, gx_frag[26].rgb, f);
+        color.rgb = mix(color.rgb, fog_color.rgb, f);
     }
     fragColor = color;
 }

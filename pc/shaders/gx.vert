@@ -19,6 +19,40 @@ VARYING_OUT(4) float v_fog_z;
 DATA_BLOCK(0, GXVert, vec4, gx_vert, 15);
 DATA_BLOCK(2, GXCfg, ivec4, gx_cfg, GX_CFG_VEC4S);
 
+#if GX_UBER
+// What the uber program's pixels read of the blocks most, handed on flat: a
+// software renderer reads a block for every pixel on its own, but a flat
+// input once a triangle. The TEV registers, the constant colours, the
+// stages' packed words and the packed swap tables.
+DATA_BLOCK(1, GXFrag, vec4, gx_frag, 35);
+flat VARYING_OUT(5) vec4 u_reg0;
+flat VARYING_OUT(6) vec4 u_reg1;
+flat VARYING_OUT(7) vec4 u_reg2;
+flat VARYING_OUT(8) vec4 u_reg3;
+flat VARYING_OUT(9) vec4 u_k0;
+flat VARYING_OUT(10) vec4 u_k1;
+flat VARYING_OUT(11) vec4 u_k2;
+flat VARYING_OUT(12) vec4 u_k3;
+flat VARYING_OUT(13) ivec4 u_ins;
+flat VARYING_OUT(14) ivec4 u_ops;
+flat VARYING_OUT(15) ivec4 u_misc;  // swaps, stage count, indirect, the flags below
+flat VARYING_OUT(16) vec4 u_mat;
+flat VARYING_OUT(17) vec4 u_amb;
+flat VARYING_OUT(18) vec4 u_fog;
+flat VARYING_OUT(19) vec4 u_refs;  // alpha references, fog start and end
+
+// The channel, alpha compare and fog words in one: bits 0-6 channel on,
+// lighting, material and ambient from the vertex, alpha lighting, alpha
+// material from the vertex, fog; 8-10 and 11-13 the compares, 14-15 their
+// combination, 16-23 the light mask.
+int global_flags() {
+    return (C_NUM_CHANS != 0 ? 1 : 0) | (C_LIGHTING != 0 ? 2 : 0) | (C_MAT_SRC != 0 ? 4 : 0)
+         | (C_AMB_SRC != 0 ? 8 : 0) | (C_ALPHA_LIGHTING != 0 ? 16 : 0) | (C_ALPHA_MAT_SRC != 0 ? 32 : 0)
+         | (C_FOG != 0 ? 64 : 0) | ((C_ACMP0 & 7) << 8) | ((C_ACMP1 & 7) << 11) | ((C_AOP & 3) << 14)
+         | ((C_LIGHT_MASK & 255) << 16);
+}
+#endif
+
 vec2 texgen(int from_normal, int use_matrix, vec4 row0, vec4 row1) {
     vec4 src = (from_normal == 1) ? vec4(v_normal, 1.0) : vec4(a_texcoord0, 0.0, 1.0);
     if (use_matrix != 0) return vec2(dot(row0, src), dot(row1, src));
@@ -52,4 +86,14 @@ void main() {
     gl_PointSize = 1.0;
 #endif
     gl_Position = clip;
+#if GX_UBER
+    u_reg0 = gx_frag[0]; u_reg1 = gx_frag[1]; u_reg2 = gx_frag[2]; u_reg3 = gx_frag[3];
+    u_k0 = gx_frag[4]; u_k1 = gx_frag[5]; u_k2 = gx_frag[6]; u_k3 = gx_frag[7];
+    int b = GX_CFG_STAGE_VEC4 + 7;
+    u_ins = ivec4(gx_cfg[b].z, gx_cfg[b + 8].z, gx_cfg[b + 16].z, gx_cfg[b + 24].z);
+    u_ops = ivec4(gx_cfg[b].w, gx_cfg[b + 8].w, gx_cfg[b + 16].w, gx_cfg[b + 24].w);
+    u_misc = ivec4(C_SWAPS, C_NUM_STAGES, C_NUM_IND, global_flags());
+    u_mat = gx_frag[8]; u_amb = gx_frag[9]; u_fog = gx_frag[26];
+    u_refs = vec4(gx_frag[34].xy, gx_frag[27].xy);
+#endif
 }
