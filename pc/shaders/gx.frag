@@ -61,23 +61,24 @@ flat VARYING_IN(16) vec4 u_mat;
 flat VARYING_IN(17) vec4 u_amb;
 flat VARYING_IN(18) vec4 u_fog;
 flat VARYING_IN(19) vec4 u_refs;
+flat VARYING_IN(20) ivec4 u_ind;
 
 int pick(ivec4 v, int s) { return s == 0 ? v.x : (s == 1 ? v.y : (s == 2 ? v.z : v.w)); }
 
 // A software renderer reads a word of the block for each pixel on its own,
-// so the stage's combiner words come from its two packed words (INS, OPS),
-// handed on flat, and only the indirect step's from the block.
+// so a stage's words come packed and handed on flat: the combiner's in its
+// two packed words (INS, OPS), the indirect step's in one the vertex stage
+// packs.
 Stage stage_words(int s) {
-    int b = GX_CFG_STAGE_VEC4 + 8 * s;
-    ivec4 ind2 = gx_cfg[b + 7];
-    int ins = pick(u_ins, s), ops = pick(u_ops, s);
+    int ins = pick(u_ins, s), ops = pick(u_ops, s), ind = pick(u_ind, s);
     return Stage((ivec4(ins) >> ivec4(0, 4, 8, 12)) & 15,
                  (ivec4(ins) >> ivec4(16, 19, 22, 25)) & 7,
                  ivec4((ivec2(ins) >> ivec2(28, 29)) & 1, (ivec2(ops) >> ivec2(0, 2)) & 3),
                  ivec4((ivec2(ops) >> ivec2(4, 6)) & 3, (ivec2(ins) >> ivec2(30, 31)) & 1),
                  (ivec4(ops) >> ivec4(8, 10, 12, 14)) & 3,
                  (ivec4(ops) >> ivec4(16, 21, 26, 27)) & ivec4(31, 31, 1, 1),
-                 gx_cfg[b + 6], ind2);
+                 (ivec4(ind) >> ivec4(0, 1, 5, 8)) & ivec4(1, 15, 7, 7),
+                 ivec4((ivec2(ind) >> ivec2(11, 14)) & ivec2(7, 1), ins, ops));
 }
 // Whether stage s has an indirect matrix, from its packed word.
 bool stage_moved(int s) { return ((pick(u_ops, s) >> 28) & 1) != 0; }
@@ -159,19 +160,26 @@ vec4 swizzle(vec4 c, int table) {
 vec2 stage_coord(Stage st, inout vec2 prev_off, vec3 ind[2]) {
     vec2 uv = (st.sel.z == 1) ? v_texcoord1 : v_texcoord0;
     int imtx = st.ind.y;
-    if (C_NUM_IND > 0 && imtx != 0) {
+    int num_ind = C_NUM_IND;
+#if GX_UBER
+    num_ind = u_misc.z;
+#endif
+    if (num_ind > 0 && imtx != 0) {
         vec3 v = (st.ind.x == 0) ? ind[0] : ind[1];
         int bias = st.ind.z;
         if ((bias & 1) != 0) v.x -= 0.5;
         if ((bias & 2) != 0) v.y -= 0.5;
         if ((bias & 4) != 0) v.z -= 0.5;
+        // Matrices 1-3 move both coordinates, 5-7 the first, 9-11 the
+        // second, by rows 0 and 1 of matrix imtx % 4 - 1; any other moves
+        // nothing. Each row read once at that index: under masks every
+        // branch's reads are paid, each for every pixel.
+        int m = max((imtx & 3) - 1, 0);
+        int kind = imtx >> 2;
         vec2 off = vec2(0.0);
-        if (imtx >= 1 && imtx <= 3) {
-            off = vec2(dot(gx_frag[28 + imtx - 1].xyz, v), dot(gx_frag[31 + imtx - 1].xyz, v));
-        } else if (imtx >= 5 && imtx <= 7) {
-            off = vec2(dot(gx_frag[28 + imtx - 5].xyz, v), 0.0);
-        } else if (imtx >= 9 && imtx <= 11) {
-            off = vec2(0.0, dot(gx_frag[31 + imtx - 9].xyz, v));
+        if (imtx >= 1 && imtx <= 11 && (imtx & 3) != 0) {
+            vec3 row0 = gx_frag[28 + m].xyz, row1 = gx_frag[31 + m].xyz;
+            off = vec2(kind != 2 ? dot(row0, v) : 0.0, kind != 1 ? dot(row1, v) : 0.0);
         }
         if (st.ind2.y != 0) off += prev_off;
         vec2 base = uv;
@@ -234,11 +242,14 @@ float alpha_in(int i, vec4 regs[4], vec4 tex, vec4 ras, float ka) {
     return (i & 4) != 0 ? hi : lo;
 }
 
-void run_stage(Stage st, vec4 tex_raw, vec4 ras_raw, inout vec4 regs[4]) {
+// The stage's constant colour and alpha (its selections' values) in one.
+vec4 stage_konst(Stage st) { return vec4(konst_color(st.sel.x), konst_alpha(st.sel.y)); }
+
+void run_stage(Stage st, vec4 tex_raw, vec4 ras_raw, vec4 k, inout vec4 regs[4]) {
     vec4 tex = swizzle(tex_raw, st.outs.w);
     vec4 ras = swizzle(ras_raw, st.outs.z);
-    vec3 kc = konst_color(st.sel.x);
-    float ka = konst_alpha(st.sel.y);
+    vec3 kc = k.rgb;
+    float ka = k.a;
 
     ivec4 ci = st.cin & 15;
     ivec4 ai = st.ain & 7;
@@ -322,13 +333,16 @@ void main() {
     vec4 regs[4] = vec4[4](gx_frag[0], gx_frag[1], gx_frag[2], gx_frag[3]);
 #if GX_UBER
     g_swaps = u_misc.x;
-    g_k0 = u_k0; g_k1 = u_k1; g_k2 = u_k2; g_k3 = u_k3;
     regs = vec4[4](u_reg0, u_reg1, u_reg2, u_reg3);
 #endif
     vec4 ras = rasterised_color();
     vec2 prev_off = vec2(0.0);
     vec3 ind[2] = vec3[2](vec3(0.0), vec3(0.0));
-    if (C_NUM_IND > 0) {
+    int num_ind = C_NUM_IND;
+#if GX_UBER
+    num_ind = u_misc.z;
+#endif
+    if (num_ind > 0) {
         ind[0] = texture(u_ind_tex0, v_texcoord0).rgb;
         ind[1] = texture(u_ind_tex1, v_texcoord1).rgb;
     }
@@ -340,21 +354,21 @@ void main() {
         // loop that chooses among all four per pixel.
         Stage st = stage_words(0);
         vec2 uv = stage_coord(st, prev_off, ind);
-        run_stage(st, (st.sel.w == 1) ? texture(u_texture0, uv) : vec4(1.0), ras, regs);
+        run_stage(st, (st.sel.w == 1) ? texture(u_texture0, uv) : vec4(1.0), ras, u_k0, regs);
         if (UBER_STAGES > 1) {
             st = stage_words(1);
             uv = stage_coord(st, prev_off, ind);
-            run_stage(st, (st.sel.w == 1) ? texture(u_texture1, uv) : vec4(1.0), ras, regs);
+            run_stage(st, (st.sel.w == 1) ? texture(u_texture1, uv) : vec4(1.0), ras, u_k1, regs);
         }
         if (UBER_STAGES > 2) {
             st = stage_words(2);
             uv = stage_coord(st, prev_off, ind);
-            run_stage(st, (st.sel.w == 1) ? texture(u_texture2, uv) : vec4(1.0), ras, regs);
+            run_stage(st, (st.sel.w == 1) ? texture(u_texture2, uv) : vec4(1.0), ras, u_k2, regs);
         }
         if (UBER_STAGES > 3) {
             st = stage_words(3);
             uv = stage_coord(st, prev_off, ind);
-            run_stage(st, (st.sel.w == 1) ? texture(u_texture3, uv) : vec4(1.0), ras, regs);
+            run_stage(st, (st.sel.w == 1) ? texture(u_texture3, uv) : vec4(1.0), ras, u_k3, regs);
         }
     } else {
         // One stage body in a loop keeps the uber program small. A stage's
@@ -394,10 +408,13 @@ void main() {
         if (stages > 2 && stage_words(2).sel.w == 1) t2 = texture(u_texture2, uv2);
         if (stages > 3 && stage_words(3).sel.w == 1) t3 = texture(u_texture3, uv3);
         if (stages > 0) {
+            // Each pass takes the first texel and moves the others up, which
+            // costs nothing where choosing among the four costs selects.
             int s = 0;
             do {
-                vec4 tex = s == 0 ? t0 : (s == 1 ? t1 : (s == 2 ? t2 : t3));
-                run_stage(stage_words(s), tex, ras, regs);
+                vec4 k = s == 0 ? u_k0 : (s == 1 ? u_k1 : (s == 2 ? u_k2 : u_k3));
+                run_stage(stage_words(s), t0, ras, k, regs);
+                t0 = t1; t1 = t2; t2 = t3;
                 ++s;
             } while (s < stages);
         }
@@ -407,25 +424,25 @@ void main() {
         Stage st = stage0();
         vec2 uv = stage_coord(st, prev_off, ind);
         vec4 tex = (st.sel.w == 1) ? texture(u_texture0, uv) : vec4(1.0);
-        run_stage(st, tex, ras, regs);
+        run_stage(st, tex, ras, stage_konst(st), regs);
     }
     if (C_NUM_STAGES > 1) {
         Stage st = stage1();
         vec2 uv = stage_coord(st, prev_off, ind);
         vec4 tex = (st.sel.w == 1) ? texture(u_texture1, uv) : vec4(1.0);
-        run_stage(st, tex, ras, regs);
+        run_stage(st, tex, ras, stage_konst(st), regs);
     }
     if (C_NUM_STAGES > 2) {
         Stage st = stage2();
         vec2 uv = stage_coord(st, prev_off, ind);
         vec4 tex = (st.sel.w == 1) ? texture(u_texture2, uv) : vec4(1.0);
-        run_stage(st, tex, ras, regs);
+        run_stage(st, tex, ras, stage_konst(st), regs);
     }
     if (C_NUM_STAGES > 3) {
         Stage st = stage3();
         vec2 uv = stage_coord(st, prev_off, ind);
         vec4 tex = (st.sel.w == 1) ? texture(u_texture3, uv) : vec4(1.0);
-        run_stage(st, tex, ras, regs);
+        run_stage(st, tex, ras, stage_konst(st), regs);
     }
 
 #endif
