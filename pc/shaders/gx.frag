@@ -62,6 +62,12 @@ flat VARYING_IN(17) vec4 u_amb;
 flat VARYING_IN(18) vec4 u_fog;
 flat VARYING_IN(19) vec4 u_refs;
 flat VARYING_IN(20) ivec4 u_ind;
+flat VARYING_IN(21) vec4 u_row0_0;
+flat VARYING_IN(22) vec4 u_row0_1;
+flat VARYING_IN(23) vec4 u_row0_2;
+flat VARYING_IN(24) vec4 u_row1_0;
+flat VARYING_IN(25) vec4 u_row1_1;
+flat VARYING_IN(26) vec4 u_row1_2;
 
 int pick(ivec4 v, int s) { return s == 0 ? v.x : (s == 1 ? v.y : (s == 2 ? v.z : v.w)); }
 
@@ -179,6 +185,10 @@ vec2 stage_coord(Stage st, inout vec2 prev_off, vec3 ind[2]) {
         vec2 off = vec2(0.0);
         if (imtx >= 1 && imtx <= 11 && (imtx & 3) != 0) {
             vec3 row0 = gx_frag[28 + m].xyz, row1 = gx_frag[31 + m].xyz;
+#if GX_UBER
+            row0 = (m == 0 ? u_row0_0 : (m == 1 ? u_row0_1 : u_row0_2)).xyz;
+            row1 = (m == 0 ? u_row1_0 : (m == 1 ? u_row1_1 : u_row1_2)).xyz;
+#endif
             off = vec2(kind != 2 ? dot(row0, v) : 0.0, kind != 1 ? dot(row1, v) : 0.0);
         }
         if (st.ind2.y != 0) off += prev_off;

@@ -42,6 +42,12 @@ flat VARYING_OUT(17) vec4 u_amb;
 flat VARYING_OUT(18) vec4 u_fog;
 flat VARYING_OUT(19) vec4 u_refs;  // alpha references, fog start and end
 flat VARYING_OUT(20) ivec4 u_ind;   // each stage's indirect words, packed below
+flat VARYING_OUT(21) vec4 u_row0_0;  // rows 0 and 1 of the three indirect matrices
+flat VARYING_OUT(22) vec4 u_row0_1;
+flat VARYING_OUT(23) vec4 u_row0_2;
+flat VARYING_OUT(24) vec4 u_row1_0;
+flat VARYING_OUT(25) vec4 u_row1_1;
+flat VARYING_OUT(26) vec4 u_row1_2;
 
 // A stage's indirect words in one, each in the range the pixel stage reads
 // it in: bit 0 the second indirect stage, 1-4 the matrix (4 for one that
@@ -132,5 +138,7 @@ void main() {
     u_misc = ivec4(C_SWAPS, C_NUM_STAGES, C_NUM_IND, global_flags());
     u_mat = gx_frag[8]; u_amb = gx_frag[9]; u_fog = gx_frag[26];
     u_refs = vec4(gx_frag[34].xy, gx_frag[27].xy);
+    u_row0_0 = gx_frag[28]; u_row0_1 = gx_frag[29]; u_row0_2 = gx_frag[30];
+    u_row1_0 = gx_frag[31]; u_row1_1 = gx_frag[32]; u_row1_2 = gx_frag[33];
 #endif
 }
