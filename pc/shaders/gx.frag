@@ -418,13 +418,11 @@ void main() {
         if (stages > 2 && stage_words(2).sel.w == 1) t2 = texture(u_texture2, uv2);
         if (stages > 3 && stage_words(3).sel.w == 1) t3 = texture(u_texture3, uv3);
         if (stages > 0) {
-            // Each pass takes the first texel and moves the others up, which
-            // costs nothing where choosing among the four costs selects.
             int s = 0;
             do {
+                vec4 tex = s == 0 ? t0 : (s == 1 ? t1 : (s == 2 ? t2 : t3));
                 vec4 k = s == 0 ? u_k0 : (s == 1 ? u_k1 : (s == 2 ? u_k2 : u_k3));
-                run_stage(stage_words(s), t0, ras, k, regs);
-                t0 = t1; t1 = t2; t2 = t3;
+                run_stage(stage_words(s), tex, ras, k, regs);
                 ++s;
             } while (s < stages);
         }
