@@ -16,7 +16,7 @@
 static const char* const k_global_names[PC_GX_CONFIG_STAGE_BASE] = {
     "NUM_STAGES", "NUM_IND", "NUM_CHANS", "LIGHTING", "MAT_SRC", "AMB_SRC", "ALPHA_LIGHTING",
     "ALPHA_MAT_SRC", "LIGHT_MASK", "FOG", "ACMP0", "ACMP1", "AOP", "TEXGEN0", "TEXGEN1", "TEXMTX0",
-    "TEXMTX1", "PAD0", "PAD1", "PAD2",
+    "TEXMTX1", "SWAPS", "PAD1", "PAD2",
     "SWAP0_R", "SWAP0_G", "SWAP0_B", "SWAP0_A", "SWAP1_R", "SWAP1_G", "SWAP1_B", "SWAP1_A",
     "SWAP2_R", "SWAP2_G", "SWAP2_B", "SWAP2_A", "SWAP3_R", "SWAP3_G", "SWAP3_B", "SWAP3_A",
 };
@@ -24,7 +24,7 @@ static const char* const k_global_names[PC_GX_CONFIG_STAGE_BASE] = {
 static const char* const k_stage_names[PC_GX_CONFIG_STAGE_WORDS] = {
     "CA", "CB", "CC", "CD", "AA", "AB", "AC", "AD", "COP", "AOP", "CBIAS", "CSCALE", "ABIAS", "ASCALE",
     "CCLAMP", "ACLAMP", "COUT", "AOUT", "RSWAP", "TSWAP", "KCSEL", "KASEL", "TC", "TEX", "IND", "IMTX",
-    "IBIAS", "IWRAPS", "IWRAPT", "IADD", "PAD0", "PAD1",
+    "IBIAS", "IWRAPS", "IWRAPT", "IADD", "INS", "OPS",
 };
 
 const char* pc_gx_config_word_name(s32 word) {
@@ -78,6 +78,55 @@ enum {
     GX_TG_NRM = 1,
     CMP_ALWAYS = 7,
 };
+
+// A constant selection as one of the 32 the shaders tell apart: past 31 the
+// shaders take the alpha of constant sel % 4, as 28-31 do; below 0 there is
+// no selection, and 0 stands for it.
+static s32 konst_sel(s32 sel) {
+    if (sel < 0) return 0;
+    return sel > 31 ? 28 + (sel & 3) : sel;
+}
+
+// Bias and scale as the shaders read them: a bias other than 1 or 2 adds
+// nothing, a scale other than 1-3 is one; a register past 3 is register 3.
+static u32 bias_code(s32 b) { return (b == 1 || b == 2) ? (u32)b : 0u; }
+static u32 scale_code(s32 s) { return (s >= 1 && s <= 3) ? (u32)s : 0u; }
+static u32 reg_code(s32 r) { return r < 0 ? 0u : (r > 3 ? 3u : (u32)r); }
+
+// The packed words (see PC_GX_INS_* and PC_GX_OPS_*) from the others.
+static void pack_words(PCGXConfig* c) {
+    u32 swaps = 0;
+    for (s32 t = 0; t < 4; ++t)
+        for (s32 ch = 0; ch < 4; ++ch) swaps |= ((u32)c->w[PC_GXC_SWAP_BASE + 4 * t + ch] & 3u) << (8 * t + 2 * ch);
+    c->w[PC_GXC_SWAPS] = (s32)swaps;
+    for (s32 s = 0; s < PC_GX_CONFIG_STAGES; ++s) {
+        s32* w = &c->w[pc_gx_stage_word(s, 0)];
+        u32 ins = 0, ops = 0;
+        for (s32 i = 0; i < 4; ++i) {
+            ins |= ((u32)w[PC_GXS_CA + i] & 15u) << (PC_GX_INS_CA + 4 * i);
+            ins |= ((u32)w[PC_GXS_AA + i] & 7u) << (PC_GX_INS_AA + 3 * i);
+        }
+        ins |= (w[PC_GXS_COP] == 1 ? 1u : 0u) << PC_GX_INS_COP;
+        ins |= (w[PC_GXS_AOP] == 1 ? 1u : 0u) << PC_GX_INS_AOP;
+        ins |= (w[PC_GXS_CCLAMP] != 0 ? 1u : 0u) << PC_GX_INS_CCLAMP;
+        ins |= (w[PC_GXS_ACLAMP] != 0 ? 1u : 0u) << PC_GX_INS_ACLAMP;
+        ops |= bias_code(w[PC_GXS_CBIAS]) << PC_GX_OPS_CBIAS;
+        ops |= scale_code(w[PC_GXS_CSCALE]) << PC_GX_OPS_CSCALE;
+        ops |= bias_code(w[PC_GXS_ABIAS]) << PC_GX_OPS_ABIAS;
+        ops |= scale_code(w[PC_GXS_ASCALE]) << PC_GX_OPS_ASCALE;
+        ops |= reg_code(w[PC_GXS_COUT]) << PC_GX_OPS_COUT;
+        ops |= reg_code(w[PC_GXS_AOUT]) << PC_GX_OPS_AOUT;
+        ops |= ((u32)w[PC_GXS_RSWAP] & 3u) << PC_GX_OPS_RSWAP;
+        ops |= ((u32)w[PC_GXS_TSWAP] & 3u) << PC_GX_OPS_TSWAP;
+        ops |= ((u32)w[PC_GXS_KCSEL] & 31u) << PC_GX_OPS_KCSEL;
+        ops |= ((u32)w[PC_GXS_KASEL] & 31u) << PC_GX_OPS_KASEL;
+        ops |= (w[PC_GXS_TC] == 1 ? 1u : 0u) << PC_GX_OPS_TC;
+        ops |= (w[PC_GXS_TEX] == 1 ? 1u : 0u) << PC_GX_OPS_TEX;
+        ops |= (w[PC_GXS_IMTX] != 0 ? 1u : 0u) << PC_GX_OPS_IND;
+        w[PC_GXS_INS] = (s32)ins;
+        w[PC_GXS_OPS] = (s32)ops;
+    }
+}
 
 static bool texture_bound(s32 map) {
     return map >= 0 && map < PC_GX_TEX_MAPS && g_gx.texmap[map].handle != 0;
@@ -134,8 +183,8 @@ void pc_gx_config_build(PCGXConfig* out) {
             w[PC_GXS_TSWAP] = st.tex_swap & 3;
             swap_selected[w[PC_GXS_TSWAP]] = true;
         }
-        if (reads_kc) w[PC_GXS_KCSEL] = st.kcolor_sel;
-        if (reads_ka) w[PC_GXS_KASEL] = st.kalpha_sel;
+        if (reads_kc) w[PC_GXS_KCSEL] = konst_sel(st.kcolor_sel);
+        if (reads_ka) w[PC_GXS_KASEL] = konst_sel(st.kalpha_sel);
 
         // A coordinate outside 0-7 (no coordinate) counts as the stage's own.
         s32 tc = st.tex_coord;
@@ -163,6 +212,7 @@ void pc_gx_config_build(PCGXConfig* out) {
     for (s32 t = 0; t < 4; ++t)
         for (s32 ch = 0; ch < 4; ++ch)
             c.w[PC_GXC_SWAP_BASE + 4 * t + ch] = swap_selected[t] ? (g_gx.swap_table[t][ch] & 3) : ch;
+    pack_words(&c);
 
     if (any_ras && g_gx.num_chans > 0) {
         const PCGXChanCtrl& col = g_gx.chan[0][PC_GX_CHAN_COLOR];

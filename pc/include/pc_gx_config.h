@@ -50,6 +50,7 @@ enum {
     PC_GXC_TEXGEN1 = 14,
     PC_GXC_TEXMTX0 = 15,
     PC_GXC_TEXMTX1 = 16,
+    PC_GXC_SWAPS = 17,      // the swap tables packed (below)
     PC_GXC_SWAP_BASE = 20,  // + 4 * table + channel (R, G, B, A)
 };
 
@@ -65,6 +66,24 @@ enum {
     PC_GXS_KCSEL, PC_GXS_KASEL,
     PC_GXS_TC, PC_GXS_TEX,
     PC_GXS_IND, PC_GXS_IMTX, PC_GXS_IBIAS, PC_GXS_IWRAPS, PC_GXS_IWRAPT, PC_GXS_IADD,
+    PC_GXS_INS, PC_GXS_OPS,  // the stage's other words packed (below)
+};
+
+// The uber program reads every word it uses once per pixel at least (a
+// software renderer does that read for each pixel separately, even at a fixed
+// place), and a stage's words at the pass's index, so the words it needs
+// most are also packed, each a function of the words above (the
+// configuration's identity does not change): the swap tables in SWAPS, two
+// bits a channel, table t at bit 8 t; a stage's inputs and flags in INS and
+// the rest of what its combiner needs in OPS, with every value already in
+// the range the shader reads it in.
+enum {
+    PC_GX_INS_CA = 0, PC_GX_INS_AA = 16,  // 4 bits each from CA, 3 from AA
+    PC_GX_INS_COP = 28, PC_GX_INS_AOP = 29, PC_GX_INS_CCLAMP = 30, PC_GX_INS_ACLAMP = 31,
+    PC_GX_OPS_CBIAS = 0, PC_GX_OPS_CSCALE = 2, PC_GX_OPS_ABIAS = 4, PC_GX_OPS_ASCALE = 6,
+    PC_GX_OPS_COUT = 8, PC_GX_OPS_AOUT = 10, PC_GX_OPS_RSWAP = 12, PC_GX_OPS_TSWAP = 14,
+    PC_GX_OPS_KCSEL = 16, PC_GX_OPS_KASEL = 21,  // 5 bits each
+    PC_GX_OPS_TC = 26, PC_GX_OPS_TEX = 27, PC_GX_OPS_IND = 28,  // IND: an indirect matrix is set
 };
 
 inline s32 pc_gx_stage_word(s32 stage, s32 k) {

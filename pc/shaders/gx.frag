@@ -41,20 +41,56 @@ struct Stage {
     ivec4 outs;  // COUT AOUT RSWAP TSWAP
     ivec4 sel;   // KCSEL KASEL TC TEX
     ivec4 ind;   // IND IMTX IBIAS IWRAPS
-    ivec4 ind2;  // IWRAPT IADD - -
+    ivec4 ind2;  // IWRAPT IADD INS OPS
 };
 
 #if GX_UBER
+// Handed on flat by the vertex stage (see there).
+flat VARYING_IN(5) vec4 u_reg0;
+flat VARYING_IN(6) vec4 u_reg1;
+flat VARYING_IN(7) vec4 u_reg2;
+flat VARYING_IN(8) vec4 u_reg3;
+flat VARYING_IN(9) vec4 u_k0;
+flat VARYING_IN(10) vec4 u_k1;
+flat VARYING_IN(11) vec4 u_k2;
+flat VARYING_IN(12) vec4 u_k3;
+flat VARYING_IN(13) ivec4 u_ins;
+flat VARYING_IN(14) ivec4 u_ops;
+flat VARYING_IN(15) ivec4 u_misc;
+flat VARYING_IN(16) vec4 u_mat;
+flat VARYING_IN(17) vec4 u_amb;
+flat VARYING_IN(18) vec4 u_fog;
+flat VARYING_IN(19) vec4 u_refs;
+flat VARYING_IN(20) ivec4 u_ind;
+flat VARYING_IN(21) vec4 u_row0_0;
+flat VARYING_IN(22) vec4 u_row0_1;
+flat VARYING_IN(23) vec4 u_row0_2;
+flat VARYING_IN(24) vec4 u_row1_0;
+flat VARYING_IN(25) vec4 u_row1_1;
+flat VARYING_IN(26) vec4 u_row1_2;
+
+int pick(ivec4 v, int s) { return s == 0 ? v.x : (s == 1 ? v.y : (s == 2 ? v.z : v.w)); }
+
+// A software renderer reads a word of the block for each pixel on its own,
+// so a stage's words come packed and handed on flat: the combiner's in its
+// two packed words (INS, OPS), the indirect step's in one the vertex stage
+// packs.
 Stage stage_words(int s) {
-    int b = GX_CFG_STAGE_VEC4 + 8 * s;
-    return Stage(gx_cfg[b], gx_cfg[b + 1], gx_cfg[b + 2], gx_cfg[b + 3],
-                 gx_cfg[b + 4], gx_cfg[b + 5], gx_cfg[b + 6], gx_cfg[b + 7]);
+    int ins = pick(u_ins, s), ops = pick(u_ops, s), ind = pick(u_ind, s);
+    return Stage((ivec4(ins) >> ivec4(0, 4, 8, 12)) & 15,
+                 (ivec4(ins) >> ivec4(16, 19, 22, 25)) & 7,
+                 ivec4((ivec2(ins) >> ivec2(28, 29)) & 1, (ivec2(ops) >> ivec2(0, 2)) & 3),
+                 ivec4((ivec2(ops) >> ivec2(4, 6)) & 3, (ivec2(ins) >> ivec2(30, 31)) & 1),
+                 (ivec4(ops) >> ivec4(8, 10, 12, 14)) & 3,
+                 (ivec4(ops) >> ivec4(16, 21, 26, 27)) & ivec4(31, 31, 1, 1),
+                 (ivec4(ind) >> ivec4(0, 1, 5, 8)) & ivec4(1, 15, 7, 7),
+                 ivec4((ivec2(ind) >> ivec2(11, 14)) & ivec2(7, 1), ins, ops));
 }
-// The swap tables, read once a pixel at fixed places (main) and chosen
-// among as values: a read at an index the renderer cannot prove equal in
-// every pixel costs a gather.
-ivec4 g_swap0, g_swap1, g_swap2, g_swap3;
-ivec4 swap_table(int t) { return t == 0 ? g_swap0 : (t == 1 ? g_swap1 : (t == 2 ? g_swap2 : g_swap3)); }
+// Whether stage s has an indirect matrix, from its packed word.
+bool stage_moved(int s) { return ((pick(u_ops, s) >> 28) & 1) != 0; }
+// The swap tables, packed in one word read once a pixel (main).
+int g_swaps;
+ivec4 swap_packed(int t) { return (ivec4(g_swaps >> (8 * t)) >> ivec4(0, 2, 4, 6)) & 3; }
 #else
 Stage stage0() {
     return Stage(ivec4(C_S0_CA, C_S0_CB, C_S0_CC, C_S0_CD),
@@ -64,7 +100,7 @@ Stage stage0() {
                  ivec4(C_S0_COUT, C_S0_AOUT, C_S0_RSWAP, C_S0_TSWAP),
                  ivec4(C_S0_KCSEL, C_S0_KASEL, C_S0_TC, C_S0_TEX),
                  ivec4(C_S0_IND, C_S0_IMTX, C_S0_IBIAS, C_S0_IWRAPS),
-                 ivec4(C_S0_IWRAPT, C_S0_IADD, C_S0_PAD0, C_S0_PAD1));
+                 ivec4(C_S0_IWRAPT, C_S0_IADD, C_S0_INS, C_S0_OPS));
 }
 
 Stage stage1() {
@@ -75,7 +111,7 @@ Stage stage1() {
                  ivec4(C_S1_COUT, C_S1_AOUT, C_S1_RSWAP, C_S1_TSWAP),
                  ivec4(C_S1_KCSEL, C_S1_KASEL, C_S1_TC, C_S1_TEX),
                  ivec4(C_S1_IND, C_S1_IMTX, C_S1_IBIAS, C_S1_IWRAPS),
-                 ivec4(C_S1_IWRAPT, C_S1_IADD, C_S1_PAD0, C_S1_PAD1));
+                 ivec4(C_S1_IWRAPT, C_S1_IADD, C_S1_INS, C_S1_OPS));
 }
 
 Stage stage2() {
@@ -86,7 +122,7 @@ Stage stage2() {
                  ivec4(C_S2_COUT, C_S2_AOUT, C_S2_RSWAP, C_S2_TSWAP),
                  ivec4(C_S2_KCSEL, C_S2_KASEL, C_S2_TC, C_S2_TEX),
                  ivec4(C_S2_IND, C_S2_IMTX, C_S2_IBIAS, C_S2_IWRAPS),
-                 ivec4(C_S2_IWRAPT, C_S2_IADD, C_S2_PAD0, C_S2_PAD1));
+                 ivec4(C_S2_IWRAPT, C_S2_IADD, C_S2_INS, C_S2_OPS));
 }
 
 Stage stage3() {
@@ -97,7 +133,7 @@ Stage stage3() {
                  ivec4(C_S3_COUT, C_S3_AOUT, C_S3_RSWAP, C_S3_TSWAP),
                  ivec4(C_S3_KCSEL, C_S3_KASEL, C_S3_TC, C_S3_TEX),
                  ivec4(C_S3_IND, C_S3_IMTX, C_S3_IBIAS, C_S3_IWRAPS),
-                 ivec4(C_S3_IWRAPT, C_S3_IADD, C_S3_PAD0, C_S3_PAD1));
+                 ivec4(C_S3_IWRAPT, C_S3_IADD, C_S3_INS, C_S3_OPS));
 }
 ivec4 swap_table(int t) {
     if (t == 0) return ivec4(C_SWAP0_R, C_SWAP0_G, C_SWAP0_B, C_SWAP0_A);
@@ -116,7 +152,12 @@ float channel(vec4 c, int i) {
 }
 
 vec4 swizzle(vec4 c, int table) {
-    ivec4 t = swap_table(table) & 3;
+    ivec4 t;
+#if GX_UBER
+    t = swap_packed(table);
+#else
+    t = swap_table(table) & 3;
+#endif
     return vec4(channel(c, t.x), channel(c, t.y), channel(c, t.z), channel(c, t.w));
 }
 
@@ -125,19 +166,30 @@ vec4 swizzle(vec4 c, int table) {
 vec2 stage_coord(Stage st, inout vec2 prev_off, vec3 ind[2]) {
     vec2 uv = (st.sel.z == 1) ? v_texcoord1 : v_texcoord0;
     int imtx = st.ind.y;
-    if (C_NUM_IND > 0 && imtx != 0) {
+    int num_ind = C_NUM_IND;
+#if GX_UBER
+    num_ind = u_misc.z;
+#endif
+    if (num_ind > 0 && imtx != 0) {
         vec3 v = (st.ind.x == 0) ? ind[0] : ind[1];
         int bias = st.ind.z;
         if ((bias & 1) != 0) v.x -= 0.5;
         if ((bias & 2) != 0) v.y -= 0.5;
         if ((bias & 4) != 0) v.z -= 0.5;
+        // Matrices 1-3 move both coordinates, 5-7 the first, 9-11 the
+        // second, by rows 0 and 1 of matrix imtx % 4 - 1; any other moves
+        // nothing. Each row read once at that index: under masks every
+        // branch's reads are paid, each for every pixel.
+        int m = max((imtx & 3) - 1, 0);
+        int kind = imtx >> 2;
         vec2 off = vec2(0.0);
-        if (imtx >= 1 && imtx <= 3) {
-            off = vec2(dot(gx_frag[28 + imtx - 1].xyz, v), dot(gx_frag[31 + imtx - 1].xyz, v));
-        } else if (imtx >= 5 && imtx <= 7) {
-            off = vec2(dot(gx_frag[28 + imtx - 5].xyz, v), 0.0);
-        } else if (imtx >= 9 && imtx <= 11) {
-            off = vec2(0.0, dot(gx_frag[31 + imtx - 9].xyz, v));
+        if (imtx >= 1 && imtx <= 11 && (imtx & 3) != 0) {
+            vec3 row0 = gx_frag[28 + m].xyz, row1 = gx_frag[31 + m].xyz;
+#if GX_UBER
+            row0 = (m == 0 ? u_row0_0 : (m == 1 ? u_row0_1 : u_row0_2)).xyz;
+            row1 = (m == 0 ? u_row1_0 : (m == 1 ? u_row1_1 : u_row1_2)).xyz;
+#endif
+            off = vec2(kind != 2 ? dot(row0, v) : 0.0, kind != 1 ? dot(row1, v) : 0.0);
         }
         if (st.ind2.y != 0) off += prev_off;
         vec2 base = uv;
@@ -200,11 +252,14 @@ float alpha_in(int i, vec4 regs[4], vec4 tex, vec4 ras, float ka) {
     return (i & 4) != 0 ? hi : lo;
 }
 
-void run_stage(Stage st, vec4 tex_raw, vec4 ras_raw, inout vec4 regs[4]) {
+// The stage's constant colour and alpha (its selections' values) in one.
+vec4 stage_konst(Stage st) { return vec4(konst_color(st.sel.x), konst_alpha(st.sel.y)); }
+
+void run_stage(Stage st, vec4 tex_raw, vec4 ras_raw, vec4 k, inout vec4 regs[4]) {
     vec4 tex = swizzle(tex_raw, st.outs.w);
     vec4 ras = swizzle(ras_raw, st.outs.z);
-    vec3 kc = konst_color(st.sel.x);
-    float ka = konst_alpha(st.sel.y);
+    vec3 kc = k.rgb;
+    float ka = k.a;
 
     ivec4 ci = st.cin & 15;
     ivec4 ai = st.ain & 7;
@@ -241,15 +296,24 @@ int light_count(int mask) {
 }
 
 vec4 rasterised_color() {
-    if (C_NUM_CHANS == 0) return vec4(1.0);
-    vec4 mat = (C_MAT_SRC != 0) ? v_color : gx_frag[8];
-    vec4 amb = (C_AMB_SRC != 0) ? v_color : gx_frag[9];
+    int chans = C_NUM_CHANS, mat_src = C_MAT_SRC, amb_src = C_AMB_SRC, lighting = C_LIGHTING;
+    int light_mask = C_LIGHT_MASK, alpha_mat_src = C_ALPHA_MAT_SRC, alpha_lighting = C_ALPHA_LIGHTING;
+    vec4 mat_color = gx_frag[8], amb_color = gx_frag[9];
+#if GX_UBER
+    int f = u_misc.w;
+    chans = f & 1; lighting = f & 2; mat_src = f & 4; amb_src = f & 8;
+    alpha_lighting = f & 16; alpha_mat_src = f & 32; light_mask = f >> 16;
+    mat_color = u_mat; amb_color = u_amb;
+#endif
+    if (chans == 0) return vec4(1.0);
+    vec4 mat = (mat_src != 0) ? v_color : mat_color;
+    vec4 amb = (amb_src != 0) ? v_color : amb_color;
     vec3 rgb = mat.rgb;
     // Up to the highest light in use, in a loop bounded at run time: a
     // renderer that shades pixels side by side in vector lanes runs an
     // unlit branch or an unused light's step anyway, but leaves a loop once
     // its bound is reached (a specialised program unrolls it as before).
-    int mask = (C_LIGHTING != 0) ? (C_LIGHT_MASK & 255) : 0;
+    int mask = (lighting != 0) ? (light_mask & 255) : 0;
     int lights = light_count(mask);
     vec3 sum = amb.rgb;
     for (int i = 0; i < lights; ++i) {
@@ -260,9 +324,9 @@ vec4 rasterised_color() {
             sum += clamp(dot(v_normal, dir), 0.0, 1.0) * gx_frag[18 + i].rgb;
         }
     }
-    if (C_LIGHTING != 0) rgb = mat.rgb * clamp(sum, 0.0, 1.0);
-    float alpha = (C_ALPHA_MAT_SRC != 0) ? v_color.a : gx_frag[8].a;
-    if (C_ALPHA_LIGHTING != 0) alpha *= gx_frag[9].a;
+    if (lighting != 0) rgb = mat.rgb * clamp(sum, 0.0, 1.0);
+    float alpha = (alpha_mat_src != 0) ? v_color.a : mat_color.a;
+    if (alpha_lighting != 0) alpha *= amb_color.a;
     return vec4(rgb, alpha);
 }
 
@@ -276,15 +340,19 @@ bool alpha_test(int cmp, float a, float ref) {
 
 void main() {
     g_k0 = gx_frag[4]; g_k1 = gx_frag[5]; g_k2 = gx_frag[6]; g_k3 = gx_frag[7];
-#if GX_UBER
-    g_swap0 = gx_cfg[GX_CFG_SWAP_VEC4]; g_swap1 = gx_cfg[GX_CFG_SWAP_VEC4 + 1];
-    g_swap2 = gx_cfg[GX_CFG_SWAP_VEC4 + 2]; g_swap3 = gx_cfg[GX_CFG_SWAP_VEC4 + 3];
-#endif
     vec4 regs[4] = vec4[4](gx_frag[0], gx_frag[1], gx_frag[2], gx_frag[3]);
+#if GX_UBER
+    g_swaps = u_misc.x;
+    regs = vec4[4](u_reg0, u_reg1, u_reg2, u_reg3);
+#endif
     vec4 ras = rasterised_color();
     vec2 prev_off = vec2(0.0);
     vec3 ind[2] = vec3[2](vec3(0.0), vec3(0.0));
-    if (C_NUM_IND > 0) {
+    int num_ind = C_NUM_IND;
+#if GX_UBER
+    num_ind = u_misc.z;
+#endif
+    if (num_ind > 0) {
         ind[0] = texture(u_ind_tex0, v_texcoord0).rgb;
         ind[1] = texture(u_ind_tex1, v_texcoord1).rgb;
     }
@@ -296,21 +364,21 @@ void main() {
         // loop that chooses among all four per pixel.
         Stage st = stage_words(0);
         vec2 uv = stage_coord(st, prev_off, ind);
-        run_stage(st, (st.sel.w == 1) ? texture(u_texture0, uv) : vec4(1.0), ras, regs);
+        run_stage(st, (st.sel.w == 1) ? texture(u_texture0, uv) : vec4(1.0), ras, u_k0, regs);
         if (UBER_STAGES > 1) {
             st = stage_words(1);
             uv = stage_coord(st, prev_off, ind);
-            run_stage(st, (st.sel.w == 1) ? texture(u_texture1, uv) : vec4(1.0), ras, regs);
+            run_stage(st, (st.sel.w == 1) ? texture(u_texture1, uv) : vec4(1.0), ras, u_k1, regs);
         }
         if (UBER_STAGES > 2) {
             st = stage_words(2);
             uv = stage_coord(st, prev_off, ind);
-            run_stage(st, (st.sel.w == 1) ? texture(u_texture2, uv) : vec4(1.0), ras, regs);
+            run_stage(st, (st.sel.w == 1) ? texture(u_texture2, uv) : vec4(1.0), ras, u_k2, regs);
         }
         if (UBER_STAGES > 3) {
             st = stage_words(3);
             uv = stage_coord(st, prev_off, ind);
-            run_stage(st, (st.sel.w == 1) ? texture(u_texture3, uv) : vec4(1.0), ras, regs);
+            run_stage(st, (st.sel.w == 1) ? texture(u_texture3, uv) : vec4(1.0), ras, u_k3, regs);
         }
     } else {
         // One stage body in a loop keeps the uber program small. A stage's
@@ -325,16 +393,16 @@ void main() {
         // moves it, so the loop of the indirect step runs up to the last
         // stage with an indirect matrix only: once, for nothing, in the
         // common draw without one, where it ran once a stage.
-        int stages = clamp(C_NUM_STAGES, 0, 4);
+        int stages = clamp(u_misc.y, 0, 4);
         Stage w0 = stage_words(0), w1 = stage_words(1), w2 = stage_words(2), w3 = stage_words(3);
         vec2 uv0 = (w0.sel.z == 1) ? v_texcoord1 : v_texcoord0;
         vec2 uv1 = (w1.sel.z == 1) ? v_texcoord1 : v_texcoord0;
         vec2 uv2 = (w2.sel.z == 1) ? v_texcoord1 : v_texcoord0;
         vec2 uv3 = (w3.sel.z == 1) ? v_texcoord1 : v_texcoord0;
-        int moved = C_NUM_IND <= 0 ? 0
-                  : ((stages > 3 && w3.ind.y != 0) ? 4
-                  : ((stages > 2 && w2.ind.y != 0) ? 3
-                  : ((stages > 1 && w1.ind.y != 0) ? 2 : ((stages > 0 && w0.ind.y != 0) ? 1 : 0))));
+        int moved = u_misc.z <= 0 ? 0
+                  : ((stages > 3 && stage_moved(3)) ? 4
+                  : ((stages > 2 && stage_moved(2)) ? 3
+                  : ((stages > 1 && stage_moved(1)) ? 2 : ((stages > 0 && stage_moved(0)) ? 1 : 0))));
         int s = 0;
         do {
             vec2 uv = stage_coord(stage_words(s), prev_off, ind);
@@ -345,15 +413,16 @@ void main() {
             ++s;
         } while (s < moved);
         vec4 t0 = vec4(1.0), t1 = vec4(1.0), t2 = vec4(1.0), t3 = vec4(1.0);
-        if (C_NUM_STAGES > 0 && stage_words(0).sel.w == 1) t0 = texture(u_texture0, uv0);
-        if (C_NUM_STAGES > 1 && stage_words(1).sel.w == 1) t1 = texture(u_texture1, uv1);
-        if (C_NUM_STAGES > 2 && stage_words(2).sel.w == 1) t2 = texture(u_texture2, uv2);
-        if (C_NUM_STAGES > 3 && stage_words(3).sel.w == 1) t3 = texture(u_texture3, uv3);
+        if (stages > 0 && stage_words(0).sel.w == 1) t0 = texture(u_texture0, uv0);
+        if (stages > 1 && stage_words(1).sel.w == 1) t1 = texture(u_texture1, uv1);
+        if (stages > 2 && stage_words(2).sel.w == 1) t2 = texture(u_texture2, uv2);
+        if (stages > 3 && stage_words(3).sel.w == 1) t3 = texture(u_texture3, uv3);
         if (stages > 0) {
             int s = 0;
             do {
                 vec4 tex = s == 0 ? t0 : (s == 1 ? t1 : (s == 2 ? t2 : t3));
-                run_stage(stage_words(s), tex, ras, regs);
+                vec4 k = s == 0 ? u_k0 : (s == 1 ? u_k1 : (s == 2 ? u_k2 : u_k3));
+                run_stage(stage_words(s), tex, ras, k, regs);
                 ++s;
             } while (s < stages);
         }
@@ -363,43 +432,50 @@ void main() {
         Stage st = stage0();
         vec2 uv = stage_coord(st, prev_off, ind);
         vec4 tex = (st.sel.w == 1) ? texture(u_texture0, uv) : vec4(1.0);
-        run_stage(st, tex, ras, regs);
+        run_stage(st, tex, ras, stage_konst(st), regs);
     }
     if (C_NUM_STAGES > 1) {
         Stage st = stage1();
         vec2 uv = stage_coord(st, prev_off, ind);
         vec4 tex = (st.sel.w == 1) ? texture(u_texture1, uv) : vec4(1.0);
-        run_stage(st, tex, ras, regs);
+        run_stage(st, tex, ras, stage_konst(st), regs);
     }
     if (C_NUM_STAGES > 2) {
         Stage st = stage2();
         vec2 uv = stage_coord(st, prev_off, ind);
         vec4 tex = (st.sel.w == 1) ? texture(u_texture2, uv) : vec4(1.0);
-        run_stage(st, tex, ras, regs);
+        run_stage(st, tex, ras, stage_konst(st), regs);
     }
     if (C_NUM_STAGES > 3) {
         Stage st = stage3();
         vec2 uv = stage_coord(st, prev_off, ind);
         vec4 tex = (st.sel.w == 1) ? texture(u_texture3, uv) : vec4(1.0);
-        run_stage(st, tex, ras, regs);
+        run_stage(st, tex, ras, stage_konst(st), regs);
     }
 
 #endif
 
-    if (!(C_ACMP0 == 7 && C_ACMP1 == 7)) {
+    int acmp0 = C_ACMP0, acmp1 = C_ACMP1, aop = C_AOP, fog = C_FOG;
+    vec4 refs = vec4(gx_frag[34].xy, gx_frag[27].xy), fog_color = gx_frag[26];
+#if GX_UBER
+    acmp0 = (u_misc.w >> 8) & 7; acmp1 = (u_misc.w >> 11) & 7; aop = (u_misc.w >> 14) & 3;
+    fog = u_misc.w & 64;
+    refs = u_refs; fog_color = u_fog;
+#endif
+    if (!(acmp0 == 7 && acmp1 == 7)) {
         float a = regs[0].a;
-        bool p0 = alpha_test(C_ACMP0, a, gx_frag[34].x / 255.0);
-        bool p1 = alpha_test(C_ACMP1, a, gx_frag[34].y / 255.0);
-        bool pass = C_AOP == 0 ? (p0 && p1) : (C_AOP == 1 ? (p0 || p1) : (C_AOP == 2 ? p0 != p1 : p0 == p1));
+        bool p0 = alpha_test(acmp0, a, refs.x / 255.0);
+        bool p1 = alpha_test(acmp1, a, refs.y / 255.0);
+        bool pass = aop == 0 ? (p0 && p1) : (aop == 1 ? (p0 || p1) : (aop == 2 ? p0 != p1 : p0 == p1));
         if (!pass) discard;
     }
 
     vec4 color = regs[0];
-    if (C_FOG != 0) {
-        float start = gx_frag[27].x;
-        float end = gx_frag[27].y;
+    if (fog != 0) {
+        float start = refs.z;
+        float end = refs.w;
         float f = clamp((v_fog_z - start) / max(end - start, 0.000001), 0.0, 1.0);
-        color.rgb = mix(color.rgb, gx_frag[26].rgb, f);
+        color.rgb = mix(color.rgb, fog_color.rgb, f);
     }
     fragColor = color;
 }

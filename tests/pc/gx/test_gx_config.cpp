@@ -212,6 +212,17 @@ const ConfigCase k_config_cases[] = {
       {sw(0, PC_GXS_IWRAPS), 6}, {sw(0, PC_GXS_IWRAPT), 3}, {sw(0, PC_GXS_IADD), 1}, {PC_GXC_TEXGEN1, 1},
       // The stage's own coordinate 0 is used too: it is the one the offset moves.
       {PC_GXC_TEXMTX0, 1}}},
+    {"constant selections outside 0-31 as the ones the shaders read alike",
+     [] {
+         set_inputs(0, CC_ZERO, CC_ZERO, CC_ZERO, CC_KONST, CA_ZERO, CA_ZERO, CA_ZERO, CA_KONST);
+         g_gx.tev[0].kcolor_sel = 45, g_gx.tev[0].kalpha_sel = -3;
+         set_inputs(1, CC_ZERO, CC_ZERO, CC_ZERO, CC_KONST, CA_ZERO, CA_ZERO, CA_ZERO, CA_KONST);
+         g_gx.tev[1].kcolor_sel = 31, g_gx.tev[1].kalpha_sel = 32;
+         g_gx.num_tev_stages = 2;
+     },
+     {{sw(0, PC_GXS_KCSEL), 29}, {sw(0, PC_GXS_KASEL), 0}, {sw(1, PC_GXS_KCSEL), 31}, {sw(1, PC_GXS_KASEL), 28},
+      // Unselected tables stay in order: channel c of table t at bit 8 t + 2 c.
+      {PC_GXC_SWAPS, (s32)0xE4E4E4E4u}}},
 };
 
 TEST_F(GXConfig, WordsFromState) {
@@ -348,7 +359,8 @@ TEST(GXConfigNames, ShaderNamesMatchWordIndices) {
     // position, so a few positions are fixed here as plain numbers.
     const std::pair<s32, const char*> fixed[] = {
         {0, "NUM_STAGES"}, {2, "NUM_CHANS"}, {10, "ACMP0"},   {12, "AOP"},       {20, "SWAP0_R"},   {35, "SWAP3_A"},
-        {36, "S0_CA"},     {45, "S0_AOP"},   {55, "S0_TSWAP"}, {86, "S1_RSWAP"}, {87, "S1_TSWAP"}, {163, "S3_PAD1"},
+        {36, "S0_CA"},     {45, "S0_AOP"},   {55, "S0_TSWAP"}, {86, "S1_RSWAP"}, {87, "S1_TSWAP"}, {163, "S3_OPS"},
+        {17, "SWAPS"},     {66, "S0_INS"},
     };
     for (auto [word, name] : fixed) EXPECT_STREQ(pc_gx_config_word_name(word), name) << word;
     EXPECT_EQ(PC_GX_CONFIG_WORDS, 164);

@@ -717,6 +717,83 @@ TEST_F(GXRenderTev, FixedCases) {
     }
 }
 
+// Stage settings outside the ranges the combiner names: each program reads
+// them its own way (the uber program from packed words), and all must draw
+// the same pixels. Two stages over two textures, vertex colour and
+// constants, with one setting of stage 1 (or 0) changed per case.
+TEST_F(GXRenderTev, SettingsOutsideTheirRangesDrawAlikeInEveryProgram) {
+    struct Case {
+        const char* name;
+        void (*change)(PCGXTevStage& st);
+    } const cases[] = {
+        {"colour bias 3", [](PCGXTevStage& st) { st.color_bias = 3; }},
+        {"colour bias 6", [](PCGXTevStage& st) { st.color_bias = 6; }},
+        {"alpha bias -1", [](PCGXTevStage& st) { st.alpha_bias = -1; }},
+        {"alpha bias 2", [](PCGXTevStage& st) { st.alpha_bias = 2; }},
+        {"colour scale 5", [](PCGXTevStage& st) { st.color_scale = 5; }},
+        {"colour scale 3", [](PCGXTevStage& st) { st.color_scale = 3; }},
+        {"alpha scale -2", [](PCGXTevStage& st) { st.alpha_scale = -2; }},
+        {"alpha scale 2", [](PCGXTevStage& st) { st.alpha_scale = 2; }},
+        {"colour out 6", [](PCGXTevStage& st) { st.color_out = 6; }},
+        {"colour out -1", [](PCGXTevStage& st) { st.color_out = -1; }},
+        {"alpha out 5", [](PCGXTevStage& st) { st.alpha_out = 5; }},
+        {"colour op 3", [](PCGXTevStage& st) { st.color_op = 3; }},
+        {"alpha op 1", [](PCGXTevStage& st) { st.alpha_op = 1; }},
+        {"clamps 2", [](PCGXTevStage& st) { st.color_clamp = st.alpha_clamp = 2; }},
+        {"no clamps", [](PCGXTevStage& st) { st.color_clamp = st.alpha_clamp = 0; }},
+        {"colour input 26", [](PCGXTevStage& st) { st.color_in[1] = 26; }},
+        {"alpha input 13", [](PCGXTevStage& st) { st.alpha_in[2] = 13; }},
+        {"constant selections past 31", [](PCGXTevStage& st) { st.kcolor_sel = 45, st.kalpha_sel = 38; }},
+        {"constant selections below 0", [](PCGXTevStage& st) { st.kcolor_sel = -3, st.kalpha_sel = -9; }},
+        {"constant selections 31", [](PCGXTevStage& st) { st.kcolor_sel = 31, st.kalpha_sel = 31; }},
+        {"swaps 6", [](PCGXTevStage& st) { st.ras_swap = 6, st.tex_swap = 7; }},
+        {"coordinate 9", [](PCGXTevStage& st) { st.tex_coord = 9; }},
+    };
+    const u8 k_tex1[2][2][4] = {{{200, 30, 90, 40}, {15, 250, 60, 120}}, {{70, 140, 210, 250}, {5, 95, 185, 30}}};
+    for (const Case& c : cases) {
+        for (s32 changed = 0; changed < 2; ++changed) {
+            SCOPED_TRACE(std::string(c.name) + ", stage " + std::to_string(changed));
+            base_state();
+            upload_texture(s_tex[0], k_tex0);
+            upload_texture(s_tex[1], k_tex1);
+            for (s32 k = 0; k < 4; ++k)
+                for (s32 ch = 0; ch < 4; ++ch) g_gx.kcolor[k][ch] = (float)(20 + 60 * k + 10 * ch) / 255.0f;
+            for (s32 r = 0; r < 4; ++r)
+                for (s32 ch = 0; ch < 4; ++ch) g_gx.tev_reg[r][ch] = (float)(30 * r + 40 * ch - 50) / 255.0f;
+            const s32 order[4] = {1, 2, 0, 3};
+            for (s32 t = 1; t < 4; ++t)
+                for (s32 ch = 0; ch < 4; ++ch) g_gx.swap_table[t][ch] = order[(ch + t) % 4];
+            g_gx.chan[0][PC_GX_CHAN_COLOR].mat_src = 1;
+            g_gx.chan[0][PC_GX_CHAN_ALPHA].mat_src = 1;
+            g_gx.num_tev_stages = 2;
+            for (s32 s = 0; s < 2; ++s) {
+                PCGXTevStage& st = g_gx.tev[s];
+                const s32 color_in[2][4] = {{8, 10, 9, 14}, {2, 8, 11, 0}};
+                const s32 alpha_in[2][4] = {{4, 5, 6, 0}, {0, 4, 5, 6}};
+                for (int i = 0; i < 4; ++i) st.color_in[i] = color_in[s][i], st.alpha_in[i] = alpha_in[s][i];
+                st.color_clamp = st.alpha_clamp = 1;
+                st.color_out = s, st.alpha_out = 2 - s;
+                st.kcolor_sel = 13 + s, st.kalpha_sel = 21 + s;
+                st.tex_map = s;
+                st.tex_coord = 0;
+                st.ras_swap = s, st.tex_swap = 2 - s;
+            }
+            c.change(g_gx.tev[changed]);
+            const u8 vertex[4] = {90, 160, 40, 200};
+            DrawResult r = draw_both(vertex, k_up, 0.0f);
+            ASSERT_EQ(r.specialised_state, 2);
+            EXPECT_TRUE(r.distinct_program) << "the specialised pass drew with the uber program";
+            EXPECT_EQ(std::memcmp(r.uber.q, r.specialised.q, sizeof r.uber.q), 0)
+                << "uber (" << (int)r.uber.q[0][0][0] << ", " << (int)r.uber.q[0][0][1] << ", "
+                << (int)r.uber.q[0][0][2] << ", " << (int)r.uber.q[0][0][3] << ") against specialised ("
+                << (int)r.specialised.q[0][0][0] << ", " << (int)r.specialised.q[0][0][1] << ", "
+                << (int)r.specialised.q[0][0][2] << ", " << (int)r.specialised.q[0][0][3] << ")";
+            ASSERT_TRUE(r.has_variant);
+            EXPECT_EQ(std::memcmp(r.variant.q, r.specialised.q, sizeof r.variant.q), 0) << "the variant differs";
+        }
+    }
+}
+
 // Constant selections: fractions of one, zero, each constant whole and each
 // channel of each constant, for colour and alpha.
 TEST_F(GXRenderTev, EveryKindOfConstantSelection) {
