@@ -92,6 +92,21 @@ static s32 shader_text(s32 stage, s32 uber, s32 stages, const PCGXConfig* cfg, c
     return len;
 }
 
+s32 pc_gx_varying_slots(void) {
+    static const char kOut[] = "VARYING_OUT(";
+    s32 slots = 0;
+    for (const char* p = std::strstr(pc_shader_gx_vert, kOut); p; p = std::strstr(p + 1, kOut)) {
+        const s32 location = std::atoi(p + sizeof kOut - 1);
+        if (location + 1 > slots) slots = location + 1;
+    }
+    return slots;
+}
+
+s32 pc_gx_varyings_fit(s32 vertex_out, s32 fragment_in) {
+    const s32 need = pc_gx_varying_slots() * 4;
+    return vertex_out >= need && fragment_in >= need;
+}
+
 s32 pc_gx_shader_text(s32 stage, s32 uber, const PCGXConfig* cfg, char* out, s32 size) {
     return shader_text(stage, uber, 0, cfg, out, size);
 }
@@ -372,6 +387,12 @@ static PCGXProgram* choose_program(void) {
 // Life cycle and draws
 
 void pc_gx_tev_init(void) {
+    GLint vertex_out = 0, fragment_in = 0;
+    glGetIntegerv(GL_MAX_VERTEX_OUTPUT_COMPONENTS, &vertex_out);
+    glGetIntegerv(GL_MAX_FRAGMENT_INPUT_COMPONENTS, &fragment_in);
+    if (!pc_gx_varyings_fit(vertex_out, fragment_in))
+        pc_fatal("The GX shader needs %d vertex output and fragment input components; this GPU takes %d and %d "
+                 "(OpenGL).", (int)(pc_gx_varying_slots() * 4), (int)vertex_out, (int)fragment_in);
     std::memset(&s_uber, 0, sizeof s_uber);
     s_uber.program = build_program(1, 0, nullptr);
     if (!pc_gx_program_finish("uber", &s_uber))

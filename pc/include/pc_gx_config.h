@@ -171,6 +171,15 @@ void pc_gx_tev_prepare(const PCGXConfig* cfg);
 // table), 1 compiling, 2 ready, 3 failed.
 s32 pc_gx_tev_program_state(const PCGXConfig* cfg);
 
+// The vertex-to-pixel slots (four components each) the GX programs use: one
+// past the highest location the vertex stage writes. The uber program hands
+// most of what its pixels read on flat, so it needs more than the least a
+// driver may offer.
+s32 pc_gx_varying_slots(void);
+// Whether a driver that takes vertex_out output and fragment_in input
+// components can build the GX programs.
+s32 pc_gx_varyings_fit(s32 vertex_out, s32 fragment_in);
+
 // The shader text that is compiled: the prelude followed by the embedded
 // source. stage 0 vertex, 1 fragment; uber != 0 reads the configuration at
 // run time, otherwise cfg's words are baked in as constants. Writes at most

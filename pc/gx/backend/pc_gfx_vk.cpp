@@ -5,6 +5,7 @@
 #include "pc_gfx_vk.h"
 
 #include "pc_gfx_internal.h"
+#include "pc_gx_config.h"
 #include "pc_main.h"
 #include "pc_platform.h"
 #include "pc_settings.h"
@@ -138,6 +139,13 @@ static s32 pick_device(void) {
         if (!swapchain) continue;
         const s32 score = vk_device_score(props.deviceType);
         if (score <= best) continue;
+        if (!pc_gx_varyings_fit((s32)props.limits.maxVertexOutputComponents,
+                                (s32)props.limits.maxFragmentInputComponents)) {
+            printf("[PC/VK] %s left out: it takes %u vertex output and %u fragment input components, the GX "
+                   "shader needs %d\n", props.deviceName, props.limits.maxVertexOutputComponents,
+                   props.limits.maxFragmentInputComponents, (int)(pc_gx_varying_slots() * 4));
+            continue;
+        }
         VkQueueFamilyProperties families[16];
         u32 family_count = 16;
         vkGetPhysicalDeviceQueueFamilyProperties(devices[d], &family_count, families);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -224,6 +225,32 @@ TEST(GXShadersGlsl, EmbeddedSourcesAreTheShaderFiles) {
         const std::string text = shader_text(stage, 1, nullptr);
         ASSERT_GE(text.size(), std::strlen(embedded));
         EXPECT_EQ(text.compare(text.size() - std::strlen(embedded), std::string::npos, embedded), 0);
+    }
+}
+
+// The highest location a stage's text names with the macro, plus one.
+s32 locations(const char* text, const std::string& macro) {
+    s32 most = 0;
+    const std::string src(text);
+    for (size_t at = src.find(macro); at != std::string::npos; at = src.find(macro, at + 1))
+        most = std::max(most, std::stoi(src.substr(at + macro.size())) + 1);
+    return most;
+}
+
+TEST(GXShadersGlsl, VaryingSlotsCoverBothStagesAndDecideWhichDriversFit) {
+    const s32 slots = pc_gx_varying_slots();
+    EXPECT_EQ(slots, locations(pc_shader_gx_vert, "VARYING_OUT("));
+    EXPECT_GE(slots, locations(pc_shader_gx_frag, "VARYING_IN("));
+    const s32 need = slots * 4;
+    // The uber program's flat inputs take more than the 64 components the
+    // least driver offers, and fit the 128 of the software renderers.
+    EXPECT_GT(need, 64);
+    const struct {
+        s32 vertex_out, fragment_in, fits;
+    } cases[] = {{128, 128, 1}, {need, need, 1}, {need - 1, need, 0}, {need, need - 1, 0}, {64, 128, 0}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.vertex_out << " / " << c.fragment_in);
+        EXPECT_EQ(pc_gx_varyings_fit(c.vertex_out, c.fragment_in), c.fits);
     }
 }
 
