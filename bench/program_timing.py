@@ -2,6 +2,7 @@
 processor time from /proc, a run of it timed over a steady stretch of one
 scene, and the minimal loop of bench_pacing that the figures are set
 beside."""
+import argparse
 import json
 import os
 import queue
@@ -21,6 +22,23 @@ msaa = 4
 renderer = 0
 specialized_shaders = 1
 """
+
+
+def script_args(doc):
+    """The frame-cost scripts' command line: the program, bench_pacing (for
+    the minimal loop), the seconds timed and the number of runs."""
+    ap = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--bench", required=True)
+    ap.add_argument("--seconds", type=float, default=10.0)
+    ap.add_argument("--runs", type=int, default=3)
+    return ap.parse_args()
+
+
+def ms_per_frame(wall, cpu):
+    """Processor milliseconds a frame of a stretch of `wall` seconds at 60
+    frames a second."""
+    return cpu * 1000.0 / (wall * 60.0)
 
 
 def cpu_seconds(pid):

@@ -16,7 +16,6 @@ prints both, and their ratio. Pin the whole script (taskset) to compare on a
 shared machine. Needs a display (run it under xvfb-run with
 LIBGL_ALWAYS_SOFTWARE=1 where there is none).
 """
-import argparse
 import os
 import shutil
 import sys
@@ -26,7 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tools"))
 sys.path.insert(0, HERE)
 import make_e2e_disc  # noqa: E402
-from program_timing import SETTINGS, minimal_run, timed_run  # noqa: E402
+from program_timing import SETTINGS, minimal_run, ms_per_frame, script_args, timed_run  # noqa: E402
 
 SCRIPT = "230 START\n100000 QUIT\n"
 TITLE_SCENE = "[PC] play_init: scene 33"
@@ -60,20 +59,14 @@ def title_run(program, iso, relmap, seconds):
             raise SystemExit("the title demo did not run for %d s" % seconds)
         wall, cpu = timed
         stutter, vi = seen["stutter"], seen["vi"]
-        frames = wall * 60.0
-        return {"cpu_ms_per_frame": cpu * 1000.0 / frames, "wall_s": wall, "stutter_lines": stutter,
+        return {"cpu_ms_per_frame": ms_per_frame(wall, cpu), "wall_s": wall, "stutter_lines": stutter,
                 "vi": vi}
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--program", required=True)
-    ap.add_argument("--bench", required=True)
-    ap.add_argument("--seconds", type=float, default=10.0)
-    ap.add_argument("--runs", type=int, default=3)
-    args = ap.parse_args()
+    args = script_args(__doc__)
     iso, relmap = make_e2e_disc.build(os.path.abspath(args.program))
     for i in range(args.runs):
         title = title_run(os.path.abspath(args.program), iso, relmap, args.seconds)

@@ -21,7 +21,6 @@ loop runs. Pin the whole script (taskset) to compare on a shared machine.
 Needs a display (run it under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 where
 there is none).
 """
-import argparse
 import os
 import re
 import shutil
@@ -33,7 +32,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tools"))
 sys.path.insert(0, HERE)
 import make_e2e_disc  # noqa: E402
-from program_timing import SETTINGS, minimal_run, timed_run  # noqa: E402
+from program_timing import SETTINGS, minimal_run, ms_per_frame, script_args, timed_run  # noqa: E402
 
 # The continue stage's way into the town (tests/e2e/continue.txt), then no
 # input: she stands at her door.
@@ -93,18 +92,13 @@ def town_run(program, iso, relmap, card, seconds, count_pixels):
         if timed is None:
             raise SystemExit("the town did not run for %d s" % seconds)
         wall, cpu = timed
-        return {"cpu_ms_per_frame": cpu * 1000.0 / (wall * 60.0), "drawn": drawn}
+        return {"cpu_ms_per_frame": ms_per_frame(wall, cpu), "drawn": drawn}
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--program", required=True)
-    ap.add_argument("--bench", required=True)
-    ap.add_argument("--seconds", type=float, default=10.0)
-    ap.add_argument("--runs", type=int, default=3)
-    args = ap.parse_args()
+    args = script_args(__doc__)
     program = os.path.abspath(args.program)
     iso, relmap = make_e2e_disc.build(program, variant="continue")
     card = town_card()
