@@ -256,23 +256,24 @@ void pc_gx_flush_if_begin_complete(void) {
 
 // --- The draw ----------------------------------------------------------------
 
+// A unit no stage samples is bound to nothing rather than left with an
+// earlier draw's texture: the uber program reads every unit, and a software
+// renderer pays for what is bound there.
+static void bind_unit(s32 unit, s32 handle) {
+    if (!handle) return;
+    pc_gfx_active_unit(unit);
+    pc_gfx_bind(handle < 0 ? PC_GFX_NO_TEXTURE : handle);
+}
+
 static void bind_draw_textures(u32 dirty) {
     if (!(dirty & (PC_GX_DIRTY_TEXMAPS | PC_GX_DIRTY_INDIRECT | PC_GX_DIRTY_TEV_STAGES))) return;
     s32 handles[PC_GX_TEX_UNITS] = {};
     pc_gx_shader_textures(handles);
     if (dirty & (PC_GX_DIRTY_TEXMAPS | PC_GX_DIRTY_TEV_STAGES)) {
-        for (s32 u = 0; u < PC_GX_TEX_UNITS_STAGE; u++) {
-            if (!handles[u]) continue;
-            pc_gfx_active_unit(u);
-            pc_gfx_bind(handles[u]);
-        }
+        for (s32 u = 0; u < PC_GX_TEX_UNITS_STAGE; u++) bind_unit(u, handles[u]);
     }
     if (dirty & (PC_GX_DIRTY_TEXMAPS | PC_GX_DIRTY_INDIRECT)) {
-        for (s32 u = PC_GX_TEX_UNITS_STAGE; u < PC_GX_TEX_UNITS; u++) {
-            if (!handles[u]) continue;
-            pc_gfx_active_unit(u);
-            pc_gfx_bind(handles[u]);
-        }
+        for (s32 u = PC_GX_TEX_UNITS_STAGE; u < PC_GX_TEX_UNITS; u++) bind_unit(u, handles[u]);
     }
     pc_gfx_active_unit(0);
 }

@@ -327,11 +327,11 @@ u32 pc_gx_shader_update(u32 dirty) {
 void pc_gx_shader_textures(s32 handles[PC_GX_TEX_UNITS]) {
     for (s32 s = 0; s < PC_GX_TEX_UNITS_STAGE; ++s) {
         s32 map = g_gx.tev[s].tex_map;
-        handles[s] = (s < g_gx.num_tev_stages && map >= 0 && map < PC_GX_TEX_MAPS) ? g_gx.texmap[map].handle : 0;
+        handles[s] = (s < g_gx.num_tev_stages && map >= 0 && map < PC_GX_TEX_MAPS) ? g_gx.texmap[map].handle : -1;
     }
     for (s32 i = 0; i < PC_GX_TEX_UNITS_IND; ++i) {
         s32 map = g_gx.ind[i].tex_map;
         handles[PC_GX_TEX_UNITS_STAGE + i] =
-            (i < g_gx.num_ind_stages && map >= 0 && map < PC_GX_TEX_MAPS) ? g_gx.texmap[map].handle : 0;
+            (i < g_gx.num_ind_stages && map >= 0 && map < PC_GX_TEX_MAPS) ? g_gx.texmap[map].handle : -1;
     }
 }

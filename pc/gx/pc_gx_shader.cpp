@@ -44,7 +44,10 @@ static const char k_macros[] =
     "#define VARYING_IN(n) in\n"
     "#define FRAG_OUT out\n"
     "#define DATA_BLOCK(b, name, type, var, n) uniform type var[n]\n"
-    "#define TEXTURE(b) uniform sampler2D\n";
+    "#define TEXTURES(b) uniform sampler2D\n"
+    // Sampler arrays indexed by a value the draw fixes: in the language
+    // from 4.0, and in 3.3 with this extension (every 4.x driver has it).
+    "#ifdef GL_ARB_gpu_shader5\n#define DYNAMIC_SAMPLERS 1\n#else\n#define DYNAMIC_SAMPLERS 0\n#endif\n";
 
 // Appends formatted text at *len, writing only what fits in size (always
 // zero-terminated when size > 0); *len grows by the full length.
@@ -72,7 +75,7 @@ static s32 shader_text(s32 stage, s32 uber, s32 stages, const PCGXConfig* cfg, c
     if (!cfg) cfg = &zero;
     s32 len = 0;
     if (out && size > 0) out[0] = '\0';
-    put(out, size, &len, "#version 330 core\n%s", k_macros);
+    put(out, size, &len, "#version 330 core\n#extension GL_ARB_gpu_shader5 : enable\n%s", k_macros);
     put(out, size, &len,
         "#define GX_UBER %d\n#define GX_CFG_VEC4S %d\n#define GX_CFG_SWAP_VEC4 %d\n#define GX_CFG_STAGE_VEC4 %d\n",
         uber ? 1 : 0, (int)CFG_VEC4S, (int)CFG_SWAP_VEC4, (int)CFG_STAGE_VEC4);
@@ -224,13 +227,11 @@ s32 pc_gx_program_finish(const char* name, PCGXProgram* prog) {
     GLint previous = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
     glUseProgram(prog->program);
-    static const char* const samplers[PC_GX_TEX_UNITS] = {
-        "u_texture0", "u_texture1", "u_texture2", "u_texture3", "u_ind_tex0", "u_ind_tex1",
-    };
-    for (s32 unit = 0; unit < PC_GX_TEX_UNITS; ++unit) {
-        GLint loc = glGetUniformLocation(prog->program, samplers[unit]);
-        if (loc != -1) glUniform1i(loc, unit);
-    }
+    // The sampler array u_units: element i samples unit i.
+    GLint units[PC_GX_TEX_UNITS];
+    for (s32 unit = 0; unit < PC_GX_TEX_UNITS; ++unit) units[unit] = unit;
+    const GLint loc = glGetUniformLocation(prog->program, "u_units");
+    if (loc != -1) glUniform1iv(loc, PC_GX_TEX_UNITS, units);
     glUseProgram((GLuint)previous);
     return 1;
 }

@@ -194,7 +194,10 @@ s32 pc_gfx_gx_prepare(const PCGXConfig* cfg);
 // waits for it.
 void pc_gfx_gx_await(void);
 
-// Textures. Handles are s32, 0 meaning none.
+// Textures. Handles are s32, 0 meaning none. PC_GFX_NO_TEXTURE bound to a
+// unit says no program of the draw reads it: a back end may bind nothing
+// there, which a software renderer samples for free.
+enum { PC_GFX_NO_TEXTURE = -1 };
 s32 pc_gfx_tex_new(void);
 void pc_gfx_tex_delete(s32 handle);
 void pc_gfx_active_unit(s32 unit);

@@ -136,8 +136,9 @@ s32 pc_gx_texmtx_slot(u32 id);
 u32 pc_gx_shader_update(u32 dirty);
 
 // The back-end texture handles a draw needs: handles[0-3] for TEV stages 0-3,
-// handles[4-5] for indirect stages 0-1; 0 where the stage is not in use or
-// its texture map is not 0-7.
+// handles[4-5] for indirect stages 0-1; -1 where the stage is not in use or
+// its texture map is not 0-7 (no program samples that unit), 0 where the
+// map has no texture.
 void pc_gx_shader_textures(s32 handles[PC_GX_TEX_UNITS]);
 
 // Scenes and the configurations they draw with ("shader_cache/scenes.bin").

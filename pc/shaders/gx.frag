@@ -25,12 +25,23 @@ FRAG_OUT vec4 fragColor;
 DATA_BLOCK(1, GXFrag, vec4, gx_frag, 35);
 DATA_BLOCK(2, GXCfg, ivec4, gx_cfg, GX_CFG_VEC4S);
 
-TEXTURE(0) u_texture0;
-TEXTURE(1) u_texture1;
-TEXTURE(2) u_texture2;
-TEXTURE(3) u_texture3;
-TEXTURE(4) u_ind_tex0;
-TEXTURE(5) u_ind_tex1;
+// The texture units: the four stages' (0-3), then the two indirect
+// textures' (4, 5).
+TEXTURES(0) u_units[6];
+
+// Unit u's texture at uv, u the same for every pixel of a draw. Indexed
+// where the language allows it: a renderer that shades pixels side by side
+// then samples that one unit, where choosing among the units would sample
+// all of them.
+vec4 unit_texture(int u, vec2 uv) {
+#if DYNAMIC_SAMPLERS
+    return texture(u_units[u], uv);
+#else
+    return u == 0 ? texture(u_units[0], uv) : (u == 1 ? texture(u_units[1], uv)
+         : (u == 2 ? texture(u_units[2], uv) : (u == 3 ? texture(u_units[3], uv)
+         : (u == 4 ? texture(u_units[4], uv) : texture(u_units[5], uv)))));
+#endif
+}
 
 // One stage's 32 words as eight groups of four, in configuration order.
 struct Stage {
@@ -350,11 +361,14 @@ void main() {
     vec3 ind[2] = vec3[2](vec3(0.0), vec3(0.0));
     int num_ind = C_NUM_IND;
 #if GX_UBER
-    num_ind = u_misc.z;
+    // Where the units can be indexed the uber program samples an indirect
+    // texture only where a stage's coordinate needs it (below); its
+    // variants draw without.
+    num_ind = DYNAMIC_SAMPLERS != 0 ? 0 : u_misc.z;
 #endif
     if (num_ind > 0) {
-        ind[0] = texture(u_ind_tex0, v_texcoord0).rgb;
-        ind[1] = texture(u_ind_tex1, v_texcoord1).rgb;
+        ind[0] = texture(u_units[4], v_texcoord0).rgb;
+        ind[1] = texture(u_units[5], v_texcoord1).rgb;
     }
 
 #if GX_UBER
@@ -364,35 +378,37 @@ void main() {
         // loop that chooses among all four per pixel.
         Stage st = stage_words(0);
         vec2 uv = stage_coord(st, prev_off, ind);
-        run_stage(st, (st.sel.w == 1) ? texture(u_texture0, uv) : vec4(1.0), ras, u_k0, regs);
+        run_stage(st, (st.sel.w == 1) ? texture(u_units[0], uv) : vec4(1.0), ras, u_k0, regs);
         if (UBER_STAGES > 1) {
             st = stage_words(1);
             uv = stage_coord(st, prev_off, ind);
-            run_stage(st, (st.sel.w == 1) ? texture(u_texture1, uv) : vec4(1.0), ras, u_k1, regs);
+            run_stage(st, (st.sel.w == 1) ? texture(u_units[1], uv) : vec4(1.0), ras, u_k1, regs);
         }
         if (UBER_STAGES > 2) {
             st = stage_words(2);
             uv = stage_coord(st, prev_off, ind);
-            run_stage(st, (st.sel.w == 1) ? texture(u_texture2, uv) : vec4(1.0), ras, u_k2, regs);
+            run_stage(st, (st.sel.w == 1) ? texture(u_units[2], uv) : vec4(1.0), ras, u_k2, regs);
         }
         if (UBER_STAGES > 3) {
             st = stage_words(3);
             uv = stage_coord(st, prev_off, ind);
-            run_stage(st, (st.sel.w == 1) ? texture(u_texture3, uv) : vec4(1.0), ras, u_k3, regs);
+            run_stage(st, (st.sel.w == 1) ? texture(u_units[3], uv) : vec4(1.0), ras, u_k3, regs);
         }
     } else {
         // One stage body in a loop keeps the uber program small. A stage's
         // texture coordinate depends only on the earlier stages'
-        // coordinates, so all are found first and each unit is sampled
-        // once, outside the loop: a renderer that shades pixels side by
-        // side runs every branch, and a choice of sampler inside the loop
-        // would sample every unit at every stage. The loops test their bound
-        // at the end: such a renderer runs the body of a loop tested at the
-        // top once more after the last stage, with no pixel taking it.
-        // A coordinate is its texture coordinate unless an indirect stage
-        // moves it, so the loop of the indirect step runs up to the last
-        // stage with an indirect matrix only: once, for nothing, in the
-        // common draw without one, where it ran once a stage.
+        // coordinates, so all are found first. A renderer that shades
+        // pixels side by side runs every branch, but samples only the unit
+        // an index names. Where the units can be indexed, each pass samples
+        // the one texture it needs; otherwise each unit is sampled once,
+        // outside the loops, as a choice of sampler inside them would sample
+        // every unit at every pass. The loops test their bound at the end:
+        // such a renderer runs the body of a loop tested at the top once
+        // more after the last stage, with no pixel taking it. A coordinate
+        // is its texture coordinate unless an indirect stage moves it, so
+        // the loop of the indirect step runs up to the last stage with an
+        // indirect matrix only: once, for nothing, in the common draw
+        // without one, where it ran once a stage.
         int stages = clamp(u_misc.y, 0, 4);
         Stage w0 = stage_words(0), w1 = stage_words(1), w2 = stage_words(2), w3 = stage_words(3);
         vec2 uv0 = (w0.sel.z == 1) ? v_texcoord1 : v_texcoord0;
@@ -405,7 +421,15 @@ void main() {
                   : ((stages > 1 && stage_moved(1)) ? 2 : ((stages > 0 && stage_moved(0)) ? 1 : 0))));
         int s = 0;
         do {
-            vec2 uv = stage_coord(stage_words(s), prev_off, ind);
+            Stage st = stage_words(s);
+            vec3 stage_ind[2] = ind;
+            if (DYNAMIC_SAMPLERS != 0) {
+                // Only the stage's own indirect texture is read: both
+                // entries hold it.
+                vec3 v = unit_texture(4 + st.ind.x, st.ind.x == 0 ? v_texcoord0 : v_texcoord1).rgb;
+                stage_ind = vec3[2](v, v);
+            }
+            vec2 uv = stage_coord(st, prev_off, stage_ind);
             uv0 = (s == 0 && s < moved) ? uv : uv0;
             uv1 = (s == 1 && s < moved) ? uv : uv1;
             uv2 = (s == 2 && s < moved) ? uv : uv2;
@@ -413,16 +437,23 @@ void main() {
             ++s;
         } while (s < moved);
         vec4 t0 = vec4(1.0), t1 = vec4(1.0), t2 = vec4(1.0), t3 = vec4(1.0);
-        if (stages > 0 && stage_words(0).sel.w == 1) t0 = texture(u_texture0, uv0);
-        if (stages > 1 && stage_words(1).sel.w == 1) t1 = texture(u_texture1, uv1);
-        if (stages > 2 && stage_words(2).sel.w == 1) t2 = texture(u_texture2, uv2);
-        if (stages > 3 && stage_words(3).sel.w == 1) t3 = texture(u_texture3, uv3);
+        if (DYNAMIC_SAMPLERS == 0) {
+            if (stages > 0 && stage_words(0).sel.w == 1) t0 = texture(u_units[0], uv0);
+            if (stages > 1 && stage_words(1).sel.w == 1) t1 = texture(u_units[1], uv1);
+            if (stages > 2 && stage_words(2).sel.w == 1) t2 = texture(u_units[2], uv2);
+            if (stages > 3 && stage_words(3).sel.w == 1) t3 = texture(u_units[3], uv3);
+        }
         if (stages > 0) {
             int s = 0;
             do {
+                Stage st = stage_words(s);
                 vec4 tex = s == 0 ? t0 : (s == 1 ? t1 : (s == 2 ? t2 : t3));
+                if (DYNAMIC_SAMPLERS != 0) {
+                    tex = unit_texture(s, s == 0 ? uv0 : (s == 1 ? uv1 : (s == 2 ? uv2 : uv3)));
+                    tex = st.sel.w == 1 ? tex : vec4(1.0);
+                }
                 vec4 k = s == 0 ? u_k0 : (s == 1 ? u_k1 : (s == 2 ? u_k2 : u_k3));
-                run_stage(stage_words(s), tex, ras, k, regs);
+                run_stage(st, tex, ras, k, regs);
                 ++s;
             } while (s < stages);
         }
@@ -431,25 +462,25 @@ void main() {
     if (C_NUM_STAGES > 0) {
         Stage st = stage0();
         vec2 uv = stage_coord(st, prev_off, ind);
-        vec4 tex = (st.sel.w == 1) ? texture(u_texture0, uv) : vec4(1.0);
+        vec4 tex = (st.sel.w == 1) ? texture(u_units[0], uv) : vec4(1.0);
         run_stage(st, tex, ras, stage_konst(st), regs);
     }
     if (C_NUM_STAGES > 1) {
         Stage st = stage1();
         vec2 uv = stage_coord(st, prev_off, ind);
-        vec4 tex = (st.sel.w == 1) ? texture(u_texture1, uv) : vec4(1.0);
+        vec4 tex = (st.sel.w == 1) ? texture(u_units[1], uv) : vec4(1.0);
         run_stage(st, tex, ras, stage_konst(st), regs);
     }
     if (C_NUM_STAGES > 2) {
         Stage st = stage2();
         vec2 uv = stage_coord(st, prev_off, ind);
-        vec4 tex = (st.sel.w == 1) ? texture(u_texture2, uv) : vec4(1.0);
+        vec4 tex = (st.sel.w == 1) ? texture(u_units[2], uv) : vec4(1.0);
         run_stage(st, tex, ras, stage_konst(st), regs);
     }
     if (C_NUM_STAGES > 3) {
         Stage st = stage3();
         vec2 uv = stage_coord(st, prev_off, ind);
-        vec4 tex = (st.sel.w == 1) ? texture(u_texture3, uv) : vec4(1.0);
+        vec4 tex = (st.sel.w == 1) ? texture(u_units[3], uv) : vec4(1.0);
         run_stage(st, tex, ras, stage_konst(st), regs);
     }
 

@@ -67,7 +67,10 @@ def gx_prelude(names):
     words = len(names)
     lines = [COMMON, "#define FRAG_OUT layout(location = 0) out\n",
              "#define DATA_BLOCK(b, name, type, var, n) layout(std140, set = 0, binding = b) uniform name { type var[n]; }\n",
-             "#define TEXTURE(b) layout(set = 1, binding = b) uniform sampler2D\n",
+             "#define TEXTURES(b) layout(set = 1, binding = b) uniform sampler2D\n",
+             # Indexing a sampler array needs a device feature the software
+             # driver lacks, so the uber program samples each unit once.
+             "#define DYNAMIC_SAMPLERS 0\n",
              # One text serves both: the stage code written with the C_ words
              # reads the configuration block when SC_UBER is 1 and the
              # constants otherwise; the driver folds the test away.

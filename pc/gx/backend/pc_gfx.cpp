@@ -525,7 +525,7 @@ void pc_gfx_active_unit(s32 unit) {
 
 void pc_gfx_bind(s32 handle) {
     g_gfx_state.bound_texture[g_gfx_state.active_unit] = handle;
-    if (use_gl()) pc_gfx_gl_bind(static_cast<u32>(handle));
+    if (use_gl()) pc_gfx_gl_bind(handle > 0 ? static_cast<u32>(handle) : 0u);
 }
 
 static PCGfxTexture* bound_slot(void) { return pc_gfx_tex_obj(g_gfx_state.bound_texture[g_gfx_state.active_unit]); }

@@ -203,6 +203,26 @@ static void dynamic_state_support(const VkExtensionProperties* list, u32 count,
     if (!has1) eds->extendedDynamicState = VK_FALSE;
 }
 
+// Whether the device takes a texture unit with no image (a null descriptor),
+// asked as the dynamic state is; fills the feature record to enable.
+static bool null_descriptor_support(const VkExtensionProperties* list, u32 count,
+                                    VkPhysicalDeviceRobustness2FeaturesEXT* robust) {
+    *robust = {};
+    robust->sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_ROBUSTNESS_2_FEATURES_EXT;
+    if (!vkGetPhysicalDeviceFeatures2KHR || !list || !has_ext(list, count, VK_EXT_ROBUSTNESS_2_EXTENSION_NAME))
+        return false;
+    VkPhysicalDeviceFeatures2 f = {};
+    f.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_FEATURES_2;
+    f.pNext = robust;
+    vkGetPhysicalDeviceFeatures2KHR(vk.physical_device, &f);
+    const bool null_descriptor = robust->nullDescriptor == VK_TRUE;
+    // Only what is used is enabled: the robust accesses cost every read.
+    *robust = {};
+    robust->sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_ROBUSTNESS_2_FEATURES_EXT;
+    robust->nullDescriptor = null_descriptor ? VK_TRUE : VK_FALSE;
+    return null_descriptor;
+}
+
 static s32 create_device(void) {
     VkPhysicalDeviceFeatures supported = {};
     vkGetPhysicalDeviceFeatures(vk.physical_device, &supported);
@@ -219,7 +239,7 @@ static s32 create_device(void) {
     queue.queueCount = 1;
     queue.pQueuePriorities = &priority;
 
-    const char* exts[4] = {VK_KHR_SWAPCHAIN_EXTENSION_NAME};
+    const char* exts[5] = {VK_KHR_SWAPCHAIN_EXTENSION_NAME};
     u32 ext_total = 0;
     vkEnumerateDeviceExtensionProperties(vk.physical_device, nullptr, &ext_total, nullptr);
     u32 ext_count = 1;
@@ -229,6 +249,8 @@ static s32 create_device(void) {
         static_cast<VkExtensionProperties*>(std::calloc(ext_total ? ext_total : 1, sizeof(VkExtensionProperties)));
     if (list) vkEnumerateDeviceExtensionProperties(vk.physical_device, nullptr, &ext_total, list);
     dynamic_state_support(list, list ? ext_total : 0, &eds, &eds3);
+    VkPhysicalDeviceRobustness2FeaturesEXT robust;
+    const bool use_null = null_descriptor_support(list, list ? ext_total : 0, &robust);
     if (list && has_ext(list, ext_total, "VK_KHR_portability_subset")) exts[ext_count++] = "VK_KHR_portability_subset";
     std::free(list);
     const s32 use_eds = eds.extendedDynamicState ? 1 : 0;
@@ -242,6 +264,11 @@ static s32 create_device(void) {
         exts[ext_count++] = VK_EXT_EXTENDED_DYNAMIC_STATE_EXTENSION_NAME;
         eds.pNext = feature_chain;
         feature_chain = &eds;
+    }
+    if (use_null) {
+        exts[ext_count++] = VK_EXT_ROBUSTNESS_2_EXTENSION_NAME;
+        robust.pNext = feature_chain;
+        feature_chain = &robust;
     }
 
     VkDeviceCreateInfo info = {};
@@ -274,6 +301,7 @@ static s32 create_device(void) {
     const s32 eds3_ready =
         use_eds3 && vkCmdSetColorBlendEnableEXT && vkCmdSetColorBlendEquationEXT && vkCmdSetColorWriteMaskEXT;
     vk.dynamic_fields = vk_dynamic_fields(eds_ready, eds3_ready);
+    vk.null_descriptor = use_null ? 1 : 0;
     if (!ok) {
         // The shutdown that follows needs every device function; without
         // them the device goes here and the shutdown skips the device part.

@@ -219,6 +219,8 @@ struct PCVkState {
     u32 queue_family;
     VkQueue queue;
     s32 wide_lines, bc_textures;
+    // Whether a texture unit may hold no image (VK_EXT_robustness2).
+    s32 null_descriptor;
     // The raster-key fields the device lets a pipeline take at draw time
     // (PC_VK_KEY_*); 0 without the dynamic-state extensions.
     u32 dynamic_fields;

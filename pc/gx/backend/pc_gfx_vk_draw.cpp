@@ -233,8 +233,19 @@ static s32 gx_uniforms(VkCommandBuffer cmd, u32 mask) {
 // ---------------------------------------------------------------------------
 // Texture sets
 
+// The image and sampler of a unit. A unit no program of the draw samples gets
+// no image where the device allows it (a software renderer then leaves its
+// sampling out); one whose texture is missing, and that unit elsewhere, the
+// black texture. 0 and no image view when neither can be had.
 static u64 unit_image(s32 handle, VkDescriptorImageInfo* info) {
     PCGfxTexture* slot = pc_gfx_tex_obj(handle);
+    if (handle == PC_GFX_NO_TEXTURE && vk.null_descriptor) {
+        PCGfxTexture* black = pc_gfx_tex_obj(vk.black_texture);
+        info->sampler = black ? vk_sampler(black) : VK_NULL_HANDLE;
+        info->imageView = VK_NULL_HANDLE;
+        info->imageLayout = VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL;
+        if (info->sampler) return 0;
+    }
     PCVkTexture* t = slot ? static_cast<PCVkTexture*>(slot->backend) : nullptr;
     if (!t || !t->image) {
         slot = pc_gfx_tex_obj(vk.black_texture);
@@ -405,7 +416,7 @@ static s32 gx_textures(VkCommandBuffer cmd) {
     for (u32 u = 0; u < PC_VK_TEX_BINDINGS; u++) {
         gens[u] = unit_image(g_gfx_state.bound_texture[u], &infos[u]);
         samplers[u] = infos[u].sampler;
-        if (!infos[u].imageView) return 0;
+        if (!infos[u].imageView && !infos[u].sampler) return 0;
     }
     if (!vk.gx_tex_set || std::memcmp(gens, vk.gx_generations, sizeof(gens)) != 0 ||
         std::memcmp(samplers, vk.gx_samplers, sizeof(samplers)) != 0) {

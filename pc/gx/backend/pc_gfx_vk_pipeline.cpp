@@ -57,12 +57,13 @@ static VkShaderModule shader_module(const u32* words, u32 count) {
     return m;
 }
 
-static VkDescriptorSetLayout set_layout(VkDescriptorType type, u32 count, VkShaderStageFlags stages) {
+// A set layout of `count` bindings of `each` descriptors.
+static VkDescriptorSetLayout set_layout(VkDescriptorType type, u32 count, u32 each, VkShaderStageFlags stages) {
     VkDescriptorSetLayoutBinding b[PC_VK_TEX_BINDINGS] = {};
     for (u32 i = 0; i < count; i++) {
         b[i].binding = i;
         b[i].descriptorType = type;
-        b[i].descriptorCount = 1;
+        b[i].descriptorCount = each;
         b[i].stageFlags = stages;
     }
     VkDescriptorSetLayoutCreateInfo li = {};
@@ -75,11 +76,12 @@ static VkDescriptorSetLayout set_layout(VkDescriptorType type, u32 count, VkShad
 }
 
 s32 layouts(void) {
-    vk.ubo_set_layout = set_layout(VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, 3,
+    vk.ubo_set_layout = set_layout(VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, 3, 1,
                                    VK_SHADER_STAGE_VERTEX_BIT | VK_SHADER_STAGE_FRAGMENT_BIT);
+    // The GX units are one array: the uber program indexes it.
     vk.gx_tex_set_layout =
-        set_layout(VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, PC_VK_TEX_BINDINGS, VK_SHADER_STAGE_FRAGMENT_BIT);
-    vk.ui_tex_set_layout = set_layout(VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1, VK_SHADER_STAGE_FRAGMENT_BIT);
+        set_layout(VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1, PC_VK_TEX_BINDINGS, VK_SHADER_STAGE_FRAGMENT_BIT);
+    vk.ui_tex_set_layout = set_layout(VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1, 1, VK_SHADER_STAGE_FRAGMENT_BIT);
     if (!vk.ubo_set_layout || !vk.gx_tex_set_layout || !vk.ui_tex_set_layout) return 0;
 
     VkDescriptorSetLayout gx_sets[2] = {vk.ubo_set_layout, vk.gx_tex_set_layout};
