@@ -520,7 +520,7 @@ TEST_F(GXConfig, DrawTextureHandles) {
     g_gx.ind[1].tex_map = 5;     // beyond the indirect stage count
     s32 h[PC_GX_TEX_UNITS];
     pc_gx_shader_textures(h);
-    const s32 expect[PC_GX_TEX_UNITS] = {102, 0, 107, 0, 104, 0};
+    const s32 expect[PC_GX_TEX_UNITS] = {102, -1, 107, -1, 104, -1};
     for (s32 u = 0; u < PC_GX_TEX_UNITS; ++u) EXPECT_EQ(h[u], expect[u]) << "unit " << u;
 
     g_gx.num_tev_stages = 4;
@@ -528,6 +528,11 @@ TEST_F(GXConfig, DrawTextureHandles) {
     pc_gx_shader_textures(h);
     EXPECT_EQ(h[3], 101);
     EXPECT_EQ(h[5], 105);
+
+    // A map with no texture yet: 0, which leaves the unit as it was.
+    g_gx.texmap[1].handle = 0;
+    pc_gx_shader_textures(h);
+    EXPECT_EQ(h[3], 0);
 }
 
 }  // namespace

@@ -229,7 +229,7 @@ Pixels draw(const u8 color[4], const f32 normal[3], f32 z) {
     pc_gx_shader_textures(handles);
     for (s32 u = 0; u < PC_GX_TEX_UNITS; ++u) {
         glActiveTexture(GL_TEXTURE0 + u);
-        glBindTexture(GL_TEXTURE_2D, (GLuint)handles[u]);
+        glBindTexture(GL_TEXTURE_2D, handles[u] > 0 ? (GLuint)handles[u] : 0u);
     }
     glActiveTexture(GL_TEXTURE0);
 
@@ -1025,9 +1025,9 @@ TEST_F(GXRenderTev, FinishingAProgram) {
     } cases[] = {
         {"specialized",
          "#version 330 core\nuniform vec4 gx_frag[35];\nuniform ivec4 gx_cfg[41];\n"
-         "uniform sampler2D u_texture3;\nuniform sampler2D u_ind_tex1;\nout vec4 fragColor;\n"
-         "void main() { fragColor = gx_frag[34] + vec4(gx_cfg[40]) + texture(u_texture3, vec2(0.5))"
-         " + texture(u_ind_tex1, vec2(0.5)); }\n",
+         "uniform sampler2D u_units[6];\nout vec4 fragColor;\n"
+         "void main() { fragColor = gx_frag[34] + vec4(gx_cfg[40]) + texture(u_units[3], vec2(0.5))"
+         " + texture(u_units[5], vec2(0.5)); }\n",
          1, true, true, true, ""},
         {"cached",  // no configuration block: that upload is skipped
          "#version 330 core\nuniform vec4 gx_frag[35];\nout vec4 fragColor;\nvoid main() { fragColor = gx_frag[1]; }\n",
@@ -1056,7 +1056,7 @@ TEST_F(GXRenderTev, FinishingAProgram) {
             EXPECT_EQ(prog.loc_frag != -1, c.frag);
             EXPECT_EQ(prog.loc_cfg != -1, c.cfg);
             EXPECT_EQ(prog.uploaded_vert + prog.uploaded_frag + prog.uploaded_cfg, 0u) << "first use uploads all";
-            const std::pair<const char*, GLint> units[] = {{"u_texture3", 3}, {"u_ind_tex1", 5}};
+            const std::pair<const char*, GLint> units[] = {{"u_units[3]", 3}, {"u_units[5]", 5}};
             for (auto [sampler, unit] : units) {
                 GLint loc = glGetUniformLocation(prog.program, sampler);
                 if (!c.cfg) {  // only the first program samples
