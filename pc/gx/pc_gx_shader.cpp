@@ -44,10 +44,13 @@ static const char k_macros[] =
     "#define VARYING_IN(n) in\n"
     "#define FRAG_OUT out\n"
     "#define DATA_BLOCK(b, name, type, var, n) uniform type var[n]\n"
-    "#define TEXTURES(b) uniform sampler2D\n"
-    // Sampler arrays indexed by a value the draw fixes: in the language
-    // from 4.0, and in 3.3 with this extension (every 4.x driver has it).
-    "#ifdef GL_ARB_gpu_shader5\n#define DYNAMIC_SAMPLERS 1\n#else\n#define DYNAMIC_SAMPLERS 0\n#endif\n";
+    "#define TEXTURES(b) uniform sampler2D\n";
+
+// Whether the programs index their sampler array by a value the draw fixes:
+// with GL_ARB_gpu_shader5, which 4.x drivers offer in a 3.3 context.
+static s32 s_dynamic_samplers = 0;
+
+void pc_gx_shader_dynamic_samplers(s32 on) { s_dynamic_samplers = on ? 1 : 0; }
 
 // Appends formatted text at *len, writing only what fits in size (always
 // zero-terminated when size > 0); *len grows by the full length.
@@ -75,7 +78,8 @@ static s32 shader_text(s32 stage, s32 uber, s32 stages, const PCGXConfig* cfg, c
     if (!cfg) cfg = &zero;
     s32 len = 0;
     if (out && size > 0) out[0] = '\0';
-    put(out, size, &len, "#version 330 core\n#extension GL_ARB_gpu_shader5 : enable\n%s", k_macros);
+    put(out, size, &len, "#version 330 core\n%s%s#define DYNAMIC_SAMPLERS %d\n",
+        s_dynamic_samplers ? "#extension GL_ARB_gpu_shader5 : require\n" : "", k_macros, (int)s_dynamic_samplers);
     put(out, size, &len,
         "#define GX_UBER %d\n#define GX_CFG_VEC4S %d\n#define GX_CFG_SWAP_VEC4 %d\n#define GX_CFG_STAGE_VEC4 %d\n",
         uber ? 1 : 0, (int)CFG_VEC4S, (int)CFG_SWAP_VEC4, (int)CFG_STAGE_VEC4);
@@ -394,6 +398,7 @@ void pc_gx_tev_init(void) {
     if (!pc_gx_varyings_fit(vertex_out, fragment_in))
         pc_fatal("The GX shader needs %d vertex output and fragment input components; this GPU takes %d and %d "
                  "(OpenGL).", (int)(pc_gx_varying_slots() * 4), (int)vertex_out, (int)fragment_in);
+    pc_gx_shader_dynamic_samplers(has_extension("GL_ARB_gpu_shader5"));
     std::memset(&s_uber, 0, sizeof s_uber);
     s_uber.program = build_program(1, 0, nullptr);
     if (!pc_gx_program_finish("uber", &s_uber))

@@ -181,6 +181,11 @@ s32 pc_gx_varying_slots(void);
 // components can build the GX programs.
 s32 pc_gx_varyings_fit(s32 vertex_out, s32 fragment_in);
 
+// Whether the OpenGL programs index their textures by a value the draw fixes
+// (the driver has GL_ARB_gpu_shader5): the uber program then samples in each
+// stage pass only that stage's unit. Set at start; the text below follows it.
+void pc_gx_shader_dynamic_samplers(s32 on);
+
 // The shader text that is compiled: the prelude followed by the embedded
 // source. stage 0 vertex, 1 fragment; uber != 0 reads the configuration at
 // run time, otherwise cfg's words are baked in as constants. Writes at most

@@ -15,7 +15,11 @@
 
 namespace {
 
+// The texts of a driver that cannot index sampler arrays: glslangValidator
+// takes GL_ARB_gpu_shader5 only in part (the OpenGL drawing tests compile
+// the indexed form with the real driver).
 std::string shader_text(s32 stage, s32 uber, const PCGXConfig* cfg) {
+    pc_gx_shader_dynamic_samplers(0);
     s32 len = pc_gx_shader_text(stage, uber, cfg, nullptr, 0);
     std::string text((size_t)len + 1, '\0');
     EXPECT_EQ(pc_gx_shader_text(stage, uber, cfg, text.data(), len + 1), len);
@@ -121,6 +125,7 @@ TEST(GXShadersGlsl, SpecialisedVariantsCompile) {
 }
 
 std::string variant_text(s32 stage, s32 stages) {
+    pc_gx_shader_dynamic_samplers(0);
     const s32 len = pc_gx_uber_variant_text(stage, stages, nullptr, 0);
     if (len < 0) return "";
     std::string text((size_t)len + 1, '\0');
@@ -198,7 +203,7 @@ TEST(GXShadersGlsl, PreludeDefinesEveryWord) {
         "#version 330 core\n"
         "#define VS_IN(n) layout(location = n) in\n#define VARYING_OUT(n) out\n#define VARYING_IN(n) in\n"
         "#define FRAG_OUT out\n#define DATA_BLOCK(b, name, type, var, n) uniform type var[n]\n"
-        "#define TEXTURE(b) uniform sampler2D\n";
+        "#define TEXTURES(b) uniform sampler2D\n#define DYNAMIC_SAMPLERS 0\n";
     const std::string values = "#define GX_CFG_VEC4S 41\n#define GX_CFG_SWAP_VEC4 5\n#define GX_CFG_STAGE_VEC4 9\n";
     EXPECT_EQ(uber.rfind(head + "#define GX_UBER 1\n" + values + "#define C_NUM_STAGES (gx_cfg[0].x)\n", 0), 0u);
     EXPECT_EQ(specialised.rfind(head + "#define GX_UBER 0\n" + values + "#define C_NUM_STAGES -7\n", 0), 0u);
@@ -208,6 +213,22 @@ TEST(GXShadersGlsl, PreludeDefinesEveryWord) {
         const std::string baked = "#define C_" + name + " " + std::to_string(cfg.w[i]) + "\n";
         EXPECT_NE(uber.find(read), std::string::npos) << read;
         EXPECT_NE(specialised.find(baked), std::string::npos) << baked;
+    }
+}
+
+// Where the driver indexes sampler arrays every program asks for the
+// extension and the source samples by index; elsewhere neither.
+TEST(GXShadersGlsl, SamplerIndexingFollowsTheDriver) {
+    for (s32 on : {1, 0}) {
+        SCOPED_TRACE(on);
+        pc_gx_shader_dynamic_samplers(on);
+        for (s32 stage = 0; stage < 2; ++stage) {
+            char buf[1024];
+            pc_gx_shader_text(stage, stage, nullptr, buf, sizeof buf);
+            const std::string head(buf);
+            EXPECT_EQ(head.rfind("#version 330 core\n#extension GL_ARB_gpu_shader5 : require\n", 0) == 0, on == 1);
+            EXPECT_NE(head.find("#define DYNAMIC_SAMPLERS " + std::to_string(on) + "\n"), std::string::npos);
+        }
     }
 }
 

@@ -635,8 +635,9 @@ TEST_F(GxState, CleanStateIsNotReappliedUntilRestore) {
     EXPECT_EQ(draws()[2].state.cull_mode, PC_GFX_CULL_BACK);
 }
 
-// Stage textures are rebound when the stages or the maps changed; a unit
-// whose handle is 0 keeps its previous binding; unit 0 is active after.
+// Stage textures are rebound when the stages or the maps changed; a unit no
+// stage reads holds nothing; a unit whose map has no texture (handle 0)
+// keeps its previous binding; unit 0 is active after.
 TEST_F(GxState, DrawBindsStageTexturesOnlyWhenTheyChanged) {
     const s32 tex_a = pc_gfx_tex_new();
     const s32 tex_b = pc_gfx_tex_new();
@@ -655,7 +656,7 @@ TEST_F(GxState, DrawBindsStageTexturesOnlyWhenTheyChanged) {
     ASSERT_EQ(draws().size(), 1u);
     EXPECT_EQ(draws()[0].state.bound_texture[0], tex_a);
     EXPECT_EQ(draws()[0].state.bound_texture[1], tex_b);
-    EXPECT_EQ(draws()[0].state.bound_texture[2], other) << "unit without a stage texture keeps its binding";
+    EXPECT_EQ(draws()[0].state.bound_texture[2], PC_GFX_NO_TEXTURE) << "a unit no stage reads holds nothing";
     EXPECT_EQ(draws()[0].state.active_unit, 0);
 
     pc_gfx_active_unit(0);
@@ -666,6 +667,14 @@ TEST_F(GxState, DrawBindsStageTexturesOnlyWhenTheyChanged) {
     GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP2, GX_COLOR0A0);
     triangle();
     EXPECT_EQ(draws()[2].state.bound_texture[0], tex_a);
+
+    g_gx.texmap[5].handle = 0;
+    pc_gfx_active_unit(1);
+    pc_gfx_bind(other);
+    GXSetTevOrder(GX_TEVSTAGE1, GX_TEXCOORD0, GX_TEXMAP5, GX_COLOR0A0);
+    triangle();
+    EXPECT_EQ(draws()[3].state.bound_texture[1], other) << "a map without a texture leaves the unit";
+    EXPECT_EQ(draws()[3].state.bound_texture[0], tex_a);
 }
 
 } // namespace

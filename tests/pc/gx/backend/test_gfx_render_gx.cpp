@@ -232,6 +232,42 @@ TEST_F(GfxRenderGx, TevPresetsCombineTextureAndVertexColour) {
     }
 }
 
+// Each stage reads its own unit, whichever map it names, and a unit no stage
+// reads holds nothing (not an earlier draw's texture) until a stage needs it
+// again. Stage 1 takes its texel from stage 0's result, so a pass that read
+// another pass's unit shows.
+TEST_F(GfxRenderGx, EachStageReadsItsOwnUnitAndUnreadUnitsHoldNothing) {
+    std::vector<u8> ta = encode_rgba8(4, 4, [](int, int) { return Px{200, 60, 30, 255}; });
+    std::vector<u8> tb = encode_rgba8(4, 4, [](int, int) { return Px{40, 20, 10, 255}; });
+    GXTexObj a, b;
+    load_texture(ta, 4, 4, GX_TEXMAP0, &a);
+    load_texture(tb, 4, 4, GX_TEXMAP1, &b);
+    GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+    GXSetTevColorIn(GX_TEVSTAGE1, GX_CC_TEXC, GX_CC_ZERO, GX_CC_ZERO, GX_CC_CPREV);
+    GXSetTevColorOp(GX_TEVSTAGE1, GX_TEV_SUB, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+    const struct {
+        s32 stages;
+        GXTexMapID first, second;
+        int r, g, b;
+    } cases[] = {
+        {2, GX_TEXMAP0, GX_TEXMAP1, 160, 40, 20},  // a - b
+        {1, GX_TEXMAP1, GX_TEXMAP0, 40, 20, 10},   // b alone: unit 1 unread
+        {2, GX_TEXMAP1, GX_TEXMAP0, 0, 0, 0},      // b - a, clamped
+        {2, GX_TEXMAP0, GX_TEXMAP1, 160, 40, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stages << " stages, maps " << c.first << ", " << c.second);
+        GXSetNumTevStages((u8)c.stages);
+        GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, c.first, GX_COLOR0A0);
+        GXSetTevOrder(GX_TEVSTAGE1, GX_TEXCOORD0, c.second, GX_COLOR0A0);
+        quad(0, 0, 640, 480, rgba(255, 255, 255, 255));
+        EXPECT_TRUE(near_rgb(at(320, 240), c.r, c.g, c.b));
+        EXPECT_EQ(g_gfx_state.bound_texture[0], g_gx.texmap[c.first].handle);
+        EXPECT_EQ(g_gfx_state.bound_texture[1], c.stages > 1 ? g_gx.texmap[c.second].handle : PC_GFX_NO_TEXTURE);
+        for (s32 u = 2; u < PC_GX_TEX_UNITS; u++) EXPECT_EQ(g_gfx_state.bound_texture[u], PC_GFX_NO_TEXTURE) << u;
+    }
+}
+
 // Four stages: the texture into register 0, the vertex colour into the
 // previous register, their product, then a constant quarter added.
 TEST_F(GfxRenderGx, FourStageChainWithRegistersAndConstants) {
