@@ -446,12 +446,12 @@ void main() {
         if (stages > 0) {
             int s = 0;
             do {
-                Stage st = stage_words(s);
+                // Sampled first: the sample is a call, across which every
+                // value still to be used waits in memory.
                 vec4 tex = s == 0 ? t0 : (s == 1 ? t1 : (s == 2 ? t2 : t3));
-                if (DYNAMIC_SAMPLERS != 0) {
-                    tex = unit_texture(s, s == 0 ? uv0 : (s == 1 ? uv1 : (s == 2 ? uv2 : uv3)));
-                    tex = st.sel.w == 1 ? tex : vec4(1.0);
-                }
+                if (DYNAMIC_SAMPLERS != 0) tex = unit_texture(s, s == 0 ? uv0 : (s == 1 ? uv1 : (s == 2 ? uv2 : uv3)));
+                Stage st = stage_words(s);
+                if (DYNAMIC_SAMPLERS != 0) tex = st.sel.w == 1 ? tex : vec4(1.0);
                 vec4 k = s == 0 ? u_k0 : (s == 1 ? u_k1 : (s == 2 ? u_k2 : u_k3));
                 run_stage(st, tex, ras, k, regs);
                 ++s;
