@@ -529,6 +529,13 @@ TEST_F(GXConfig, DrawTextureHandles) {
     EXPECT_EQ(h[3], 101);
     EXPECT_EQ(h[5], 105);
 
+    // Map 0 is a map like the others.
+    g_gx.tev[0].tex_map = 0;
+    g_gx.ind[0].tex_map = 0;
+    pc_gx_shader_textures(h);
+    EXPECT_EQ(h[0], 100);
+    EXPECT_EQ(h[4], 100);
+
     // A map with no texture yet: 0, which leaves the unit as it was.
     g_gx.texmap[1].handle = 0;
     pc_gx_shader_textures(h);

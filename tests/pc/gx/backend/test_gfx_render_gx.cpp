@@ -15,6 +15,7 @@
 #include "sdk/vi.h"
 
 #include <SDL.h>
+#include <glad/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -265,6 +266,14 @@ TEST_F(GfxRenderGx, EachStageReadsItsOwnUnitAndUnreadUnitsHoldNothing) {
         EXPECT_EQ(g_gfx_state.bound_texture[0], g_gx.texmap[c.first].handle);
         EXPECT_EQ(g_gfx_state.bound_texture[1], c.stages > 1 ? g_gx.texmap[c.second].handle : PC_GFX_NO_TEXTURE);
         for (s32 u = 2; u < PC_GX_TEX_UNITS; u++) EXPECT_EQ(g_gfx_state.bound_texture[u], PC_GFX_NO_TEXTURE) << u;
+        // What the driver holds: no texture object on the units no stage reads.
+        for (s32 u = c.stages; u < PC_GX_TEX_UNITS; u++) {
+            glActiveTexture(GL_TEXTURE0 + (GLenum)u);
+            GLint name = -1;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+            EXPECT_EQ(name, 0) << "unit " << u;
+        }
+        glActiveTexture(GL_TEXTURE0);
     }
 }
 
