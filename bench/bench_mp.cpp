@@ -14,6 +14,7 @@
 #include "pc_mp_game.h"
 #include "pc_mp_internal.h"
 #include "pc_mp_items.h"
+#include "pc_mp_world_hooks.h"
 #include "pc_multiplayer.h"
 #include "pc_settings.h"
 

@@ -14,6 +14,7 @@
 #include "player_records/m_private.h"
 #include "submenu/m_submenu.h"
 #include "menus/pc_touch_full.h"
+#include "pc_touch_world_hooks.h"
 #include "pc_gui.h"
 #include "pc_platform.h"
 #include "pc_settings.h"
