@@ -62,10 +62,6 @@ int indirect_word(int s) {
     return (w.x != 0 ? 1 : 0) | (imtx << 1) | ((w.z & 7) << 5) | (wrap_s << 8) | (wrap_t << 11) | (w2.y != 0 ? 1 << 14 : 0);
 }
 
-// The channel, alpha compare and fog words in one: bits 0-6 channel on,
-// lighting, material and ambient from the vertex, alpha lighting, alpha
-// material from the vertex, fog; 8-10 and 11-13 the compares, 14-15 their
-// combination, 16-23 the light mask.
 // A stage's constant colour and alpha from the selections in its packed
 // word, by the rules of the pixel stage's konst_color and konst_alpha
 // (the same arithmetic, so the same values).
@@ -84,6 +80,10 @@ vec4 stage_konst(int ops) {
     return vec4(kc, ka);
 }
 
+// The channel, alpha compare and fog words in one: bits 0-6 channel on,
+// lighting, material and ambient from the vertex, alpha lighting, alpha
+// material from the vertex, fog; 8-10 and 11-13 the compares, 14-15 their
+// combination, 16-23 the light mask.
 int global_flags() {
     return (C_NUM_CHANS != 0 ? 1 : 0) | (C_LIGHTING != 0 ? 2 : 0) | (C_MAT_SRC != 0 ? 4 : 0)
          | (C_AMB_SRC != 0 ? 8 : 0) | (C_ALPHA_LIGHTING != 0 ? 16 : 0) | (C_ALPHA_MAT_SRC != 0 ? 32 : 0)
