@@ -732,10 +732,14 @@ TEST_F(GXRenderTev, SettingsOutsideTheirRangesDrawAlikeInEveryProgram) {
         {"alpha bias 2", [](PCGXTevStage& st) { st.alpha_bias = 2; }},
         {"colour scale 5", [](PCGXTevStage& st) { st.color_scale = 5; }},
         {"colour scale 3", [](PCGXTevStage& st) { st.color_scale = 3; }},
+        // Its alpha shown: a scale that spilt into the next packed field
+        // would change the alpha's bias.
+        {"colour scale 4", [](PCGXTevStage& st) { st.color_scale = 4, st.alpha_out = 0; }},
         {"alpha scale -2", [](PCGXTevStage& st) { st.alpha_scale = -2; }},
         {"alpha scale 2", [](PCGXTevStage& st) { st.alpha_scale = 2; }},
         {"colour out 6", [](PCGXTevStage& st) { st.color_out = 6; }},
         {"colour out -1", [](PCGXTevStage& st) { st.color_out = -1; }},
+        {"colour out 4", [](PCGXTevStage& st) { st.color_out = 4; }},
         {"alpha out 5", [](PCGXTevStage& st) { st.alpha_out = 5; }},
         {"colour op 3", [](PCGXTevStage& st) { st.color_op = 3; }},
         {"alpha op 1", [](PCGXTevStage& st) { st.alpha_op = 1; }},
