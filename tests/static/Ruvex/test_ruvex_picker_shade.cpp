@@ -1,0 +1,59 @@
+// The debug ROM picker's background through the recording GX back end: one
+// opaque quad over the whole screen in its four corner colours.
+#include "gx_recording_backend.h"
+
+#include "Ruvex/ruvex/ruvex_front.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PickerShade : public gx_test::GxRecording {};
+
+TEST_F(PickerShade, OneOpaqueQuadOverTheScreenInItsCornerColours) {
+    RuvexFront front;
+    front.pickerShade();
+    ASSERT_EQ(draws().size(), 1u);
+    const gx_test::Draw& d = draws()[0];
+    // Top left dark green, top right black, bottom right dark blue, bottom
+    // left black, each with alpha 0; y runs up from the screen's bottom.
+    const struct {
+        f32 x, y;
+        const char* rgba;
+    } corners[] = {{0, 0, "00500000"}, {640, 0, "00000000"}, {640, -480, "00005000"}, {0, -480, "00000000"}};
+    ASSERT_EQ(d.verts.size(), 4u);
+    for (size_t i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(d.verts[i].position[0], corners[i].x);
+        EXPECT_FLOAT_EQ(d.verts[i].position[1], corners[i].y);
+        EXPECT_EQ(gx_test::vertex_rgba(d.verts[i]), corners[i].rgba);
+    }
+    // Written as it is (its alpha 0 would blend it away) and whatever the
+    // depth buffer holds.
+    EXPECT_EQ(d.state.blend_enabled, 0);
+    EXPECT_EQ(d.state.depth_test, 0);
+    EXPECT_EQ(d.state.depth_write, 0);
+    EXPECT_EQ(d.state.viewport_w, 640);
+    EXPECT_EQ(d.state.viewport_h, 480);
+    // The view and the orthographic projection put the quad's corners on
+    // the screen's: the top left at clip (-1, 1), the bottom right at (1, -1).
+    EXPECT_EQ(g_gx.proj_type, 1);
+    const struct {
+        f32 x, y, cx, cy;
+    } clip[] = {{0, 0, -1, 1}, {640, -480, 1, -1}};
+    for (const auto& c : clip) {
+        const f32(&m)[3][4] = g_gx.pos_mtx[g_gx.cur_mtx];
+        f32 eye[4];
+        for (s32 r = 0; r < 3; r++) eye[r] = m[r][0] * c.x + m[r][1] * c.y + m[r][3];
+        eye[3] = 1.0f;
+        f32 out[2];
+        for (s32 r = 0; r < 2; r++) {
+            out[r] = 0.0f;
+            for (s32 k = 0; k < 4; k++) out[r] += g_gx.proj[r][k] * eye[k];
+        }
+        EXPECT_NEAR(out[0], c.cx, 1e-5f) << c.x;
+        EXPECT_NEAR(out[1], c.cy, 1e-5f) << c.y;
+    }
+}
+
+}  // namespace
