@@ -893,6 +893,7 @@ TEST(MessageFont, OffsetsMoveCellsAndKoreanPairsAreOneGlyph) {
     module[offsets_at + 'A'] = 2;
     module[offsets_at + 'b'] = 0xFF;  // -1
     module[offsets_at + lead] = 7;
+    module[offsets_at + trail] = 0;
     const struct {
         const char* what;
         bool korean;
@@ -910,6 +911,10 @@ TEST(MessageFont, OffsetsMoveCellsAndKoreanPairsAreOneGlyph) {
          {{32, 128, cell_s('A'), cell_t('A')}, {72, 168, 0, 0}, {172, 268, cell_s('b'), cell_t('b')}}},
         {"a pair without a glyph is only room", true, {no_glyph[0], no_glyph[1], 'b'}, 10, 32,
          {{140, 236, cell_s('b'), cell_t('b')}}},
+        // 16-bit text only: the first pictograph code is room, and it does
+        // not lead a pair with the byte after it.
+        {"a pictograph before a pair's second byte", true, {256, trail, 'b'}, 10, 40,
+         {{136, 232, cell_s(trail), cell_t(trail)}, {172, 268, cell_s('b'), cell_t('b')}}},
         // Moved left of the screen: the rectangle starts at 0, its texels
         // as far into the cell.
         {"cut at the screen's edge", false, {'A'}, 1, 8, {{0, 88, cell_s('A') + 2 * 32, cell_t('A')}}},
@@ -920,7 +925,8 @@ TEST(MessageFont, OffsetsMoveCellsAndKoreanPairsAreOneGlyph) {
         if (c.korean) pc_ko_init_module(module.data(), module.size());
         ASSERT_EQ(g_pc_ko_mode != 0, c.korean);
         std::vector<u8> bytes8(c.line.begin(), c.line.end());
-        for (s32 wide = 0; wide < 2; wide++) {
+        const bool wide_only = c.line[0] >= 256;
+        for (s32 wide = wide_only ? 1 : 0; wide < 2; wide++) {
             SCOPED_TRACE(wide ? "16-bit" : "8-bit");
             graph = Graph{};
             THA_GA_ct(&graph.font_thaga, list, sizeof list);
