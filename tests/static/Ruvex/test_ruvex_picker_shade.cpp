@@ -10,7 +10,28 @@ namespace {
 
 class PickerShade : public gx_test::GxRecording {};
 
+// What the frame drew before the picker: a textured, lit, blended,
+// culled, depth-tested and scissored state with indirect stages.
+void leave_other_state() {
+    GXSetViewport(10.0f, 20.0f, 100.0f, 50.0f, 0.0f, 1.0f);
+    GXSetScissor(5, 5, 30, 30);
+    GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+    GXSetNumChans(2);
+    GXSetChanCtrl(GX_COLOR0A0, GX_TRUE, GX_SRC_REG, GX_SRC_REG, GX_LIGHT0, GX_DF_CLAMP, GX_AF_NONE);
+    GXSetNumTexGens(2);
+    GXSetNumIndStages(1);
+    GXSetNumTevStages(3);
+    GXSetTevIndirect(GX_TEVSTAGE0, GX_INDTEXSTAGE0, GX_ITF_8, GX_ITB_NONE, GX_ITM_0, GX_ITW_OFF, GX_ITW_OFF, GX_FALSE,
+                     GX_FALSE, GX_ITBA_OFF);
+    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP1, GX_COLOR1A1);
+    GXSetTevOp(GX_TEVSTAGE0, GX_MODULATE);
+    GXSetAlphaCompare(GX_NEVER, 7, GX_AOP_OR, GX_NEVER, 9);
+    GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+    GXSetCullMode(GX_CULL_ALL);
+}
+
 TEST_F(PickerShade, OneOpaqueQuadOverTheScreenInItsCornerColours) {
+    leave_other_state();
     RuvexFront front;
     front.pickerShade();
     ASSERT_EQ(draws().size(), 1u);
@@ -33,8 +54,31 @@ TEST_F(PickerShade, OneOpaqueQuadOverTheScreenInItsCornerColours) {
     EXPECT_EQ(d.state.blend_enabled, 0);
     EXPECT_EQ(d.state.depth_test, 0);
     EXPECT_EQ(d.state.depth_write, 0);
+    EXPECT_EQ(d.state.viewport_x, 0);
+    EXPECT_EQ(d.state.viewport_y, 0);
     EXPECT_EQ(d.state.viewport_w, 640);
     EXPECT_EQ(d.state.viewport_h, 480);
+    EXPECT_EQ(g_gx.scissor[0], 0);
+    EXPECT_EQ(g_gx.scissor[1], 0);
+    EXPECT_EQ(g_gx.scissor[2], 640);
+    EXPECT_EQ(g_gx.scissor[3], 480);
+    EXPECT_EQ(g_gx.cull_mode, GX_CULL_NONE);
+    // One stage passing the vertex colour of channel 0, no texture, no
+    // indirect step, no light, every pixel kept.
+    EXPECT_EQ(g_gx.num_tev_stages, 1);
+    EXPECT_EQ(g_gx.num_tex_gens, 0);
+    EXPECT_EQ(g_gx.num_ind_stages, 0);
+    EXPECT_EQ(g_gx.num_chans, 1);
+    EXPECT_EQ(g_gx.tev[0].tex_map, GX_TEXMAP_NULL);
+    EXPECT_EQ(g_gx.tev[0].tex_coord, GX_TEXCOORD_NULL);
+    EXPECT_EQ(g_gx.tev[0].channel, GX_COLOR0A0);
+    EXPECT_EQ(g_gx.tev[0].ind_stage, GX_INDTEXSTAGE0);
+    EXPECT_EQ(g_gx.tev[0].ind_mtx, GX_ITM_OFF);
+    EXPECT_EQ(g_gx.tev[0].color_in[3], GX_CC_RASC) << "passes the colour";
+    EXPECT_EQ(g_gx.chan[0][0].enable, 0);
+    EXPECT_EQ(g_gx.chan[0][0].mat_src, GX_SRC_VTX);
+    EXPECT_EQ(g_gx.alpha_comp0, GX_ALWAYS);
+    EXPECT_EQ(g_gx.alpha_comp1, GX_ALWAYS);
     // The view and the orthographic projection put the quad's corners on
     // the screen's: the top left at clip (-1, 1), the bottom right at (1, -1).
     EXPECT_EQ(g_gx.proj_type, 1);
