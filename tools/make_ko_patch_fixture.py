@@ -44,6 +44,9 @@ MODULE_ID = 0x13
 DATA_SECTION_SIZE = 32448 + 64
 PATCH_SECTION_SIZE = 56486 + 90
 FONT_OFFSETS_AT = 32192
+# The patched data section's font offset table, which Korean mode draws the
+# single-byte codes by in place of the game's own.
+FONT_OFFSETS = bytes(i % 7 for i in range(256))
 PATCH_NAME = "ko_patch.xdelta"
 
 
@@ -73,8 +76,7 @@ def korean_module(section7=b"", section5=b""):
     struct.pack_into(">II", out, 40, imports, 8)
     struct.pack_into(">II", out, table + 5 * 8, s5_at, DATA_SECTION_SIZE)
     struct.pack_into(">II", out, table + 7 * 8, s7_at | 1, PATCH_SECTION_SIZE)
-    for i in range(256):
-        out[s5_at + FONT_OFFSETS_AT + i] = i % 7
+    out[s5_at + FONT_OFFSETS_AT:s5_at + FONT_OFFSETS_AT + 256] = FONT_OFFSETS
     out[s7_at:s7_at + len(section7)] = section7
     out[s5_at:s5_at + len(section5)] = section5
     struct.pack_into(">II", out, imports, MODULE_ID, relocs)

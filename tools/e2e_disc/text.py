@@ -122,15 +122,20 @@ def text_objects():
             ("mMsg_window_tex", panel_image(*WINDOW_TEX), None)]
 
 
-def message_line_ink(text, left, top, scale=1.0, pixels_per_unit=2):
+def message_line_ink(text, left, top, scale=1.0, pixels_per_unit=2, offsets=None):
     """The screen pixels the message fonts' glyphs of `text` (one line, bytes
     of printable ASCII) cover when drawn at (left, top) of the 320 x 240 text
     space scaled by `scale`, on a screen of `pixels_per_unit` pixels per text
-    unit: what a talk's line must show."""
+    unit: what a talk's line must show. `offsets` (256 bytes, signed) is the
+    font's offset table where it is not all zero: each code's cell stands
+    that many texels left of the pen."""
     ink = set()
     unit = scale * pixels_per_unit
     for i, code in enumerate(text):
-        x0 = left + i * MSG_CODE_WIDTH * scale
+        shift = 0
+        if offsets is not None:
+            shift = offsets[code] - 256 if offsets[code] >= 128 else offsets[code]
+        x0 = left + (i * MSG_CODE_WIDTH - shift) * scale
         for gx, gy in glyph_ink(code):
             tx, ty = MSG_GLYPH_ORIGIN[0] + gx, MSG_GLYPH_ORIGIN[1] + gy
             for px in range(int(round((x0 * pixels_per_unit) + tx * unit)), int(round((x0 * pixels_per_unit) + (tx + 1) * unit))):

@@ -92,14 +92,20 @@ void begin_rects(THA_GA* buf, u8 r, u8 g, u8 b, u8 a, u32 image_word, const void
 }
 
 // One texture rectangle: the 24 x 32 cell whose top-left texel is (s, t),
-// at (x, y) of the 320 x 240 text space in quarter pixels, scaled.
+// at (x, y) of the 320 x 240 text space in quarter pixels, scaled. A
+// rectangle's corners cannot be negative: the part of a cell left of or
+// above the screen is cut off, its texels starting that far in.
 void cell_rect(THA_GA* buf, u32 s, u32 t, f32 x, f32 y, f32 sx, f32 sy) {
-    const u32 ulx = static_cast<u32>(x * 4.0f), uly = static_cast<u32>(y * 4.0f);
-    const u32 lrx = static_cast<u32>((x + static_cast<f32>(mFont_CELL_W) * sx) * 4.0f);
-    const u32 lry = static_cast<u32>((y + static_cast<f32>(mFont_CELL_H) * sy) * 4.0f);
+    const f32 w = static_cast<f32>(mFont_CELL_W) * sx, h = static_cast<f32>(mFont_CELL_H) * sy;
+    const f32 cut_x = x < 0.0f ? -x : 0.0f, cut_y = y < 0.0f ? -y : 0.0f;
+    if (cut_x >= w || cut_y >= h) return;
+    const u32 ulx = static_cast<u32>((x + cut_x) * 4.0f), uly = static_cast<u32>((y + cut_y) * 4.0f);
+    const u32 lrx = static_cast<u32>((x + w) * 4.0f), lry = static_cast<u32>((y + h) * 4.0f);
+    const u32 s0 = static_cast<u32>((static_cast<f32>(s) + cut_x / sx) * 32.0f);
+    const u32 t0 = static_cast<u32>((static_cast<f32>(t) + cut_y / sy) * 32.0f);
     const u32 dsdx = static_cast<u32>(1024.0f / sx), dtdy = static_cast<u32>(1024.0f / sy);
     gfx_buf_append(buf, 0xE4000000u | (lrx & 0xFFF) << 12 | (lry & 0xFFF), (ulx & 0xFFF) << 12 | (uly & 0xFFF));
-    gfx_buf_append(buf, 0xE1000000u, (s * 32) << 16 | ((t * 32) & 0xFFFF));
+    gfx_buf_append(buf, 0xE1000000u, (s0 & 0xFFFF) << 16 | (t0 & 0xFFFF));
     gfx_buf_append(buf, 0xF1000000u, (dsdx & 0xFFFF) << 16 | (dtdy & 0xFFFF));
 }
 
@@ -136,6 +142,25 @@ void font_cell_rect(THA_GA* buf, s32 cell, f32 x, f32 y, f32 sx, f32 sy) {
               sy);
 }
 
+// How far left of the pen a single-byte code's cell is drawn, in texels of
+// the cell: the font's offset table, or the Korean module's own in Korean
+// mode.
+f32 code_offset(u8 code) {
+    const s8 offset = g_pc_ko_mode ? static_cast<s8>(pc_ko_font_offset(code)) : mFont_offset_table[code];
+    return static_cast<f32>(offset);
+}
+
+// Draws one character at the pen: a Korean pair (size 2) from the glyph
+// cache's cell, a full cell with no offset; any other code from its own
+// cell, moved by its offset. A pair without a glyph draws nothing.
+void draw_char(THA_GA* buf, u8 code, s32 ko_glyph, s32 size, f32 at, f32 y, f32 sx, f32 sy) {
+    if (size == 2) {
+        if (ko_glyph >= 0) font_cell_rect(buf, pc_ko_glyph_slot(ko_glyph), at, y, sx, sy);
+        return;
+    }
+    font_cell_rect(buf, code, at - code_offset(code) * sx, y, sx, sy);
+}
+
 // Draws count codes as one texture rectangle each into the font list
 // (buffer 7) at (x, y) of the 320 x 240 text space, scaled, in the colour;
 // codes and tags draw nothing, spaces only move on. Returns the width drawn.
@@ -149,14 +174,26 @@ f32 draw_codes(Game* game, const u8* text, s32 count, u8 r, u8 g, u8 b, u8 a, f3
         const s32 size = mFont_CodeSize_get_n(text + i, count - i);
         const f32 w = code_width(text + i, size) * sx;
         if (buf != nullptr && w > 0.0f && text[i] != mFont_SPACE) {
-            s32 cell = text[i];
-            if (size == 2 && g_pc_ko_mode) cell = pc_ko_glyph_slot(pc_ko_glyph_index(text + i));
-            font_cell_rect(buf, cell, at, y, sx, sy);
+            const bool pair = size == 2 && g_pc_ko_mode;
+            draw_char(buf, text[i], pair ? pc_ko_glyph_index(text + i) : -1, pair ? 2 : 1, at, y, sx, sy);
         }
         if (w > 0.0f) at += w + spacing;
         i += size;
     }
     return at - x;
+}
+
+// In Korean mode the two 16-bit units at text (count left) that hold a
+// Korean pair, one byte each, are one character: 2, else 1.
+s32 code_size_w(const u16* text, s32 count) {
+    if (!g_pc_ko_mode || count < 2 || text[0] >= 256 || text[1] >= 256) return 1;
+    const u8 bytes[2] = {static_cast<u8>(text[0]), static_cast<u8>(text[1])};
+    return pc_ko_is_pair(bytes) ? 2 : 1;
+}
+
+// The width of the character of size units at text.
+f32 char_width_w(const u16* text, s32 size, s32 flag) {
+    return size == 2 ? static_cast<f32>(mFont_CELL_W) : mFont_GetCodeWidthWF(text[0], flag);
 }
 
 void record_line(const u8* str, s32 count, s32 r, s32 g, s32 b, s32 alpha, f32 x, f32 y, f32 scale) {
@@ -211,7 +248,11 @@ f32 mFont_GetCodeWidthWF(u16 code, s32 flag) {
 }
 s32 mFont_GetStringWidthW(const u16* text, s32 count, s32 flag) {
     f32 w = 0.0f;
-    for (s32 i = 0; text != nullptr && i < count; i++) w += mFont_GetCodeWidthWF(text[i], flag);
+    for (s32 i = 0; text != nullptr && i < count;) {
+        const s32 size = code_size_w(text + i, count - i);
+        w += char_width_w(text + i, size, flag);
+        i += size;
+    }
     return static_cast<s32>(w);
 }
 
@@ -230,8 +271,9 @@ void mFont_SetLineStrings_AndSpace(Game* game, const u8* str, s32 count, s32 r, 
                x, y, scale_x, scale_y, 1.0f * scale_x);
 }
 
-// 16-bit text: one unit a character. Codes below 256 draw their font cell;
-// pictographs (256 and up) take a full cell of room.
+// 16-bit text: one unit a character, but for a Korean pair in Korean mode
+// (two units of one byte each, drawn as its one glyph). Codes below 256
+// draw their font cell; pictographs (256 and up) take a full cell of room.
 f32 mFont_SetLineStringsW(Game* game, const u16* text, s32 count, u8 r, u8 g, u8 b, f32 x, f32 y, f32 sx, f32 sy,
                           u8 alpha, s32, s32, s32) {
     u8 bytes[32] = {};
@@ -241,11 +283,15 @@ f32 mFont_SetLineStringsW(Game* game, const u16* text, s32 count, u8 r, u8 g, u8
     THA_GA* buf = font_list(game, sx, sy);
     if (buf != nullptr) begin_rects(buf, r, g, b, alpha, mFont_SETTIMG_WORD, FONT_tex_font2);
     f32 at = x;
-    for (s32 i = 0; i < count; i++) {
+    for (s32 i = 0; i < count;) {
         const u16 code = text[i];
-        const f32 w = mFont_GetCodeWidthWF(code, 0) * sx;
-        if (buf != nullptr && w > 0.0f && code < 256 && code != mFont_SPACE) font_cell_rect(buf, code, at, y, sx, sy);
+        const s32 size = code_size_w(text + i, count - i);
+        const f32 w = char_width_w(text + i, size, 0) * sx;
+        if (buf != nullptr && w > 0.0f && code < 256 && code != mFont_SPACE) {
+            draw_char(buf, static_cast<u8>(code), size == 2 ? pc_ko_glyph_index_w(text + i) : -1, size, at, y, sx, sy);
+        }
         at += w;
+        i += size;
     }
     return at - x;
 }

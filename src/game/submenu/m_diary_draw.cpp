@@ -110,9 +110,9 @@ static void mDI_set_writing_body(Submenu* submenu, Game_play* play, const Diary_
     for (s32 line = 0; line < mDI_LINE_MAX && i < mDI_TEXT_LEN; line++) {
         const s32 start = i;
         s32 w = 0;
-        while (i < mDI_TEXT_LEN && text[i] != CODE_BREAK && w + 12 <= mDI_LINE_WIDTH) {
+        while (i < mDI_TEXT_LEN && text[i] != CODE_BREAK && w + mDI_char_width(text, i) <= mDI_LINE_WIDTH) {
             if (i == end) note_end(w, line);
-            w += 12;
+            w += mDI_char_width(text, i);
             i++;
         }
         const s32 count = i - start;

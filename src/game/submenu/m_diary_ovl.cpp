@@ -12,6 +12,7 @@
 #include "message/m_font.h"
 #include "message/m_txt.h"
 #include "pc_main.h"
+#include "pc_port_services.h"
 #include "save/m_card_work.h"
 #include "services/m_controller.h"
 #include "services/m_lib.h"
@@ -137,10 +138,14 @@ u32 mDI_entry_offset(s32 player, s32 month) {
     return 2u + static_cast<u32>(mDI_PLAYER_SIZE * player + mDI_ENTRY_SIZE * month);
 }
 
+s32 mDI_char_width(const u16* text, s32 at) {
+    return g_pc_ko_mode ? static_cast<s32>(pc_ko_line_char_width(text + at, text)) : 12;
+}
+
 s32 mDI_get_col_line_width(const u16* text, s32 n, s16* last_chars) {
     s32 w = 0, j = 0, c = 0, before = 0;
     for (s32 i = 0; i < n; i++) {
-        w += 12;
+        w += mDI_char_width(text, i);
         if (w > mDI_LINE_WIDTH || text[i] == CODE_BREAK) {
             j++;
             w = 0;

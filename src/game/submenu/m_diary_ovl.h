@@ -62,6 +62,9 @@ void mDi_clear_diary(Diary_info* diary);
 void mDi_init_diary(void* diary);
 // The offset of a player's month entry in the diary save.
 u32 mDI_entry_offset(s32 player, s32 month);
+// The units of a line the code at text[at] takes: 12, or in Korean mode
+// what the Korean line check gives (a pair's second unit 0).
+s32 mDI_char_width(const u16* text, s32 at);
 // The index of the last line of the first n codes (61 at most) and the
 // characters on that line.
 s32 mDI_get_col_line_width(const u16* text, s32 n, s16* last_chars);

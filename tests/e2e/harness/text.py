@@ -292,12 +292,13 @@ def sign_panel(c):
     return r >= 100 and r >= g + 50 and r >= b + 50
 
 
-def find_line(pixels, text, left, top, is_text, scale=1.0, slack=8):
+def find_line(pixels, text, left, top, is_text, scale=1.0, slack=8, offsets=None):
     """How well the picture shows the line `text` drawn at (left, top) of
     the text space at that scale, within `slack` pixels of there: (share of
     its glyph pixels shown, text-coloured pixels off them as a share of
-    those, the offset found)."""
-    ink = make_e2e_disc.message_line_ink(text, left, top, scale)
+    those, the offset found). `offsets`: the font's offset table in use,
+    where it is not all zero."""
+    ink = make_e2e_disc.message_line_ink(text, left, top, scale, offsets=offsets)
     if not ink:
         raise ValueError("no glyph pixels in %r" % text)
     xs, ys = [x for x, _ in ink], [y for _, y in ink]
@@ -318,9 +319,9 @@ def find_line(pixels, text, left, top, is_text, scale=1.0, slack=8):
     return best
 
 
-def line_problem(pixels, text, left, top, is_text, what, scale=1.0, slack=8):
+def line_problem(pixels, text, left, top, is_text, what, scale=1.0, slack=8, offsets=None):
     """None when the picture shows the line, else what is wrong."""
-    covered, stray, _ = find_line(pixels, text, left, top, is_text, scale, slack)
+    covered, stray, _ = find_line(pixels, text, left, top, is_text, scale, slack, offsets)
     if covered >= TEXT_COVERED and stray <= TEXT_STRAY:
         return None
     return "%s %r at (%g, %g) not shown: %.0f%% of its glyphs, %.0f%% stray" % (
@@ -344,9 +345,10 @@ def choice_text_at(count, row):
     return CHOICE_TEXT_AT[0], max(CHOICE_TEXT_AT[1] - 16 * count, CHOICE_TOP) + 16 * row
 
 
-def talk_window(lines, choices=(), panel=light_panel):
+def talk_window(lines, choices=(), panel=light_panel, offsets=None):
     """A check: the message window's face (its pixels `panel`) with the
-    talk's lines on it, and the choice window's answers."""
+    talk's lines on it, and the choice window's answers; `offsets` the
+    font's offset table in use where it is not all zero."""
     def check(pixels):
         body = pixel_rows(pixels)
         x, y, w, h = (2 * v for v in MSG_FACE)
@@ -355,11 +357,13 @@ def talk_window(lines, choices=(), panel=light_panel):
         if face < PANEL_SHARE:
             return "the message window's face covers %.0f%% of its place, not %.0f%%" % (100 * face, 100 * PANEL_SHARE)
         for row, text in enumerate(lines):
-            problem = line_problem(pixels, text, MSG_TEXT_AT[0], MSG_TEXT_AT[1] + 16 * row, dark_text, "the line")
+            problem = line_problem(pixels, text, MSG_TEXT_AT[0], MSG_TEXT_AT[1] + 16 * row, dark_text, "the line",
+                                   offsets=offsets)
             if problem:
                 return problem
         for row, text in enumerate(choices):
-            problem = line_problem(pixels, text, *choice_text_at(len(choices), row), dark_text, "the answer")
+            problem = line_problem(pixels, text, *choice_text_at(len(choices), row), dark_text, "the answer",
+                                   offsets=offsets)
             if problem:
                 return problem
         return None

@@ -39,6 +39,7 @@
 #include "pc_platform.h"
 #include "pc_settings.h"
 #include "pc_ko_mode_internal.h"
+#include "pc_port_services.h"
 #include "ko_module_fixture.h"
 #include "frame/boot_neighbours.h"
 #include "frame/play_neighbours.h"
@@ -851,6 +852,111 @@ TEST(MessageFont, LineIsOneRectanglePerCode) {
     // Without a graph nothing is drawn, but the width is still given.
     Game bare{};
     EXPECT_FLOAT_EQ(mFont_SetLineStrings(&bare, line, 2, 0, 0, 0, 0, 0, 1, 1, 255, 0, 0, 0), 16.0f);
+}
+
+// Where each character of a line lands: a single-byte code's cell moved left
+// by its offset (the game's table, or in Korean mode the Korean module's
+// own), a Korean pair one full cell from the glyph cache with no offset, a
+// pair without a glyph only room. 8-bit and 16-bit lines alike.
+TEST(MessageFont, OffsetsMoveCellsAndKoreanPairsAreOneGlyph) {
+    static Graph graph;
+    static Gfx list[256];
+    Game game{};
+    game.graph = &graph;
+    struct Rect {
+        s32 ulx, lrx;
+        u32 s, t;
+    };
+    auto rects = [&] {
+        std::vector<Rect> out;
+        for (const Gfx* g = list; g < THA_GA_getHeadPtr(&graph.font_thaga); g++)
+            if ((g->w0 >> 24) == 0xE4)
+                out.push_back({static_cast<s32>(g->w1 >> 12 & 0xFFF), static_cast<s32>(g->w0 >> 12 & 0xFFF),
+                               static_cast<u32>(g[1].w1 >> 16), static_cast<u32>(g[1].w1 & 0xFFFF)});
+        return out;
+    };
+    auto cell_s = [](s32 cell) { return static_cast<u32>(cell % 16 * 24 * 32); };
+    auto cell_t = [](s32 cell) { return static_cast<u32>(cell / 16 * 32 * 32); };
+    const std::string pair = ko_module_fixture::code(u'갈');
+    const u8 lead = static_cast<u8>(pair[0]), trail = static_cast<u8>(pair[1]);
+    // The dictionary code's first two bytes: a pair past the last glyph.
+    const u8 no_glyph[2] = {0x96, 0xF6};
+    s8 saved[256];
+    std::memcpy(saved, mFont_offset_table, sizeof saved);
+    std::memset(mFont_offset_table, 0, sizeof mFont_offset_table);
+    mFont_offset_table['A'] = 3;
+    mFont_offset_table['b'] = -2;
+    mFont_offset_table[lead] = 5;
+    std::vector<u8> module =
+        ko_module_fixture::module(8, 32448, ko_module_fixture::kS7, {}, ko_module_fixture::section7());
+    const size_t offsets_at = 64 + 8 * 8 + 32192;
+    module[offsets_at + 'A'] = 2;
+    module[offsets_at + 'b'] = 0xFF;  // -1
+    module[offsets_at + lead] = 7;
+    module[offsets_at + trail] = 0;
+    const struct {
+        const char* what;
+        bool korean;
+        std::vector<u16> line;
+        f32 x, width;
+        std::vector<Rect> want;  // quarter pixels; cells by code, -1 the pair's
+    } cases[] = {
+        {"the game's offsets", false, {'A', 'b', ' ', 'A'}, 10, 32,
+         {{28, 124, cell_s('A'), cell_t('A')}, {80, 176, cell_s('b'), cell_t('b')},
+          {124, 220, cell_s('A'), cell_t('A')}}},
+        {"bytes of a pair outside Korean mode are two codes", false, {'A', lead, trail}, 10, 24,
+         {{28, 124, cell_s('A'), cell_t('A')}, {52, 148, cell_s(lead), cell_t(lead)},
+          {104, 200, cell_s(trail), cell_t(trail)}}},
+        {"the Korean module's offsets; a pair one cell", true, {'A', lead, trail, 'b'}, 10, 40,
+         {{32, 128, cell_s('A'), cell_t('A')}, {72, 168, 0, 0}, {172, 268, cell_s('b'), cell_t('b')}}},
+        {"a pair without a glyph is only room", true, {no_glyph[0], no_glyph[1], 'b'}, 10, 32,
+         {{140, 236, cell_s('b'), cell_t('b')}}},
+        // 16-bit text only: the first pictograph code is room, and it does
+        // not lead a pair with the byte after it.
+        {"a pictograph before a pair's second byte", true, {256, trail, 'b'}, 10, 40,
+         {{136, 232, cell_s(trail), cell_t(trail)}, {172, 268, cell_s('b'), cell_t('b')}}},
+        // Moved left of the screen: the rectangle starts at 0, its texels
+        // as far into the cell.
+        {"cut at the screen's edge", false, {'A'}, 1, 8, {{0, 88, cell_s('A') + 2 * 32, cell_t('A')}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pc_ko_mode_reset();
+        if (c.korean) pc_ko_init_module(module.data(), module.size());
+        ASSERT_EQ(g_pc_ko_mode != 0, c.korean);
+        std::vector<u8> bytes8(c.line.begin(), c.line.end());
+        const bool wide_only = c.line[0] >= 256;
+        for (s32 wide = wide_only ? 1 : 0; wide < 2; wide++) {
+            SCOPED_TRACE(wide ? "16-bit" : "8-bit");
+            graph = Graph{};
+            THA_GA_ct(&graph.font_thaga, list, sizeof list);
+            const s32 n = static_cast<s32>(c.line.size());
+            const f32 width = wide ? mFont_SetLineStringsW(&game, c.line.data(), n, 1, 2, 3, c.x, 20, 1, 1, 255, 0, 0, 0)
+                                   : mFont_SetLineStrings(&game, bytes8.data(), n, 1, 2, 3, c.x, 20, 1, 1, 255, 0, 0, 0);
+            EXPECT_FLOAT_EQ(width, c.width);
+            if (wide) {
+                EXPECT_EQ(mFont_GetStringWidthW(c.line.data(), n, 0), static_cast<s32>(c.width));
+            }
+            const auto got = rects();
+            ASSERT_EQ(got.size(), c.want.size());
+            for (size_t i = 0; i < got.size(); i++) {
+                SCOPED_TRACE(i);
+                Rect want = c.want[i];
+                if (c.korean && want.s == 0 && want.t == 0) {
+                    // The glyph cache's cell of the pair (asked again: a hit).
+                    const s32 cell = pc_ko_glyph_slot(pc_ko_glyph_index(reinterpret_cast<const u8*>(pair.data())));
+                    want.s = cell_s(cell);
+                    want.t = cell_t(cell);
+                }
+                EXPECT_EQ(got[i].ulx, want.ulx);
+                EXPECT_EQ(got[i].lrx, want.lrx);
+                EXPECT_EQ(got[i].s, want.s);
+                EXPECT_EQ(got[i].t, want.t);
+            }
+        }
+    }
+    pc_ko_mode_reset();
+    std::memcpy(mFont_offset_table, saved, sizeof saved);
 }
 
 // The font textures and tables are writable data objects the relocation map

@@ -2,10 +2,14 @@
 // scrolling under a scripted stick, who may read and write, storing a page
 // into the diary save, and the lock prompt's answers.
 #include "card_fixture.h"
+#include "ko_module_fixture.h"
 #include "menu_bench.h"
 #include "menu_dl_trace.h"
 
 #include "message/m_txt.h"
+#include "pc_ko_glyphs_internal.h"
+#include "pc_ko_mode_internal.h"
+#include "pc_port_services.h"
 #include "save/m_card_work.h"
 #include "submenu/m_calendar.h"
 #include "submenu/m_cpwarning_ovl.h"
@@ -237,6 +241,63 @@ TEST_F(DiaryMenu, OpensThePageOfItsMonthAndCountsItsLines) {
     EXPECT_EQ(di()->length, 18);
     EXPECT_EQ(di()->line_count, 2);
     EXPECT_EQ(di()->last_line_chars, 5);
+}
+
+// A Korean page: in Korean mode its lines break by the Korean widths (a
+// pair 12 units, its second byte 0, a space, comma or stop 6) and each pair
+// draws as one glyph from the glyph cache; outside it every code is 12.
+TEST_F(DiaryMenu, AKoreanPageBreaksByTheKoreanWidthsAndDrawsEachPairAsOneGlyph) {
+    const std::u16string syllables = u"가나다라마바사아자차카타파하가나다라마바";
+    const std::string page = ko_module_fixture::codes(syllables) + "\xCD" + "a, b.";
+    put_entry(0, 4, page);
+    const std::vector<u8> module =
+        ko_module_fixture::module(8, 32448, ko_module_fixture::kS7, {}, ko_module_fixture::section7());
+    const struct {
+        bool korean;
+        s16 line_count, last_chars;
+        std::vector<std::string> first_lines;  // units, place, colour
+    } cases[] = {
+        // 16 pairs fill 192 units; the 17th's first byte starts the next
+        // line but, overflowing, counts on neither; then 4 pairs; then the
+        // ASCII line with the page's spaces after it, 6 units each.
+        {true, 2, 5, {"32 @64,64", "8 @64,80", "30 @64,96"}},
+        {false, 3, 5, {"16 @64,64", "16 @64,80", "8 @64,96", "16 @64,112"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.korean);
+        pc_ko_mode_reset();
+        pc_ko_glyphs_reset();
+        if (c.korean) pc_ko_init_module(module.data(), module.size());
+        ASSERT_EQ(g_pc_ko_mode != 0, c.korean);
+        ASSERT_TRUE(open(0, 0, 4));
+        EXPECT_EQ(di()->length, static_cast<s16>(page.size()));
+        EXPECT_EQ(di()->line_count, c.line_count);
+        EXPECT_EQ(di()->last_line_chars, c.last_chars);
+        info()->position[0] = 0.0f;
+        info()->position[1] = 0.0f;
+        rec().wide_lines.clear();
+        graph_setup_double_buffer(&graph_class);
+        mDI_diary_ovl_draw(submenu(), play());
+        ASSERT_GE(rec().wide_lines.size(), c.first_lines.size());
+        std::vector<std::string> first(rec().wide_lines.begin(),
+                                       rec().wide_lines.begin() + static_cast<long>(c.first_lines.size()));
+        for (std::string& line : first) line = line.substr(0, line.find(" rgb"));
+        EXPECT_EQ(first, c.first_lines);
+        // The cache's cells took the page's glyphs in the order drawn, each
+        // pair once: its bytes were never drawn as codes of their own.
+        std::vector<s32> unique;
+        for (char16_t ch : syllables) {
+            const s32 g = ko_charset_glyph(ch);
+            if (std::find(unique.begin(), unique.end(), g) == unique.end()) unique.push_back(g);
+        }
+        for (size_t k = 0; k < unique.size(); k++) {
+            EXPECT_EQ(pc_ko_glyph_cell_of(static_cast<s32>(k) + 1), c.korean ? unique[k] : -1) << k;
+        }
+        EXPECT_EQ(pc_ko_glyph_cell_of(static_cast<s32>(unique.size()) + 1), -1);
+        run_until_closed(300, 0x4000);
+        ASSERT_EQ(submenu()->menu_kind, 0);
+    }
+    pc_ko_mode_reset();
 }
 
 TEST_F(DiaryMenu, StoringWritesThePageThenTheLockPromptTakesOnlyA) {

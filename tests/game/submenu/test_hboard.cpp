@@ -14,11 +14,13 @@
 
 extern s32 g_pc_ko_mode;
 
-// The Korean text layer's widths: code 0x1FF stands for the second byte of
-// a pair (no width of its own), everything else a 12-pixel syllable.
+// The Korean text layer's widths while the layout table runs: code 0x1FF
+// stands for the second byte of a pair (no width of its own), everything
+// else a 12-pixel syllable. Other tests get the real widths.
+static bool s_fake_ko_widths = false;
 extern "C" f32 __real__Z21pc_ko_line_char_widthPKtS0_(const u16* text, const u16* begin);
 extern "C" f32 __wrap__Z21pc_ko_line_char_widthPKtS0_(const u16* text, const u16* begin) {
-    if (!g_pc_ko_mode) return __real__Z21pc_ko_line_char_widthPKtS0_(text, begin);
+    if (!g_pc_ko_mode || !s_fake_ko_widths) return __real__Z21pc_ko_line_char_widthPKtS0_(text, begin);
     return *text == 0x1FF ? 0.0f : 12.0f;
 }
 
@@ -103,6 +105,7 @@ TEST(HboardLayout, KoreanLinesAreCutByTheirWidth) {
         {"the fourth line keeps the mark", fourth, {1, 1, 1, 32}, 3, 192.0f},
     };
     g_pc_ko_mode = 1;
+    s_fake_ko_widths = true;
     for (const Case& c : cases) {
         const mHB_layout l = mHB_layout_text(c.text.data(), (s32)c.text.size());
         std::vector<s16> counts(l.count, l.count + mHB_LINES);
@@ -110,6 +113,7 @@ TEST(HboardLayout, KoreanLinesAreCutByTheirWidth) {
         EXPECT_EQ(l.end_line, c.end_line) << c.what;
         EXPECT_FLOAT_EQ(l.end_x, c.end_x) << c.what;
     }
+    s_fake_ko_widths = false;
     g_pc_ko_mode = 0;
 }
 

@@ -15,6 +15,8 @@
 #include "Kervane/ZUtility/ZUTGamePad.h"
 #include "Kervane/kervwrap.h"
 #include "pc_tarvik.h"
+#include "sdk/gx.h"
+#include "sdk/mtx.h"
 #include "sdk/os.h"
 #include "sdk/pad.h"
 
@@ -343,6 +345,50 @@ void RuvexFront::pickerCursor() {
     } else if (trig & RUVEX_PAD_START) {
         filer_mode = 0;
     }
+}
+
+void RuvexFront::pickerShade() const {
+    // The picture's own set-up: caches dropped, no depth, the screen as an
+    // orthographic view of 640 x 480 with y up from its bottom edge, seen
+    // from in front.
+    GXInvalidateVtxCache();
+    GXInvalidateTexAll();
+    GXSetViewport(0.0f, 0.0f, 640.0f, 480.0f, 0.0f, 1.0f);
+    GXSetScissor(0, 0, 640, 480);
+    GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+    Mtx44 projection;
+    C_MTXOrtho(projection, 0.0f, -480.0f, 0.0f, 640.0f, 0.0f, 2000.0f);
+    GXSetProjection(projection, GX_ORTHOGRAPHIC);
+    Mtx view;
+    const Vec eye = {0.0f, 0.0f, 800.0f}, up = {0.0f, 1.0f, 0.0f}, target = {0.0f, 0.0f, -100.0f};
+    C_MTXLookAt(view, &eye, &up, &target);
+    GXLoadPosMtxImm(view, GX_PNMTX0);
+    GXSetCurrentMtx(GX_PNMTX0);
+    // The vertices' colours alone, untextured, written as they are: their
+    // alpha is 0, so the shade stands over the picture, not blended in.
+    GXSetNumChans(1);
+    GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, GX_LIGHT_NULL, GX_DF_NONE, GX_AF_NONE);
+    GXSetNumTexGens(0);
+    GXSetNumIndStages(0);
+    GXSetNumTevStages(1);
+    GXSetTevDirect(GX_TEVSTAGE0);
+    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+    GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
+    GXSetAlphaCompare(GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0);
+    GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_SET);
+    GXSetCullMode(GX_CULL_NONE);
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XY, GX_S16, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+    static const s16 corners[4][2] = {{0, 0}, {640, 0}, {640, -480}, {0, -480}};
+    GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+    for (s32 i = 0; i < 4; i++) {
+        GXPosition2s16(corners[i][0], corners[i][1]);
+        GXColor1u32(RUVEX_PICKER_SHADE[i]);
+    }
+    GXEnd();
 }
 
 void RuvexFront::pickerTexts() const {

@@ -48,6 +48,10 @@ constexpr s32 RUVEX_REPEAT_DELAY = 15;
 constexpr s32 RUVEX_PAUSE_SOUND_REQUESTS = 262;
 constexpr s32 RUVEX_DEMO_FRAMES = 1200;
 constexpr s32 RUVEX_PICKER_LINES = 18;
+// The picker's background: one quad over the 640 x 480 screen, its corners'
+// colours (RGBA) from the top left clockwise: dark green shading to black,
+// dark blue at the bottom right.
+constexpr u32 RUVEX_PICKER_SHADE[4] = {0x00500000u, 0u, 0x00005000u, 0u};
 constexpr u32 RUVEX_RAPID_STEP = 0x54330000u;
 constexpr u32 RUVEX_WRAM_SIZE = 2048;
 constexpr u32 RUVEX_MIN_ROM_FILE = 17;
@@ -89,6 +93,8 @@ public:
     // First line of the picker's window.
     s32 pickerFirstLine() const;
     void pickerCursor();
+    // The picker's shaded background over the whole screen, drawn first.
+    void pickerShade() const;
     // The picker's texts for this frame.
     void pickerTexts() const;
     void freeList();

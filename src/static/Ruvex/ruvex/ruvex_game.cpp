@@ -262,6 +262,7 @@ void RuvexGame::frame() {
     runFrames(developer, ZUTGamePad::getPadSStick(ZUTGamePad::EPadPort(0)).mPosX);
     if (filer_mode || filer_demo_mode) {
         ZW_SetLowResoMode(0);
+        pickerShade();
         pickerTexts();
         if (filer_mode) pickerCursor();
     } else {

@@ -6,12 +6,17 @@ import os
 import zipfile
 
 import make_e2e_disc
+import make_ko_patch_fixture
 
 from ..base import Failure
 from ..lines import loaded_all_assets
 from ..pixels import pixel_rows, text_mask
 from ..running import KO_PATCH_ZIP
 from ..text import MSG_TEXT_AT, TEXT_COVERED, TEXT_STRAY
+
+# The Korean module's font offset table: Korean mode draws the single-byte
+# codes by it in place of the game's own (all zero on the test disc).
+KO_FONT_OFFSETS = make_ko_patch_fixture.FONT_OFFSETS
 
 KO_IMAGE = "korean/Pellavine-ivra-Korean-test.iso"
 

@@ -13,8 +13,8 @@ from ..checks.events import (
     room_outline_at)
 from ..checks.first_day import check_start_written
 from ..checks.korean import (
-    KO_IMAGE, KO_QUESTION, check_ko_detected, check_ko_installed, check_ko_voices, check_ko_wait, ko_keyboard_shown,
-    ko_mode_label, ko_question_words, ko_settings, ko_text_at, ko_voice_line, loaded_korean_object)
+    KO_FONT_OFFSETS, KO_IMAGE, KO_QUESTION, check_ko_detected, check_ko_installed, check_ko_voices, check_ko_wait,
+    ko_keyboard_shown, ko_mode_label, ko_question_words, ko_settings, ko_text_at, ko_voice_line, loaded_korean_object)
 from ..checks.options import (
     DEMO_SEEN, check_card_read_only, check_card_untouched, check_disc_damaged, check_mended_names_saved,
     check_names_mended, check_update_cleaned, check_update_installed, check_update_refused, hd_textures_tab, run_demo,
@@ -419,8 +419,9 @@ STAGES = {
                                                 covered_least=0.7)),
                   # The question on one line in the message window: each
                   # name, its particle as fixed, and the rest, the names'
-                  # glyphs a full cell apart and the spaces the font's.
-                  "question": all_of(talk_window([], [b"Yes", b"No", b"Maybe"]),
+                  # glyphs a full cell apart and the spaces the font's; the
+                  # answers' letters each moved by the Korean module's offset.
+                  "question": all_of(talk_window([], [b"Yes", b"No", b"Maybe"], offsets=KO_FONT_OFFSETS),
                                      *(ko_text_at(word, left, MSG_TEXT_AT[1], dark_text, covered_least=0.98,
                                                   stray_most=0.07)
                                        for word, left in ko_question_words()))},
