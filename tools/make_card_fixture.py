@@ -700,7 +700,7 @@ DAMAGED_RECORDS = {
     "villager_count": (L.NOW_NPC_MAX, "<B", 255),
     "house_size": (HOMES + 38, "<B", 0xFF),
     "player_name": (L.PLAYERS, "<6s", b"AN\x7fA\x80 "),
-    "design_palette": (L.PLAYERS + DESIGNS + 10, "<B", 0xFF),
+    "design_palette": (L.PLAYERS + DESIGNS + 10, "<B", 0x10),
     "town_design_palette": (TOWN_DESIGNS + 10, "<B", 0x13),
     "design_order": (L.PLAYERS + DESIGN_ORDER, "<8B", (0, 1, 2, 3, 4, 5, 7, 7)),
     "catalog_marks": (L.PLAYERS + FTR_MARKS + 160, "<I", 0xFFFFFFFF),
@@ -710,15 +710,17 @@ DAMAGED_RECORDS = {
 }
 # The last of each kind the game writes, in one town that must load
 # untouched: palette 15, a design order 7 to 0, the last furniture, wallpaper
-# and song marks, orders of the last furniture piece, wallpaper and song at
-# shop level 3, and fortune 5.
+# and song marks and the first wallpaper's, orders of the last furniture
+# piece, wallpaper and song at shop level 3 and of the first wallpaper, and
+# fortune 5.
 GENUINE_EDGES = [
     (L.PLAYERS + DESIGNS + 10, "<B", 15),
     (L.PLAYERS + DESIGN_ORDER, "<8B", (7, 6, 5, 4, 3, 2, 1, 0)),
     (L.PLAYERS + FTR_MARKS + 160, "<I", 0x00FFFFFF),
+    (L.PLAYERS + WALL_MARKS, "<I", 1),
     (L.PLAYERS + WALL_MARKS + 8, "<I", 0x1F),
     (L.PLAYERS + SONG_MARKS + 16, "<I", 0xFFF),
-    (L.PLAYERS + ORDERS, "<HBBHBBHBB", (0x3000 + 4 * 279, 3, 0, 0x2744, 3, 0, 0x2A8B, 3, 0)),
+    (L.PLAYERS + ORDERS, "<HBBHBBHBBHBB", (0x3000 + 4 * 279, 3, 0, 0x2744, 3, 0, 0x2A8B, 3, 0, 0x2700, 0, 0)),
     (L.PLAYERS + FORTUNE, "<B", 5),
 ]
 # A diary page of the first player's first month all 0xFF, a byte no page
