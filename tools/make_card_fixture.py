@@ -710,7 +710,7 @@ DAMAGED_RECORDS = {
 }
 # The last of each kind the game writes, in one town that must load
 # untouched: palette 15, a design order 7 to 0, the last furniture, wallpaper
-# and song marks and the first wallpaper's, orders of the last furniture
+# and song marks and the first wallpaper's and carpet's, orders of the last furniture
 # piece, wallpaper and song at shop level 3 and of the first wallpaper, and
 # fortune 5.
 GENUINE_EDGES = [
@@ -718,6 +718,7 @@ GENUINE_EDGES = [
     (L.PLAYERS + DESIGN_ORDER, "<8B", (7, 6, 5, 4, 3, 2, 1, 0)),
     (L.PLAYERS + FTR_MARKS + 160, "<I", 0x00FFFFFF),
     (L.PLAYERS + WALL_MARKS, "<I", 1),
+    (L.PLAYERS + WALL_MARKS + 12, "<I", 1),  # the first carpet
     (L.PLAYERS + WALL_MARKS + 8, "<I", 0x1F),
     (L.PLAYERS + SONG_MARKS + 16, "<I", 0xFFF),
     (L.PLAYERS + ORDERS, "<HBBHBBHBBHBB", (0x3000 + 4 * 279, 3, 0, 0x2744, 3, 0, 0x2A8B, 3, 0, 0x2700, 0, 0)),

@@ -458,9 +458,9 @@ TEST_F(CardToolFiles, DamagedRecordsAreMendedAtLoadAndSavedMended) {
     }
     // The last value of each record the game writes loads untouched and
     // without a word: palette 15, the order 7 to 0, the last furniture,
-    // wallpaper and song marks and the first wallpaper's, orders of the last
-    // furniture piece, wallpaper and song at shop level 3 and of the first
-    // wallpaper, fortune 5.
+    // wallpaper and song marks and the first wallpaper's and carpet's,
+    // orders of the last furniture piece, wallpaper and song at shop level
+    // 3 and of the first wallpaper, fortune 5.
     clear_card('a');
     clear_card('b');
     card_fixture::end_town();
@@ -471,7 +471,7 @@ TEST_F(CardToolFiles, DamagedRecordsAreMendedAtLoadAndSavedMended) {
     ASSERT_EQ(load_and_play(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     for (const auto& [at, size] : {std::pair<u32, u32>{448 + 4544 + 10, 1}, {448 + 8896, 8}, {448 + 4232 + 160, 4},
-                                   {448 + 4412, 12}, {448 + 4444 + 16, 4}, {448 + 4122, 16}, {448 + 4116, 1}}) {
+                                   {448 + 4412, 16}, {448 + 4444 + 16, 4}, {448 + 4122, 16}, {448 + 4116, 1}}) {
         EXPECT_EQ(Bytes(common_data.save.image + at, common_data.save.image + at + size),
                   Bytes(edges.begin() + card_fixture::kMain + at, edges.begin() + card_fixture::kMain + at + size))
             << "at " << at;
