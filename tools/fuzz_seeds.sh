@@ -14,6 +14,14 @@
 # target are among the seeds.
 set -u -o pipefail
 
+case "${1:-}" in
+    --help|-h)
+        echo "usage: $0 TARGET DIR | --run PROGRAM DIR"
+        echo
+        sed -n '2,/^set -u/{/^set -u/d;s/^# \{0,1\}//;p}' "$0"
+        exit 0;;
+esac
+
 root=$(cd "$(dirname "$0")/.." && pwd)
 tools=$root/tools
 py=${PYTHON:-python3}
