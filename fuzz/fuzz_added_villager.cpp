@@ -2,7 +2,8 @@
 // moved in the next day either is refused whole (nothing added, nothing
 // decoded) or gives a villager whose record is within the game's ranges and
 // whose decoded record matches its slot. Then the same block in a saved slot
-// is decoded at loading under the same rule.
+// is decoded at loading under the same rule (an island villager's block
+// aside: the intake drops it, as the player has no island).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mAN_set_cd(&Save_Get(added_animals), block, 3);
     mAN_regist_add_npc_info();
     const bool decoded = (common_data.add_animal_decoded >> 3) & 1;
-    if (decoded != added || (common_data.add_animal_decoded & ~(1u << 3)) != 0) std::abort();
+    if ((common_data.add_animal_decoded & ~(1u << 3)) != 0) std::abort();
+    // An island villager's block moves into the player's island, which only
+    // a resident has: for this visiting player the intake drops it, while
+    // the same block saved decodes. Every other block decodes at loading
+    // exactly when the intake took it.
+    const bool island = decoded && common_data.add_animal_info[3].island == 1;
+    if (island ? added : decoded != added) std::abort();
     return 0;
 }

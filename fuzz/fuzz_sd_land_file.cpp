@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!mkdtemp(tmpl) || chdir(tmpl) != 0) abort();
     card_fixture::fresh_town(g_arena, sizeof g_arena);
     put_town();
-    static PcCardFaults faults{probe_sd_slot, 0, nullptr};
+    static PcCardFaults faults{probe_sd_slot, 0, nullptr, nullptr, nullptr};
     pc_card_set_faults(&faults);
     mSD_set_stack(&kStack);
     return 0;

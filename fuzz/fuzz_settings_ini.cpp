@@ -19,11 +19,16 @@ void clear_tail(char (&text)[N]) {
     if (len < N) std::memset(text + len, 0, N - len);
 }
 
+// Every text field as the program reads it: up to its end.
 PCSettings normalised(PCSettings s) {
     clear_tail(s.touch_layout);
     clear_tail(s.rom_dir);
+    clear_tail(s.sd_card_image);
     clear_tail(s.ko_image);
     clear_tail(s.update_skip);
+    clear_tail(s.update_repo);
+    clear_tail(s.update_feed);
+    clear_tail(s.update_key);
     clear_tail(s.mp_name);
     return s;
 }

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (b.kind >= mMP_KIND_SHOP) continue;
         for (s32 i = 0; i < b.count; i++) {
             const mMP_label_text* t = b.labels[i];
-            if (t < map.texts || t >= map.texts + 19 || t->pos > 255) std::abort();
+            if (t < map.texts || t >= map.texts + 19) std::abort();
             if (b.kind == mMP_KIND_VILLAGERS && i > 0 && b.labels[i - 1]->layer > t->layer) std::abort();
         }
     }

@@ -137,8 +137,15 @@ OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
                      block (200, 200), a villager count of 255, a house size
-                     byte 0xFF, a name with text-command bytes), its
-                     checksum made to hold
+                     byte 0xFF, a name with text-command bytes, a design
+                     palette above 15 (a player's or the town's), a design
+                     order holding one design twice, catalog marks past the
+                     furniture or the songs, an order of item 0xFFFF, a
+                     fortune of 0xFF), its checksum made to hold;
+                     damaged/diary: a diary page all 0xFF, the diary's sum
+                     made to hold
+OUT/genuine_edges    home_town with the last value of each of those records
+                     the game writes (GENUINE_EDGES), checksum made to hold
 OUT/mended_names     home_town whose town name (in the town's, ANNA's and
                      the villagers' records) holds a text-command byte
                      (MENDED_TOWN_NAME), as does ANNA's name, checksum
@@ -682,6 +689,8 @@ def show_town_image():
 # Damaged records, each written into home_town's image with its checksum
 # made to hold: name -> (offset in the image, struct format, value).
 SAVINGS, LOAN = 4532, 152
+ORDERS, FORTUNE, FTR_MARKS, WALL_MARKS, SONG_MARKS, DESIGNS, DESIGN_ORDER = 4122, 4116, 4232, 4412, 4444, 4544, 8896
+TOWN_DESIGNS = 143392
 DAMAGED_RECORDS = {
     "wallet": (L.PLAYERS + MONEY, "<I", 0xFFFFFFFF),
     "loan": (L.PLAYERS + LOAN, "<I", 0xFFFFFFFF),
@@ -691,7 +700,33 @@ DAMAGED_RECORDS = {
     "villager_count": (L.NOW_NPC_MAX, "<B", 255),
     "house_size": (HOMES + 38, "<B", 0xFF),
     "player_name": (L.PLAYERS, "<6s", b"AN\x7fA\x80 "),
+    "design_palette": (L.PLAYERS + DESIGNS + 10, "<B", 0x10),
+    "town_design_palette": (TOWN_DESIGNS + 10, "<B", 0x13),
+    "design_order": (L.PLAYERS + DESIGN_ORDER, "<8B", (0, 1, 2, 3, 4, 5, 7, 7)),
+    "catalog_marks": (L.PLAYERS + FTR_MARKS + 160, "<I", 0xFFFFFFFF),
+    "song_marks": (L.PLAYERS + SONG_MARKS + 16, "<I", 0xFFFFFFFF),
+    "order": (L.PLAYERS + ORDERS, "<HBB", (0xFFFF, 0xFF, 0)),
+    "fortune": (L.PLAYERS + FORTUNE, "<B", 0xFF),
 }
+# The last of each kind the game writes, in one town that must load
+# untouched: palette 15, a design order 7 to 0, the last furniture, wallpaper
+# and song marks and the first wallpaper's and carpet's, orders of the last furniture
+# piece, wallpaper and song at shop level 3 and of the first wallpaper, and
+# fortune 5.
+GENUINE_EDGES = [
+    (L.PLAYERS + DESIGNS + 10, "<B", 15),
+    (L.PLAYERS + DESIGN_ORDER, "<8B", (7, 6, 5, 4, 3, 2, 1, 0)),
+    (L.PLAYERS + FTR_MARKS + 160, "<I", 0x00FFFFFF),
+    (L.PLAYERS + WALL_MARKS, "<I", 1),
+    (L.PLAYERS + WALL_MARKS + 12, "<I", 1),  # the first carpet
+    (L.PLAYERS + WALL_MARKS + 8, "<I", 0x1F),
+    (L.PLAYERS + SONG_MARKS + 16, "<I", 0xFFF),
+    (L.PLAYERS + ORDERS, "<HBBHBBHBBHBB", (0x3000 + 4 * 279, 3, 0, 0x2744, 3, 0, 0x2A8B, 3, 0, 0x2700, 0, 0)),
+    (L.PLAYERS + FORTUNE, "<B", 5),
+]
+# A diary page of the first player's first month all 0xFF, a byte no page
+# holds outside a Korean pair, with the diary's sum made to hold.
+DAMAGED_DIARY_PAGE = (L.DIARY + 2, 1118)
 
 
 # The town's name with a text-command byte wherever the town names itself,
@@ -712,6 +747,22 @@ def damaged_town_image(name):
     struct.pack_into(fmt, img, at, *(value if isinstance(value, tuple) else (value,)))
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
+
+
+def genuine_edges_image():
+    img = home_town_image()
+    for at, fmt, value in GENUINE_EDGES:
+        struct.pack_into(fmt, img, at, *(value if isinstance(value, tuple) else (value,)))
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+def damaged_diary_town():
+    data = town_file(THIS)
+    at, size = DAMAGED_DIARY_PAGE
+    data[at:at + size] = b"\xff" * size
+    L.fix_sum(data, L.DIARY, L.DIARY_SIZE, L.DIARY)
+    return data
 
 
 def town_file(town, version=L.VERSION, image=None):
@@ -1540,6 +1591,8 @@ def main():
         write(os.path.join(out, name), data)
     for name in DAMAGED_RECORDS:
         write(os.path.join(out, "damaged", name), town_file(THIS, image=damaged_town_image(name)))
+    write(os.path.join(out, "damaged", "diary"), damaged_diary_town())
+    write(os.path.join(out, "genuine_edges"), town_file(THIS, image=genuine_edges_image()))
     bert = passport(OTHER)
     for n in range(L.MAX_FILES):
         write(os.path.join(out, "full", "%s%d" % (L.PASSPORT_PREFIX, n)), bert)

@@ -50,6 +50,9 @@ const RecordLayout* layout_of(u32 kind) {
     }
 }
 
+// The list-end command's opcode (the first word's top byte).
+constexpr u8 kEndList = 0xDF;
+
 struct RawDL {
     const u8* source;
     u32 length;
@@ -66,7 +69,11 @@ void register_raw_dl(const u8* source, u32 length) {
         printf("[PC] too many raw display lists\n");
         return;
     }
-    u8* host = static_cast<u8*>(calloc(commands, 16));
+    // One command more than the list holds: an end, so that a list without
+    // one of its own (an object the disc leaves zero is all no-ops) ends at
+    // its copy instead of walking on past it. A list that ends earlier never
+    // reaches it.
+    u8* host = static_cast<u8*>(calloc(commands + 1, 16));
     if (!host) {
         printf("[PC] no memory for a raw display list\n");
         return;
@@ -79,6 +86,8 @@ void register_raw_dl(const u8* source, u32 length) {
         memcpy(host + i * 16, &h0, 8);
         memcpy(host + i * 16 + 8, &h1, 8);
     }
+    const u64 end = u64{kEndList} << 24;
+    memcpy(host + commands * 16, &end, 8);
     raw_dls[raw_dl_count++] = RawDL{source, length, host};
 }
 

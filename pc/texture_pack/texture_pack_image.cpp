@@ -109,6 +109,53 @@ const char* copy_masked(const u8* src, u64 avail, s32 w, s32 h, u32 bytes, const
     return nullptr;
 }
 
+// A channel's mask as an unbroken run of bits: its shift and its largest
+// value. False for an empty mask or one with holes.
+bool mask_run(u32 mask, u32* shift, u64* max) {
+    if (mask == 0) return false;
+    u32 at = 0;
+    while (!((mask >> at) & 1)) at++;
+    const u64 run = mask >> at;
+    if ((run & (run + 1)) != 0) return false;
+    *shift = at;
+    *max = run;
+    return true;
+}
+
+// 32-bit texels whose channels are runs of any width (A2R10G10B10,
+// A2B10G10R10, G16R16 and the like), each scaled to 8 bits with rounding.
+// A channel without a mask is 0, alpha 255. `masks` are red, green, blue,
+// alpha; red and green must be runs, and no two masks may share a bit.
+const char* copy_fields(const u8* src, u64 avail, s32 w, s32 h, const u32 masks[4], PCTpImage* out) {
+    u32 shift[4] = {};
+    u64 max[4] = {};
+    u32 seen = 0;
+    for (s32 c = 0; c < 4; c++) {
+        if (masks[c] == 0 && c >= 2) continue;
+        if (!mask_run(masks[c], &shift[c], &max[c]) || (seen & masks[c]) != 0)
+            return "its 32-bit texels' masks are neither whole bytes nor runs of bits";
+        seen |= masks[c];
+    }
+    const u64 texels = (u64)w * (u64)h;
+    if (texels * 4 > avail) return kCutDds;
+    u8* data = static_cast<u8*>(std::malloc((size_t)(texels * 4)));
+    if (!data) return kNoMemory;
+    for (u64 i = 0; i < texels; i++) {
+        const u32 t = le32(src + i * 4);
+        u8* d = data + i * 4;
+        for (s32 c = 0; c < 4; c++) {
+            if (masks[c] == 0) {
+                d[c] = c == 3 ? 255 : 0;
+                continue;
+            }
+            const u64 v = (t & masks[c]) >> shift[c];
+            d[c] = (u8)((v * 255 + max[c] / 2) / max[c]);
+        }
+    }
+    *out = PCTpImage{w, h, PC_GFX_TEXFMT_RGBA8, (s32)(texels * 4), data};
+    return nullptr;
+}
+
 // Returns 1 with the image, 0 on failure; *decoded says it is RGBA8 now
 // (and may be halved).
 const char* load_dds(const u8* file, u64 size, const PCTpLoadOptions& opt, PCTpImage* out) {
@@ -127,9 +174,13 @@ const char* load_dds(const u8* file, u64 size, const PCTpLoadOptions& opt, PCTpI
         const bool masked = at[0] >= 0 && at[1] >= 0 && at[2] >= 0 && at[0] != at[1] && at[0] != at[2] &&
                             at[1] != at[2] && at[3] != at[0] && at[3] != at[1] && at[3] != at[2];
         if (masked) return copy_masked(file + 128, size - 128, w, h, bytes, at, out);
-        // Masks that name no byte layout: 32-bit texels are taken as
-        // RGBA, or BGRA when red is the third byte, as before.
         if (bit_count != 32) return "its 24-bit texels' masks are not whole bytes";
+        // Channels that are not whole bytes (10 or 16 bits, say) as their
+        // masks give them.
+        const u32 masks[4] = {red_mask, le32(file + 96), le32(file + 100), le32(file + 104)};
+        if (masks[0] != 0 && masks[1] != 0) return copy_fields(file + 128, size - 128, w, h, masks, out);
+        // Masks that name no layout: 32-bit texels are taken as RGBA, or
+        // BGRA when red is the third byte, as before.
         return copy_rgba(file + 128, size - 128, w, h, red_mask == 0x00FF0000u, out) ? nullptr : kCutDds;
     }
 
@@ -143,6 +194,14 @@ const char* load_dds(const u8* file, u64 size, const PCTpLoadOptions& opt, PCTpI
         case 29: return copy_rgba(file + 148, size - 148, w, h, false, out) ? nullptr : kCutDds;
         case 87:
         case 91: return copy_rgba(file + 148, size - 148, w, h, true, out) ? nullptr : kCutDds;
+        case 24: {  // R10G10B10A2
+            const u32 masks[4] = {0x000003FFu, 0x000FFC00u, 0x3FF00000u, 0xC0000000u};
+            return copy_fields(file + 148, size - 148, w, h, masks, out);
+        }
+        case 35: {  // R16G16
+            const u32 masks[4] = {0x0000FFFFu, 0xFFFF0000u, 0, 0};
+            return copy_fields(file + 148, size - 148, w, h, masks, out);
+        }
         case 71:
         case 72: format = PC_GFX_TEXFMT_BC1; break;
         case 77:

@@ -7,7 +7,7 @@ import make_game_disc
 import make_relmap
 import make_ruvex_arc
 
-from .relocation import ANCHOR, DATA_BASE, layout, read_symbols
+from .relocation import ANCHOR, DATA_BASE, FixtureError, layout, read_symbols
 from .text import with_message_data
 from .actors import startup_messages
 from .menu_pages import map_texture_table, minimap_tiles
@@ -88,9 +88,26 @@ def disc(objects, messages, *holds, layout=None, choices=None, strings=None, rec
                    holds)
 
 
+# The design window's, the calendar's and the diary's mode lists in the
+# 8-byte form.
+UNFILLED_LISTS = ("des_win_before", "des_win_suuji_before", "cal_win_nen_before", "dia_init_mode_letter")
+
+
+def without_objects(objs, names):
+    """The objects but those named: the disc holds nothing of them."""
+    missing = set(names) - {o[0] for o in objs}
+    if missing:
+        raise FixtureError("no objects %s to leave out" % ", ".join(sorted(missing)))
+    return [o for o in objs if o[0] not in names]
+
+
 VARIANTS = {
     "new_game": disc(new_game_town_objects, new_game_disc_messages, *IN_TOWN, layout=first_day_layout_file),
     "continue": disc(continue_disc_objects, continue_messages, *IN_TOWN),
+    # The same town on a disc whose map leaves the menus' 8-byte mode lists
+    # out (as the empty map does): they stay zero, with no end of their own.
+    "continue_unfilled_lists": disc(lambda objs: without_objects(continue_disc_objects(objs), UNFILLED_LISTS),
+                                    continue_messages, *IN_TOWN),
     "first_day": disc(first_day_mark_objects, first_day_mark_messages, *IN_TOWN, layout=first_day_layout_file),
     "continue_early": disc(continue_objects, continue_early_messages, *IN_TOWN),
     "errand": disc(errand_objects, errand_messages, *IN_TOWN, layout=first_day_layout_file, choices=errand_choices),

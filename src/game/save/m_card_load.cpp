@@ -5,6 +5,7 @@
 #include "m_card_work.h"
 #include "frame/m_common_data.h"
 #include "m_flashrom.h"
+#include "m_land_repair.h"
 #include "player_records/m_private.h"
 #include "camera_events/m_event.h"
 #include "services/m_time.h"
@@ -114,7 +115,10 @@ s32 mCD_load_set_others_common(mCD_memMgr* m, s32* result, s32 slot, s32 refresh
     if (mCD_load_file(m->buf, mCD_FILE_LAND_HEADER, slot, result) != 1) return -1;
     if (refresh_diary) {
         u8* diary = m->buf + mCD_DIARY_OFFSET;
-        if (mFRm_ReturnCheckSum(diary, mCD_DIARY_SIZE) == 0) mCD_save_data_main_to_aram(diary, mCD_DIARY_SIZE, 2);
+        if (mFRm_ReturnCheckSum(diary, mCD_DIARY_SIZE) == 0) {
+            mFRm_RepairDiary(diary);
+            mCD_save_data_main_to_aram(diary, mCD_DIARY_SIZE, 2);
+        }
     }
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "frame/m_common_data.h"
 #include "submenu/m_notice.h"
 #include "m_flashrom.h"
+#include "m_land_repair.h"
 #include "m_land.h"
 #include "player_records/m_private.h"
 #include "frame/play_neighbours.h"
@@ -306,7 +307,10 @@ void mCD_toNextLand(void) {
     l_keepSave_set = 0;
 
     // The destination's own diary, when the station brought a whole one.
-    if (mFRm_ReturnCheckSum(l_keepDiary, mCD_DIARY_SIZE) == 0) mCD_save_data_main_to_aram(l_keepDiary, mCD_DIARY_SIZE, 2);
+    if (mFRm_ReturnCheckSum(l_keepDiary, mCD_DIARY_SIZE) == 0) {
+        mFRm_RepairDiary(l_keepDiary);
+        mCD_save_data_main_to_aram(l_keepDiary, mCD_DIARY_SIZE, 2);
+    }
     std::memset(l_keepDiary, 0, sizeof l_keepDiary);
     mCD_set_init_diary_data(l_keepDiary);
 }

@@ -1,14 +1,24 @@
 // Bringing a loaded town's records back within the game's own limits.
 #include "m_land_repair.h"
 
+#include "field/m_field_conv.h"
 #include "frame/m_common_data.h"
 #include "message/m_txt.h"
+#include "pc_port_services.h"
 #include "pc_main.h"
+#include "submenu/m_catalog_ovl.h"
+#include "submenu/m_diary_ovl.h"
+#include "submenu/m_needlework.h"
+
+#include <cstring>
 
 namespace {
 
 // The kinds of change, each named once a load.
-enum Change { kWallet, kLoan, kSavings, kPocket, kHome, kCount, kHouse, kName, kChangeNum };
+enum Change {
+    kWallet, kLoan, kSavings, kPocket, kHome, kCount, kHouse, kName,
+    kPalette, kDesignOrder, kCatalogBits, kOrder, kFortune, kChangeNum
+};
 const char* const kChangeText[kChangeNum] = {
     "a wallet above 99,999 bells",
     "a loan above 998,000 bells",
@@ -18,7 +28,20 @@ const char* const kChangeText[kChangeNum] = {
     "a villager count beyond the villager records (recounted)",
     "house sizes beyond the largest (clamped)",
     "text-command bytes in names (made spaces)",
+    "design palettes beyond the 16 (kept to the palette shown)",
+    "a design order that does not hold each of the 8 designs once (put in turn)",
+    "catalog marks past the items there are (cleared)",
+    "furniture orders the catalog could not have taken (dropped)",
+    "a fortune of no kind (cleared)",
 };
+
+// Items of the catalog's kinds, past which its marks are no items: furniture
+// indexes, wallpapers, carpets and songs.
+constexpr s32 kFurnitureNum = 1304, kWallNum = 69, kCarpetNum = 69, kSongNum = 140;
+// The shop's levels an order keeps (two bits).
+constexpr u8 kShopLevelMax = 3;
+// Fortunes the fortune teller and the shrine tell: 0 none, 1-5 a kind.
+constexpr u8 kFortuneMax = 5;
 
 struct Mend {
     s32 count[kChangeNum] = {};
@@ -35,6 +58,78 @@ void name(u8* text, s32 length, Mend& m) {
     if (mFRm_MendName(text, length)) m.note(kName);
 }
 
+// Clears the marks from bit `first` to the end of `bytes` bytes; true when
+// one was set.
+bool clear_marks_from(u8* bits, s32 first, s32 bytes) {
+    bool changed = false;
+    for (s32 i = first; i < bytes * 8; i++) {
+        u8& b = bits[i >> 3];
+        const u8 bit = static_cast<u8>(1u << (i & 7));
+        if (b & bit) {
+            b = static_cast<u8>(b & ~bit);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void mend_catalog(Private_info& p, Mend& m) {
+    // Songs past the first 64 lie in the bytes after their two words.
+    static_assert(offsetof(Private_info, music_collect_ext) == offsetof(Private_info, music_collect) + 8,
+                  "the songs' marks run on");
+    bool changed = clear_marks_from(reinterpret_cast<u8*>(p.ftr_collect), kFurnitureNum, sizeof p.ftr_collect);
+    changed |= clear_marks_from(reinterpret_cast<u8*>(p.wall_collect), kWallNum, sizeof p.wall_collect);
+    changed |= clear_marks_from(reinterpret_cast<u8*>(p.carpet_collect), kCarpetNum, sizeof p.carpet_collect);
+    changed |= clear_marks_from(reinterpret_cast<u8*>(p.music_collect), kSongNum,
+                                sizeof p.music_collect + sizeof p.music_collect_ext);
+    if (changed) m.note(kCatalogBits);
+}
+
+// An item the catalog's order can hold: a piece of furniture the game has,
+// or the kind-2 item ordered from one of the catalog's pages (wallpaper,
+// carpets, clothes, umbrellas, stationery, songs...). Furniture is judged
+// by its number alone, as the catalog's furniture pages come from the disc.
+bool orderable(u16 item) {
+    const u16 kind = item >> 12;
+    if (kind == 1 || kind == 3) return mNT_ftr_item_no_to_ftr_idx(item) < kFurnitureNum;
+    if (kind != 2) return false;
+    for (s32 c = 0; c < mCL_CATEGORY_NUM; c++) {
+        const s32 total = mCL_category_total(c);
+        for (s32 n = 0; n < total; n++) {
+            if (mRmTp_FtrItemNo2Item1ItemNo(mCL_category_item(c, n), 1) == item) return true;
+        }
+    }
+    return false;
+}
+
+void mend_orders(Private_info& p, Mend& m) {
+    for (mPr_ftr_order_t& o : p.ftr_order) {
+        if (o.item == 0 || (orderable(o.item) && o.shop_level <= kShopLevelMax)) continue;
+        o = {};
+        m.note(kOrder);
+    }
+}
+
+void mend_designs(Private_info& p, Mend& m) {
+    for (u8(&design)[544] : p.design) {
+        Original_data* d = reinterpret_cast<Original_data*>(design);
+        if (d->palette < mNW_PALETTE_NUM) continue;
+        // The editor and the drawing take the low four bits.
+        d->palette &= mNW_PALETTE_NUM - 1;
+        m.note(kPalette);
+    }
+    // Each design once; or all zero, as a cleared record holds it until a
+    // new player's order is set.
+    u8 seen = 0, any = 0;
+    for (const u8 k : p.design_order) {
+        seen = static_cast<u8>(seen | (k < mPr_DESIGN_NUM ? 1u << k : 0));
+        any = static_cast<u8>(any | k);
+    }
+    if (seen == 0xFF || any == 0) return;
+    for (s32 k = 0; k < mPr_DESIGN_NUM; k++) p.design_order[k] = static_cast<u8>(k);
+    m.note(kDesignOrder);
+}
+
 void mend_player(Private_info& p, Mend& m) {
     clamp(p.money, mFRm_WALLET_MAX, kWallet, m);
     clamp(p.loan, mFRm_LOAN_MAX, kLoan, m);
@@ -47,6 +142,13 @@ void mend_player(Private_info& p, Mend& m) {
     }
     name(p.personal_id.player_name, PLAYER_NAME_LEN, m);
     name(p.personal_id.land_name, LAND_NAME_LEN, m);
+    mend_designs(p, m);
+    mend_catalog(p, m);
+    mend_orders(p, m);
+    if (p.destiny_kind > kFortuneMax) {
+        p.destiny_kind = 0;
+        m.note(kFortune);
+    }
 }
 
 void mend_villager(Animal_info& a, Mend& m) {
@@ -72,7 +174,57 @@ void mend_house(Home_info& h, Mend& m) {
     m.note(kHouse);
 }
 
+// A diary page's codes as the game writes them: characters of the game's
+// code below 206 but the two text-command bytes, line breaks (205), Korean
+// pairs (a lead byte and a trail byte of 206 or more) and the pictographs
+// (256-287). Anything else becomes a space; true when one did.
+constexpr u16 kLineBreak = 205, kPictographLast = 287;
+
+bool mend_page(u8* entry) {
+    u16 codes[mDI_TEXT_LEN];
+    mTxt_conv_16bit(entry, codes, mDI_TEXT_LEN);
+    bool changed = false;
+    for (s32 i = 0; i < mDI_TEXT_LEN; i++) {
+        const u16 c = codes[i];
+        if (c < 256 && i + 1 < mDI_TEXT_LEN && codes[i + 1] < 256) {
+            const u8 pair[2] = {static_cast<u8>(c), static_cast<u8>(codes[i + 1])};
+            if (pc_ko_is_pair(pair)) {
+                i++;
+                continue;
+            }
+        }
+        const bool ok = c == kLineBreak || (c < kLineBreak && !mFont_char_save_data_check_unshort(c)) ||
+                        (c >= 256 && c <= kPictographLast);
+        if (ok) continue;
+        codes[i] = mFont_SPACE;
+        changed = true;
+    }
+    if (changed) mTxt_conv_9or8bit(codes, entry, mDI_TEXT_LEN, mDI_ENTRY_SIZE);
+    return changed;
+}
+
 }  // namespace
+
+s32 mFRm_RepairDiary(u8* diary) {
+    if (diary == nullptr) return 0;
+    s32 pages = 0;
+    for (s32 player = 0; player < 4; player++) {
+        for (s32 month = 0; month < 12; month++) pages += mend_page(diary + mDI_entry_offset(player, month));
+    }
+    // The record is zero after the last page.
+    const u32 end = mDI_entry_offset(3, 11) + mDI_ENTRY_SIZE;
+    bool tail = false;
+    for (u32 at = end; at < mDI_SAVE_SIZE; at++) tail = tail || diary[at] != 0;
+    if (tail) {
+        std::memset(diary + end, 0, mDI_SAVE_SIZE - end);
+        pages++;
+    }
+    if (pages > 0) {
+        pc_warn("[CARD] The town read from the card held diary pages with bytes no page holds (made spaces): "
+                "%d record(s) mended.\n", pages);
+    }
+    return pages;
+}
 
 bool mFRm_MendName(u8* text, s32 length) {
     bool changed = false;
@@ -110,6 +262,13 @@ s32 mFRm_RepairLand(Save* save) {
     }
     for (Home_info& h : save->homes) mend_house(h, m);
     name(save->land_name, LAND_NAME_LEN, m);
+    // The town's own eight designs: the same palettes.
+    Original_data* town = reinterpret_cast<Original_data*>(reinterpret_cast<u8*>(save) + SAVE_TOWN_DESIGN_OFFSET);
+    for (s32 k = 0; k < 8; k++) {
+        if (town[k].palette < mNW_PALETTE_NUM) continue;
+        town[k].palette &= mNW_PALETTE_NUM - 1;
+        m.note(kPalette);
+    }
     s32 total = 0;
     for (s32 c = 0; c < kChangeNum; c++) {
         if (m.count[c] == 0) continue;

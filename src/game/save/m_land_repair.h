@@ -20,10 +20,17 @@ bool mFRm_PocketItemOk(u16 item);
 // Mends the town in place: amounts clamped to their caps, items no game
 // makes dropped from the pockets, villager homes outside the town cleared
 // (no house), a villager count beyond the records recounted, house sizes
-// clamped, and text-command bytes in names turned into spaces. Returns the
-// number of records changed; each kind of change is named once on standard
-// error.
+// clamped, text-command bytes in names turned into spaces, design palettes
+// kept to the 16 and a design order that is none put back in turn, catalog
+// marks past the items there are cleared, orders the catalog could not
+// have taken dropped, and a fortune of no kind cleared. Returns the number
+// of records changed; each kind of change is named once on standard error.
 s32 mFRm_RepairLand(Save* save);
+// Mends a diary record (the 53,696 bytes of part 0 of the town file) in
+// place: codes no diary page holds made spaces, the bytes after the last
+// page zero. Returns the pages (and tail) changed, named once on standard
+// error. The record's checksum word is left as it was: the save sets it.
+s32 mFRm_RepairDiary(u8* diary);
 // A name as the mending leaves it: text-command bytes made spaces. True
 // when a byte was changed.
 bool mFRm_MendName(u8* text, s32 length);

@@ -393,10 +393,11 @@ TEST_F(CardToolFiles, DamageOnBothCardsReportsTheLowerCondition) {
 TEST_F(CardToolFiles, DamagedRecordsAreMendedAtLoadAndSavedMended) {
     struct Case {
         const char* name;
-        u32 at;     // offset in the town image
+        u32 at;     // offset in the town image (in the diary record for a diary case)
         u32 size;   // bytes compared
         Bytes mended;
         const char* said;
+        bool diary = false;
     } cases[] = {
         {"wallet", 448 + 148, 4, {0x9F, 0x86, 0x01, 0x00}, "wallet"},                    // 99,999
         {"loan", 448 + 152, 4, {0x70, 0x3A, 0x0F, 0x00}, "loan"},                        // 998,000
@@ -406,7 +407,20 @@ TEST_F(CardToolFiles, DamagedRecordsAreMendedAtLoadAndSavedMended) {
         {"villager_count", 44, 1, {0x01}, "villager count"},
         {"house_size", 41792 + 38, 1, {0x2D}, "house sizes"},
         {"player_name", 448, 6, {'A', 'N', ' ', 'A', ' ', ' '}, "names"},
+        {"design_palette", 448 + 4544 + 10, 1, {0x00}, "design palettes"},  // 16
+        {"town_design_palette", 143392 + 10, 1, {0x03}, "design palettes"},
+        {"design_order", 448 + 8896, 8, {0, 1, 2, 3, 4, 5, 6, 7}, "design order"},
+        {"catalog_marks", 448 + 4232 + 160, 4, {0xFF, 0xFF, 0xFF, 0x00}, "catalog marks"},  // furniture 1280-1303
+        {"song_marks", 448 + 4444 + 16, 4, {0xFF, 0x0F, 0x00, 0x00}, "catalog marks"},     // songs 128-139
+        {"order", 448 + 4122, 4, {0, 0, 0, 0}, "orders"},
+        {"fortune", 448 + 4116, 1, {0}, "fortune"},
+        // The first page of the first player: 992 spaces in the 8-bit form.
+        {"diary", 2, 8, Bytes(8, ' '), "diary pages", true},
+        {"diary", 2 + 984, 8, Bytes(8, ' '), "diary pages", true},
     };
+    // The diary goes through the save buffers kept in ARAM, as in the game.
+    card_fixture::fake_aram = true;
+    mCD_save_data_aram_malloc();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clear_card('a');
@@ -419,18 +433,50 @@ TEST_F(CardToolFiles, DamagedRecordsAreMendedAtLoadAndSavedMended) {
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         EXPECT_EQ(said.find('\n'), said.rfind('\n')) << "said once: " << said;
-        EXPECT_EQ(Bytes(common_data.save.image + c.at, common_data.save.image + c.at + c.size), c.mended);
+        if (c.diary) {
+            Bytes diary(mCD_DIARY_SIZE);
+            ASSERT_TRUE(mCD_save_data_aram_to_main(diary.data(), mCD_DIARY_SIZE, 2));
+            EXPECT_EQ(Bytes(diary.begin() + c.at, diary.begin() + c.at + c.size), c.mended);
+        } else {
+            EXPECT_EQ(Bytes(common_data.save.image + c.at, common_data.save.image + c.at + c.size), c.mended);
+        }
         s32 answer = 25, slot = -1;
         for (s32 calls = 0; calls < 400 && answer == 25; calls++) answer = mCD_SaveHome_bg(1, &slot);
         ASSERT_EQ(answer, 0);
         ASSERT_TRUE(slot == 0 || slot == 1);
         const Bytes file = pi_test::read_file(card_tool_files::card_dir(slot == 0 ? 'a' : 'b') + "/" + kTown);
         ASSERT_EQ(file.size(), 0x72000u);
+        if (c.diary) {
+            const u32 at = mCD_DIARY_OFFSET + c.at;
+            EXPECT_EQ(Bytes(file.begin() + at, file.begin() + at + c.size), c.mended) << "the diary saved";
+            continue;
+        }
         for (const u32 image : {card_fixture::kMain, card_fixture::kBackup}) {
             EXPECT_EQ(Bytes(file.begin() + image + c.at, file.begin() + image + c.at + c.size), c.mended)
                 << "image at " << image;
         }
     }
+    // The last value of each record the game writes loads untouched and
+    // without a word: palette 15, the order 7 to 0, the last furniture,
+    // wallpaper and song marks and the first wallpaper's and carpet's,
+    // orders of the last furniture piece, wallpaper and song at shop level
+    // 3 and of the first wallpaper, fortune 5.
+    clear_card('a');
+    clear_card('b');
+    card_fixture::end_town();
+    card_fixture::fresh_cards(arena_, sizeof arena_);
+    put("genuine_edges", 'a', kTown);
+    const Bytes edges = pi_test::read_file(card_tool_files::card_dir('a') + "/" + kTown);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(load_and_play(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    for (const auto& [at, size] : {std::pair<u32, u32>{448 + 4544 + 10, 1}, {448 + 8896, 8}, {448 + 4232 + 160, 4},
+                                   {448 + 4412, 16}, {448 + 4444 + 16, 4}, {448 + 4122, 16}, {448 + 4116, 1}}) {
+        EXPECT_EQ(Bytes(common_data.save.image + at, common_data.save.image + at + size),
+                  Bytes(edges.begin() + card_fixture::kMain + at, edges.begin() + card_fixture::kMain + at + size))
+            << "at " << at;
+    }
+    card_fixture::fake_aram = false;
     // An undamaged town loads without a word.
     clear_card('a');
     card_fixture::end_town();

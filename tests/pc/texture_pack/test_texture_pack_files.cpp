@@ -223,6 +223,56 @@ TEST(TexturePackImages, ChannelOrderAndHalving) {
     pc_tp_image_free(&img);
 }
 
+// Texels whose channels are not whole bytes, decoded from known words: each
+// channel scaled to 8 bits with rounding (10 bits: v x 255 / 1023; 2-bit
+// alpha 0, 85, 170, 255; 16 bits: v x 255 / 65535), a channel without a mask
+// 0 and alpha 255. Masks that overlap or have holes are refused.
+TEST(TexturePackImages, TenAndSixteenBitChannels) {
+    constexpr u32 kA2 = 0xC0000000u;
+    const auto ten = [](u32 a, u32 hi, u32 mid, u32 lo) { return a << 30 | hi << 20 | mid << 10 | lo; };
+    struct Case {
+        const char* what;
+        s32 dxgi;           // -1: masks in the header
+        u32 masks[4];       // red, green, blue, alpha
+        u32 texels[2];
+        const char* rgba;   // both texels, or nullptr when refused
+    } cases[] = {
+        {"A2R10G10B10", -1, {0x3FF00000u, 0x000FFC00u, 0x3FFu, kA2}, {ten(3, 1023, 512, 3), ten(1, 2, 1022, 0)},
+         "ff8001ff00ff0055"},
+        {"X2R10G10B10", -1, {0x3FF00000u, 0x000FFC00u, 0x3FFu, 0}, {ten(0, 1023, 512, 3), ten(1, 2, 1022, 0)},
+         "ff8001ff00ff00ff"},
+        {"A2B10G10R10", -1, {0x3FFu, 0x000FFC00u, 0x3FF00000u, kA2}, {ten(2, 1023, 3, 512), ten(0, 0, 1023, 1)},
+         "8001ffaa00ff0000"},
+        {"G16R16", -1, {0xFFFFu, 0xFFFF0000u, 0, 0}, {0x00818000u, 0x7FFFFFFFu}, "800100ffff7f00ff"},
+        {"DXGI R10G10B10A2", 24, {}, {ten(2, 1023, 3, 512), ten(0, 0, 1023, 1)}, "8001ffaa00ff0000"},
+        {"DXGI R16G16", 35, {}, {0x00818000u, 0x7FFFFFFFu}, "800100ffff7f00ff"},
+        {"masks that overlap", -1, {0x0000FFFFu, 0x00FFFF00u, 0, 0}, {0, 0}, nullptr},
+        {"a mask with holes", -1, {0x0F0Fu, 0xF000u, 0, 0}, {0, 0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file = c.dxgi >= 0 ? dds(2, 1, "DX10", 0, 0, c.dxgi) : dds(2, 1, nullptr, 32, c.masks[0]);
+        if (c.dxgi < 0) {
+            std::memcpy(&file[96], &c.masks[1], 4);
+            std::memcpy(&file[100], &c.masks[2], 4);
+            std::memcpy(&file[104], &c.masks[3], 4);
+        }
+        for (const u32 t : c.texels) {
+            for (s32 k = 0; k < 4; k++) file.push_back((u8)(t >> (8 * k)));
+        }
+        auto l = load(file, 0);
+        if (c.rgba == nullptr) {
+            EXPECT_EQ(l->ok, 0);
+            continue;
+        }
+        ASSERT_EQ(l->ok, 1);
+        EXPECT_EQ(l->img.format, PC_GFX_TEXFMT_RGBA8);
+        EXPECT_EQ(pi_test::hex(l->img.data, 8), c.rgba);
+        file.pop_back();
+        EXPECT_EQ(load(file, 0)->ok, 0) << "one byte short";
+    }
+}
+
 TEST(TexturePackImages, Png) {
     auto small = load(fixture("blocks/small.png"), 1);
     ASSERT_EQ(small->ok, 1);

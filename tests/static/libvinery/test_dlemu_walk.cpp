@@ -316,6 +316,25 @@ TEST_F(DlemuWalk, CallsIntoEightByteListsRunTheirWidenedCopy) {
     EXPECT_EQ(dlemu_class.end_dl, 1u);
 }
 
+// A list the disc leaves zero (an object the map does not fill) has no end
+// command of its own: its widened copy ends all the same, so a call to it
+// runs no-ops and comes back, reading nothing past the copy.
+TEST_F(DlemuWalk, ZeroEightByteListCalledFromTheRootEndsWithItsCopy) {
+    static u8 raw[5 * 8];
+    const PCDataFixup fixup = {raw, sizeof(raw), PC_FIXUP_RAW_DL};
+    pc_fixup_apply(&fixup);
+    ASSERT_NE(pc_raw_dl_host(raw), static_cast<void*>(raw));
+
+    List l;
+    Gfx* root = l.add({call(raw), mark(1), end()});
+    u32 errors = 0;
+    const std::string out = walk(root, &errors);
+    EXPECT_TRUE(marked(1));
+    EXPECT_EQ(errors, 0u);
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(draws().empty());
+}
+
 TEST_F(DlemuWalk, SegmentIndicesPastTheTableAreRefused) {
     List l;
     Gfx* root = l.add({segment_raw(15 * 4, 0x1515), segment_raw(16 * 4, 0xBAD), segment_raw(0xFFFC, 0xBAD),

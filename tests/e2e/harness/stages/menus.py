@@ -104,8 +104,10 @@ STAGES = {
                   "order_named": talk_window([b"CLOCK costs 1218 bells. Order it?"], [b"Yes", b"No"])},
         "args": ["--autosave"],
     },
+    # The design window and the calendar open on a disc that leaves their
+    # 8-byte mode lists zero: each ends at its converted copy.
     "design": {
-        "disc": "continue",
+        "disc": "continue_unfilled_lists",
         "card": ["home_town", "design_file"],
         "order": [
             exact("[PC] play_init: scene 7"),
@@ -124,7 +126,7 @@ STAGES = {
                                                 b"DOTS", b"PLAIN"])},
     },
     "calendar": {
-        "disc": "continue",
+        "disc": "continue_unfilled_lists",
         "card": ["home_town"],
         "order": [
             exact("[PC] play_init: scene 7"),
