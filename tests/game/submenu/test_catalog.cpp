@@ -1,12 +1,14 @@
 // The catalog: its pages' index lists and display order, the pages built
 // from a player's collection bits, the preview's placement and price by
-// kind, the page change, the order's hand-back, the previews' animation and
-// a catalog that finds no room.
+// kind, the page change, the order's hand-back, the previews' animation, the
+// furniture preview's lit drawing and a catalog that finds no room.
 #include "menu_bench.h"
 #include "menu_models.h"
 
 #include "actor/furniture/ac_my_room.h"
 #include "frame/brevik.h"
+#include "frame/m_lights.h"
+#include "graphics/m_rcp.h"
 #include "submenu/m_hand_ovl.h"
 #include "submenu/m_needlework.h"
 #include "player_records/m_item_conv.h"
@@ -817,6 +819,199 @@ TEST_F(Catalog, PagesRowsMarksAndTabsFromTheDiscsModels) {
     EXPECT_EQ(menu_models::mismatch(menu_models::read_overlay(flat), {}), "") << "empty page";
     lines5[0] = saved_lines[0];
     lines5[1] = saved_lines[1];
+}
+
+// ---- the furniture preview's drawing ----
+// A piece with every part: two opaque and two translucent lists, a texture
+// and palette, a highlight of kind 1 and a draw entry of its own that marks
+// each buffer with a colour.
+namespace lit {
+Gfx opa[1] = {{0xDF000000u, 0}}, opa2[1] = {{0xDF000000u, 0}};
+Gfx xlu[1] = {{0xDF000000u, 0}}, xlu2[1] = {{0xDF000000u, 0}};
+u8 texture[32], palette[32];
+std::vector<const Ftr_record*> drawn;
+std::vector<const u8*> banks;
+std::vector<const My_Room_actor*> rooms;
+void dw(Ftr_record* piece, My_Room_actor* room, Game_play* play, u8* bank) {
+    drawn.push_back(piece);
+    banks.push_back(bank);
+    rooms.push_back(room);
+    gfx_buf_append(gfx_buf_opaque(play->game.graph), 0xFA000000u, 0x11111111u);
+    gfx_buf_append(gfx_buf_translucent(play->game.graph), 0xFA000000u, 0x22222222u);
+}
+Ftr_func func = {nullptr, nullptr, dw, nullptr, nullptr};
+Ftr_profile profile() {
+    Ftr_profile p{};
+    p.model_opa = opa;
+    p.model_opa2 = opa2;
+    p.model_xlu = xlu;
+    p.model_xlu2 = xlu2;
+    p.texture = texture;
+    p.palette = palette;
+    p.scale = 0.5f;
+    p.kankyo_kind = 1;
+    p.func = &func;
+    return p;
+}
+
+// The commands of a list as short lines, following the calls into lists
+// built in the frame's opaque and translucent buffers ("opa {" ... "}").
+struct Reader {
+    std::map<const void*, std::string> names;
+    std::vector<std::string> out;
+    bool in(const THA& tha, const void* p) const {
+        return p >= static_cast<const void*>(tha.start) && p < static_cast<const void*>(tha.start + tha.size);
+    }
+    void walk(const Gfx* g, const Gfx* end, s32 depth) {
+        s32 lights = 0;
+        for (; end == nullptr || g < end; g++) {
+            const u32 w0 = static_cast<u32>(g->w0);
+            const void* addr = reinterpret_cast<const void*>(static_cast<uintptr_t>(g->w1));
+            char buf[96];
+            switch (w0 >> 24) {
+                case 0xDF:
+                    if (end == nullptr) return;
+                    break;
+                case 0xDE: {
+                    const auto it = names.find(addr);
+                    if (it != names.end()) {
+                        out.push_back(it->second);
+                    } else if (depth < 3 && (in(graph_class.polygon_opaque_thaga.tha, addr) ||
+                                             in(graph_class.polygon_translucent_thaga.tha, addr))) {
+                        out.push_back(in(graph_class.polygon_opaque_thaga.tha, addr) ? "opa {" : "xlu {");
+                        walk(static_cast<const Gfx*>(addr), nullptr, depth + 1);
+                        out.push_back("}");
+                    }
+                    break;
+                }
+                case 0xCE: out.push_back("edge " + std::to_string(g->w1 & 255)); break;
+                case 0xD5: out.push_back(w0 & 1 ? "alternative geometry" : "normal geometry"); break;
+                case 0xDA: out.push_back("mtx"); break;
+                case 0xFA:
+                    std::snprintf(buf, sizeof buf, "prim %08x", static_cast<u32>(g->w1));
+                    out.push_back(buf);
+                    break;
+                case 0xDB:
+                    if ((w0 & 0x00FF0000u) == 0x00020000u) {
+                        lights = static_cast<s32>(g->w1 / 24);
+                        out.push_back("lights " + std::to_string(lights));
+                    } else if ((w0 & 0x00FF0000u) == 0x00060000u && names.count(addr) != 0) {
+                        out.push_back("seg " + std::to_string((w0 & 0xFFFF) / 4) + " " + names.at(addr));
+                    }
+                    break;
+                case 0xDC:
+                    if (w0 == 0xDC08000Au) {
+                        out.push_back("hilite");
+                    } else if (w0 >= 0xDC08060Au && (w0 - 0xDC08060Au) % 0x300u == 0) {
+                        const s32 n = static_cast<s32>((w0 - 0xDC08060Au) / 0x300u);
+                        const Light_entry* e = static_cast<const Light_entry*>(addr);
+                        if (n < lights) {
+                            std::snprintf(buf, sizeof buf, "light %d,%d,%d from %d,%d,%d", e->col[0], e->col[1],
+                                          e->col[2], e->u.d.dir[0], e->u.d.dir[1], e->u.d.dir[2]);
+                        } else {
+                            std::snprintf(buf, sizeof buf, "ambient %d,%d,%d", e->col[0], e->col[1], e->col[2]);
+                        }
+                        out.push_back(buf);
+                    }
+                    break;
+                default: break;
+            }
+        }
+    }
+};
+}  // namespace lit
+
+TEST_F(Catalog, FurniturePreviewIsLitAndDrawnOpaqueThenTranslucent) {
+    set_bit(priv()->ftr_collect, 214);
+    Catalog_Overlay* cl = open_catalog();
+    ASSERT_NE(cl, nullptr);
+    const Ftr_profile piece = lit::profile();
+    Catalog_preview* shown = &cl->previews[cl->active];
+    shown->kind = mCL_KIND_FTR;
+    shown->profile = &piece;
+    lit::Reader r;
+    r.names = {{lit::opa, "opa model"}, {lit::opa2, "opa model 2"}, {lit::xlu, "xlu model"},
+               {lit::xlu2, "xlu model 2"}, {lit::texture, "texture"}, {lit::palette, "palette"},
+               {&z_gsCPModeSet_Data[2 * RCP_PRESET_RECORDS], "lit fog"}};
+    const std::vector<std::string> opaque_part = {
+        "lights 1", "light 255,255,245 from 0,60,60", "ambient 105,90,90", "seg 8 texture", "seg 9 palette",
+        "hilite", "mtx", "opa model", "opa model 2", "mtx", "prim 11111111"};
+    const std::vector<std::string> translucent_part = {
+        "lights 1", "light 255,255,245 from 0,60,60", "ambient 105,90,90", "seg 8 texture", "seg 9 palette",
+        "mtx", "xlu model", "xlu model 2", "mtx", "prim 22222222"};
+    struct Case {
+        const char* what;
+        s32 index;
+        std::vector<std::string> edge_on, edge_off;
+    } cases[] = {
+        {"a plain piece: the edge at 127", 214, {"edge 127"}, {"edge 144"}},
+        {"a piece of its own edge", 65, {"edge 11"}, {"edge 144"}},
+        {"a piece of the alternative geometry", 1046, {"edge 127", "alternative geometry"},
+         {"edge 144", "normal geometry"}},
+    };
+    for (const Case& c : cases) {
+        shown->ftr.name = static_cast<u16>(c.index);
+        lit::drawn.clear();
+        lit::banks.clear();
+        lit::rooms.clear();
+        graph_setup_double_buffer(&graph_class);
+        mCL_set_dl(submenu(), play());
+        r.out.clear();
+        r.walk(graph_class.overlay_start, THA_GA_getHeadPtr(&graph_class.overlay_thaga), 0);
+        // Each part: its combiner, its state, the light, the piece's
+        // texture, its models and its own draw, the state undone; the
+        // translucent part called at the end of the opaque one.
+        auto part = [&](const char* open, const std::vector<std::string>& body) {
+            std::vector<std::string> out = {open, "lit fog"};
+            out.insert(out.end(), c.edge_on.begin(), c.edge_on.end());
+            out.insert(out.end(), body.begin(), body.end());
+            out.insert(out.end(), c.edge_off.begin(), c.edge_off.end());
+            return out;
+        };
+        std::vector<std::string> want = part("opa {", opaque_part);
+        const std::vector<std::string> inner = part("xlu {", translucent_part);
+        want.insert(want.end(), inner.begin(), inner.end());
+        want.push_back("}");
+        want.push_back("}");
+        std::vector<std::string> got;
+        const auto from = std::find(r.out.begin(), r.out.end(), "opa {");
+        for (auto it = from; it != r.out.end() && got.size() < want.size(); ++it) got.push_back(*it);
+        EXPECT_EQ(got, want) << c.what;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), "opa {"), 1) << c.what;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), "hilite"), 1) << c.what << ": the opaque highlight only";
+        ASSERT_EQ(lit::drawn.size(), 1u) << c.what;
+        EXPECT_EQ(lit::drawn[0], &shown->ftr) << c.what << ": on the preview's piece";
+        EXPECT_EQ(lit::banks[0], shown->data) << c.what << ": with its data area";
+        EXPECT_EQ(lit::rooms[0], nullptr) << c.what << ": no room";
+        EXPECT_EQ(get_Matrix_now(), Matrix_stack) << c.what;
+    }
+    // A highlight of kind 2 goes with the translucent part; a piece of
+    // translucent lists alone takes its texture there only.
+    Ftr_profile glass = piece;
+    glass.kankyo_kind = 2;
+    glass.model_opa = glass.model_opa2 = nullptr;
+    shown->profile = &glass;
+    shown->ftr.name = 214;
+    graph_setup_double_buffer(&graph_class);
+    mCL_set_dl(submenu(), play());
+    r.out.clear();
+    r.walk(graph_class.overlay_start, THA_GA_getHeadPtr(&graph_class.overlay_thaga), 0);
+    const auto xlu_at = std::find(r.out.begin(), r.out.end(), "xlu {");
+    ASSERT_NE(xlu_at, r.out.end());
+    EXPECT_EQ(std::count(r.out.begin(), xlu_at, "hilite"), 0);
+    EXPECT_EQ(std::count(xlu_at, r.out.end(), "hilite"), 1);
+    EXPECT_EQ(std::count(r.out.begin(), xlu_at, "seg 8 texture"), 0);
+    EXPECT_EQ(std::count(xlu_at, r.out.end(), "seg 8 texture"), 1);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), "opa model"), 0);
+    // The scene's own buffers branch over the preview's lists: each starts
+    // with a branch to its head.
+    const Gfx* opa_start = graph_class.polygon_opaque_start;
+    const Gfx* xlu_start = graph_class.polygon_translucent_start;
+    EXPECT_EQ(static_cast<u32>(opa_start[0].w0) >> 24, 0xDEu);
+    EXPECT_EQ(reinterpret_cast<const Gfx*>(opa_start[0].w1), THA_GA_getHeadPtr(&graph_class.polygon_opaque_thaga));
+    EXPECT_EQ(static_cast<u32>(xlu_start[0].w0) >> 24, 0xDEu);
+    EXPECT_EQ(reinterpret_cast<const Gfx*>(xlu_start[0].w1),
+              THA_GA_getHeadPtr(&graph_class.polygon_translucent_thaga));
 }
 
 }  // namespace

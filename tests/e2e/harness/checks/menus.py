@@ -240,7 +240,7 @@ def catalog_window(current, for_sale):
 
 
 # The catalog's furniture preview of the water bowl, whose skeleton the test
-# disc gives (make_e2e_disc.CATALOG_BOWL): its box in the bowl's colour
+# disc gives (make_e2e_disc.CATALOG_BOWL): its lit box in the bowl's colour
 # inside the preview's place below the rows (the 3-D view's square), at
 # least CATALOG_BOWL_LEAST pixels, and hardly any of that colour elsewhere.
 CATALOG_BOWL_PLACE = (160, 250, 420, SCREEN_H)
@@ -257,6 +257,20 @@ def catalog_bowl_shown(pixels):
         return "the preview shows %d pixels of the bowl's %s, not %d" % (inside, colour, CATALOG_BOWL_LEAST)
     if outside > inside // 10:
         return "%d pixels of the bowl's colour outside its preview place" % outside
+    return None
+
+
+def catalog_bowl_lit(pixels):
+    """The bowl under the catalog's light: its box turned away from the
+    light in the ambient light's share of the bowl's colour, beside the
+    lit one (catalog_bowl_shown)."""
+    colour = make_e2e_disc.CATALOG_BOWL_SHADE
+    flags = colour_flags(pixel_rows(pixels), colour)
+    x0, y0, x1, y1 = CATALOG_BOWL_PLACE
+    inside = sum(flags[SCREEN_W * y + x0:SCREEN_W * y + x1].count(1) for y in range(y0, y1))
+    if inside < CATALOG_BOWL_LEAST:
+        return "the preview shows %d pixels of the bowl's unlit side %s, not %d" % (inside, colour,
+                                                                                  CATALOG_BOWL_LEAST)
     return None
 
 

@@ -7,7 +7,7 @@ from make_card_fixture import TUNE_TOWN_NOTES
 from ..cards import SD_IMAGE
 from ..checks.first_day import check_order_kept
 from ..checks.menus import (
-    catalog_bowl_shown, catalog_cursor_on, catalog_flat_paper, catalog_flat_picture, catalog_flat_record,
+    catalog_bowl_lit, catalog_bowl_shown, catalog_cursor_on, catalog_flat_paper, catalog_flat_picture, catalog_flat_record,
     catalog_window, check_catalog_bowl_only, check_sd_photo, check_sd_refused, counter_hidden, counter_shown,
     film_says, film_window, town_tune_score)
 from ..lines import ending, exact
@@ -49,7 +49,7 @@ STAGES = {
         ],
         "shots": {"catalog": all_of(catalog_cursor_on(2, [b"CHAIR", b"BOWL", b"CLOCK", b"LAMP", b"BED"]),
                                     catalog_window(0, True)),
-                  "catalog_bowl": all_of(catalog_bowl_shown, catalog_window(0, False))},
+                  "catalog_bowl": all_of(catalog_bowl_shown, catalog_bowl_lit, catalog_window(0, False))},
         # The bowl's check fails on the third row's preview (the clock has no model).
         "card_check": check_catalog_bowl_only,
     },
