@@ -1014,4 +1014,71 @@ TEST_F(Catalog, FurniturePreviewIsLitAndDrawnOpaqueThenTranslucent) {
               THA_GA_getHeadPtr(&graph_class.polygon_translucent_thaga));
 }
 
+// Where the front page's texts stand, the window at (10, 4): the seven
+// names 18 apart from (130, 49) at 0.875, white on the cursor's row and
+// grey on the others; the position and count at 0.75 on line 178, moved
+// right by how few digits they have; the price at (58, 164), or the
+// not-for-sale text 9 further right.
+TEST_F(Catalog, PageTextsStandInTheirPlaces) {
+    const u16 more[4] = {30, 31, 32, 33};
+    for (s32 i = 0; i < 4; i++) mCL_furniture_list[5 + i] = {more[i], 0, 0};
+    for (s32 i = 0; i < 9; i++) set_bit(priv()->ftr_collect, mCL_furniture_list[i].index);
+    Catalog_Overlay* cl = open_catalog();
+    ASSERT_NE(cl, nullptr);
+    Catalog_list& list = cl->lists[mCL_FURNITURE];
+    ASSERT_EQ(list.count, 9);
+    info()->position[0] = 10.0f;
+    info()->position[1] = 4.0f;
+    const std::string not_for_sale = "\x1A\xF6\x01\x1A\xC3";
+    struct Case {
+        const char* what;
+        s16 count, top, cursor;
+        u32 price;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"nine rows, the third lit, for sale", 9, 1, 2, 300,
+         {"ROW 0      @130,49 rgb 155,155,155 s0.875", "ROW 1      @130,67 rgb 155,155,155 s0.875",
+          "ROW 2      @130,85 rgb 255,255,255 s0.875", "ROW 3      @130,103 rgb 155,155,155 s0.875",
+          "ROW 4      @130,121 rgb 155,155,155 s0.875", "ROW 5      @130,139 rgb 155,155,155 s0.875",
+          "ROW 6      @130,157 rgb 155,155,155 s0.875", "  4 @185.5,178 rgb 255,0,0 s0.75",
+          "  9 @211.5,178 rgb 20,20,70 s0.75", "  300 @58,164 rgb 255,0,0 s0.75"}},
+        {"the first row lit, not for sale", 9, 0, 0, 0,
+         {"ROW 0      @130,49 rgb 255,255,255 s0.875", "ROW 1      @130,67 rgb 155,155,155 s0.875",
+          "ROW 2      @130,85 rgb 155,155,155 s0.875", "ROW 3      @130,103 rgb 155,155,155 s0.875",
+          "ROW 4      @130,121 rgb 155,155,155 s0.875", "ROW 5      @130,139 rgb 155,155,155 s0.875",
+          "ROW 6      @130,157 rgb 155,155,155 s0.875", "  1 @185.5,178 rgb 255,0,0 s0.75",
+          "  9 @211.5,178 rgb 20,20,70 s0.75", not_for_sale + " @67,164 rgb 255,0,0 s0.75"}},
+        {"two digits of position, three of count", 120, 50, 6, 12345,
+         {"ROW 6      @130,157 rgb 255,255,255 s0.875", " 57 @176.5,178 rgb 255,0,0 s0.75",
+          "120 @207,178 rgb 20,20,70 s0.75", "12345 @58,164 rgb 255,0,0 s0.75"}},
+        {"three digits of position", 120, 100, 4, 5,
+         {"ROW 6      @130,157 rgb 155,155,155 s0.875", "105 @172,178 rgb 255,0,0 s0.75",
+          "120 @207,178 rgb 20,20,70 s0.75", "    5 @58,164 rgb 255,0,0 s0.75"}},
+        {"an empty page: position 0, no price", 0, 0, 0, 300,
+         {"ROW 6      @130,157 rgb 155,155,155 s0.875", "  0 @185.5,178 rgb 255,0,0 s0.75",
+          "  0 @211.5,178 rgb 20,20,70 s0.75"}},
+    };
+    for (s32 r = 0; r < mCL_ROWS; r++) {
+        const std::string name = "ROW " + std::to_string(r) + "     ";
+        std::memcpy(list.names[r], name.data(), mCL_NAME_LEN);
+    }
+    for (const Case& c : cases) {
+        list.count = c.count;
+        list.top = c.top;
+        list.cursor = c.cursor;
+        cl->previews[cl->active].price = c.price;
+        rec().font_lines.clear();
+        graph_setup_double_buffer(&graph_class);
+        mCL_set_dl(submenu(), play());
+        const std::vector<std::string>& got = rec().font_lines;
+        // The tail of the page's lines: the whole page for the first cases.
+        ASSERT_GE(got.size(), c.lines.size()) << c.what;
+        const std::vector<std::string> tail(got.end() - static_cast<long>(c.lines.size()), got.end());
+        EXPECT_EQ(tail, c.lines) << c.what;
+        EXPECT_EQ(got.size(), static_cast<size_t>(c.count > 0 ? 10 : 9)) << c.what;
+    }
+    list.count = 9;
+    list.top = 0;
+}
+
 }  // namespace
