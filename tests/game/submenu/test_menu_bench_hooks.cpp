@@ -94,6 +94,6 @@ extern "C" void __wrap__Z7Na_InsttPh(u16 melody, u8* notes) {
 
 extern "C" u8 __real__Z15Na_InstCountGetv(void);
 extern "C" u8 __wrap__Z15Na_InstCountGetv(void) {
-    if (active != nullptr) return active->tune_playing ? 3 : 254;
+    if (active != nullptr) return active->tune_playing ? active->tune_note : 254;
     return __real__Z15Na_InstCountGetv();
 }

@@ -4,6 +4,7 @@
 #include "menu_bench.h"
 #include "menu_dl_trace.h"
 
+#include "submenu/m_editEndChk_ovl.h"
 #include "submenu/m_mscore_ovl.h"
 #include "villagers/m_town_tune.h"
 
@@ -327,59 +328,71 @@ TEST_F(TuneScore, ScoreDrawsItsPicturesInOrder) {
         s32 state, cursor, pulse;
         bool playing;
         u16 held;
+        bool check_sliding;  // the edit-end check on its way in or out
         const char* from;
         std::vector<std::string> lines;
         std::vector<std::string> absent;
     };
     const Case cases[] = {
         {"playing on note 2, X held: the window, X pressed, the end button blue, the bar, note 0 and its letter",
-         mSM_OVL_PROC_PLAY, 2, 6, false, BUTTON_X, "mtx 4,-2",
+         mSM_OVL_PROC_PLAY, 2, 6, false, BUTTON_X, false, "mtx 4,-2",
          {"mtx 4,-2", "onp_win_model", "seg 8 X pressed", "onp_win_x_model", "seg 8 Y up", "onp_win_y_model",
           "seg 8 R up", "onp_win_r_model", "seg 8 START up", "onp_win_start_model", "prim 0,0,255,255",
           "onp_win_end_model", "mtx -44.6,18", "onp_win_bar_model",
           "mtx -87,-7", "prim 0,10,20,255", "env 30,40,50,255", "seg 8 note 0", "onp_win_onpu_model",
           "mtx -87,-16", "prim 0,0,255,255", "seg 8 letter 15", "onp_win_moji_model"},
          {"seg 8 X up"}},
-        {"the cursor's note pulses and its letter is red", mSM_OVL_PROC_PLAY, 2, 6, false, 0, "mtx -45,-3 scale 1.1,1.1",
+        {"the cursor's note pulses and its letter is red", mSM_OVL_PROC_PLAY, 2, 6, false, 0, false, "mtx -45,-3 scale 1.1,1.1",
          {"mtx -45,-3 scale 1.1,1.1", "prim 2,10,20,255", "env 32,40,50,255", "seg 8 note 2", "onp_win_onpu_model",
           "mtx -45,-16", "prim 255,0,0,255", "seg 8 letter 13", "onp_win_moji_model", "mtx -24,-1"},
          {"seg 8 X pressed"}},
-        {"the first row's last note, 21 on a note", mSM_OVL_PROC_PLAY, 2, 0, false, 0, "mtx 60,7",
+        {"the first row's last note, 21 on a note", mSM_OVL_PROC_PLAY, 2, 0, false, 0, false, "mtx 60,7",
          {"mtx 60,7", "prim 7,10,20,255", "env 37,40,50,255", "seg 8 note 7", "onp_win_onpu_model", "mtx 60,-16"},
          {}},
-        {"the second row from x - 71 and 50 lower", mSM_OVL_PROC_PLAY, 2, 0, false, 0, "mtx -67,-41",
+        {"the second row from x - 71 and 50 lower", mSM_OVL_PROC_PLAY, 2, 0, false, 0, false, "mtx -67,-41",
          {"mtx -67,-41", "prim 8,10,20,255", "env 38,40,50,255", "seg 8 note 8", "onp_win_onpu_model",
           "mtx -67,-66", "prim 0,0,255,255", "seg 8 letter 7", "onp_win_moji_model"},
          {}},
-        {"the silent values' own pictures", mSM_OVL_PROC_PLAY, 2, 0, false, 0, "mtx 59,-29",
+        {"the silent values' own pictures", mSM_OVL_PROC_PLAY, 2, 0, false, 0, false, "mtx 59,-29",
          {"mtx 59,-29", "prim 14,10,20,255", "env 44,40,50,255", "seg 8 rest", "onp_win_onpu_model", "mtx 59,-66",
           "prim 0,0,255,255", "seg 8 letter 1", "onp_win_moji_model", "mtx 80,-27", "prim 15,10,20,255",
           "env 45,40,50,255", "seg 8 hold", "onp_win_onpu_model"},
          {}},
-        {"the bar in the second row: 19 further, 50 lower", mSM_OVL_PROC_PLAY, 9, 0, false, 0, "onp_win_end_model",
+        {"the bar in the second row: 19 further, 50 lower", mSM_OVL_PROC_PLAY, 9, 0, false, 0, false, "onp_win_end_model",
          {"onp_win_end_model", "mtx -46.8,-32", "onp_win_bar_model"}, {}},
-        {"the end button red under the cursor, no bar", mSM_OVL_PROC_PLAY, 16, 4, false, 0, "onp_win_start_model",
+        {"the end button red under the cursor, no bar", mSM_OVL_PROC_PLAY, 16, 4, false, 0, false, "onp_win_start_model",
          {"onp_win_start_model", "prim 255,0,0,255", "onp_win_end_model", "mtx -87,-7"},
          {"onp_win_bar_model"}},
-        {"before the first press: no bar, no pulse", mSM_OVL_PROC_PLAY, -1, 6, false, 0, "onp_win_end_model",
+        {"before the first press: no bar, no pulse", mSM_OVL_PROC_PLAY, -1, 6, false, 0, false, "onp_win_end_model",
          {"onp_win_end_model", "mtx -87,-7"}, {"onp_win_bar_model", "prim 255,0,0,255"}},
         {"a tune playing on note 3: the bar there, its lit picture, no letter, no pulse", mSM_OVL_PROC_PLAY, 2, 6,
-         true, 0, "mtx -23.4,18",
+         true, 0, false, "mtx -23.4,18",
          {"mtx -23.4,18", "onp_win_bar_model"}, {"mtx -45,-3 scale 1.1,1.1"}},
-        {"the played note", mSM_OVL_PROC_PLAY, 2, 6, true, 0, "mtx -24,-1",
+        {"the played note", mSM_OVL_PROC_PLAY, 2, 6, true, 0, false, "mtx -24,-1",
          {"mtx -24,-1", "prim 3,10,20,255", "env 33,40,50,255", "seg 8 lit 3", "onp_win_onpu_model", "mtx -3,1"},
          {"mtx -24,-16"}},
         {"waiting with the edit-end check not sliding: the hints stand up", mSM_OVL_PROC_WAIT, 2, 0, false,
-         BUTTON_X | BUTTON_START, "onp_win_model",
+         BUTTON_X | BUTTON_START, false, "onp_win_model",
          {"onp_win_model", "seg 8 X up", "onp_win_x_model", "seg 8 Y up", "onp_win_y_model", "seg 8 R up",
           "onp_win_r_model", "seg 8 START up", "onp_win_start_model"},
          {}},
         {"asking: the hints pressed; the question's window and cursor on its second line at half size",
-         mSM_OVL_PROC_OBEY, 2, 0, false, BUTTON_Y | BUTTON_R | BUTTON_START, "onp_win_model",
+         mSM_OVL_PROC_OBEY, 2, 0, false, BUTTON_Y | BUTTON_R | BUTTON_START, false, "onp_win_model",
          {"onp_win_model", "seg 8 X up", "onp_win_x_model", "seg 8 Y pressed", "onp_win_y_model", "seg 8 R pressed",
           "onp_win_r_model", "seg 8 START pressed", "onp_win_start_model"},
          {}},
-        {"the question last", mSM_OVL_PROC_OBEY, 2, 0, false, 0, "mtx -13,-67 scale 0.5,0.5",
+        {"waiting while the edit-end check slides: the held hints pressed", mSM_OVL_PROC_WAIT, 2, 0, false,
+         BUTTON_X | BUTTON_START, true, "onp_win_model",
+         {"onp_win_model", "seg 8 X pressed", "onp_win_x_model", "seg 8 Y up", "onp_win_y_model", "seg 8 R up",
+          "onp_win_r_model", "seg 8 START pressed", "onp_win_start_model"},
+         {}},
+        {"playing with the check sliding as well: the hints pressed", mSM_OVL_PROC_PLAY, 2, 0, false, BUTTON_R,
+         true, "onp_win_model",
+         {"onp_win_model", "seg 8 X up", "onp_win_x_model", "seg 8 Y up", "onp_win_y_model", "seg 8 R pressed"},
+         {}},
+        {"the bar at the first note", mSM_OVL_PROC_PLAY, 0, 0, false, 0, false, "onp_win_end_model",
+         {"onp_win_end_model", "mtx -87,18", "onp_win_bar_model", "mtx -87,-7"}, {}},
+        {"the question last", mSM_OVL_PROC_OBEY, 2, 0, false, 0, false, "mtx -13,-67 scale 0.5,0.5",
          {"mtx -13,-67 scale 0.5,0.5", "onp_win_q_model", "mtx -13,-75 scale 0.5,0.5", "onp_win_q_cursor_model"},
          {}},
     };
@@ -395,9 +408,14 @@ TEST_F(TuneScore, ScoreDrawsItsPicturesInOrder) {
         std::memcpy(ms()->notes, kTune, sizeof kTune);
         rec().tune_playing = c.playing;
         play()->game.pads[0].now.button = c.held;
+        EditEndChk_Overlay check{};
+        Submenu_Overlay* o = ovl();
+        o->editEndChk_ovl = c.check_sliding ? &check : nullptr;
+        o->menu_info[mSM_OVL_EDITENDCHK].proc_status = c.check_sliding ? mSM_OVL_PROC_MOVE : mSM_OVL_PROC_PLAY;
         rec().font_lines.clear();
         graph_setup_double_buffer(&graph_class);
         mMS_set_dl(submenu(), play());
+        o->editEndChk_ovl = nullptr;
         EXPECT_EQ(get_Matrix_now(), Matrix_stack) << c.what << ": the matrix stack back at its bottom";
         const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
         EXPECT_EQ(menu_dl_trace::slice(trace, c.from, c.lines.size()), c.lines) << c.what;
@@ -422,14 +440,33 @@ TEST_F(TuneScore, ScoreDrawsItsPicturesInOrder) {
             EXPECT_TRUE(rec().font_lines.empty()) << c.what;
         }
     }
-    rec().tune_playing = false;
-    // A question shrunk below 0.008 is gone.
-    info->proc_status = mSM_OVL_PROC_OBEY;
-    ms()->zoom = 0.007f;
+    // The tune on its first note: the bar there, the note lit, no letter.
+    info->proc_status = mSM_OVL_PROC_PLAY;
+    rec().tune_playing = true;
+    rec().tune_note = 0;
     graph_setup_double_buffer(&graph_class);
     mMS_set_dl(submenu(), play());
-    const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
-    EXPECT_EQ(std::count(trace.begin(), trace.end(), "onp_win_q_model"), 0);
+    std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+    EXPECT_EQ(menu_dl_trace::slice(trace, "mtx -87,18", 8),
+              (std::vector<std::string>{"mtx -87,18", "onp_win_bar_model", "mtx -87,-7", "prim 0,10,20,255",
+                                        "env 30,40,50,255", "seg 8 lit 0", "onp_win_onpu_model", "mtx -66,-5"}));
+    rec().tune_note = 3;
+    rec().tune_playing = false;
+    // A question drawn down to a zoom of 0.008, gone below it.
+    info->proc_status = mSM_OVL_PROC_OBEY;
+    for (const f32 zoom : {0.008f, 0.0079f}) {
+        ms()->zoom = zoom;
+        graph_setup_double_buffer(&graph_class);
+        mMS_set_dl(submenu(), play());
+        trace = menu_dl_trace::read(graph_class, names);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "onp_win_q_model"), zoom >= 0.008f ? 1 : 0) << zoom;
+    }
+    // A frame of the menus draws the score over the menu beneath.
+    info->proc_status = mSM_OVL_PROC_PLAY;
+    frame();
+    trace = menu_dl_trace::read(graph_class, names);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "onp_win_model"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "onp_win_onpu_model"), 16);
     std::memcpy(note_moji, kept, sizeof note_moji);
 }
 
