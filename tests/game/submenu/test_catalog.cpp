@@ -829,6 +829,9 @@ namespace lit {
 Gfx opa[1] = {{0xDF000000u, 0}}, opa2[1] = {{0xDF000000u, 0}};
 Gfx xlu[1] = {{0xDF000000u, 0}}, xlu2[1] = {{0xDF000000u, 0}};
 u8 texture[32], palette[32];
+u8 frame_a[32], frame_b[32];
+void* frames[2] = {frame_a, frame_b};
+Ftr_tex_anime anime = {frames, 2};
 std::vector<const Ftr_record*> drawn;
 std::vector<const u8*> banks;
 std::vector<const My_Room_actor*> rooms;
@@ -848,10 +851,22 @@ Ftr_profile profile() {
     p.model_xlu2 = xlu2;
     p.texture = texture;
     p.palette = palette;
+    p.tex_anime = &anime;
     p.scale = 0.5f;
     p.kankyo_kind = 1;
     p.func = &func;
     return p;
+}
+
+// What the preview's view was asked for.
+std::vector<std::string> views;
+mSM_CHANGE_VIEW_PROC real_change_view = nullptr;
+void change_view(Graph* graph, s16 angle, s32 width, s32 height, f32 distance, f32 height_ofs, f32 x, f32 y) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%d %dx%d at %g up %g, corner %g,%g", angle, width, height, distance, height_ofs, x,
+                  y);
+    views.push_back(buf);
+    real_change_view(graph, angle, width, height, distance, height_ofs, x, y);
 }
 
 // The commands of a list as short lines, following the calls into lists
@@ -886,7 +901,14 @@ struct Reader {
                 }
                 case 0xCE: out.push_back("edge " + std::to_string(g->w1 & 255)); break;
                 case 0xD5: out.push_back(w0 & 1 ? "alternative geometry" : "normal geometry"); break;
-                case 0xDA: out.push_back("mtx"); break;
+                case 0xDA: {
+                    MtxF m;
+                    Matrix_MtxtoMtxF(static_cast<const TarnMtx*>(addr), &m);
+                    const f32 sx = std::sqrt(m.m[0] * m.m[0] + m.m[1] * m.m[1] + m.m[2] * m.m[2]);
+                    std::snprintf(buf, sizeof buf, "mtx %.1f,%.1f,%.1f s%.2f", m.m[12], m.m[13], m.m[14], sx);
+                    out.push_back(buf);
+                    break;
+                }
                 case 0xFA:
                     std::snprintf(buf, sizeof buf, "prim %08x", static_cast<u32>(g->w1));
                     out.push_back(buf);
@@ -932,13 +954,25 @@ TEST_F(Catalog, FurniturePreviewIsLitAndDrawnOpaqueThenTranslucent) {
     lit::Reader r;
     r.names = {{lit::opa, "opa model"}, {lit::opa2, "opa model 2"}, {lit::xlu, "xlu model"},
                {lit::xlu2, "xlu model 2"}, {lit::texture, "texture"}, {lit::palette, "palette"},
+               {lit::frame_a, "frame 0"}, {lit::frame_b, "frame 1"},
                {&z_gsCPModeSet_Data[2 * RCP_PRESET_RECORDS], "lit fog"}};
+    // Turned half round, 0.8 of its size, moved by (10, -3, 5), then the
+    // piece's own 0.5; the third step of its two-frame texture animation.
+    shown->ftr.angle_y = 180.0f;
+    shown->scale = 0.8f;
+    shown->ftr.position = {10.0f, -3.0f, 5.0f};
+    shown->ftr.tex_anime_frame = 3;
+    const std::string placed = "mtx -8.0,-2.4,-4.0 s0.40";
     const std::vector<std::string> opaque_part = {
         "lights 1", "light 255,255,245 from 0,60,60", "ambient 105,90,90", "seg 8 texture", "seg 9 palette",
-        "hilite", "mtx", "opa model", "opa model 2", "mtx", "prim 11111111"};
+        "hilite", "seg 8 frame 1", placed, "opa model", "opa model 2", placed, "prim 11111111"};
     const std::vector<std::string> translucent_part = {
         "lights 1", "light 255,255,245 from 0,60,60", "ambient 105,90,90", "seg 8 texture", "seg 9 palette",
-        "mtx", "xlu model", "xlu model 2", "mtx", "prim 22222222"};
+        placed, "xlu model", "xlu model 2", placed, "prim 22222222"};
+    lit::real_change_view = ovl()->change_view_proc;
+    ovl()->change_view_proc = lit::change_view;
+    info()->position[0] = 10.0f;
+    info()->position[1] = 4.0f;
     struct Case {
         const char* what;
         s32 index;
@@ -954,6 +988,7 @@ TEST_F(Catalog, FurniturePreviewIsLitAndDrawnOpaqueThenTranslucent) {
         lit::drawn.clear();
         lit::banks.clear();
         lit::rooms.clear();
+        lit::views.clear();
         graph_setup_double_buffer(&graph_class);
         mCL_set_dl(submenu(), play());
         r.out.clear();
@@ -983,6 +1018,9 @@ TEST_F(Catalog, FurniturePreviewIsLitAndDrawnOpaqueThenTranslucent) {
         EXPECT_EQ(lit::drawn[0], &shown->ftr) << c.what << ": on the preview's piece";
         EXPECT_EQ(lit::banks[0], shown->data) << c.what << ": with its data area";
         EXPECT_EQ(lit::rooms[0], nullptr) << c.what << ": no room";
+        // Its own view: 256 square, 330 away and 25 up at 2304, its corner
+        // at (x + 15, 38 - y) in quarter pixels.
+        EXPECT_EQ(lit::views, std::vector<std::string>{"2304 256x256 at 330 up 25, corner 100,136"}) << c.what;
         EXPECT_EQ(get_Matrix_now(), Matrix_stack) << c.what;
     }
     // A highlight of kind 2 goes with the translucent part; a piece of
@@ -1012,6 +1050,35 @@ TEST_F(Catalog, FurniturePreviewIsLitAndDrawnOpaqueThenTranslucent) {
     EXPECT_EQ(static_cast<u32>(xlu_start[0].w0) >> 24, 0xDEu);
     EXPECT_EQ(reinterpret_cast<const Gfx*>(xlu_start[0].w1),
               THA_GA_getHeadPtr(&graph_class.polygon_translucent_thaga));
+    ovl()->change_view_proc = lit::real_change_view;
+}
+
+// A piece on a skeleton: every joint's model inside the opaque part, the
+// piece's texture in both parts.
+TEST_F(CatalogProfiles, FurniturePreviewDrawsItsSkeletonInTheOpaquePart) {
+    set_bit(priv()->ftr_collect, 214);
+    Catalog_Overlay* cl = open_catalog();
+    ASSERT_NE(cl, nullptr);
+    Catalog_preview* shown = &cl->previews[cl->active];
+    ASSERT_EQ(shown->item, ftr(214));
+    ASSERT_EQ(shown->ftr.keyframe.skeleton, &fake::skeleton);
+    Ftr_profile piece = *shown->profile;
+    piece.texture = lit::texture;
+    piece.model_opa = piece.model_opa2 = piece.model_xlu = piece.model_xlu2 = nullptr;
+    shown->profile = &piece;
+    lit::Reader r;
+    r.names = {{fake::list, "joint model"}, {lit::texture, "texture"}};
+    graph_setup_double_buffer(&graph_class);
+    mCL_set_dl(submenu(), play());
+    r.walk(graph_class.overlay_start, THA_GA_getHeadPtr(&graph_class.overlay_thaga), 0);
+    const auto opa_at = std::find(r.out.begin(), r.out.end(), "opa {");
+    const auto xlu_at = std::find(r.out.begin(), r.out.end(), "xlu {");
+    ASSERT_NE(opa_at, r.out.end());
+    ASSERT_NE(xlu_at, r.out.end());
+    EXPECT_EQ(std::count(opa_at, xlu_at, "joint model"), 2) << "both joints wear the model";
+    EXPECT_EQ(std::count(xlu_at, r.out.end(), "joint model"), 0);
+    EXPECT_EQ(std::count(opa_at, xlu_at, "seg 8 texture"), 1);
+    EXPECT_EQ(std::count(xlu_at, r.out.end(), "seg 8 texture"), 1);
 }
 
 // Where the front page's texts stand, the window at (10, 4): the seven
