@@ -761,6 +761,17 @@ TEST_F(CalendarMenu, EveryCellBoxedInItsClassWithItsMark) {
         EXPECT_EQ(menu_dl_trace::slice(trace, "mtx -59,-30", want.size()), want)
             << "class " << int(c.cls) << " day " << int(c.day) << " mark " << int(c.mark);
     }
+    // A mark past the three kinds (never made) draws nothing.
+    {
+        Calendar_Overlay copy = *cd();
+        copy.pages[14].marks[36] = 3;
+        graph_setup_double_buffer(&graph_class);
+        mCD_set_base_dl(&graph_class, &copy, 14, 5.0f, 0.0f);
+        const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+        EXPECT_EQ(menu_dl_trace::slice(trace, "mtx -59,-30", 5),
+                  (std::vector<std::string>{"mtx -59,-30", "prim 120,120,95,255", "env 70,70,40,255",
+                                            "cal_win_box_model", "mtx 5,-48"}));
+    }
     // All 37 cells get a box in the month view, empty ones too.
     graph_setup_double_buffer(&graph_class);
     mCD_set_base_dl(&graph_class, cd(), 14, 5.0f, 0.0f);
