@@ -257,6 +257,9 @@ void furniture_draw(Submenu* submenu, Game_play* play, const Catalog_preview* p,
         THA_GA* xlu_list = gfx_buf_translucent(graph);
         _texture_z_light_fog_prim(graph);
         _texture_z_light_fog_prim_xlu(graph);
+        // A model that leaves the primitive colour alone takes white, not
+        // the page's last colour.
+        both(graph, kPrimColour, 0xFFFFFFFFu);
         const s32 index = p->ftr.name;
         both(graph, kAlphaEdge, static_cast<u8>(aMR_GetAlphaEdge(index)));
         const bool selkor = aMR_DrawSelkorMode(index) != 0;

@@ -997,7 +997,7 @@ TEST_F(Catalog, FurniturePreviewIsLitAndDrawnOpaqueThenTranslucent) {
         // texture, its models and its own draw, the state undone; the
         // translucent part called at the end of the opaque one.
         auto part = [&](const char* open, const std::vector<std::string>& body) {
-            std::vector<std::string> out = {open, "lit fog"};
+            std::vector<std::string> out = {open, "lit fog", "prim ffffffff"};
             out.insert(out.end(), c.edge_on.begin(), c.edge_on.end());
             out.insert(out.end(), body.begin(), body.end());
             out.insert(out.end(), c.edge_off.begin(), c.edge_off.end());
