@@ -264,17 +264,26 @@ def winter_town_image():
 
 # The town-tune board's item: the unit the player faces to open the score.
 TUNE_BOARD = 14
+# The tune town's tune: 16 note values (0-13 sounding, 14 and 15 silent),
+# every one a height of its own on the score; packed 4 bits a note, the
+# first note highest.
+TOWN_TUNE = 142088
+TUNE_TOWN_NOTES = (0, 4, 8, 12, 13, 9, 5, 1, 14, 2, 6, 10, 15, 11, 7, 3)
 
 
 def tune_town_image():
     """winter_town's image with the town-tune board's item where the sign
     stood and on the unit south of it, where the walk up from the south
-    stops."""
+    stops, and a tune of every height."""
     img = winter_town_image()
     ux, uz = SIGN_UNIT
     grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
     for z in (uz, uz + 1):
         struct.pack_into("<H", img, grid + 2 * (z * 16 + ux), TUNE_BOARD)
+    tune = 0
+    for note in TUNE_TOWN_NOTES:
+        tune = tune << 4 | note
+    struct.pack_into("<Q", img, TOWN_TUNE, tune)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
 

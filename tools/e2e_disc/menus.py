@@ -524,7 +524,74 @@ def lock_notice_objects():
             for n, line in enumerate(WARNING_LOCKED_LINES)]
 
 
+# ---- the town tune's score ------------------------------------------------------
+# The score window (a frame round a pale face), the four hints below the
+# notes (each a grey picture of its own, up and pressed), the end button
+# right of the second row and the position bar behind the note it stands
+# at (both in the colour the program gives). A note is a 10-unit square of
+# its picture in the value's colour; the sounding values' pictures are
+# solid, so a note shows its colour over the whole square; each value stands
+# at its own height above its row (TUNE_NOTE_HEIGHTS). Letters are 8-unit
+# pictures. The clear question is a small framed window with a cursor.
+TUNE_WINDOW = ((-112, -100), (112, 56))
+TUNE_WINDOW_COLOURS = ((60, 40, 20), (235, 225, 200))
+TUNE_HINTS = {"onp_win_x_model": -104, "onp_win_y_model": -84, "onp_win_r_model": -64,
+              "onp_win_start_model": -44}
+TUNE_HINT_Y = (-96, -80)
+TUNE_END = ((88, -60), (108, -44))
+TUNE_BAR = ((-8, -24), (8, 26))
+TUNE_NOTE = ((-5, -5), (5, 5))
+TUNE_NOTE_HEIGHTS = [-4 + 3 * v for v in range(14)] + [8, 16]
+# The notes' colours by value: each far from the window's face, the bar's
+# pale blue and its neighbours.
+TUNE_NOTE_COLOURS = [(200, 30, 30), (30, 160, 30), (30, 30, 200), (200, 140, 0), (140, 0, 160), (0, 150, 150),
+                     (120, 60, 0), (220, 0, 140), (0, 90, 40), (90, 90, 0), (0, 0, 90), (160, 80, 120),
+                     (60, 120, 200), (110, 0, 0), (40, 40, 40), (90, 90, 90)]
+TUNE_LETTER_DY = -14
+TUNE_ROW2_DY = -50
+
+
+def town_tune_note_moji():
+    data = b""
+    for v in range(16):
+        r, g, b = TUNE_NOTE_COLOURS[v]
+        data += struct.pack(">Bb3B3B", v, TUNE_NOTE_HEIGHTS[v], r, g, b, r // 2, g // 2, b // 2)
+    return data
+
+
+def town_tune_note_place(n, value, x=0, y=0):
+    """Where note n (0-15) of `value` stands, in window units, the score at
+    (x, y)."""
+    second = n >= 8
+    nx = x + (-71 if second else -91) + 21 * (n % 8)
+    return (nx, y + (TUNE_ROW2_DY if second else 0) + TUNE_NOTE_HEIGHTS[value])
+
+
+def town_tune_objects():
+    solid = tiled_picture(16, 16, 4, lambda x, y: 15)
+    note = (8, TEX_NATIVE_I4, 16, 16)
+    out = [("onp_win_model",) + framed_panel_model(TUNE_WINDOW, TUNE_WINDOW_COLOURS),
+           ("onp_win_end_model",) + plain_quad_model(TUNE_END),
+           ("onp_win_bar_model",) + plain_quad_model(TUNE_BAR, (200, 220, 255)),
+           ("onp_win_onpu_model",) + textured_quad_model(TUNE_NOTE, note),
+           ("onp_win_moji_model",) + textured_quad_model(((-4, -4), (4, 4)), note),
+           ("onp_win_q_model",) + framed_panel_model(((-40, -36), (60, 24)), TUNE_WINDOW_COLOURS, 2),
+           ("onp_win_q_cursor_model",) + plain_quad_model(((-14, -12), (-6, -4)), (255, 0, 200)),
+           ("onp_win_button_tex", b"".join(ring_picture(16, 16, 4, n) for n in range(8)), None),
+           ("onp_win_onpu_tex_rgb_i4", solid * 14, None),
+           ("onp_win_onpu_lit_tex_rgb_i4", ring_picture(16, 16, 4, 1) * 14, None),
+           ("onp_win_z_tex_rgb_i4", ring_picture(16, 16, 4, 0), None),
+           ("onp_win_onpu8_tex_rgb_i4", ring_picture(16, 16, 4, 2), None),
+           ("onp_win_moji_tex", b"".join(ring_picture(16, 16, 4, n % 8) for n in range(16)), None),
+           ("note_moji", town_tune_note_moji(), [(0, 128, RAW)])]
+    y0, y1 = TUNE_HINT_Y
+    for name, x in TUNE_HINTS.items():
+        out.append((name,) + textured_quad_model(((x, y0), (x + 16, y1)), note, (90, 90, 90)))
+    return out
+
+
 def design_calendar_diary_objects():
     """The design editor's, the calendar's and the diary's models and
-    pictures, and the locked diary's notice."""
-    return design_window_objects() + calendar_objects() + diary_objects() + lock_notice_objects()
+    pictures, the locked diary's notice, and the town tune's score."""
+    return (design_window_objects() + calendar_objects() + diary_objects() + lock_notice_objects() +
+            town_tune_objects())

@@ -4,12 +4,13 @@ import struct
 
 import make_msg_archive
 
-from .relocation import HALF, POINTER, RAW, WORD
-from .models import ANIMATION_FRAMES_OFFSET, stand_in_animation
+import disc_models
+
+from .relocation import HALF, POINTER, RAW, VERTEX, WORD
+from .models import (ANIMATION_FRAMES_OFFSET, BOX_TRIANGLES, OPAQUE_SURFACE, TEXTURE_OFF, stand_in_animation)
 from .actors import (ACTOR_LIST_RECORDS, HOUSE_NPC_CONTROL_PROFILE, NPC_MODEL_BANK, PLAYER_PROFILE, actor_record,
     control_list)
 from .menus import TEX_NATIVE_CI4, flat_quad, menu_model, textured_quad_model
-from .scenery import shape_model
 from .rooms import FTR_INDEX_NUM, room_profile_rows
 from .town import continue_disc_objects, continue_messages
 
@@ -50,11 +51,48 @@ def catalog_objects():
 # The second row's piece, the water bowl, moves on a skeleton: the disc
 # fills its skeleton and animation and the room the program keeps for their
 # tables and model, and links them with pointer records: two joints, the
-# second wearing a box in the bowl's own colour, its y rotation keyed by two
-# keys that swing it from one side to the other and back.
+# second wearing two lit boxes side by side in the bowl's own colour, its y
+# rotation keyed by two keys that swing it from one side to the other and
+# back. The left box's normals point up, so the catalog's light from the
+# front and above saturates it to the bowl's colour; the right box's point
+# down, away from the light, leaving the ambient light's share of it
+# (CATALOG_BOWL_SHADE). Both stay so while the bowl turns about its upright.
 CATALOG_BOWL = "dov_mizunomi"
 CATALOG_BOWL_COLOUR = (230, 0, 200)
 CATALOG_BOWL_BOX = ((-600, 0, -300), (600, 1200, 300))
+CATALOG_AMBIENT = (105, 90, 90)
+CATALOG_BOWL_SHADE = tuple(c * a // 255 for c, a in zip(CATALOG_BOWL_COLOUR, CATALOG_AMBIENT))
+GEOMETRY_LIT = (0xD9000000, 0x00220005)  # z-buffer, shade, lighting, smooth
+
+
+def combine_prim_shade():
+    """The colour combiner giving the primitive colour times the shade (the
+    lit vertex colour), alpha 1: (primitive - 0) * shade + 0."""
+    prim_a, zero_b, shade_c, zero_d = 3, 15, 4, 7
+    alpha_zero, alpha_one = 7, 6
+    w0 = (0xFC << 24 | prim_a << 20 | shade_c << 15 | alpha_zero << 12 | alpha_zero << 9 | prim_a << 5 | shade_c)
+    w1 = (zero_b << 28 | zero_b << 24 | alpha_zero << 21 | alpha_one << 18 | zero_d << 15 |
+          alpha_zero << 12 | alpha_one << 9 | zero_d << 6 | alpha_zero << 3 | alpha_one)
+    return (w0, w1)
+
+
+def catalog_bowl_model():
+    """(commands, fields, vertices, fields) of the bowl's two lit boxes."""
+    (x0, y0, z0), (x1, y1, z1) = CATALOG_BOWL_BOX
+    up, down = (0, 127, 0, 255), (0, 0x81, 0, 255)
+    placed = []
+    for lo, hi, normal in ((x0, 0, up), (0, x1, down)):
+        placed += [((x, y, z), normal) for y in (y0, y1) for z in (z0, z1) for x in (lo, hi)]
+    vertices = b"".join(disc_models.vertex(*c, rgba=n) for c, n in placed)
+    commands = [disc_models.load_vertices(0, len(placed)), disc_models.PIPE_SYNC, TEXTURE_OFF, combine_prim_shade(),
+                OPAQUE_SURFACE, GEOMETRY_LIT, disc_models.set_prim(CATALOG_BOWL_COLOUR)]
+    for box in range(2):
+        triangles = [tuple(8 * box + v for v in t) for t in BOX_TRIANGLES]
+        for a, b in zip(triangles[0::2], triangles[1::2]):
+            commands.append(disc_models.tri2(*a, *b))
+    commands.append(disc_models.END)
+    data = b"".join(disc_models.gfx(*c) for c in commands)
+    return data, [(0, 8, WORD), (16, len(data) - 16, WORD)], vertices, [(0, len(vertices), VERTEX)]
 CATALOG_BOWL_FRAMES = 30
 CATALOG_BOWL_SWING = 450  # tenths of a degree either way
 CATALOG_BOWL_JOINTS, CATALOG_BOWL_JOINT_ROOM = 2, 16
@@ -78,8 +116,7 @@ def catalog_bowl_objects():
     keys += bytes(2 * CATALOG_BOWL_KEY_ROOM - len(keys))
     counts = struct.pack(">h", 2) + bytes(2 * (CATALOG_BOWL_CHANNEL_ROOM - 1))
     consts = bytes(2 * CATALOG_BOWL_CHANNEL_ROOM)
-    model, model_fields, vertices, vertex_fields = shape_model([(CATALOG_BOWL_BOX[0], CATALOG_BOWL_BOX[1],
-                                                                 CATALOG_BOWL_COLOUR)])
+    model, model_fields, vertices, vertex_fields = catalog_bowl_model()
     model_fields = [f for f in model_fields] + [(8, 8, POINTER, (store + "model_v", 0))]
     model += bytes(16 * 128 - len(model))
     vertices += bytes(16 * 64 - len(vertices))

@@ -1,7 +1,7 @@
 // The calendar's pictures: a month page (background and title of its
-// month, the frame with the weekday headings, the year's digits, a box, a
-// day number and a mark in every cell, the raised selected cell with the
-// cursor, the event plate and its arrow), the month view's panel with its
+// month, the frame with the weekday headings, the year's digits, a box and a
+// mark in every cell, a number in every day's, the raised selected cell with
+// the cursor, the event plate and its arrow), the month view's panel with its
 // turning arrows and stick hint, the day view's panel and the event's name.
 // The models, textures and palettes are the disc's; the program places and
 // colours them.
@@ -118,11 +118,16 @@ void cell_picture(Pen& p, const Calendar_month* page, s32 cell, f32 x, f32 y, bo
     p.prim(box_prim[cls]);
     p.env(box_env[cls]);
     p.model(raised ? cal_win_box2_model : cal_win_box_model);
-    p.prim(raised ? name_colour[cls] : number_colour[cls]);
-    p.segment(TEX_SEGMENT, cal_win_day_tex[day - 1]);
-    p.model(cal_win_day_model);
+    // An empty cell has no number picture: day 0 has none on the disc.
+    if (day != 0) {
+        p.prim(raised ? name_colour[cls] : number_colour[cls]);
+        p.segment(TEX_SEGMENT, cal_win_day_tex[day - 1]);
+        p.model(cal_win_day_model);
+    }
+    // Every mark has its colour, "none" too; a mark past the table (never
+    // made) draws nothing rather than reading beyond it.
     const u8 mark = page->marks[cell];
-    if (mark != 0 && mark < 3) {
+    if (mark < 3) {
         p.prim(mark_colour[mark]);
         p.model(cal_win_mark_model);
     }
@@ -154,7 +159,6 @@ void mCD_set_base_dl(Graph* graph, const Calendar_Overlay* cd, s32 index, f32 x,
     p.model(cal_win_title_model);
     const bool day_view = cd->state > mCD_STATE_TO_MONTH && index == cd->page_shown;
     for (s32 cell = 0; cell < mCD_CELL_NUM; cell++) {
-        if (cell_day(page->cells[cell]) == 0) continue;
         if (day_view && cell == cd->cell_selected) continue;
         cell_picture(p, page, cell, x + CELL_X + CELL_DX * static_cast<f32>(cell % 7),
                      y + CELL_Y - CELL_DY * static_cast<f32>(cell / 7), false);

@@ -4,7 +4,8 @@
 // position, count and star, the preview and its price, and the tab strip.
 // The pages, rows, marks and tabs are the disc's models; the names and
 // numbers are font text. The furniture preview is its own model in a 3-D
-// view of its own; the stationery, wallpaper, carpet and music previews
+// view of its own, lit, drawn opaque then translucent, with the piece's own
+// draw entry; the stationery, wallpaper, carpet and music previews
 // are the disc's models in the page's view, the wallpaper and carpet
 // showing the picture in the preview's data area.
 #include "m_catalog_ovl.h"
@@ -16,12 +17,16 @@
 #include "frame/game.h"
 #include "frame/graph.h"
 #include "frame/m_gfx_buf.h"
+#include "frame/m_lights.h"
 #include "frame/m_play.h"
+#include "actors/m_actor.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "message/m_font.h"
 #include "services/m_lib.h"
 #include "pc_data_objects.h"
+
+#include <cmath>
 
 #define CL_PALETTE(name)       \
     alignas(16) u16 name[16]; \
@@ -119,9 +124,15 @@ constexpr u32 kCallList = 0xDE000000u;
 constexpr u32 kPrimColour = 0xFA000000u;
 constexpr u32 kEnvColour = 0xFB000000u;
 constexpr u32 kSegment = 0xDB060000u;
-constexpr u32 kTextureOn = 0xD7000002u;
-constexpr u32 kGeometryLit = 0xD9000000u;
-constexpr u64 kGeometryLitBits = 0x00220405u;
+constexpr u32 kEndList = 0xDF000000u;
+constexpr u32 kAlphaEdge = 0xCE000000u;
+constexpr u64 kAlphaEdgeNormal = 144;
+constexpr u32 kGeometryAlternative = 0xD5020001u;
+constexpr u32 kGeometryNormal = 0xD5020000u;
+// The furniture preview's view: its angle above the level (65536ths of a
+// turn), distance and the height it looks at.
+constexpr s16 kPreviewAngle = 2304;
+constexpr f32 kPreviewDistance = 330.0f, kPreviewHeight = 25.0f;
 // Where the arrows stand on a page, above the first row and below the last.
 constexpr f32 kArrowX = 20.0f, kArrowUpY = 79.0f, kArrowDownY = -65.0f;
 
@@ -173,56 +184,156 @@ void page_texts(Game* game, const Catalog_Overlay* cl, const Catalog_preview* pr
     }
 }
 
-// The furniture model in its own view, turning; the piece's models and its
-// skeleton go into the menu list.
-void furniture_draw(Submenu* submenu, Graph* graph, const Catalog_preview* p, f32 x, f32 y) {
+// A list opened at the head of one of the frame's buffers: the buffer's own
+// commands branch over it, and it is called from elsewhere. The drawing
+// helpers that write into the opaque and the translucent buffer (lights,
+// highlights, combiners, a furniture's own draw) write into it meanwhile.
+struct Nested {
+    THA_GA* buffer = nullptr;
+    Gfx* reserved = nullptr;
+    Gfx* start = nullptr;
+};
+
+bool nested_open(THA_GA* buffer, Nested* n) {
+    if (buffer->tha.start == nullptr || THA_GA_getFreeBytes(buffer) < static_cast<s32>(2 * sizeof(Gfx))) {
+        gfx_buf_crash(buffer);
+        return false;
+    }
+    n->buffer = buffer;
+    n->reserved = THA_GA_getHeadPtr(buffer);
+    n->start = gfxopen(n->reserved);
+    THA_GA_setHeadPtr(buffer, n->start);
+    return true;
+}
+
+void nested_close(Nested* n) {
+    gfx_buf_append(n->buffer, kEndList, 0);
+    THA_GA_setHeadPtr(n->buffer, gfxclose(n->reserved, THA_GA_getHeadPtr(n->buffer)));
+}
+
+void both(Graph* graph, u32 w0, u64 w1) {
+    gfx_buf_append(gfx_buf_opaque(graph), w0, w1);
+    gfx_buf_append(gfx_buf_translucent(graph), w0, w1);
+}
+
+void load_matrix(Graph* graph, THA_GA* list) {
+    TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
+    if (mtx != nullptr) gfx_buf_append(list, kMtxModelLoad, gfx_addr(mtx));
+}
+
+// The piece's texture and palette, into each buffer that draws something of
+// it: its opaque or translucent lists, or its skeleton (drawn in both).
+void load_texture_palette(Graph* graph, const Ftr_profile* profile) {
+    const bool skeleton = profile->key_anime != nullptr;
+    THA_GA* targets[2] = {nullptr, nullptr};
+    if (profile->model_opa != nullptr || profile->model_opa2 != nullptr || skeleton) targets[0] = gfx_buf_opaque(graph);
+    if (profile->model_xlu != nullptr || profile->model_xlu2 != nullptr || skeleton) {
+        targets[1] = gfx_buf_translucent(graph);
+    }
+    for (THA_GA* list : targets) {
+        if (list == nullptr) continue;
+        if (profile->texture != nullptr) gfx_buf_append(list, kSegment | (8 * 4), gfx_addr(profile->texture));
+        if (profile->palette != nullptr) gfx_buf_append(list, kSegment | (9 * 4), gfx_addr(profile->palette));
+    }
+}
+
+// The furniture model in its own view, turning, lit by one light from the
+// front and above: opaque and translucent parts are built in the frame's
+// opaque and translucent buffers, the translucent list called at the end of
+// the opaque one, and the opaque one called from the menu list, so that the
+// piece draws between the page and the menus drawn after it.
+void furniture_draw(Submenu* submenu, Game_play* play, const Catalog_preview* p, f32 x, f32 y) {
     const Ftr_profile* profile = p->profile;
     if (profile == nullptr) return;
+    Graph* graph = play->game.graph;
     Submenu_Overlay* ovl = submenu->overlay;
     THA_GA* list = gfx_buf_overlay(graph);
-    Matrix_push();
-    MtxF_clear(get_Matrix_now());
     gfx_buf_append(list, kPipeSync, 0);
-    ovl->change_view_proc(graph, 2304, 256, 256, 330.0f, 25.0f, 4.0f * (x + 15.0f), 4.0f * (38.0f - y));
-    gfx_buf_append(list, kTextureOn, 0xFFFFFFFFu);
-    gfx_buf_append(list, kGeometryLit, kGeometryLitBits);
-    gfx_buf_append(list, kPrimColour, 0xFFFFFFFFu);
-    if (profile->texture != nullptr) gfx_buf_append(list, kSegment | (8 * 4), gfx_addr(profile->texture));
-    if (profile->palette != nullptr) gfx_buf_append(list, kSegment | (9 * 4), gfx_addr(profile->palette));
-    const s16 turn = static_cast<s16>(p->ftr.angle_y * (65536.0f / 360.0f));
-    Matrix_RotateY(turn, 0);
-    Matrix_scale(p->scale, p->scale, p->scale, 1);
-    Matrix_translate(p->ftr.position.x, p->ftr.position.y, p->ftr.position.z, 1);
-    Matrix_scale(profile->scale, profile->scale, profile->scale, 1);
-    if (profile->tex_anime != nullptr && profile->tex_anime->textures != nullptr && profile->tex_anime->frames > 0) {
-        gfx_buf_append(list, kSegment | (8 * 4),
-                       gfx_addr(profile->tex_anime->textures[p->ftr.tex_anime_frame % profile->tex_anime->frames]));
-    }
-    Gfx* const models[4] = {profile->model_opa, profile->model_opa2, profile->model_xlu, profile->model_xlu2};
-    bool any = false;
-    for (Gfx* m : models) any = any || m != nullptr;
-    if (any) {
-        TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
-        if (mtx != nullptr) {
-            gfx_buf_append(list, kMtxModelLoad, gfx_addr(mtx));
-            for (Gfx* m : models) {
-                if (m != nullptr) gfx_buf_append(list, kCallList, gfx_addr(m));
+    ovl->change_view_proc(graph, kPreviewAngle, 256, 256, kPreviewDistance, kPreviewHeight, 4.0f * (x + 15.0f),
+                          4.0f * (38.0f - y));
+    Nested opa, xlu;
+    if (nested_open(gfx_buf_opaque(graph), &opa) && nested_open(gfx_buf_translucent(graph), &xlu)) {
+        THA_GA* opa_list = gfx_buf_opaque(graph);
+        THA_GA* xlu_list = gfx_buf_translucent(graph);
+        _texture_z_light_fog_prim(graph);
+        _texture_z_light_fog_prim_xlu(graph);
+        // A model that leaves the primitive colour alone takes white, not
+        // the page's last colour.
+        both(graph, kPrimColour, 0xFFFFFFFFu);
+        const s32 index = p->ftr.name;
+        both(graph, kAlphaEdge, static_cast<u8>(aMR_GetAlphaEdge(index)));
+        const bool selkor = aMR_DrawSelkorMode(index) != 0;
+        if (selkor) both(graph, kGeometryAlternative, 0);
+        if (LightsN* lights = new_LightsN(graph, 105, 90, 90)) {
+            if (Light_entry* e = LightsN_new_diffuse(lights)) {
+                e->col[0] = e->colc[0] = 255;
+                e->col[1] = e->colc[1] = 255;
+                e->col[2] = e->colc[2] = 245;
+                e->u.d.dir[0] = 0;
+                e->u.d.dir[1] = 60;
+                e->u.d.dir[2] = 60;
+            }
+            LightsN_disp(lights, graph);
+        }
+        load_texture_palette(graph, profile);
+        const f32 a = static_cast<f32>(kPreviewAngle) * (3.14159265f / 32768.0f);
+        const xyz_t object = {0.0f, kPreviewHeight, 0.0f};
+        const xyz_t eye = {0.0f, kPreviewHeight + kPreviewDistance * std::sin(a), kPreviewDistance * std::cos(a)};
+        const xyz_t light = {0.0f, 60.0f, 60.0f};
+        if (profile->kankyo_kind == 1) {
+            HiliteReflect_init(&object, &eye, &light, graph);
+        } else if (profile->kankyo_kind == 2) {
+            HiliteReflect_xlu_init(&object, &eye, &light, graph);
+        }
+        Matrix_push();
+        MtxF_clear(get_Matrix_now());
+        const s16 turn = static_cast<s16>(p->ftr.angle_y * (65536.0f / 360.0f));
+        Matrix_RotateY(turn, 0);
+        Matrix_scale(p->scale, p->scale, p->scale, 1);
+        Matrix_translate(p->ftr.position.x, p->ftr.position.y, p->ftr.position.z, 1);
+        Matrix_scale(profile->scale, profile->scale, profile->scale, 1);
+        if (profile->tex_anime != nullptr && profile->tex_anime->textures != nullptr &&
+            profile->tex_anime->frames > 0) {
+            gfx_buf_append(opa_list, kSegment | (8 * 4),
+                           gfx_addr(profile->tex_anime->textures[p->ftr.tex_anime_frame % profile->tex_anime->frames]));
+        }
+        if (profile->model_opa != nullptr || profile->model_opa2 != nullptr) {
+            load_matrix(graph, opa_list);
+            if (profile->model_opa != nullptr) gfx_buf_append(opa_list, kCallList, gfx_addr(profile->model_opa));
+            if (profile->model_opa2 != nullptr) gfx_buf_append(opa_list, kCallList, gfx_addr(profile->model_opa2));
+        }
+        if (profile->model_xlu != nullptr || profile->model_xlu2 != nullptr) {
+            load_matrix(graph, xlu_list);
+            if (profile->model_xlu != nullptr) gfx_buf_append(xlu_list, kCallList, gfx_addr(profile->model_xlu));
+            if (profile->model_xlu2 != nullptr) gfx_buf_append(xlu_list, kCallList, gfx_addr(profile->model_xlu2));
+        }
+        const cKF_SkeletonInfo_R& kf = p->ftr.keyframe;
+        if (kf.skeleton != nullptr && kf.joint_work != nullptr && kf.skeleton->num_dl_joints > 0) {
+            const s32 count = kf.skeleton->num_dl_joints;
+            TarnMtx* matrices = static_cast<TarnMtx*>(
+                THA_allocAlign(&graph->polygon_opaque_thaga.tha, sizeof(TarnMtx) * (u64)count, -16));
+            if (matrices != nullptr) {
+                s32 joint = 0;
+                TarnMtx* cursor = matrices;
+                mSM_menu_skeleton_joint(opa_list, kf, &joint, &cursor, matrices + count);
             }
         }
-    }
-    const cKF_SkeletonInfo_R& kf = p->ftr.keyframe;
-    if (kf.skeleton != nullptr && kf.joint_work != nullptr && kf.skeleton->num_dl_joints > 0) {
-        const s32 count = kf.skeleton->num_dl_joints;
-        TarnMtx* matrices = static_cast<TarnMtx*>(
-            THA_allocAlign(&graph->polygon_opaque_thaga.tha, sizeof(TarnMtx) * (u64)count, -16));
-        if (matrices != nullptr) {
-            s32 joint = 0;
-            TarnMtx* cursor = matrices;
-            mSM_menu_skeleton_joint(list, kf, &joint, &cursor, matrices + count);
+        // The piece's own drawing, as on a room's floor: the catalog has no
+        // room to give it.
+        if (profile->func != nullptr && profile->func->dw != nullptr) {
+            load_matrix(graph, opa_list);
+            load_matrix(graph, xlu_list);
+            profile->func->dw(const_cast<Ftr_record*>(&p->ftr), nullptr, play, p->data);
         }
+        Matrix_pull();
+        both(graph, kAlphaEdge, kAlphaEdgeNormal);
+        if (selkor) both(graph, kGeometryNormal, 0);
+        nested_close(&xlu);
+        gfx_buf_append(opa_list, kCallList, gfx_addr(xlu.start));
+        nested_close(&opa);
+        gfx_buf_append(list, kCallList, gfx_addr(opa.start));
     }
     ovl->setup_view_proc(submenu, graph, 0);
-    Matrix_pull();
 }
 
 // The page's matrix at (x, y): 16 to the unit, at the menus' depth, turned
@@ -368,7 +479,7 @@ void mCL_set_dl(Submenu* submenu, Game_play* play) {
         if (cl->lists[c].count > 0) flat_preview(graph, preview, x, py);
         page_texts(game, cl, preview, c, x, py);
         if (cl->lists[c].count > 0 && preview->kind == mCL_KIND_FTR) {
-            furniture_draw(submenu, graph, preview, x, py);
+            furniture_draw(submenu, play, preview, x, py);
             submenu->overlay->set_char_matrix_proc(graph);
         }
     }

@@ -1,11 +1,15 @@
 // The town tune's score: note editing with the pad, hearing the tune, the
-// clear question and the edit-end check's answer.
+// clear question and the edit-end check's answer; its window, hints,
+// position bar, notes and letters drawn from the disc's models and pictures.
 #include "m_mscore_ovl.h"
+#include "m_submenu_draw.h"
 #include "m_submenu_programs.h"
 
 #include "frame/game.h"
 #include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/sys_matrix.h"
 #include "message/m_font.h"
 #include "pc_data_objects.h"
 #include "pc_main.h"
@@ -13,6 +17,7 @@
 #include "sound/s_audio.h"
 #include "villagers/m_town_tune.h"
 
+#include <cmath>
 #include <cstring>
 
 Mscore_Overlay mscore_ovl_data;
@@ -24,6 +29,41 @@ static u8 mMS_str_ok[2];
 PC_DATA_OBJECT(mMS_str_ok);
 static u8 mMS_str_cancel[6];
 PC_DATA_OBJECT(mMS_str_cancel);
+
+// The score's models: the window, the X, Y, R and START hints (each taking
+// its picture from segment 8), the end button and the position bar (in the
+// primitive colour), a note and a letter (their picture on segment 8, their
+// colours the primitive and environment ones), the clear question's window
+// and its cursor.
+mSM_MODEL_OBJECT(onp_win_model);
+mSM_MODEL_OBJECT(onp_win_x_model);
+mSM_MODEL_OBJECT(onp_win_y_model);
+mSM_MODEL_OBJECT(onp_win_r_model);
+mSM_MODEL_OBJECT(onp_win_start_model);
+mSM_MODEL_OBJECT(onp_win_end_model);
+mSM_MODEL_OBJECT(onp_win_bar_model);
+mSM_MODEL_OBJECT(onp_win_onpu_model);
+mSM_MODEL_OBJECT(onp_win_moji_model);
+mSM_MODEL_OBJECT(onp_win_q_model);
+mSM_MODEL_OBJECT(onp_win_q_cursor_model);
+// The pictures, 16 x 16 of 4-bit intensity: each hint up and pressed (X,
+// Y, R, START), the sounding values' notes and their lit forms, the two
+// silent values' own, and the letters.
+alignas(32) u8 onp_win_button_tex[8][128];
+PC_DATA_OBJECT(onp_win_button_tex);
+alignas(32) u8 onp_win_onpu_tex_rgb_i4[mMS_HIGHEST + 1][128];
+PC_DATA_OBJECT(onp_win_onpu_tex_rgb_i4);
+alignas(32) u8 onp_win_onpu_lit_tex_rgb_i4[mMS_HIGHEST + 1][128];
+PC_DATA_OBJECT(onp_win_onpu_lit_tex_rgb_i4);
+alignas(32) u8 onp_win_z_tex_rgb_i4[128];
+PC_DATA_OBJECT(onp_win_z_tex_rgb_i4);
+alignas(32) u8 onp_win_onpu8_tex_rgb_i4[128];
+PC_DATA_OBJECT(onp_win_onpu8_tex_rgb_i4);
+alignas(32) u8 onp_win_moji_tex[mMS_NOTES][128];
+PC_DATA_OBJECT(onp_win_moji_tex);
+// Each note value's letter picture, height above its row and colours.
+mMS_note_moji note_moji[mMS_NOTES];
+PC_DATA_OBJECT(note_moji);
 
 namespace {
 enum {
@@ -203,22 +243,141 @@ void mMS_mscore_ovl_move(Submenu* submenu) {
 
 void mMS_MScore_draw_init(void) {}
 
-void mMS_mscore_ovl_draw(Submenu* submenu, Game_play* play) {
+namespace {
+constexpr u32 G_MTX_MODEL_LOAD = 0xDA380003u;
+constexpr u32 G_PRIMCOLOR = 0xFA000000u;
+constexpr u32 G_ENVCOLOR = 0xFB000000u;
+constexpr u32 G_SEGMENT = 0xDB060000u;
+constexpr u32 TEX_SEGMENT = 8;
+
+// Window units, y up, from the score's position.
+constexpr f32 NOTE_X = -91.0f, NOTE_X2 = -71.0f, NOTE_DX = 21.0f, ROW2_DY = -50.0f;
+constexpr f32 BAR_X = -91.0f, BAR_X2 = 19.0f, BAR_DX = 21.2f, BAR_Y = 20.0f;
+constexpr f32 LETTER_DY = -14.0f;
+constexpr f32 ASK_X = -17.0f, ASK_Y = -65.0f, ASK_LINE = 16.0f;
+constexpr f32 PULSE_GROWTH = 0.075f;
+
+u32 rgba(u32 r, u32 g, u32 b, u32 a = 255) { return (r << 24) | (g << 16) | (b << 8) | a; }
+
+struct Pen {
+    Graph* graph;
+    THA_GA* list;
+
+    void at(f32 x, f32 y, f32 scale = 1.0f) {
+        Matrix_push();
+        Matrix_scale(16.0f, 16.0f, 1.0f, 0);
+        Matrix_translate(x, y, 140.0f, 1);
+        if (scale != 1.0f) Matrix_scale(scale, scale, 1.0f, 1);
+        TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
+        Matrix_pull();
+        if (mtx != nullptr) gfx_buf_append(list, G_MTX_MODEL_LOAD, gfx_addr(mtx));
+    }
+    void model(const Gfx* m) { mSM_draw_model_list(list, m); }
+    void prim(u32 c) { gfx_buf_append(list, G_PRIMCOLOR, c); }
+    void env(u32 c) { gfx_buf_append(list, G_ENVCOLOR, c); }
+    void picture(const void* p) { gfx_buf_append(list, G_SEGMENT | (TEX_SEGMENT * 4), gfx_addr(p)); }
+};
+
+const u8* note_picture(s32 value, bool lit) {
+    if (value == mMS_REST) return onp_win_z_tex_rgb_i4;
+    if (value == mMS_HOLD) return onp_win_onpu8_tex_rgb_i4;
+    return lit ? onp_win_onpu_lit_tex_rgb_i4[value] : onp_win_onpu_tex_rgb_i4[value];
+}
+
+// The hints show pressed while their button is held, in the steps that take
+// buttons: playing, asking, and waiting while the edit-end check slides.
+bool hints_live(const Submenu_Overlay* ovl, s32 state) {
+    if (state == mSM_OVL_PROC_PLAY || state == mSM_OVL_PROC_OBEY) return true;
+    return state == mSM_OVL_PROC_WAIT && ovl->editEndChk_ovl != nullptr &&
+           ovl->menu_info[mSM_OVL_EDITENDCHK].proc_status == mSM_OVL_PROC_MOVE;
+}
+}  // namespace
+
+s32 mMS_played_note(void) {
+    const u8 count = sAdo_InstCountGet();
+    if (count & kNoTunePlaying) return -1;
+    return count < mMS_NOTES ? count : -1;
+}
+
+f32 mMS_pulse_scale(s32 pulse) {
+    const f32 turn = static_cast<f32>(pulse) * 2.0f * 3.14159265f / static_cast<f32>(mMS_PULSE_FRAMES);
+    return 1.0f + (1.0f - std::cos(turn)) * PULSE_GROWTH;
+}
+
+void mMS_set_dl(Submenu* submenu, Game_play* play) {
+    Submenu_Overlay* ovl = submenu->overlay;
     Menu_info* info = info_of(submenu);
-    info->return_draw_proc(submenu, play);
     Mscore_Overlay* ms = work_of(submenu);
     if (play == nullptr || ms == nullptr) return;
-    if (info->proc_status != mSM_OVL_PROC_OBEY || ms->zoom < 0.008f) return;
-    // The clear question's texts.
+    Graph* graph = play->game.graph;
+    Pen p{graph, gfx_buf_overlay(graph)};
+    const f32 x = info->position[0], y = info->position[1];
+    const s32 state = info->proc_status;
+    // The window and its hints.
+    p.at(x, y);
+    p.model(onp_win_model);
+    const u16 held = play->game.pads[0].now.button;
+    const bool live = hints_live(ovl, state);
+    static const u16 hint_buttons[4] = {BUTTON_X, BUTTON_Y, BUTTON_R, BUTTON_START};
+    static const Gfx* const hint_models[4] = {onp_win_x_model, onp_win_y_model, onp_win_r_model,
+                                              onp_win_start_model};
+    for (s32 h = 0; h < 4; h++) {
+        const bool pressed = live && (held & hint_buttons[h]) != 0;
+        p.picture(onp_win_button_tex[2 * h + (pressed ? 1 : 0)]);
+        p.model(hint_models[h]);
+    }
+    p.prim(ms->cursor == mMS_END_BUTTON ? rgba(255, 0, 0) : rgba(0, 0, 255));
+    p.model(onp_win_end_model);
+    // The position bar: at the note being played, else at the cursor's.
+    const s32 played = mMS_played_note();
+    const s32 bar = played >= 0 ? played : (ms->cursor >= 0 && ms->cursor < mMS_NOTES ? ms->cursor : -1);
+    if (bar >= 0) {
+        const bool second = bar >= 8;
+        p.at(x + BAR_X + static_cast<f32>(bar % 8) * BAR_DX + (second ? BAR_X2 : 0.0f),
+             y + BAR_Y + (second ? ROW2_DY : 0.0f));
+        p.model(onp_win_bar_model);
+    }
+    // The notes, then their letters.
+    for (s32 n = 0; n < mMS_NOTES; n++) {
+        const s32 value = ms->notes[n] & 15;
+        const mMS_note_moji& row = note_moji[value];
+        const bool second = n >= 8;
+        const f32 nx = x + (second ? NOTE_X2 : NOTE_X) + static_cast<f32>(n % 8) * NOTE_DX;
+        const f32 ny = y + (second ? ROW2_DY : 0.0f);
+        const bool pulsing = played < 0 && n == ms->cursor;
+        p.at(nx, ny + static_cast<f32>(row.height), pulsing ? mMS_pulse_scale(ms->pulse) : 1.0f);
+        p.prim(rgba(row.prim[0], row.prim[1], row.prim[2]));
+        p.env(rgba(row.env[0], row.env[1], row.env[2]));
+        p.picture(note_picture(value, n == played));
+        p.model(onp_win_onpu_model);
+        if (n == played) continue;
+        p.at(nx, ny + LETTER_DY);
+        p.prim(n == ms->cursor ? rgba(255, 0, 0) : rgba(0, 0, 255));
+        p.picture(onp_win_moji_tex[row.letter % mMS_NOTES]);
+        p.model(onp_win_moji_model);
+    }
+    if (state != mSM_OVL_PROC_OBEY || ms->zoom < 0.008f) return;
+    // The clear question: its window and cursor grow with the zoom, then
+    // its texts.
+    p.at(x + ASK_X, y + ASK_Y, ms->zoom);
+    p.model(onp_win_q_model);
+    p.at(x + ASK_X, y + ASK_Y - ASK_LINE * ms->zoom * static_cast<f32>(ms->answer), ms->zoom);
+    p.model(onp_win_q_cursor_model);
     Game* game = &play->game;
-    const f32 x = 160.0f + info->position[0] - 17.0f, y = 120.0f - info->position[1] + 65.0f;
-    submenu->overlay->set_char_matrix_proc(play->game.graph);
-    mFont_SetLineStrings(game, mMS_str_title, 5, 255, 60, 60, x - 30.0f, y - 20.0f, ms->zoom, ms->zoom, 255, 0, 0, 0);
+    const f32 tx = 160.0f + x + ASK_X, ty = 120.0f - y - ASK_Y;
+    ovl->set_char_matrix_proc(graph);
+    mFont_SetLineStrings(game, mMS_str_title, 5, 255, 60, 60, tx - 30.0f, ty - 20.0f, ms->zoom, ms->zoom, 255, 0, 0,
+                         0);
     const bool ok = ms->answer == 0;
-    mFont_SetLineStrings(game, mMS_str_ok, 2, ok ? 70 : 140, ok ? 70 : 160, ok ? 225 : 205, x, y, ms->zoom, ms->zoom,
-                         255, 0, 0, 0);
-    mFont_SetLineStrings(game, mMS_str_cancel, 6, ok ? 140 : 70, ok ? 160 : 70, ok ? 205 : 225, x, y + 16.0f,
+    mFont_SetLineStrings(game, mMS_str_ok, 2, ok ? 70 : 140, ok ? 70 : 160, ok ? 225 : 205, tx, ty, ms->zoom,
+                         ms->zoom, 255, 0, 0, 0);
+    mFont_SetLineStrings(game, mMS_str_cancel, 6, ok ? 140 : 70, ok ? 160 : 70, ok ? 205 : 225, tx, ty + ASK_LINE,
                          ms->zoom, ms->zoom, 255, 0, 0, 0);
+}
+
+void mMS_mscore_ovl_draw(Submenu* submenu, Game_play* play) {
+    info_of(submenu)->return_draw_proc(submenu, play);
+    mMS_set_dl(submenu, play);
 }
 
 void mMS_mscore_ovl_init(Submenu* submenu) {

@@ -29,10 +29,26 @@ struct Mscore_Overlay {
 
 extern Mscore_Overlay mscore_ovl_data;
 
+// A note value's look, from the disc: its letter picture, its height in
+// window units above its row, its primitive and environment colours.
+struct mMS_note_moji {
+    u8 letter;
+    s8 height;
+    u8 prim[3];
+    u8 env[3];
+};
+extern mMS_note_moji note_moji[mMS_NOTES];
+
 // The sound a note value makes when set (0x1042 + value; 14 gives 0x0010).
 u16 mMS_note_se(s32 value);
 
 void mMS_mscore_ovl_init(Submenu* submenu);
 void mMS_mscore_ovl_move(Submenu* submenu);
 void mMS_mscore_ovl_draw(Submenu* submenu, Game_play* play);
+// The score's pictures over the menu beneath.
+void mMS_set_dl(Submenu* submenu, Game_play* play);
+// The note the playing tune is on, or -1 while none plays.
+s32 mMS_played_note(void);
+// The cursor note's size at this pulse frame: 1 at 0, 1.15 half way.
+f32 mMS_pulse_scale(s32 pulse);
 void mMS_MScore_draw_init(void);

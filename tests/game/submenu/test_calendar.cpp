@@ -630,13 +630,18 @@ TEST_F(CalendarMenu, PageListsTheDiscsPicturesInOrder) {
           "cal_win_nen_before", "mtx -91,92", "seg 8 digit 2", "cal_win_nen_model", "mtx -83,92", "seg 8 digit 0",
           "cal_win_nen_model", "mtx -75,92", "seg 8 digit 0", "cal_win_nen_model", "mtx -67,92", "seg 8 digit 4",
           "cal_win_nen_model", "mtx -46,92", "seg 8 title 3", "cal_win_title_model",
+          // The empty Sunday before the first: a box of class 0 and the mark
+          // "none", no number.
+          "mtx -91,70", "prim 120,120,95,255", "env 70,70,40,255", "cal_win_box_model", "prim 95,60,60,255",
+          "cal_win_mark_model",
           // The first: a Monday, a weekday.
           "mtx -59,70", "prim 225,195,100,255", "env 105,60,50,255", "cal_win_box_model", "prim 130,100,60,255",
-          "seg 8 day 1", "cal_win_day_model"},
+          "seg 8 day 1", "cal_win_day_model", "prim 95,60,60,255", "cal_win_mark_model"},
          {"cal_win_cursor_model", "cal_win_box2_model"}},
         {"a Sunday, 32 units on and 20 down a week", [](Calendar_Overlay*) {}, "seg 8 day 6",
-         {"seg 8 day 6", "cal_win_day_model", "mtx -91,50", "prim 245,205,165,255", "env 105,65,65,255",
-          "cal_win_box_model", "prim 125,95,85,255", "seg 8 day 7", "cal_win_day_model"},
+         {"seg 8 day 6", "cal_win_day_model", "prim 95,60,60,255", "cal_win_mark_model", "mtx -91,50",
+          "prim 245,205,165,255", "env 105,65,65,255", "cal_win_box_model", "prim 125,95,85,255", "seg 8 day 7",
+          "cal_win_day_model", "prim 95,60,60,255", "cal_win_mark_model"},
          {}},
         {"today, played", [](Calendar_Overlay*) {}, "mtx -59,30",
          {"mtx -59,30", "prim 185,215,185,255", "env 75,50,60,255", "cal_win_box_model", "prim 110,110,125,255",
@@ -664,8 +669,8 @@ TEST_F(CalendarMenu, PageListsTheDiscsPicturesInOrder) {
              cd->arrow_x = 98.0f;
              cd->arrow_alpha = 128;
          },
-         "seg 8 day 31",
-         {"seg 8 day 31", "cal_win_day_model", "mtx -59,34", "prim 185,215,185,255", "env 75,50,60,255",
+         "mtx -59,34",
+         {"mtx -59,34", "prim 185,215,185,255", "env 75,50,60,255",
           "cal_win_box2_model", "prim 60,60,75,255", "seg 8 day 15", "cal_win_day_model", "prim 95,60,60,255",
           "cal_win_mark_model", "cal_win_cursor_model",
           "mtx 5,-48", "prim 185,215,185,255", "env 75,50,60,255", "cal_win_plate_model", "cal_win_stamp_model",
@@ -714,6 +719,77 @@ TEST_F(CalendarMenu, PageListsTheDiscsPicturesInOrder) {
     graph_setup_double_buffer(&graph_class);
     mCD_set_base_dl(&graph_class, cd(), 36, 0.0f, 0.0f);
     EXPECT_TRUE(menu_dl_trace::read(graph_class, names).empty());
+}
+
+// One cell of March 2004 (cell 36, at (-59, -30) from the page drawn at
+// (5, 0)) in every class and with every mark: its box in the class's two
+// colours, the number in the class's number colour when it holds a day, the
+// mark in the mark's own colour.
+TEST_F(CalendarMenu, EveryCellBoxedInItsClassWithItsMark) {
+    open(0);
+    const menu_dl_trace::Names names = calendar_names();
+    struct Case {
+        u8 cls, day, mark;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {0, 0, 0, {"prim 120,120,95,255", "env 70,70,40,255", "cal_win_box_model", "prim 95,60,60,255"}},
+        {0, 0, 1, {"prim 120,120,95,255", "env 70,70,40,255", "cal_win_box_model", "prim 95,60,60,255"}},
+        {1, 0, 2, {"prim 225,195,100,255", "env 105,60,50,255", "cal_win_box_model", "prim 185,50,50,255"}},
+        {1, 9, 0,
+         {"prim 225,195,100,255", "env 105,60,50,255", "cal_win_box_model", "prim 130,100,60,255", "seg 8 day 9",
+          "cal_win_day_model", "prim 95,60,60,255"}},
+        {2, 1, 1,
+         {"prim 245,205,165,255", "env 105,65,65,255", "cal_win_box_model", "prim 125,95,85,255", "seg 8 day 1",
+          "cal_win_day_model", "prim 95,60,60,255"}},
+        {3, 31, 2,
+         {"prim 255,245,185,255", "env 125,85,85,255", "cal_win_box_model", "prim 130,100,60,255", "seg 8 day 31",
+          "cal_win_day_model", "prim 185,50,50,255"}},
+        {4, 12, 0,
+         {"prim 185,215,185,255", "env 75,50,60,255", "cal_win_box_model", "prim 110,110,125,255", "seg 8 day 12",
+          "cal_win_day_model", "prim 95,60,60,255"}},
+    };
+    for (const auto& c : cases) {
+        Calendar_Overlay copy = *cd();
+        copy.pages[14].cells[36] = static_cast<u8>(c.cls << 5 | c.day);
+        copy.pages[14].marks[36] = c.mark;
+        graph_setup_double_buffer(&graph_class);
+        mCD_set_base_dl(&graph_class, &copy, 14, 5.0f, 0.0f);
+        std::vector<std::string> want = c.lines;
+        want.insert(want.begin(), "mtx -59,-30");
+        want.push_back("cal_win_mark_model");
+        const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+        EXPECT_EQ(menu_dl_trace::slice(trace, "mtx -59,-30", want.size()), want)
+            << "class " << int(c.cls) << " day " << int(c.day) << " mark " << int(c.mark);
+    }
+    // A mark past the three kinds (never made) draws nothing.
+    {
+        Calendar_Overlay copy = *cd();
+        copy.pages[14].marks[36] = 3;
+        graph_setup_double_buffer(&graph_class);
+        mCD_set_base_dl(&graph_class, &copy, 14, 5.0f, 0.0f);
+        const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+        EXPECT_EQ(menu_dl_trace::slice(trace, "mtx -59,-30", 5),
+                  (std::vector<std::string>{"mtx -59,-30", "prim 120,120,95,255", "env 70,70,40,255",
+                                            "cal_win_box_model", "mtx 5,-48"}));
+    }
+    // All 37 cells get a box in the month view, empty ones too.
+    graph_setup_double_buffer(&graph_class);
+    mCD_set_base_dl(&graph_class, cd(), 14, 5.0f, 0.0f);
+    const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "cal_win_box_model"), mCD_CELL_NUM);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "cal_win_mark_model"), mCD_CELL_NUM);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "cal_win_day_model"), 31);
+    // In the day view the selected cell's flat box is left out: it is drawn
+    // raised in its own box instead.
+    Calendar_Overlay copy = *cd();
+    copy.state = mCD_STATE_DAY;
+    copy.cell_selected = static_cast<u8>(mDC_day_to_day_data(&copy.pages[14], 15));
+    graph_setup_double_buffer(&graph_class);
+    mCD_set_base_dl(&graph_class, &copy, 14, 5.0f, 0.0f);
+    const std::vector<std::string> day_trace = menu_dl_trace::read(graph_class, names);
+    EXPECT_EQ(std::count(day_trace.begin(), day_trace.end(), "cal_win_box_model"), mCD_CELL_NUM - 1);
+    EXPECT_EQ(std::count(day_trace.begin(), day_trace.end(), "cal_win_box2_model"), 1);
+    EXPECT_EQ(std::count(day_trace.begin(), day_trace.end(), "mtx -59,30"), 0);
 }
 
 TEST_F(CalendarMenu, PanelsAndPagesByState) {

@@ -1,12 +1,14 @@
 // The catalog: its pages' index lists and display order, the pages built
 // from a player's collection bits, the preview's placement and price by
-// kind, the page change, the order's hand-back, the previews' animation and
-// a catalog that finds no room.
+// kind, the page change, the order's hand-back, the previews' animation, the
+// furniture preview's lit drawing and a catalog that finds no room.
 #include "menu_bench.h"
 #include "menu_models.h"
 
 #include "actor/furniture/ac_my_room.h"
 #include "frame/brevik.h"
+#include "frame/m_lights.h"
+#include "graphics/m_rcp.h"
 #include "submenu/m_hand_ovl.h"
 #include "submenu/m_needlework.h"
 #include "player_records/m_item_conv.h"
@@ -817,6 +819,333 @@ TEST_F(Catalog, PagesRowsMarksAndTabsFromTheDiscsModels) {
     EXPECT_EQ(menu_models::mismatch(menu_models::read_overlay(flat), {}), "") << "empty page";
     lines5[0] = saved_lines[0];
     lines5[1] = saved_lines[1];
+}
+
+// ---- the furniture preview's drawing ----
+// A piece with every part: two opaque and two translucent lists, a texture
+// and palette, a highlight of kind 1 and a draw entry of its own that marks
+// each buffer with a colour.
+namespace lit {
+Gfx opa[1] = {{0xDF000000u, 0}}, opa2[1] = {{0xDF000000u, 0}};
+Gfx xlu[1] = {{0xDF000000u, 0}}, xlu2[1] = {{0xDF000000u, 0}};
+u8 texture[32], palette[32];
+u8 frame_a[32], frame_b[32];
+void* frames[2] = {frame_a, frame_b};
+Ftr_tex_anime anime = {frames, 2};
+std::vector<const Ftr_record*> drawn;
+std::vector<const u8*> banks;
+std::vector<const My_Room_actor*> rooms;
+void dw(Ftr_record* piece, My_Room_actor* room, Game_play* play, u8* bank) {
+    drawn.push_back(piece);
+    banks.push_back(bank);
+    rooms.push_back(room);
+    gfx_buf_append(gfx_buf_opaque(play->game.graph), 0xFA000000u, 0x11111111u);
+    gfx_buf_append(gfx_buf_translucent(play->game.graph), 0xFA000000u, 0x22222222u);
+}
+Ftr_func func = {nullptr, nullptr, dw, nullptr, nullptr};
+Ftr_profile profile() {
+    Ftr_profile p{};
+    p.model_opa = opa;
+    p.model_opa2 = opa2;
+    p.model_xlu = xlu;
+    p.model_xlu2 = xlu2;
+    p.texture = texture;
+    p.palette = palette;
+    p.tex_anime = &anime;
+    p.scale = 0.5f;
+    p.kankyo_kind = 1;
+    p.func = &func;
+    return p;
+}
+
+// What the preview's view was asked for.
+std::vector<std::string> views;
+mSM_CHANGE_VIEW_PROC real_change_view = nullptr;
+void change_view(Graph* graph, s16 angle, s32 width, s32 height, f32 distance, f32 height_ofs, f32 x, f32 y) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%d %dx%d at %g up %g, corner %g,%g", angle, width, height, distance, height_ofs, x,
+                  y);
+    views.push_back(buf);
+    real_change_view(graph, angle, width, height, distance, height_ofs, x, y);
+}
+
+// The commands of a list as short lines, following the calls into lists
+// built in the frame's opaque and translucent buffers ("opa {" ... "}").
+struct Reader {
+    std::map<const void*, std::string> names;
+    std::vector<std::string> out;
+    bool in(const THA& tha, const void* p) const {
+        return p >= static_cast<const void*>(tha.start) && p < static_cast<const void*>(tha.start + tha.size);
+    }
+    void walk(const Gfx* g, const Gfx* end, s32 depth) {
+        s32 lights = 0;
+        for (; end == nullptr || g < end; g++) {
+            const u32 w0 = static_cast<u32>(g->w0);
+            const void* addr = reinterpret_cast<const void*>(static_cast<uintptr_t>(g->w1));
+            char buf[96];
+            switch (w0 >> 24) {
+                case 0xDF:
+                    if (end == nullptr) return;
+                    break;
+                case 0xDE: {
+                    const auto it = names.find(addr);
+                    if (it != names.end()) {
+                        out.push_back(it->second);
+                    } else if (depth < 3 && (in(graph_class.polygon_opaque_thaga.tha, addr) ||
+                                             in(graph_class.polygon_translucent_thaga.tha, addr))) {
+                        out.push_back(in(graph_class.polygon_opaque_thaga.tha, addr) ? "opa {" : "xlu {");
+                        walk(static_cast<const Gfx*>(addr), nullptr, depth + 1);
+                        out.push_back("}");
+                    }
+                    break;
+                }
+                case 0xCE: out.push_back("edge " + std::to_string(g->w1 & 255)); break;
+                case 0xD5: out.push_back(w0 & 1 ? "alternative geometry" : "normal geometry"); break;
+                case 0xDA: {
+                    MtxF m;
+                    Matrix_MtxtoMtxF(static_cast<const TarnMtx*>(addr), &m);
+                    const f32 sx = std::sqrt(m.m[0] * m.m[0] + m.m[1] * m.m[1] + m.m[2] * m.m[2]);
+                    std::snprintf(buf, sizeof buf, "mtx %.1f,%.1f,%.1f s%.2f", m.m[12], m.m[13], m.m[14], sx);
+                    out.push_back(buf);
+                    break;
+                }
+                case 0xFA:
+                    std::snprintf(buf, sizeof buf, "prim %08x", static_cast<u32>(g->w1));
+                    out.push_back(buf);
+                    break;
+                case 0xDB:
+                    if ((w0 & 0x00FF0000u) == 0x00020000u) {
+                        lights = static_cast<s32>(g->w1 / 24);
+                        out.push_back("lights " + std::to_string(lights));
+                    } else if ((w0 & 0x00FF0000u) == 0x00060000u && names.count(addr) != 0) {
+                        out.push_back("seg " + std::to_string((w0 & 0xFFFF) / 4) + " " + names.at(addr));
+                    }
+                    break;
+                case 0xDC:
+                    if (w0 == 0xDC08000Au) {
+                        out.push_back("hilite");
+                    } else if (w0 >= 0xDC08060Au && (w0 - 0xDC08060Au) % 0x300u == 0) {
+                        const s32 n = static_cast<s32>((w0 - 0xDC08060Au) / 0x300u);
+                        const Light_entry* e = static_cast<const Light_entry*>(addr);
+                        if (n < lights) {
+                            std::snprintf(buf, sizeof buf, "light %d,%d,%d from %d,%d,%d", e->col[0], e->col[1],
+                                          e->col[2], e->u.d.dir[0], e->u.d.dir[1], e->u.d.dir[2]);
+                        } else {
+                            std::snprintf(buf, sizeof buf, "ambient %d,%d,%d", e->col[0], e->col[1], e->col[2]);
+                        }
+                        out.push_back(buf);
+                    }
+                    break;
+                default: break;
+            }
+        }
+    }
+};
+}  // namespace lit
+
+TEST_F(Catalog, FurniturePreviewIsLitAndDrawnOpaqueThenTranslucent) {
+    set_bit(priv()->ftr_collect, 214);
+    Catalog_Overlay* cl = open_catalog();
+    ASSERT_NE(cl, nullptr);
+    const Ftr_profile piece = lit::profile();
+    Catalog_preview* shown = &cl->previews[cl->active];
+    shown->kind = mCL_KIND_FTR;
+    shown->profile = &piece;
+    lit::Reader r;
+    r.names = {{lit::opa, "opa model"}, {lit::opa2, "opa model 2"}, {lit::xlu, "xlu model"},
+               {lit::xlu2, "xlu model 2"}, {lit::texture, "texture"}, {lit::palette, "palette"},
+               {lit::frame_a, "frame 0"}, {lit::frame_b, "frame 1"},
+               {&z_gsCPModeSet_Data[2 * RCP_PRESET_RECORDS], "lit fog"}};
+    // Turned half round, 0.8 of its size, moved by (10, -3, 5), then the
+    // piece's own 0.5; the third step of its two-frame texture animation.
+    shown->ftr.angle_y = 180.0f;
+    shown->scale = 0.8f;
+    shown->ftr.position = {10.0f, -3.0f, 5.0f};
+    shown->ftr.tex_anime_frame = 3;
+    const std::string placed = "mtx -8.0,-2.4,-4.0 s0.40";
+    const std::vector<std::string> opaque_part = {
+        "lights 1", "light 255,255,245 from 0,60,60", "ambient 105,90,90", "seg 8 texture", "seg 9 palette",
+        "hilite", "seg 8 frame 1", placed, "opa model", "opa model 2", placed, "prim 11111111"};
+    const std::vector<std::string> translucent_part = {
+        "lights 1", "light 255,255,245 from 0,60,60", "ambient 105,90,90", "seg 8 texture", "seg 9 palette",
+        placed, "xlu model", "xlu model 2", placed, "prim 22222222"};
+    lit::real_change_view = ovl()->change_view_proc;
+    ovl()->change_view_proc = lit::change_view;
+    info()->position[0] = 10.0f;
+    info()->position[1] = 4.0f;
+    struct Case {
+        const char* what;
+        s32 index;
+        std::vector<std::string> edge_on, edge_off;
+    } cases[] = {
+        {"a plain piece: the edge at 127", 214, {"edge 127"}, {"edge 144"}},
+        {"a piece of its own edge", 65, {"edge 11"}, {"edge 144"}},
+        {"a piece of the alternative geometry", 1046, {"edge 127", "alternative geometry"},
+         {"edge 144", "normal geometry"}},
+    };
+    for (const Case& c : cases) {
+        shown->ftr.name = static_cast<u16>(c.index);
+        lit::drawn.clear();
+        lit::banks.clear();
+        lit::rooms.clear();
+        lit::views.clear();
+        graph_setup_double_buffer(&graph_class);
+        mCL_set_dl(submenu(), play());
+        r.out.clear();
+        r.walk(graph_class.overlay_start, THA_GA_getHeadPtr(&graph_class.overlay_thaga), 0);
+        // Each part: its combiner, its state, the light, the piece's
+        // texture, its models and its own draw, the state undone; the
+        // translucent part called at the end of the opaque one.
+        auto part = [&](const char* open, const std::vector<std::string>& body) {
+            std::vector<std::string> out = {open, "lit fog", "prim ffffffff"};
+            out.insert(out.end(), c.edge_on.begin(), c.edge_on.end());
+            out.insert(out.end(), body.begin(), body.end());
+            out.insert(out.end(), c.edge_off.begin(), c.edge_off.end());
+            return out;
+        };
+        std::vector<std::string> want = part("opa {", opaque_part);
+        const std::vector<std::string> inner = part("xlu {", translucent_part);
+        want.insert(want.end(), inner.begin(), inner.end());
+        want.push_back("}");
+        want.push_back("}");
+        std::vector<std::string> got;
+        const auto from = std::find(r.out.begin(), r.out.end(), "opa {");
+        for (auto it = from; it != r.out.end() && got.size() < want.size(); ++it) got.push_back(*it);
+        EXPECT_EQ(got, want) << c.what;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), "opa {"), 1) << c.what;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), "hilite"), 1) << c.what << ": the opaque highlight only";
+        ASSERT_EQ(lit::drawn.size(), 1u) << c.what;
+        EXPECT_EQ(lit::drawn[0], &shown->ftr) << c.what << ": on the preview's piece";
+        EXPECT_EQ(lit::banks[0], shown->data) << c.what << ": with its data area";
+        EXPECT_EQ(lit::rooms[0], nullptr) << c.what << ": no room";
+        // Its own view: 256 square, 330 away and 25 up at 2304, its corner
+        // at (x + 15, 38 - y) in quarter pixels.
+        EXPECT_EQ(lit::views, std::vector<std::string>{"2304 256x256 at 330 up 25, corner 100,136"}) << c.what;
+        EXPECT_EQ(get_Matrix_now(), Matrix_stack) << c.what;
+    }
+    // A highlight of kind 2 goes with the translucent part; a piece of
+    // translucent lists alone takes its texture there only.
+    Ftr_profile glass = piece;
+    glass.kankyo_kind = 2;
+    glass.model_opa = glass.model_opa2 = nullptr;
+    shown->profile = &glass;
+    shown->ftr.name = 214;
+    graph_setup_double_buffer(&graph_class);
+    mCL_set_dl(submenu(), play());
+    r.out.clear();
+    r.walk(graph_class.overlay_start, THA_GA_getHeadPtr(&graph_class.overlay_thaga), 0);
+    const auto xlu_at = std::find(r.out.begin(), r.out.end(), "xlu {");
+    ASSERT_NE(xlu_at, r.out.end());
+    EXPECT_EQ(std::count(r.out.begin(), xlu_at, "hilite"), 0);
+    EXPECT_EQ(std::count(xlu_at, r.out.end(), "hilite"), 1);
+    EXPECT_EQ(std::count(r.out.begin(), xlu_at, "seg 8 texture"), 0);
+    EXPECT_EQ(std::count(xlu_at, r.out.end(), "seg 8 texture"), 1);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), "opa model"), 0);
+    // The scene's own buffers branch over the preview's lists: each starts
+    // with a branch to its head.
+    const Gfx* opa_start = graph_class.polygon_opaque_start;
+    const Gfx* xlu_start = graph_class.polygon_translucent_start;
+    EXPECT_EQ(static_cast<u32>(opa_start[0].w0) >> 24, 0xDEu);
+    EXPECT_EQ(reinterpret_cast<const Gfx*>(opa_start[0].w1), THA_GA_getHeadPtr(&graph_class.polygon_opaque_thaga));
+    EXPECT_EQ(static_cast<u32>(xlu_start[0].w0) >> 24, 0xDEu);
+    EXPECT_EQ(reinterpret_cast<const Gfx*>(xlu_start[0].w1),
+              THA_GA_getHeadPtr(&graph_class.polygon_translucent_thaga));
+    ovl()->change_view_proc = lit::real_change_view;
+}
+
+// A piece on a skeleton: every joint's model inside the opaque part, the
+// piece's texture in both parts.
+TEST_F(CatalogProfiles, FurniturePreviewDrawsItsSkeletonInTheOpaquePart) {
+    set_bit(priv()->ftr_collect, 214);
+    Catalog_Overlay* cl = open_catalog();
+    ASSERT_NE(cl, nullptr);
+    Catalog_preview* shown = &cl->previews[cl->active];
+    ASSERT_EQ(shown->item, ftr(214));
+    ASSERT_EQ(shown->ftr.keyframe.skeleton, &fake::skeleton);
+    Ftr_profile piece = *shown->profile;
+    piece.texture = lit::texture;
+    piece.model_opa = piece.model_opa2 = piece.model_xlu = piece.model_xlu2 = nullptr;
+    shown->profile = &piece;
+    lit::Reader r;
+    r.names = {{fake::list, "joint model"}, {lit::texture, "texture"}};
+    graph_setup_double_buffer(&graph_class);
+    mCL_set_dl(submenu(), play());
+    r.walk(graph_class.overlay_start, THA_GA_getHeadPtr(&graph_class.overlay_thaga), 0);
+    const auto opa_at = std::find(r.out.begin(), r.out.end(), "opa {");
+    const auto xlu_at = std::find(r.out.begin(), r.out.end(), "xlu {");
+    ASSERT_NE(opa_at, r.out.end());
+    ASSERT_NE(xlu_at, r.out.end());
+    EXPECT_EQ(std::count(opa_at, xlu_at, "joint model"), 2) << "both joints wear the model";
+    EXPECT_EQ(std::count(xlu_at, r.out.end(), "joint model"), 0);
+    EXPECT_EQ(std::count(opa_at, xlu_at, "seg 8 texture"), 1);
+    EXPECT_EQ(std::count(xlu_at, r.out.end(), "seg 8 texture"), 1);
+}
+
+// Where the front page's texts stand, the window at (10, 4): the seven
+// names 18 apart from (130, 49) at 0.875, white on the cursor's row and
+// grey on the others; the position and count at 0.75 on line 178, moved
+// right by how few digits they have; the price at (58, 164), or the
+// not-for-sale text 9 further right.
+TEST_F(Catalog, PageTextsStandInTheirPlaces) {
+    const u16 more[4] = {30, 31, 32, 33};
+    for (s32 i = 0; i < 4; i++) mCL_furniture_list[5 + i] = {more[i], 0, 0};
+    for (s32 i = 0; i < 9; i++) set_bit(priv()->ftr_collect, mCL_furniture_list[i].index);
+    Catalog_Overlay* cl = open_catalog();
+    ASSERT_NE(cl, nullptr);
+    Catalog_list& list = cl->lists[mCL_FURNITURE];
+    ASSERT_EQ(list.count, 9);
+    info()->position[0] = 10.0f;
+    info()->position[1] = 4.0f;
+    const std::string not_for_sale = "\x1A\xF6\x01\x1A\xC3";
+    struct Case {
+        const char* what;
+        s16 count, top, cursor;
+        u32 price;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"nine rows, the third lit, for sale", 9, 1, 2, 300,
+         {"ROW 0      @130,49 rgb 155,155,155 s0.875", "ROW 1      @130,67 rgb 155,155,155 s0.875",
+          "ROW 2      @130,85 rgb 255,255,255 s0.875", "ROW 3      @130,103 rgb 155,155,155 s0.875",
+          "ROW 4      @130,121 rgb 155,155,155 s0.875", "ROW 5      @130,139 rgb 155,155,155 s0.875",
+          "ROW 6      @130,157 rgb 155,155,155 s0.875", "  4 @185.5,178 rgb 255,0,0 s0.75",
+          "  9 @211.5,178 rgb 20,20,70 s0.75", "  300 @58,164 rgb 255,0,0 s0.75"}},
+        {"the first row lit, not for sale", 9, 0, 0, 0,
+         {"ROW 0      @130,49 rgb 255,255,255 s0.875", "ROW 1      @130,67 rgb 155,155,155 s0.875",
+          "ROW 2      @130,85 rgb 155,155,155 s0.875", "ROW 3      @130,103 rgb 155,155,155 s0.875",
+          "ROW 4      @130,121 rgb 155,155,155 s0.875", "ROW 5      @130,139 rgb 155,155,155 s0.875",
+          "ROW 6      @130,157 rgb 155,155,155 s0.875", "  1 @185.5,178 rgb 255,0,0 s0.75",
+          "  9 @211.5,178 rgb 20,20,70 s0.75", not_for_sale + " @67,164 rgb 255,0,0 s0.75"}},
+        {"two digits of position, three of count", 120, 50, 6, 12345,
+         {"ROW 6      @130,157 rgb 255,255,255 s0.875", " 57 @176.5,178 rgb 255,0,0 s0.75",
+          "120 @207,178 rgb 20,20,70 s0.75", "12345 @58,164 rgb 255,0,0 s0.75"}},
+        {"three digits of position", 120, 100, 4, 5,
+         {"ROW 6      @130,157 rgb 155,155,155 s0.875", "105 @172,178 rgb 255,0,0 s0.75",
+          "120 @207,178 rgb 20,20,70 s0.75", "    5 @58,164 rgb 255,0,0 s0.75"}},
+        {"an empty page: position 0, no price", 0, 0, 0, 300,
+         {"ROW 6      @130,157 rgb 155,155,155 s0.875", "  0 @185.5,178 rgb 255,0,0 s0.75",
+          "  0 @211.5,178 rgb 20,20,70 s0.75"}},
+    };
+    for (s32 r = 0; r < mCL_ROWS; r++) {
+        const std::string name = "ROW " + std::to_string(r) + "     ";
+        std::memcpy(list.names[r], name.data(), mCL_NAME_LEN);
+    }
+    for (const Case& c : cases) {
+        list.count = c.count;
+        list.top = c.top;
+        list.cursor = c.cursor;
+        cl->previews[cl->active].price = c.price;
+        rec().font_lines.clear();
+        graph_setup_double_buffer(&graph_class);
+        mCL_set_dl(submenu(), play());
+        const std::vector<std::string>& got = rec().font_lines;
+        // The tail of the page's lines: the whole page for the first cases.
+        ASSERT_GE(got.size(), c.lines.size()) << c.what;
+        const std::vector<std::string> tail(got.end() - static_cast<long>(c.lines.size()), got.end());
+        EXPECT_EQ(tail, c.lines) << c.what;
+        EXPECT_EQ(got.size(), static_cast<size_t>(c.count > 0 ? 10 : 9)) << c.what;
+    }
+    list.count = 9;
+    list.top = 0;
 }
 
 }  // namespace

@@ -639,4 +639,66 @@ TEST(FilmMessages, TheTableReadsAsTheGameHasIt) {
 }
 
 
+// Where the film window's texts stand, the window at (12, -3): the
+// message's lines from (76, 180) 16 apart, white, at the box's scale about
+// the box's top left; the three answers 16 apart at the choice box's scale
+// from its place, the chosen one red-brown, the others pale, the cursor's
+// mark 16 left of the chosen one while choosing; the waiting mark of a
+// message read to its end at (256, 209).
+TEST_F(Film, TextsStandInTheirPlaces) {
+    no_card();
+    open(0, -1);
+    ASSERT_EQ(message(), 11);
+    Menu_info* info = &ovl()->menu_info[mSM_OVL_FILM];
+    info->position[0] = 12.0f;
+    info->position[1] = -3.0f;
+    Film_Overlay* f = fl();
+    f32 size[6];
+    mFL_selb_size(3, size);
+    ASSERT_NEAR(size[4], -22.0f, 1e-4f);
+    ASSERT_NEAR(size[5], -10.0285f, 1e-3f);
+    struct Case {
+        const char* what;
+        f32 scale;
+        s32 answer, shown;
+        std::vector<std::string> lines;
+        std::vector<std::string> marks;
+    } cases[] = {
+        {"both boxes open, the second answer chosen", 1.0f, 1, 5,
+         {"M11L0 @76,180 rgb 255,255,255 s1", "M11L1 @76,196 rgb 255,255,255 s1",
+          "K3A0 @150,96.9715 rgb 180,150,110 s1", "K3A1 @150,112.971 rgb 120,50,50 s1",
+          "K3A2 @150,128.971 rgb 180,150,110 s1"},
+         {"mark 4 @134,112.971 rgb 0,195,185 a255 s1"}},
+        {"both boxes half open, the first answer chosen, the lines typed in part", 0.5f, 0, 3,
+         {"M11 @124,188 rgb 255,255,255 s0.5", "M11 @124,196 rgb 255,255,255 s0.5",
+          "K3A0 @161,109.986 rgb 120,50,50 s0.5", "K3A1 @161,117.986 rgb 180,150,110 s0.5",
+          "K3A2 @161,125.986 rgb 180,150,110 s0.5"},
+         {"mark 4 @153,109.986 rgb 0,195,185 a255 s0.5"}},
+    };
+    for (const Case& c : cases) {
+        f->scale = c.scale;
+        f->sel_scale = c.scale;
+        f->sel_kind = 3;
+        std::memcpy(f->sel_size, size, sizeof size);
+        f->sel_step = mFL_SELB_SELECT;
+        f->answer = c.answer;
+        f->shown[0] = f->shown[1] = c.shown;
+        rec().font_lines.clear();
+        rec().marks.clear();
+        graph_setup_double_buffer(&graph_class);
+        mFL_film_ovl_draw(submenu(), play());
+        EXPECT_EQ(rec().font_lines, c.lines) << c.what;
+        EXPECT_EQ(rec().marks, c.marks) << c.what;
+    }
+    // No choice up, the message read to its end: the waiting mark, blinking.
+    f->sel_step = mFL_SELB_NONE;
+    f->done = 1;
+    f->card_busy = 0;
+    f->blink_alpha = 128;
+    rec().marks.clear();
+    graph_setup_double_buffer(&graph_class);
+    mFL_film_ovl_draw(submenu(), play());
+    EXPECT_EQ(rec().marks, std::vector<std::string>{"mark 3 @256,209 rgb 0,0,255 a128 s1"});
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The menu bench's recorders: linker wrappers around the system sounds, the
 // player library's submenu answers, the player's demo-wait request, the font
-// lines and the SD-card probe. Outside a bench every call reaches the real one.
+// lines and mark characters and the SD-card probe. Outside a bench every
+// call reaches the real one.
 #include "menu_bench.h"
 
 #include <cstdio>
@@ -44,6 +45,18 @@ extern "C" f32 __wrap__Z21mFont_SetLineStringsWP4GamePKtihhhffffhiii(Game* game,
     }
     return __real__Z21mFont_SetLineStringsWP4GamePKtihhhffffhiii(game, text, count, r, g, b, x, y, sx, sy, alpha, f0,
                                                                  f1, f2);
+}
+
+extern "C" void __real__Z17mFont_SetMarkCharP4Gameihhhhffffii(Game*, s32, u8, u8, u8, u8, f32, f32, f32, f32, s32,
+                                                               s32);
+extern "C" void __wrap__Z17mFont_SetMarkCharP4Gameihhhhffffii(Game* game, s32 mark, u8 r, u8 g, u8 b, u8 alpha,
+                                                               f32 x, f32 y, f32 sx, f32 sy, s32 f0, s32 f1) {
+    if (active != nullptr) {
+        char line[96];
+        std::snprintf(line, sizeof(line), "mark %d @%g,%g rgb %d,%d,%d a%d s%g", mark, x, y, r, g, b, alpha, sx);
+        active->marks.push_back(line);
+    }
+    __real__Z17mFont_SetMarkCharP4Gameihhhhffffii(game, mark, r, g, b, alpha, x, y, sx, sy, f0, f1);
 }
 
 extern "C" f32 __real__Z20mFont_SetLineStringsP4GamePKhihhhffffhiii(Game*, const u8*, s32, u8, u8, u8, f32, f32, f32,
@@ -94,6 +107,6 @@ extern "C" void __wrap__Z7Na_InsttPh(u16 melody, u8* notes) {
 
 extern "C" u8 __real__Z15Na_InstCountGetv(void);
 extern "C" u8 __wrap__Z15Na_InstCountGetv(void) {
-    if (active != nullptr) return active->tune_playing ? 3 : 254;
+    if (active != nullptr) return active->tune_playing ? active->tune_note : 254;
     return __real__Z15Na_InstCountGetv();
 }

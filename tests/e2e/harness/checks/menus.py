@@ -158,6 +158,30 @@ def catalog_row_box(row):
     return (left + 2, top + 2, left + 2 * 124 - 2, top + 2 * 16 - 2)
 
 
+# The town tune's score at rest (the test disc's make_e2e_disc.TUNE_*): the
+# window's face beside the notes, and each of the 16 notes at its value's
+# height above its row in its value's colour: a sounding value's solid
+# square, a silent value's ring (about two fifths of its square).
+TUNE_RING_SHARE = 0.3
+
+
+def town_tune_score(notes):
+    def check(pixels):
+        (x0, y0), (x1, y1) = make_e2e_disc.TUNE_WINDOW
+        face = make_e2e_disc.TUNE_WINDOW_COLOURS[1]
+        problems = [shows(pixels, ((x0 + 6, 42), (x1 - 6, 52)), face, 0.9, "the score window's face")]
+        for n, value in enumerate(notes):
+            x, y = make_e2e_disc.town_tune_note_place(n, value)
+            colour = make_e2e_disc.TUNE_NOTE_COLOURS[value]
+            what = "note %d (value %d)" % (n, value)
+            if value <= 13:
+                problems.append(shows(pixels, ((x - 3, y - 3), (x + 3, y + 3)), colour, 0.8, what, 0))
+            else:
+                problems.append(shows(pixels, ((x - 5, y - 5), (x + 5, y + 5)), colour, TUNE_RING_SHARE, what, 0))
+        return next((p for p in problems if p), None)
+    return check
+
+
 def catalog_cursor_on(row, names):
     """A check: the catalog's rows show `names`, row `row` white on the red
     cursor row, every other grey on dark blue."""
@@ -216,7 +240,7 @@ def catalog_window(current, for_sale):
 
 
 # The catalog's furniture preview of the water bowl, whose skeleton the test
-# disc gives (make_e2e_disc.CATALOG_BOWL): its box in the bowl's colour
+# disc gives (make_e2e_disc.CATALOG_BOWL): its lit box in the bowl's colour
 # inside the preview's place below the rows (the 3-D view's square), at
 # least CATALOG_BOWL_LEAST pixels, and hardly any of that colour elsewhere.
 CATALOG_BOWL_PLACE = (160, 250, 420, SCREEN_H)
@@ -233,6 +257,20 @@ def catalog_bowl_shown(pixels):
         return "the preview shows %d pixels of the bowl's %s, not %d" % (inside, colour, CATALOG_BOWL_LEAST)
     if outside > inside // 10:
         return "%d pixels of the bowl's colour outside its preview place" % outside
+    return None
+
+
+def catalog_bowl_lit(pixels):
+    """The bowl under the catalog's light: its box turned away from the
+    light in the ambient light's share of the bowl's colour, beside the
+    lit one (catalog_bowl_shown)."""
+    colour = make_e2e_disc.CATALOG_BOWL_SHADE
+    flags = colour_flags(pixel_rows(pixels), colour)
+    x0, y0, x1, y1 = CATALOG_BOWL_PLACE
+    inside = sum(flags[SCREEN_W * y + x0:SCREEN_W * y + x1].count(1) for y in range(y0, y1))
+    if inside < CATALOG_BOWL_LEAST:
+        return "the preview shows %d pixels of the bowl's unlit side %s, not %d" % (inside, colour,
+                                                                                  CATALOG_BOWL_LEAST)
     return None
 
 

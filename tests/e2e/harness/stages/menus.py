@@ -2,13 +2,14 @@
 design and calendar, the SD photo, the town tune, the television and the
 wobblet."""
 import make_e2e_disc
+from make_card_fixture import TUNE_TOWN_NOTES
 
 from ..cards import SD_IMAGE
 from ..checks.first_day import check_order_kept
 from ..checks.menus import (
-    catalog_bowl_shown, catalog_cursor_on, catalog_flat_paper, catalog_flat_picture, catalog_flat_record,
+    catalog_bowl_lit, catalog_bowl_shown, catalog_cursor_on, catalog_flat_paper, catalog_flat_picture, catalog_flat_record,
     catalog_window, check_catalog_bowl_only, check_sd_photo, check_sd_refused, counter_hidden, counter_shown,
-    film_says, film_window)
+    film_says, film_window, town_tune_score)
 from ..lines import ending, exact
 from ..pictures import design_strokes_crc, design_window, floor_below, tv_shows
 from ..text import (
@@ -48,7 +49,7 @@ STAGES = {
         ],
         "shots": {"catalog": all_of(catalog_cursor_on(2, [b"CHAIR", b"BOWL", b"CLOCK", b"LAMP", b"BED"]),
                                     catalog_window(0, True)),
-                  "catalog_bowl": all_of(catalog_bowl_shown, catalog_window(0, False))},
+                  "catalog_bowl": all_of(catalog_bowl_shown, catalog_bowl_lit, catalog_window(0, False))},
         # The bowl's check fails on the third row's preview (the clock has no model).
         "card_check": check_catalog_bowl_only,
     },
@@ -192,6 +193,10 @@ STAGES = {
             # Facing the board, A opens the town tune's score.
             exact("[PC] tune link: score opened"),
             exact("[PC] submenu: open kind 8 (0, 0)"),
+            # The score with the town's tune, then with its first note one
+            # up.
+            ending(": saved shots/tune_score.ppm"),
+            ending(": saved shots/tune_edited.ppm"),
             exact("[PC] submenu: end"),
             # Its link choice: the board's offer.
             exact("[PC] tune link: talk 15834"),
@@ -202,7 +207,9 @@ STAGES = {
             exact("[PAUSE] Quit confirmed"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
-        "shots": {"tune_offer": talk_window([b"Link a handheld?"], [b"Read a card", b"Send reader", b"Not now"])},
+        "shots": {"tune_offer": talk_window([b"Link a handheld?"], [b"Read a card", b"Send reader", b"Not now"]),
+                  "tune_score": town_tune_score(TUNE_TOWN_NOTES),
+                  "tune_edited": town_tune_score((1,) + TUNE_TOWN_NOTES[1:])},
     },
     "tv": {
         "disc": "tv",
