@@ -8,7 +8,8 @@ import disc_models
 import make_msg_archive
 
 from .relocation import HALF, RAW, VERTEX, WORD
-from .models import EFFECT_MODEL_VERTICES, GEOMETRY_PLAIN, MODEL_COMMANDS, OPAQUE_SURFACE, TEXTURE_OFF
+from .models import (EFFECT_MODEL_VERTICES, GEOMETRY_PLAIN, MODEL_COMMANDS, OPAQUE_SURFACE, TEXTURE_OFF, model_list,
+    model_vertices)
 from .actors import (ACTOR_LIST_RECORDS, DEMO_VILLAGERS, HOUSE_NPC_CONTROL_PROFILE, NPC_DRAW_ROWS, NPC_MODEL_BANK,
     PLAYER_PROFILE, VILLAGER_CONTROL_PROFILE, actor_record, control_list)
 from .ground import PLAIN_LAYOUT, town_ground, with_combination
@@ -213,10 +214,41 @@ def show_strings():
 SNOW_EVENT = 62
 
 
+# The town's first villager wears a hat (tool kind 60 on the hat joint 25):
+# a flat box in a colour nothing else on the disc has, which the villager's
+# draw puts on its head. The disc's skeleton has no hat joint, so the hat
+# sits at the eye point (HAT_EYE_HEIGHT above the feet); worn, it keeps its
+# own size, so its box is in world units.
+HAT_NPC = 0xE000
+HAT_KIND = 60
+HAT_JOINT = 25
+HAT_MODEL = "crw_hat1_body_model"
+HAT_COLOUR = (40, 245, 245)
+HAT_BOX = (9, 6, 9)
+HAT_EYE_HEIGHT = 40.0
+
+
+def with_hat(objs):
+    """The objects with HAT_NPC's draw row naming the hat and the hat's
+    model."""
+    out = []
+    for name, data, fields in objs:
+        if name == "aNPC_disc_draw_table":
+            data = bytearray(data)
+            for at in range(0, len(data), 8):
+                if struct.unpack_from(">H", data, at)[0] == HAT_NPC:
+                    struct.pack_into(">HH", data, at + 4, HAT_KIND, HAT_JOINT)
+            data = bytes(data)
+        out.append((name, data, fields))
+    vertices, vertex_fields = model_vertices(HAT_BOX)
+    model, model_fields = model_list(disc_models.set_prim(HAT_COLOUR))
+    return out + [(HAT_MODEL, model, model_fields), (HAT_MODEL + "_v", vertices, vertex_fields)]
+
+
 def snow_objects(objs):
     calendar, fields = event_today_calendar(SNOW_EVENT)
-    return [(name, control_list(), [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
-            else (name, data, fields) for name, data, fields in continue_town_objects(objs)] + [
+    return with_hat([(name, control_list(), [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
+                     else (name, data, fields) for name, data, fields in continue_town_objects(objs)]) + [
                 ("mEv_calendar", calendar, fields)]
 
 

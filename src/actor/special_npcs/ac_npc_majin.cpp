@@ -4,6 +4,7 @@
 #include "ac_npc_majin.h"
 
 #include "ac_npc_special.h"
+#include "ac_npc_marrowby.h"
 
 #include "actor/structures/ac_reset_demo.h"
 #include "actors/m_clip.h"
@@ -328,6 +329,12 @@ void nmj5_schedule(Actor* a, Game_play* p, s32 phase) {
     else aNS_schedule_main(a, p);
 }
 void nmj5_move(Actor* a, Game_play* p) {
+    // The show is over: the stage says so once, and he goes.
+    if (aNMB_show_flags & aNMB_SHOW_GUEST_LEFT) {
+        aNMB_show_flags &= (u16)~aNMB_SHOW_GUEST_LEFT;
+        Actor_delete(a);
+        return;
+    }
     aNS_move_plain(a, p);
     a->shape_info.rot.y = a->world.angle.y = kStageFacing;
     a->shape_info.shadow_on = 0;
