@@ -1398,4 +1398,23 @@ TEST_F(NpcEngine, TheDrawWritesItsPropsMatricesAtTheirJointsAndMarksThemReady) {
         Actor_delete(&n->actor);
         frame();
     }
+    // A prop that is no longer in the actor list is not written to, and
+    // placing one leaves the drawing's own matrix as it was.
+    Npc_actor* n = spawn(0xE0EE);
+    ASSERT_NE(n, nullptr);
+    n->hide_now = 0;
+    Tool_actor gone = {};
+    n->right_hand_item = &gone.actor;
+    Matrix_translate(100.0f, 8.0f, 200.0f, 0);
+    Matrix_scale(0.01f, 0.01f, 0.01f, 1);
+    aNPC_actor_draw(&n->actor, play());
+    EXPECT_EQ(gone.matrix_set, 0);
+    n->right_hand_item = nullptr;
+    MtxF before;
+    Matrix_translate(1.0f, 2.0f, 3.0f, 0);
+    Matrix_get(&before);
+    const MtxF joint = before;
+    aNPC_set_prop_matrix(n, &gone.actor, aTOL_MTX_SET_ACCESSORY, &joint);
+    EXPECT_EQ(gone.matrix_set, 1);
+    EXPECT_EQ(std::memcmp(get_Matrix_now(), &before, sizeof(MtxF)), 0) << "the matrix stack is as it was";
 }
