@@ -658,4 +658,18 @@ TEST_F(Majin, StageCameoLeavesWhenTheStageSaysTheShowIsOver) {
     EXPECT_EQ(n->actor.draw, nullptr);
     frame();
     EXPECT_FALSE(alive(&n->actor)) << "and gone from the list";
+
+    // Told after his own move in a frame (the musician moved later), he
+    // goes when he is drawn in that frame.
+    aNMB_show_flags = aNMB_SHOW_PAGE;
+    n = spawn(aNMJ5_PROFILE_ID, aNMJ5_NPC_ID, 0.0f, 0.0f);
+    ASSERT_NE(n, nullptr);
+    for (s32 i = 0; i < 3; i++) frame();
+    ASSERT_NE(n->actor.draw, nullptr);
+    aNMB_show_flags |= aNMB_SHOW_GUEST_LEFT;
+    n->actor.draw(&n->actor, play());
+    EXPECT_EQ(aNMB_show_flags, aNMB_SHOW_PAGE);
+    EXPECT_EQ(n->actor.move, nullptr);
+    frame();
+    EXPECT_FALSE(alive(&n->actor));
 }
