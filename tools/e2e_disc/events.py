@@ -13,8 +13,8 @@ from .models import (EFFECT_MODEL_VERTICES, GEOMETRY_PLAIN, MODEL_COMMANDS, OPAQ
 from .actors import (ACTOR_LIST_RECORDS, DEMO_VILLAGERS, HOUSE_NPC_CONTROL_PROFILE, NPC_DRAW_ROWS, NPC_MODEL_BANK,
     PLAYER_PROFILE, VILLAGER_CONTROL_PROFILE, actor_record, control_list)
 from .ground import PLAIN_LAYOUT, town_ground, with_combination
-from .people import (NEW_GAME_ANIMES, NPC_ANIME_NUM, PLAYER_ANIME_FRAMES, new_game_model_objects, player_anime_data,
-    with_people)
+from .people import (NEW_GAME_ANIMES, NPC_ANIME_NUM, PLAYER_ANIME_FRAMES, new_game_model_objects, new_game_skeleton,
+    player_anime_data, with_people)
 from .town import SELECT_HOST_ID, continue_messages, continue_town_objects, with_town_effects
 
 
@@ -216,16 +216,28 @@ SNOW_EVENT = 62
 
 # The town's first villager wears a hat (tool kind 60 on the hat joint 25):
 # a flat box in a colour nothing else on the disc has, which the villager's
-# draw puts on its head. The disc's skeleton has no hat joint, so the hat
-# sits at the eye point (HAT_EYE_HEIGHT above the feet); worn, it keeps its
-# own size, so its box is in world units.
+# draw puts on the joint. The people's skeleton here has that joint, on top
+# of the body's box (HAT_HEIGHT above the feet, below the eye point, where a
+# skeleton without it would wear the hat); worn, the hat keeps its own size,
+# so its box is in world units.
 HAT_NPC = 0xE000
 HAT_KIND = 60
 HAT_JOINT = 25
 HAT_MODEL = "crw_hat1_body_model"
 HAT_COLOUR = (40, 245, 245)
 HAT_BOX = (9, 6, 9)
-HAT_EYE_HEIGHT = 40.0
+HAT_HEIGHT = 34.0
+# The root and its 25 children: the body that wears the box (as the
+# people's skeleton has it), bare joints, the hat's joint.
+HAT_SKELETON = ([(HAT_JOINT, 0, (0, 0, 0)), (0, 0, (0, 20, 0))] + [(0, 0, (0, 0, 0))] * (HAT_JOINT - 2) +
+                [(0, 0, (0, int(HAT_HEIGHT * 100), 0))])
+
+
+def hat_model_objects():
+    """The people's animations and the skeleton with the hat's joint."""
+    skeleton, skeleton_fields = new_game_skeleton(HAT_SKELETON)
+    return [o for o in new_game_model_objects() if o[0] != "aNPC_disc_skeleton"] + [
+        ("aNPC_disc_skeleton", skeleton, skeleton_fields)]
 
 
 def with_hat(objs):
@@ -247,9 +259,11 @@ def with_hat(objs):
 
 def snow_objects(objs):
     calendar, fields = event_today_calendar(SNOW_EVENT)
-    return with_hat([(name, control_list(), [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
-                     else (name, data, fields) for name, data, fields in continue_town_objects(objs)]) + [
-                ("mEv_calendar", calendar, fields)]
+    models = hat_model_objects()
+    names = {name for name, _, _ in models}
+    town = [(name, control_list(), [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
+            else (name, data, fields) for name, data, fields in continue_town_objects(objs) if name not in names]
+    return with_hat(town) + models + [("mEv_calendar", calendar, fields)]
 
 
 # ---- the turnip seller (stage "turnips") ---------------------------------------

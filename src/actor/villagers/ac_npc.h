@@ -74,7 +74,8 @@ typedef struct aNPC_disc_joint_row {
     u8 flags;  // CKF_JOINT_FLAG_XLU, aNPC_DISC_JOINT_MODEL
     s16 translation[3];
 } aNPC_disc_joint_row;
-enum { aNPC_DISC_JOINTS = 16, aNPC_DISC_JOINT_MODEL = 0x02 };
+// As many joints as an NPC's skeleton may have, so that the hat's joint 25 is one.
+enum { aNPC_DISC_JOINTS = aNPC_JOINT_MAX, aNPC_DISC_JOINT_MODEL = 0x02 };
 typedef struct aNPC_disc_skeleton_rec {
     u8 num_joints;
     u8 unused;

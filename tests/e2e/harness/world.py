@@ -384,9 +384,11 @@ def check_marks(stage, lines, folder, name):
 
 # ---- a villager's hat ------------------------------------------------------------
 # A stage's "hats": (shot, frame of its [POS] listing, NPC id): the test
-# disc's hat (a flat box of its own colour, worn at the eye point) shows on
-# the NPC's head where the listing puts the NPC.
-HAT_LEAST = 400  # pixels of its colour
+# disc's hat (a flat box of its own colour on the skeleton's hat joint)
+# shows on the NPC's head where the listing puts the NPC, and none of it
+# higher up (at the eye point, where a skeleton without the joint wears it).
+HAT_LEAST = 400   # pixels of its colour
+HAT_ABOVE = 20    # pixels of it above the hat's place
 
 
 def check_hats(stage, lines, folder, name):
@@ -398,15 +400,23 @@ def check_hats(stage, lines, folder, name):
         if camera is None:
             raise Failure("%s: no camera listed at frame %d" % (name, frame))
         x, y, z = place
-        box = person_place((x, y + make_e2e_disc.HAT_EYE_HEIGHT, z), camera,
+        box = person_place((x, y + make_e2e_disc.HAT_HEIGHT, z), camera,
                            tuple(v * 100 for v in make_e2e_disc.HAT_BOX))
         if box is None:
             raise Failure("%s: the hat of %04X is off the screen" % (name, npc))
         _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
-        count = len(text_mask(pixel_rows(pixels), box, near_colour(make_e2e_disc.HAT_COLOUR, PERSON_COLOUR_SLACK)))
+        rows = pixel_rows(pixels)
+        is_hat = near_colour(make_e2e_disc.HAT_COLOUR, PERSON_COLOUR_SLACK)
+        count = len(text_mask(rows, box, is_hat))
         if count < HAT_LEAST:
             raise Failure("%s: %s shows %d pixels of the hat of %04X in %s, not %d" % (name, shot, count, npc, box,
                                                                                        HAT_LEAST))
+        # Inside the margin, short of where the hat's own top shows.
+        top = box[1] + PERSON_MARGIN // 2
+        above = len(text_mask(rows, (0, 0, SCREEN_W, top), is_hat))
+        if above > HAT_ABOVE:
+            raise Failure("%s: %s shows %d pixels of the hat of %04X above its joint's place %s" %
+                          (name, shot, above, npc, box))
 
 
 # ---- the window's sunshine on a room's floor ------------------------------------

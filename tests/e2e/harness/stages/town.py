@@ -546,7 +546,7 @@ STAGES = {
             ("the snowman made", lambda line: SNOWMAN_LINE.match(line.rstrip()) is not None),
             ending("action 75 -> 66"),
             exact("[INPUT] frame 3410: talk over"),
-            exact("[INPUT] frame 3700: warp to 100,160: 1"),
+            exact("[INPUT] frame 3700: warp to 100,110: 1"),
             ending(": saved shots/villager.ppm"),
         ],
         "check": check_snow,
