@@ -441,7 +441,18 @@ class PeopleData(unittest.TestCase):
                 if variant == "aquarium":
                     continue
                 self.assertEqual(got["aNPC_disc_anime_table"], models["aNPC_disc_anime_table"])
-                worn = bytearray(models["aNPC_disc_skeleton"])
+                # The snow town's villager wears a hat: its skeleton has the
+                # hat's joint, one tree from the root, at the hat's height.
+                if variant == "snow":
+                    skeleton = fixture.new_game_skeleton(fixture.HAT_SKELETON)[0]
+                    count = skeleton[0]
+                    self.assertEqual(count, fixture.HAT_JOINT + 1)
+                    self.assertEqual(sum(skeleton[2 + 8 * j] for j in range(count)), count - 1)
+                    self.assertEqual(struct.unpack_from(">3h", skeleton, 2 + 8 * fixture.HAT_JOINT + 2),
+                                     (0, int(fixture.HAT_HEIGHT * 100), 0))
+                else:
+                    skeleton = models["aNPC_disc_skeleton"]
+                worn = bytearray(skeleton)
                 worn[2 + 8 * fixture.NPC_MODEL_JOINT + 1] |= fixture.NPC_JOINT_MODEL_FLAG
                 self.assertEqual(got["aNPC_disc_skeleton"], bytes(worn))
                 self.assertIn("aNPC_disc_model", got)
@@ -625,7 +636,7 @@ class NewGameStageData(unittest.TestCase):
             self.assertEqual(repeats, loop, n)
         self.assertEqual(sum(1 for r in rows if r[0]), len(fixture.NEW_GAME_ANIMES))
         skeleton, fields = got["aNPC_disc_skeleton"]
-        self.assertEqual(len(skeleton), 2 + 8 * 16)
+        self.assertEqual(len(skeleton), 2 + 8 * fixture.NPC_DISC_JOINTS)
         self.assertEqual(sum(n for _, n, _ in fields), len(skeleton), "the fields cover the skeleton")
         count = skeleton[0]
         children = [skeleton[2 + 8 * j] for j in range(count)]

@@ -8,12 +8,13 @@ import disc_models
 import make_msg_archive
 
 from .relocation import HALF, RAW, VERTEX, WORD
-from .models import EFFECT_MODEL_VERTICES, GEOMETRY_PLAIN, MODEL_COMMANDS, OPAQUE_SURFACE, TEXTURE_OFF
+from .models import (EFFECT_MODEL_VERTICES, GEOMETRY_PLAIN, MODEL_COMMANDS, OPAQUE_SURFACE, TEXTURE_OFF, model_list,
+    model_vertices)
 from .actors import (ACTOR_LIST_RECORDS, DEMO_VILLAGERS, HOUSE_NPC_CONTROL_PROFILE, NPC_DRAW_ROWS, NPC_MODEL_BANK,
     PLAYER_PROFILE, VILLAGER_CONTROL_PROFILE, actor_record, control_list)
 from .ground import PLAIN_LAYOUT, town_ground, with_combination
-from .people import (NEW_GAME_ANIMES, NPC_ANIME_NUM, PLAYER_ANIME_FRAMES, new_game_model_objects, player_anime_data,
-    with_people)
+from .people import (NEW_GAME_ANIMES, NPC_ANIME_NUM, PLAYER_ANIME_FRAMES, new_game_model_objects, new_game_skeleton,
+    player_anime_data, with_people)
 from .town import SELECT_HOST_ID, continue_messages, continue_town_objects, with_town_effects
 
 
@@ -213,11 +214,56 @@ def show_strings():
 SNOW_EVENT = 62
 
 
+# The town's first villager wears a hat (tool kind 60 on the hat joint 25):
+# a flat box in a colour nothing else on the disc has, which the villager's
+# draw puts on the joint. The people's skeleton here has that joint, on top
+# of the body's box (HAT_HEIGHT above the feet, below the eye point, where a
+# skeleton without it would wear the hat); worn, the hat keeps its own size,
+# so its box is in world units.
+HAT_NPC = 0xE000
+HAT_KIND = 60
+HAT_JOINT = 25
+HAT_MODEL = "crw_hat1_body_model"
+HAT_COLOUR = (40, 245, 245)
+HAT_BOX = (9, 6, 9)
+HAT_HEIGHT = 34.0
+# The root and its 25 children: the body that wears the box (as the
+# people's skeleton has it), bare joints, the hat's joint.
+HAT_SKELETON = ([(HAT_JOINT, 0, (0, 0, 0)), (0, 0, (0, 20, 0))] + [(0, 0, (0, 0, 0))] * (HAT_JOINT - 2) +
+                [(0, 0, (0, int(HAT_HEIGHT * 100), 0))])
+
+
+def hat_model_objects():
+    """The people's animations and the skeleton with the hat's joint."""
+    skeleton, skeleton_fields = new_game_skeleton(HAT_SKELETON)
+    return [o for o in new_game_model_objects() if o[0] != "aNPC_disc_skeleton"] + [
+        ("aNPC_disc_skeleton", skeleton, skeleton_fields)]
+
+
+def with_hat(objs):
+    """The objects with HAT_NPC's draw row naming the hat and the hat's
+    model."""
+    out = []
+    for name, data, fields in objs:
+        if name == "aNPC_disc_draw_table":
+            data = bytearray(data)
+            for at in range(0, len(data), 8):
+                if struct.unpack_from(">H", data, at)[0] == HAT_NPC:
+                    struct.pack_into(">HH", data, at + 4, HAT_KIND, HAT_JOINT)
+            data = bytes(data)
+        out.append((name, data, fields))
+    vertices, vertex_fields = model_vertices(HAT_BOX)
+    model, model_fields = model_list(disc_models.set_prim(HAT_COLOUR))
+    return out + [(HAT_MODEL, model, model_fields), (HAT_MODEL + "_v", vertices, vertex_fields)]
+
+
 def snow_objects(objs):
     calendar, fields = event_today_calendar(SNOW_EVENT)
-    return [(name, control_list(), [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
-            else (name, data, fields) for name, data, fields in continue_town_objects(objs)] + [
-                ("mEv_calendar", calendar, fields)]
+    models = hat_model_objects()
+    names = {name for name, _, _ in models}
+    town = [(name, control_list(), [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
+            else (name, data, fields) for name, data, fields in continue_town_objects(objs) if name not in names]
+    return with_hat(town) + models + [("mEv_calendar", calendar, fields)]
 
 
 # ---- the turnip seller (stage "turnips") ---------------------------------------

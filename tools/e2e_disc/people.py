@@ -86,7 +86,7 @@ NEW_GAME_ANIMES = {
     66: (16, 0),  # puts the phone away
 }
 NPC_ANIME_NUM = 252
-NPC_DISC_JOINTS = 16
+NPC_DISC_JOINTS = 27  # the engine's most joints of a skeleton (aNPC_JOINT_MAX)
 NEW_GAME_JOINTS = [(1, 0, (0, 0, 0)), (1, 0, (0, 20, 0)), (0, 0, (0, 18, 2))]
 
 
@@ -96,13 +96,13 @@ def new_game_anime_table():
     return b"".join(struct.pack(">hH", *r) for r in rows)
 
 
-def new_game_skeleton():
-    """aNPC_disc_skeleton: the joint count, then 16 joint rows (children,
-    flags, translation); its fields' runs."""
-    data = struct.pack(">BB", len(NEW_GAME_JOINTS), 0)
+def new_game_skeleton(joints=NEW_GAME_JOINTS):
+    """aNPC_disc_skeleton: the joint count, then NPC_DISC_JOINTS joint rows
+    (children, flags, translation); its fields' runs."""
+    data = struct.pack(">BB", len(joints), 0)
     fields = [(0, 2, RAW)]
     for i in range(NPC_DISC_JOINTS):
-        children, flags, t = NEW_GAME_JOINTS[i] if i < len(NEW_GAME_JOINTS) else (0, 0, (0, 0, 0))
+        children, flags, t = joints[i] if i < len(joints) else (0, 0, (0, 0, 0))
         fields += [(len(data), 2, RAW), (len(data) + 2, 6, HALF)]
         data += struct.pack(">BB3h", children, flags, *t)
     return data, fields

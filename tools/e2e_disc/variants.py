@@ -118,7 +118,8 @@ VARIANTS = {
     "tune_link": disc(tune_link_objects, tune_link_messages, NPC_MODELS, *IN_TOWN, choices=tune_link_choices),
     "harvest": disc(harvest_objects, continue_messages, NPC_MODELS, *IN_TOWN),
     "show": disc(show_objects, show_messages, NPC_MODELS, SOUND, *IN_TOWN, strings=show_strings),
-    "snow": disc(snow_objects, continue_messages, NPC_MODELS, *IN_TOWN),
+    # Its town carries the people's models itself: a skeleton with the hat's joint.
+    "snow": disc(snow_objects, continue_messages, *IN_TOWN),
     # The event visitors' discs carry their people already.
     "turnips": disc(turnips_objects, turnips_messages, SCENERY, choices=turnips_choices),
     "castaway": disc(castaway_objects, castaway_messages, SCENERY),

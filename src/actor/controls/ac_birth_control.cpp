@@ -290,7 +290,7 @@ void aBC_actor_move(Actor* actor, Game_play* play) {
 }
 }  // namespace
 
-Actor_profile actor_profile_14 = {
+Actor_profile actor_profile_49 = {
     aBC_PROFILE_ID, ACTOR_PART_CONTROL, 0, ACTOR_STATE_NO_MOVE_WHILE_CULLED | ACTOR_STATE_NO_DRAW_WHILE_CULLED, 0, 3,
     {}, sizeof(Birth_Control_actor), aBC_actor_ct, nullptr, aBC_actor_move, nullptr, nullptr,
 };

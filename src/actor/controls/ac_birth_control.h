@@ -13,7 +13,8 @@
 struct Game_play;
 struct Actor_profile;
 
-#define aBC_PROFILE_ID 14
+// Its row is one no other kind has (the box manager has row 14).
+#define aBC_PROFILE_ID 49
 
 // Blocks the control follows at once: the birth block and its eight
 // neighbours.
@@ -42,4 +43,4 @@ s16 aBC_name_profile(u16 name);
 // One frame of the control.
 void aBC_setupActor(Birth_Control_actor* control, Game_play* play);
 
-extern Actor_profile actor_profile_14;
+extern Actor_profile actor_profile_49;

@@ -680,7 +680,7 @@ s32 mEvMN_GetEventTypeMap(void) {
     return -1;
 }
 
-Actor_profile actor_profile_15 = {
+Actor_profile actor_profile_52 = {
     aEvMN_PROFILE_ID, ACTOR_PART_CONTROL, 0, ACTOR_STATE_NO_MOVE_WHILE_CULLED | ACTOR_STATE_NO_DRAW_WHILE_CULLED, 0, 3,
     {}, sizeof(Event_Manager_actor), aEvMN_actor_ct, aEvMN_actor_dt, aEvMN_actor_move, nullptr, nullptr,
 };

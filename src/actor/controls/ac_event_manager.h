@@ -6,7 +6,8 @@
 #pragma once
 #include "actors/m_actor.h"
 
-#define aEvMN_PROFILE_ID 15
+// Its row is one no other kind has (the box mover has row 15).
+#define aEvMN_PROFILE_ID 52
 #define CLIP_EVENT_MANAGER 60
 
 enum {
@@ -116,4 +117,4 @@ s32 mEvNM_CheckJointEvent(u16 npc_id);
 s32 mEvMN_GetEventTypeMap(void);
 s32 mEvMN_GetMapIdx(s32 type);
 
-extern Actor_profile actor_profile_15;
+extern Actor_profile actor_profile_52;

@@ -76,6 +76,14 @@ Actor_profile actor_profile_16 = {
 Actor_profile actor_profile_18 = {
     18, ACTOR_PART_BG, 0, 0x30, 0x8007, 3, {}, sizeof(Actor), nothing, nothing, nothing, nothing, nullptr,
 };
+Actor_profile actor_profile_14 = {
+    14, ACTOR_PART_BG, 0, 0x30, 0x8005, 3, {}, sizeof(Actor), nothing, nothing, nothing, nothing, nullptr,
+};
+Actor_profile actor_profile_15 = {
+    15, ACTOR_PART_BG, 0, 0, 0, 3, {}, sizeof(Actor), nothing, nothing, nothing, nothing, nullptr,
+};
+extern Actor_profile BoxManager_Profile __attribute__((alias("actor_profile_14")));
+extern Actor_profile BoxMove_Profile __attribute__((alias("actor_profile_15")));
 extern Actor_profile BoxTrick01_Profile __attribute__((alias("actor_profile_16")));
 extern Actor_profile Arrange_Furniture_Profile __attribute__((alias("actor_profile_18")));
 

@@ -3,60 +3,66 @@
 // matrix they draw nothing, so a holder that stops drawing takes them along.
 #include "ac_t_prop.h"
 
+#include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "pc_data_objects.h"
 
-static Prop_model crw_anrium1_body_model, crw_bag1_body_model, crw_bag2_body_model, crw_biscus1_body_model,
-    crw_biscus2_body_model, crw_biscus3_body_model, crw_biscus4_body_model, crw_hasu1_body_model,
-    crw_hat1_body_model, crw_hat2_body_model, crw_hat3_body_model, crw_rei1_body_model, crw_rei2_body_model,
-    crw_zinnia1_body_model, crw_zinnia2_body_model, crw_cobra_model, hat_athletic1_body_model,
-    hat_athletic2_body_model, hat_christmas1_body_model, hat_harvest1_body_model, hat_harvest2_body_model,
-    hat_party1_body_model, hat_party2_body_model, hat_party3_body_model, hat_party4_body_model;
-PC_DATA_OBJECT(crw_anrium1_body_model);
-PC_DATA_OBJECT(crw_bag1_body_model);
-PC_DATA_OBJECT(crw_bag2_body_model);
-PC_DATA_OBJECT(crw_biscus1_body_model);
-PC_DATA_OBJECT(crw_biscus2_body_model);
-PC_DATA_OBJECT(crw_biscus3_body_model);
-PC_DATA_OBJECT(crw_biscus4_body_model);
-PC_DATA_OBJECT(crw_hasu1_body_model);
-PC_DATA_OBJECT(crw_hat1_body_model);
-PC_DATA_OBJECT(crw_hat2_body_model);
-PC_DATA_OBJECT(crw_hat3_body_model);
-PC_DATA_OBJECT(crw_rei1_body_model);
-PC_DATA_OBJECT(crw_rei2_body_model);
-PC_DATA_OBJECT(crw_zinnia1_body_model);
-PC_DATA_OBJECT(crw_zinnia2_body_model);
-PC_DATA_OBJECT(crw_cobra_model);
-PC_DATA_OBJECT(hat_athletic1_body_model);
-PC_DATA_OBJECT(hat_athletic2_body_model);
-PC_DATA_OBJECT(hat_christmas1_body_model);
-PC_DATA_OBJECT(hat_harvest1_body_model);
-PC_DATA_OBJECT(hat_harvest2_body_model);
-PC_DATA_OBJECT(hat_party1_body_model);
-PC_DATA_OBJECT(hat_party2_body_model);
-PC_DATA_OBJECT(hat_party3_body_model);
-PC_DATA_OBJECT(hat_party4_body_model);
+// Each model is one display list over its own vertices, whose first
+// command loads them (the address is the program's; the disc gives the
+// rest). Until the disc gives it the list only ends: the prop draws nothing.
+#define aTACC_MODEL(name)                                                                                    \
+    alignas(16) Vtx name##_v[aTACC_MODEL_VERTICES] = {};                                                   \
+    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0);             \
+    alignas(16) Gfx name[aTACC_MODEL_COMMANDS] = {                                                         \
+        {static_cast<u64>(G_ENDDL) << 24, gfx_addr(name##_v)}};                                            \
+    static const PCDataObjectRegistration name##_registration(name, sizeof(name), 0)
+
+enum { aTACC_MODEL_VERTICES = 16, aTACC_MODEL_COMMANDS = 32 };
+aTACC_MODEL(crw_anrium1_body_model);
+aTACC_MODEL(crw_bag1_body_model);
+aTACC_MODEL(crw_bag2_body_model);
+aTACC_MODEL(crw_biscus1_body_model);
+aTACC_MODEL(crw_biscus2_body_model);
+aTACC_MODEL(crw_biscus3_body_model);
+aTACC_MODEL(crw_biscus4_body_model);
+aTACC_MODEL(crw_hasu1_body_model);
+aTACC_MODEL(crw_hat1_body_model);
+aTACC_MODEL(crw_hat2_body_model);
+aTACC_MODEL(crw_hat3_body_model);
+aTACC_MODEL(crw_rei1_body_model);
+aTACC_MODEL(crw_rei2_body_model);
+aTACC_MODEL(crw_zinnia1_body_model);
+aTACC_MODEL(crw_zinnia2_body_model);
+aTACC_MODEL(crw_cobra_model);
+aTACC_MODEL(hat_athletic1_body_model);
+aTACC_MODEL(hat_athletic2_body_model);
+aTACC_MODEL(hat_christmas1_body_model);
+aTACC_MODEL(hat_harvest1_body_model);
+aTACC_MODEL(hat_harvest2_body_model);
+aTACC_MODEL(hat_party1_body_model);
+aTACC_MODEL(hat_party2_body_model);
+aTACC_MODEL(hat_party3_body_model);
+aTACC_MODEL(hat_party4_body_model);
 
 namespace {
 
 struct Worn {
     s16 row;
-    const Prop_model* model;
+    const Gfx* model;
 };
 
 const Worn kWorn[] = {
-    {212, &crw_anrium1_body_model},   {226, &crw_bag1_body_model},       {227, &crw_bag2_body_model},
-    {213, &crw_biscus1_body_model},   {214, &crw_biscus2_body_model},    {218, &crw_biscus3_body_model},
-    {219, &crw_biscus4_body_model},   {215, &crw_hasu1_body_model},      {216, &crw_hat1_body_model},
-    {221, &crw_hat2_body_model},      {222, &crw_hat3_body_model},       {223, &crw_rei1_body_model},
-    {224, &crw_rei2_body_model},      {217, &crw_zinnia1_body_model},    {220, &crw_zinnia2_body_model},
-    {229, &crw_cobra_model},          {246, &hat_athletic1_body_model},  {247, &hat_athletic2_body_model},
-    {248, &hat_christmas1_body_model}, {249, &hat_harvest1_body_model}, {250, &hat_harvest2_body_model},
-    {251, &hat_party1_body_model},    {252, &hat_party2_body_model},     {253, &hat_party3_body_model},
-    {254, &hat_party4_body_model},
+    {212, crw_anrium1_body_model},   {226, crw_bag1_body_model},       {227, crw_bag2_body_model},
+    {213, crw_biscus1_body_model},   {214, crw_biscus2_body_model},    {218, crw_biscus3_body_model},
+    {219, crw_biscus4_body_model},   {215, crw_hasu1_body_model},      {216, crw_hat1_body_model},
+    {221, crw_hat2_body_model},      {222, crw_hat3_body_model},       {223, crw_rei1_body_model},
+    {224, crw_rei2_body_model},      {217, crw_zinnia1_body_model},    {220, crw_zinnia2_body_model},
+    {229, crw_cobra_model},          {246, hat_athletic1_body_model},  {247, hat_athletic2_body_model},
+    {248, hat_christmas1_body_model}, {249, hat_harvest1_body_model}, {250, hat_harvest2_body_model},
+    {251, hat_party1_body_model},    {252, hat_party2_body_model},     {253, hat_party3_body_model},
+    {254, hat_party4_body_model},
 };
 
 const Prop_proc kProcs[aTPR_MODE_NUM] = {aTPR_none, aTPR_none, aTPR_none, aTPR_destruct, aTPR_none};
@@ -72,7 +78,7 @@ void aTACC_actor_move(Actor* actor, Game_play* play) {
 void aTACC_actor_draw(Actor* actor, Game_play* play) {
     Tool_actor* tool = reinterpret_cast<Tool_actor*>(actor);
     if (tool->matrix_set != 1) return;
-    const Prop_model* model = nullptr;
+    const Gfx* model = nullptr;
     for (const Worn& w : kWorn) {
         if (w.row == actor->id) model = w.model;
     }
@@ -80,7 +86,7 @@ void aTACC_actor_draw(Actor* actor, Game_play* play) {
     aTPR_draw_matrix(tool);
     Graph* graph = play->game.graph;
     _texture_z_light_fog_prim_npc(graph);
-    aTPR_call_model(graph, model->l);
+    aTPR_call_model(graph, model);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ac_npc_majin.h"
 
 #include "ac_npc_special.h"
+#include "ac_npc_marrowby.h"
 
 #include "actor/structures/ac_reset_demo.h"
 #include "actors/m_clip.h"
@@ -327,7 +328,17 @@ void nmj5_schedule(Actor* a, Game_play* p, s32 phase) {
     if (phase == 0) aNS_schedule_init(a, p, nmj5_think, aNS_FIELD, false);
     else aNS_schedule_main(a, p);
 }
+// The show is over: the stage says so once, and he goes. The stage says it
+// in the musician's move, which may come after his own; asked again when he
+// is drawn, he is gone in that same frame whichever moved first.
+bool nmj5_show_over(Actor* a) {
+    if (!(aNMB_show_flags & aNMB_SHOW_GUEST_LEFT)) return false;
+    aNMB_show_flags &= (u16)~aNMB_SHOW_GUEST_LEFT;
+    Actor_delete(a);
+    return true;
+}
 void nmj5_move(Actor* a, Game_play* p) {
+    if (nmj5_show_over(a)) return;
     aNS_move_plain(a, p);
     a->shape_info.rot.y = a->world.angle.y = kStageFacing;
     a->shape_info.shadow_on = 0;
@@ -339,7 +350,12 @@ void nmj5_dt(Actor* a, Game_play* p) {
 }
 void nmj5_save(Actor* a, Game_play*) { mNpc_RenewalSetNpc(a); }
 
-const Npc_ct_data nmj5_ct_data = {nmj5_move, aNS_actor_draw, 5, nullptr, nullptr, nullptr, 0};
+void nmj5_draw(Actor* a, Game_play* p) {
+    if (nmj5_show_over(a)) return;
+    aNS_actor_draw(a, p);
+}
+
+const Npc_ct_data nmj5_ct_data = {nmj5_move, nmj5_draw, 5, nullptr, nullptr, nullptr, 0};
 
 }  // namespace
 

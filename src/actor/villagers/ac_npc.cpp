@@ -5,6 +5,7 @@
 #include "services/m_lib.h"
 
 #include "actors/actor_neighbours.h"
+#include "actor/field_actors/ac_tools.h"
 #include "actors/m_clip.h"
 #include "camera_events/m_event.h"
 #include "collision/m_actor_shadow.h"
@@ -814,10 +815,70 @@ bool aNPC_is_mark_code(u16 code) { return code != 0 && eEC_IsMarkKind(code - 1);
 namespace {
 Effect_clip* effect_clip() { return static_cast<Effect_clip*>(CLIP(CLIP_EFFECT)); }
 
-void head_after(Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* arg, s_xyz*, xyz_t*) {
-    if (joint == aNPC_HEAD_JOINT) Matrix_Position_Zero(&static_cast<Npc_actor*>(arg)->head_pos);
+// What the skeleton's draw leaves behind for the props: the matrices of
+// the joint the accessory is worn on and of the right hand, when the
+// skeleton has them.
+struct Prop_joints {
+    Npc_actor* npc;
+    s32 accessory_joint;
+    bool accessory_seen;
+    bool hand_seen;
+    MtxF accessory;
+    MtxF hand;
+};
+
+void joints_after(Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* arg, s_xyz*, xyz_t*) {
+    Prop_joints* j = static_cast<Prop_joints*>(arg);
+    if (joint == aNPC_HEAD_JOINT) Matrix_Position_Zero(&j->npc->head_pos);
+    if (joint == j->accessory_joint) {
+        Matrix_get(&j->accessory);
+        j->accessory_seen = true;
+    }
+    if (joint == aNPC_RIGHT_HAND_JOINT) {
+        Matrix_get(&j->hand);
+        Matrix_Position_Zero(&j->npc->right_hand_pos);
+        j->hand_seen = true;
+    }
+}
+
+// The holder's own matrix moved to a point: its facing and its scale.
+void holder_matrix_at(const Actor* actor, const xyz_t& at, MtxF* out) {
+    Matrix_push();
+    Matrix_translate(at.x, at.y, at.z, 0);
+    Matrix_RotateY(actor->shape_info.rot.y, 1);
+    Matrix_scale(actor->scale.x, actor->scale.y, actor->scale.z, 1);
+    Matrix_get(out);
+    Matrix_pull();
+}
+
+Tool_actor* live_tool(Game_play* play, Actor* prop) {
+    return prop != nullptr && actor_alive(play, prop) ? reinterpret_cast<Tool_actor*>(prop) : nullptr;
 }
 }  // namespace
+
+s32 aNPC_prop_mtx_set_type(s32 tool_kind) {
+    const Tools_clip* clip = static_cast<const Tools_clip*>(CLIP(aNPC_TOOLS_CLIP_SLOT));
+    if (clip == nullptr || clip->get_mtx_set_type_proc == nullptr) return aTOL_MTX_SET_ACCESSORY;
+    return clip->get_mtx_set_type_proc(tool_kind);
+}
+
+void aNPC_set_prop_matrix(Npc_actor* npc, Actor* prop, s32 type, const MtxF* joint) {
+    if (prop == nullptr || joint == nullptr) return;
+    Tool_actor* tool = reinterpret_cast<Tool_actor*>(prop);
+    tool->matrix = *joint;
+    const xyz_t& s = npc->actor.scale;
+    // A worn accessory keeps its own size whatever the wearer's: the
+    // holder's scale is taken out of the joint's matrix (a zero scale has
+    // nothing to take out and draws nothing anyway).
+    if (type == aTOL_MTX_SET_ACCESSORY && s.x != 0.0f && s.y != 0.0f && s.z != 0.0f) {
+        Matrix_push();
+        Matrix_put(joint);
+        Matrix_scale(1.0f / s.x, 1.0f / s.y, 1.0f / s.z, 1);
+        Matrix_get(&tool->matrix);
+        Matrix_pull();
+    }
+    tool->matrix_set = 1;
+}
 
 void aNPC_clear_mark(Npc_actor* npc) {
     npc->mark_request = 0;
@@ -871,6 +932,20 @@ void aNPC_actor_draw(Actor* actor, Game_play* play) {
     if (npc->own_matrix) Matrix_scale(actor->scale.x, actor->scale.y, actor->scale.z, 1);
     const xyz_t& at = actor->world.position;
     npc->head_pos = {at.x, at.y + npc->eye_height, at.z};
-    cKF_Si3_draw_R_SV(&play->game, &npc->body_skeleton, mtx, nullptr, head_after, npc);
+    Prop_joints joints = {};
+    joints.npc = npc;
+    joints.accessory_joint = npc->accessory != nullptr ? npc->accessory_value : aNPC_HEAD_JOINT;
+    cKF_Si3_draw_R_SV(&play->game, &npc->body_skeleton, mtx, nullptr, joints_after, &joints);
+    // The props are drawn after the characters, from the matrices written
+    // here; a skeleton without the joint wears its accessory at the eye
+    // point and holds its prop where it stands.
+    if (Tool_actor* worn = live_tool(play, npc->accessory)) {
+        if (!joints.accessory_seen) holder_matrix_at(actor, npc->head_pos, &joints.accessory);
+        aNPC_set_prop_matrix(npc, &worn->actor, aNPC_prop_mtx_set_type(npc->accessory_kind), &joints.accessory);
+    }
+    if (Tool_actor* held = live_tool(play, npc->right_hand_item)) {
+        if (!joints.hand_seen) holder_matrix_at(actor, npc->right_hand_pos, &joints.hand);
+        aNPC_set_prop_matrix(npc, &held->actor, aTOL_MTX_SET_HAND, &joints.hand);
+    }
     aNPC_show_mark(npc, play);
 }

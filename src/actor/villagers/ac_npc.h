@@ -74,7 +74,8 @@ typedef struct aNPC_disc_joint_row {
     u8 flags;  // CKF_JOINT_FLAG_XLU, aNPC_DISC_JOINT_MODEL
     s16 translation[3];
 } aNPC_disc_joint_row;
-enum { aNPC_DISC_JOINTS = 16, aNPC_DISC_JOINT_MODEL = 0x02 };
+// As many joints as an NPC's skeleton may have, so that the hat's joint 25 is one.
+enum { aNPC_DISC_JOINTS = aNPC_JOINT_MAX, aNPC_DISC_JOINT_MODEL = 0x02 };
 typedef struct aNPC_disc_skeleton_rec {
     u8 num_joints;
     u8 unused;
@@ -143,6 +144,18 @@ void aNPC_talk_demo_proc(Actor* actor);
 // mark is made at the head when the NPC is next drawn: the origin of the
 // joint that wears the hat, or, on a skeleton without one, the eye point.
 enum { aNPC_HEAD_JOINT = 25 };
+// The props the NPC holds and wears. Each frame the NPC draws, the
+// accessory gets the matrix of the joint it is worn on (its value, the hat's
+// 25) and the right-hand prop the right hand's; both are marked ready for
+// the prop's own draw, which comes after the characters'.
+enum { aNPC_RIGHT_HAND_JOINT = 20 };
+// How a prop of that kind is attached (the tools manager's answer; a worn
+// accessory when there is no manager).
+s32 aNPC_prop_mtx_set_type(s32 tool_kind);
+// Writes the prop's holder matrix from the joint's and raises its ready
+// flag: a worn accessory (type aTOL_MTX_SET_ACCESSORY) without the holder's
+// scale, the others as the joint has it.
+void aNPC_set_prop_matrix(Npc_actor* npc, Actor* prop, s32 type, const MtxF* joint);
 bool aNPC_is_mark_code(u16 code);
 // Makes the asked-for mark (the one shown before is killed first).
 void aNPC_show_mark(Npc_actor* npc, Game_play* play);

@@ -188,4 +188,6 @@ void Player_actor_main_Wade_snowball(Player_actor* player, Game_play* play) {
     }
 }
 
-void Player_actor_settle_main_Wade_snowball(Player_actor* player, Game_play*) { mDemo_End(&player->actor); }
+void Player_actor_settle_main_Wade_snowball(Player_actor* player, Game_play* play) {
+    Player_actor_end_wade(player, play);
+}

@@ -308,4 +308,14 @@ void Player_actor_main_Wade(Player_actor* player, Game_play* play) {
     }
 }
 
-void Player_actor_settle_main_Wade(Player_actor* player, Game_play*) { mDemo_End(&player->actor); }
+void Player_actor_end_wade(Player_actor* player, Game_play* play) {
+    mDemo_End(&player->actor);
+    // The glide held the camera at its own priority; a mode that took over
+    // from it keeps the camera.
+    if (play != nullptr && Camera2_Check_main_index(play, CAMERA2_MODE_WADE)) {
+        Camera2_change_priority(play, 0);
+        Camera2_request_main_normal(play, 0, 0);
+    }
+}
+
+void Player_actor_settle_main_Wade(Player_actor* player, Game_play* play) { Player_actor_end_wade(player, play); }

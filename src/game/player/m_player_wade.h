@@ -7,3 +7,6 @@
 
 void Player_actor_begin_wade_glide(Player_actor* player, Game_play* play, s32 direction);
 void Player_actor_wade_glide_step(Player_actor* player, Game_play* play);
+// The crossing is over (or was broken off): its demo ends, and the camera,
+// when it still glides, follows her again.
+void Player_actor_end_wade(Player_actor* player, Game_play* play);

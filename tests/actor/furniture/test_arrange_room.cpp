@@ -16,7 +16,7 @@
 
 using namespace structure_bench;
 
-extern Actor_profile actor_profile_16, actor_profile_17, actor_profile_18;
+extern Actor_profile actor_profile_14, actor_profile_15, actor_profile_16, actor_profile_17, actor_profile_18;
 extern Gfx rom_myhome2_floor_model[], rom_myhome2_wall_model[], rom_myhome2_wall_modelT[];
 
 namespace {
@@ -113,12 +113,18 @@ TEST(ArrangeRoomKinds, TheDoNothingKindsHaveTheirRows) {
         Actor_profile* p;
         s16 id;
         u16 name;
-    } cases[] = {{&actor_profile_16, 16, 0x8004}, {&actor_profile_18, 18, 0x8007}};
+        u32 flags;
+    } cases[] = {{&actor_profile_14, 14, 0x8005, 0x30}, {&actor_profile_15, 15, 0, 0},
+                 {&actor_profile_16, 16, 0x8004, 0x30}, {&actor_profile_18, 18, 0x8007, 0x30}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
         EXPECT_EQ(c.p->id, c.id);
         EXPECT_EQ(c.p->part, ACTOR_PART_BG);
         EXPECT_EQ(c.p->name, c.name);
-        EXPECT_EQ(c.p->flags, 0x30u);
+        EXPECT_EQ(c.p->flags, c.flags);
+        EXPECT_EQ(c.p->class_size, sizeof(Actor));
+        // The table's row of the id is the kind's own.
+        EXPECT_EQ(actor_dlftbls[c.id].profile, c.p);
     }
 }
 

@@ -481,6 +481,11 @@ protected:
     }
     void TearDown() override {
         common_data.now_private = nullptr;
+        // An arrival marks its player's first day; no later test inherits it.
+        for (u8 p = 0; p < 4; p++) {
+            common_data.player_no = p;
+            mEv_UnSetFirstIntro();
+        }
         common_data.player_no = 0;
         for (s32 i = 0; i < 4; i++) mPr_ClearPersonalID(&Save_Get(private_info)[i].personal_id);
         SpecialNpcScene::TearDown();

@@ -5,6 +5,7 @@
 #include "special_npc_scene.h"
 
 #include "actor/special_npcs/ac_npc_majin.h"
+#include "actor/special_npcs/ac_npc_marrowby.h"
 #include "actor/special_npcs/ac_npc_special.h"
 #include "actor/structures/ac_reset_demo.h"
 #include "actor/villagers/ac_npc.h"
@@ -635,3 +636,40 @@ TEST_F(FakeReset, StaticsResetAtConstruction) {
 }
 
 }  // namespace
+
+// The stage cameo watches the show until the stage tells him it is over:
+// in the frame the guest-left bit is set he clears it and is gone; the
+// stage's other bits stay.
+TEST_F(Majin, StageCameoLeavesWhenTheStageSaysTheShowIsOver) {
+    add_special(aNMJ5_PROFILE_ID, aNMJ5_NPC_ID, actor_profile_177);
+    struct Restore {
+        ~Restore() { aNMB_show_flags = 0; }
+    } restore;
+    aNMB_show_flags = aNMB_SHOW_PAGE;
+    Npc_actor* n = spawn(aNMJ5_PROFILE_ID, aNMJ5_NPC_ID, 0.0f, 0.0f);
+    ASSERT_NE(n, nullptr);
+    for (s32 i = 0; i < 10; i++) frame();
+    ASSERT_TRUE(alive(&n->actor)) << "he stays while the show goes on";
+    EXPECT_EQ(n->actor.shape_info.rot.y, 31000);
+    aNMB_show_flags |= aNMB_SHOW_GUEST_LEFT;
+    frame();
+    EXPECT_EQ(aNMB_show_flags, aNMB_SHOW_PAGE);
+    EXPECT_EQ(n->actor.move, nullptr) << "deleted in that frame";
+    EXPECT_EQ(n->actor.draw, nullptr);
+    frame();
+    EXPECT_FALSE(alive(&n->actor)) << "and gone from the list";
+
+    // Told after his own move in a frame (the musician moved later), he
+    // goes when he is drawn in that frame.
+    aNMB_show_flags = aNMB_SHOW_PAGE;
+    n = spawn(aNMJ5_PROFILE_ID, aNMJ5_NPC_ID, 0.0f, 0.0f);
+    ASSERT_NE(n, nullptr);
+    for (s32 i = 0; i < 3; i++) frame();
+    ASSERT_NE(n->actor.draw, nullptr);
+    aNMB_show_flags |= aNMB_SHOW_GUEST_LEFT;
+    n->actor.draw(&n->actor, play());
+    EXPECT_EQ(aNMB_show_flags, aNMB_SHOW_PAGE);
+    EXPECT_EQ(n->actor.move, nullptr);
+    frame();
+    EXPECT_FALSE(alive(&n->actor));
+}

@@ -17,6 +17,7 @@
 #include "submenu/m_needlework.h"
 #include "villagers/m_npc_default.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <cstring>
@@ -1314,3 +1315,106 @@ TEST_F(NpcEngine, TheCarriagePassengerIsTheCatOnlyAsItself) {
 }
 
 }  // namespace
+
+// Each frame the holder draws, its worn accessory gets the matrix of the
+// joint it is worn on and its right-hand prop the hand's, each marked ready
+// for the prop's own draw; a worn accessory keeps its own size (the
+// wearer's scale is taken out), an event hat and a held prop keep the
+// joint's. A hidden holder writes nothing; a skeleton without those joints
+// puts the accessory at its eye point and the prop where it stands.
+TEST_F(NpcEngine, TheDrawWritesItsPropsMatricesAtTheirJointsAndMarksThemReady) {
+    CLIP(aNPC_TOOLS_CLIP_SLOT) = &tools_;
+    tools_.get_mtx_set_type_proc = [](s32 kind) { return kind >= 68 ? 1 : kind >= 52 ? 2 : 0; };
+    ASSERT_LE(sizeof(Tool_actor), 0x200u) << "the fixture's prop holds the tools manager's head";
+    models_.head_joints[aNPC_RIGHT_HAND_JOINT].translation = {900, 2500, 300};
+    struct Restore {
+        ModelSet& m;
+        ~Restore() { m.head_joints[aNPC_RIGHT_HAND_JOINT].translation = {}; }
+    } restore{models_};
+    auto origin = [](const MtxF& m) {
+        Matrix_push();
+        Matrix_put(&m);
+        xyz_t o, x;
+        Matrix_Position_Zero(&o);
+        Matrix_Position_VecX(&x, 1.0f);
+        Matrix_pull();
+        const f32 dx = x.x - o.x, dy = x.y - o.y, dz = x.z - o.z;
+        return std::pair<xyz_t, f32>{o, std::sqrt(dx * dx + dy * dy + dz * dz)};
+    };
+    struct Case {
+        const char* what;
+        u16 npc_id;
+        s32 kind;
+        bool hidden;
+        xyz_t worn_at;
+        f32 worn_scale;
+        xyz_t held_at;
+    } cases[] = {
+        // Joint 25 at (0, 52, 6) and the hand, joint 20, at (9, 25, 3) from
+        // the root, turned a quarter to face +x.
+        {"a worn hat", 0xE0EE, 60, false, {106.0f, 60.0f, 200.0f}, 1.0f, {103.0f, 33.0f, 191.0f}},
+        {"an event hat", 0xE0EE, 73, false, {106.0f, 60.0f, 200.0f}, 0.01f, {103.0f, 33.0f, 191.0f}},
+        {"hidden", 0xE0EE, 60, true, {}, 0.0f, {}},
+        {"no hat joint, no hand", 0xE000, 60, false, {100.0f, 48.0f, 200.0f}, 1.0f, {100.0f, 8.0f, 200.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Npc_actor* n = spawn(c.npc_id);
+        ASSERT_NE(n, nullptr);
+        n->hide_now = c.hidden ? 1 : 0;
+        n->actor.world.position = {100.0f, 8.0f, 200.0f};
+        n->right_hand_pos = n->actor.world.position;
+        n->actor.shape_info.rot.y = 0x4000;
+        aNPC_make_accessory(&n->actor, play(), c.kind, 25);
+        ASSERT_NE(n->accessory, nullptr);
+        n->right_hand_item = ToolsLog::make_tool(play());
+        ASSERT_NE(n->right_hand_item, nullptr);
+        Tool_actor* worn = reinterpret_cast<Tool_actor*>(n->accessory);
+        Tool_actor* held = reinterpret_cast<Tool_actor*>(n->right_hand_item);
+        worn->matrix_set = held->matrix_set = 0;
+        Matrix_translate(100.0f, 8.0f, 200.0f, 0);
+        Matrix_RotateY(0x4000, 1);
+        Matrix_scale(0.01f, 0.01f, 0.01f, 1);
+        aNPC_actor_draw(&n->actor, play());
+        if (c.hidden) {
+            EXPECT_EQ(worn->matrix_set, 0);
+            EXPECT_EQ(held->matrix_set, 0);
+        } else {
+            EXPECT_EQ(worn->matrix_set, 1);
+            EXPECT_EQ(held->matrix_set, 1);
+            const auto [w, ws] = origin(worn->matrix);
+            EXPECT_NEAR(w.x, c.worn_at.x, 1e-3f);
+            EXPECT_NEAR(w.y, c.worn_at.y, 1e-3f);
+            EXPECT_NEAR(w.z, c.worn_at.z, 1e-3f);
+            EXPECT_NEAR(ws, c.worn_scale, 1e-4f);
+            const auto [h, hs] = origin(held->matrix);
+            EXPECT_NEAR(h.x, c.held_at.x, 1e-3f);
+            EXPECT_NEAR(h.y, c.held_at.y, 1e-3f);
+            EXPECT_NEAR(h.z, c.held_at.z, 1e-3f);
+            EXPECT_NEAR(hs, 0.01f, 1e-4f) << "a held prop keeps the holder's scale";
+            EXPECT_NEAR(n->right_hand_pos.x, c.held_at.x, 1e-3f);
+            EXPECT_NEAR(n->right_hand_pos.z, c.held_at.z, 1e-3f);
+        }
+        Actor_delete(&n->actor);
+        frame();
+    }
+    // A prop that is no longer in the actor list is not written to, and
+    // placing one leaves the drawing's own matrix as it was.
+    Npc_actor* n = spawn(0xE0EE);
+    ASSERT_NE(n, nullptr);
+    n->hide_now = 0;
+    Tool_actor gone = {};
+    n->right_hand_item = &gone.actor;
+    Matrix_translate(100.0f, 8.0f, 200.0f, 0);
+    Matrix_scale(0.01f, 0.01f, 0.01f, 1);
+    aNPC_actor_draw(&n->actor, play());
+    EXPECT_EQ(gone.matrix_set, 0);
+    n->right_hand_item = nullptr;
+    MtxF before;
+    Matrix_translate(1.0f, 2.0f, 3.0f, 0);
+    Matrix_get(&before);
+    const MtxF joint = before;
+    aNPC_set_prop_matrix(n, &gone.actor, aTOL_MTX_SET_ACCESSORY, &joint);
+    EXPECT_EQ(gone.matrix_set, 1);
+    EXPECT_EQ(std::memcmp(get_Matrix_now(), &before, sizeof(MtxF)), 0) << "the matrix stack is as it was";
+}

@@ -15,7 +15,7 @@ from .pictures import check_shots
 from .running import RUNS, check_shader_mode, compared_part, run_once, run_then, run_times, stage_ended
 from .text import shot_covers
 from .world import (
-    check_creatures, check_fireworks, check_fish_shadows, check_ground, check_mailbox_flags, check_marks,
+    check_creatures, check_fireworks, check_fish_shadows, check_ground, check_hats, check_mailbox_flags, check_marks,
     check_people, check_scenery, check_sky, check_summoning, check_sunshine)
 
 # Two renderers drawing one frame: the share of its pixels that may differ,
@@ -92,6 +92,7 @@ def run_stage(program, name, keep):
             check_ground(stage, out_lines, folder, run_name)
             check_mailbox_flags(stage, out_lines, folder, run_name)
             check_marks(stage, out_lines, folder, run_name)
+            check_hats(stage, out_lines, folder, run_name)
             check_sunshine(stage, out_lines, folder, run_name)
             check_fireworks(stage, out_lines, folder, run_name)
             check_summoning(stage, out_lines, folder, run_name)

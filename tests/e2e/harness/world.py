@@ -382,6 +382,43 @@ def check_marks(stage, lines, folder, name):
                                                                                          MARK_LEAST))
 
 
+# ---- a villager's hat ------------------------------------------------------------
+# A stage's "hats": (shot, frame of its [POS] listing, NPC id): the test
+# disc's hat (a flat box of its own colour on the skeleton's hat joint)
+# shows on the NPC's head where the listing puts the NPC, and none of it
+# higher up (at the eye point, where a skeleton without the joint wears it).
+HAT_LEAST = 400   # pixels of its colour
+HAT_ABOVE = 20    # pixels of it above the hat's place
+
+
+def check_hats(stage, lines, folder, name):
+    for shot, frame, npc in stage.get("hats", []):
+        place = people_at(lines, frame).get(npc)
+        if place is None or place[1] is None:
+            raise Failure("%s: %04X not listed at frame %d" % (name, npc, frame))
+        camera = camera_at(lines, frame)
+        if camera is None:
+            raise Failure("%s: no camera listed at frame %d" % (name, frame))
+        x, y, z = place
+        box = person_place((x, y + make_e2e_disc.HAT_HEIGHT, z), camera,
+                           tuple(v * 100 for v in make_e2e_disc.HAT_BOX))
+        if box is None:
+            raise Failure("%s: the hat of %04X is off the screen" % (name, npc))
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        rows = pixel_rows(pixels)
+        is_hat = near_colour(make_e2e_disc.HAT_COLOUR, PERSON_COLOUR_SLACK)
+        count = len(text_mask(rows, box, is_hat))
+        if count < HAT_LEAST:
+            raise Failure("%s: %s shows %d pixels of the hat of %04X in %s, not %d" % (name, shot, count, npc, box,
+                                                                                       HAT_LEAST))
+        # Inside the margin, short of where the hat's own top shows.
+        top = box[1] + PERSON_MARGIN // 2
+        above = len(text_mask(rows, (0, 0, SCREEN_W, top), is_hat))
+        if above > HAT_ABOVE:
+            raise Failure("%s: %s shows %d pixels of the hat of %04X above its joint's place %s" %
+                          (name, shot, above, npc, box))
+
+
 # ---- the window's sunshine on a room's floor ------------------------------------
 # A stage's "sunshine" shots: (shot, frame of its [POS] listing, the patch
 # that lies on the floor: 0 the left, 1 the right, None neither; the hour).

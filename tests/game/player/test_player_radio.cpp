@@ -462,6 +462,54 @@ TEST_F(PlayerRadio, OnlyAGestureInTheLastTwentyFourFramesChainsTheNextMove) {
     }
 }
 
+// The chain window, frame by frame at its two edges: it opens when the move
+// is 24 animation frames from its end (not a hundredth of a frame before)
+// and a gesture completed in the very frame the move ends still chains.
+TEST_F(PlayerRadio, TheChainWindowOpensTwentyFourFramesFromTheEndAndLastsToTheEnd) {
+    ASSERT_TRUE(Player_actor_request_main_radio_exercise_all(play(), 0, 4, 0.0f));
+    frame_with(0);
+    ASSERT_EQ(player_->main_index, mPlayer_INDEX_RADIO_EXERCISE);
+    Player_main_radio_exercise& run = player_->main_data.radio_exercise;
+    cKF_FrameControl& fc = player_->body_skeleton.frame_ctrl;
+    const f32 end = fc.end;
+    ASSERT_GT(end, 30.0f);
+    struct Case {
+        const char* what;
+        f32 frame;
+        s32 ended;
+        s32 accepting_after;
+        s32 next_after;
+    } cases[] = {
+        {"just before the window", end - 24.01f, 0, 0, -1},
+        {"its first frame", end - 24.0f, 0, 1, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run.accepting = 0;
+        run.settled = 0;
+        player_->radio_exercise_next_index = -1;
+        player_->radio_exercise_wait_timer = 0.0f;
+        fill({4, 0, 8});  // move 13's gesture, complete
+        fc.current = c.frame;
+        Player_actor_request_proc_index_fromRadio_exercise(player_, play(), c.ended);
+        EXPECT_EQ(run.accepting, c.accepting_after);
+        EXPECT_EQ(player_->radio_exercise_next_index, c.next_after);
+    }
+    // The last frame: settled, the gesture completed only now, the end
+    // reached in this frame: the next move is filed.
+    run.accepting = 1;
+    run.settled = 1;
+    player_->radio_exercise_next_index = -1;
+    player_->request_pending = 0;
+    player_->request_priority = 0;
+    fill({4, 0, 8});
+    fc.current = end;
+    Player_actor_request_proc_index_fromRadio_exercise(player_, play(), 1);
+    ASSERT_TRUE(player_->request_pending);
+    EXPECT_EQ(player_->requested_main_index, mPlayer_INDEX_RADIO_EXERCISE);
+    EXPECT_EQ(player_->request.data.radio_exercise.move, 13);
+}
+
 TEST_F(PlayerRadio, AChainedMoveStartsAtTheSpeedTheLastOneEndedWith) {
     radio_fake::counter_result = 0;
     radio_fake::tempo = 80.0f;  // 0.96 a sound frame, 0.48 for move 0

@@ -4,6 +4,7 @@
 // Wade's glide from the demo's start to Walk in the new block.
 #include "player_rig.h"
 
+#include "camera_events/m_camera2.h"
 #include "camera_events/m_demo.h"
 #include "collision/m_collision_bg.h"
 #include "field/m_field_move.h"
@@ -274,6 +275,43 @@ TEST_F(PlayerCrossing, WadeGlidesToTheEndAndHandsBackToWalk) {
     EXPECT_EQ(p->main_index, mPlayer_INDEX_WALK);
     EXPECT_FALSE(mDemo_Check(mDemo_TYPE_SCROLL, &p->actor)) << "Wade's settle ends the demo";
     EXPECT_EQ(p->actor.world.position.x > end.x - 1.0f, true);
+    EXPECT_EQ(play()->camera.main_index, CAMERA2_MODE_NORMAL) << "the camera follows her again";
+    EXPECT_EQ(play()->camera.required_priority, 0);
+}
+
+// However the crossing ends, the gliding camera is given back to the
+// normal one; a camera mode that took over from the glide keeps it.
+TEST_F(PlayerCrossing, TheCrossingsEndGivesTheCameraBackUnlessAnotherModeTookIt) {
+    struct Case {
+        const char* what;
+        bool snowball;
+        bool simple_took_over;
+        s32 mode_after;
+    } cases[] = {
+        {"a crossing", false, false, CAMERA2_MODE_NORMAL},
+        {"a snowball crossing", true, false, CAMERA2_MODE_NORMAL},
+        {"a fixed camera took over", false, true, CAMERA2_MODE_SIMPLE},
+    };
+    Player_actor* p = standing({960.0f, 0.0f, 960.0f});
+    ASSERT_NE(p, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Camera2_request_main_wade(play(), &p->actor.world.position, 9, 36), 1);
+        ASSERT_EQ(play()->camera.main_index, CAMERA2_MODE_WADE);
+        if (c.simple_took_over) {
+            const xyz_t eye = {960.0f, 200.0f, 1200.0f}, centre = {960.0f, 0.0f, 960.0f};
+            ASSERT_EQ(Camera2_request_main_simple(play(), &eye, &centre, 0, 10, 0), 1);
+        }
+        if (c.snowball) {
+            Player_actor_settle_main_Wade_snowball(p, play());
+        } else {
+            Player_actor_settle_main_Wade(p, play());
+        }
+        EXPECT_EQ(play()->camera.main_index, c.mode_after);
+        EXPECT_EQ(play()->camera.required_priority, c.simple_took_over ? 10 : 0);
+        Camera2_change_priority(play(), 0);
+        Camera2_request_main_normal(play(), 0, 0);
+    }
 }
 
 TEST_F(PlayerCrossing, AnInterruptedWadeStillEndsItsDemo) {

@@ -459,6 +459,11 @@ TEST_F(Shop, NewTownShopDrawsItsRanksThenMakesTheFirstStock) {
         for (u16 g : s.lottery_goods) EXPECT_EQ(g & 0xFF00, 0x1100) << std::hex << g;
     }
     EXPECT_NE(ranks[0], ranks[1]);
+    // The ranks themselves: each kind's draw picks one of all six
+    // permutations (a draw over five would never give the last, 9, and
+    // would map the others' draws elsewhere).
+    EXPECT_EQ(ranks[0], (std::vector<u8>{24, 33, 18, 6, 36}));
+    EXPECT_EQ(ranks[1], (std::vector<u8>{33, 33, 24, 9, 18}));
 }
 
 TEST_F(Shop, FishingPresentPrefersUncollectedFurniture) {

@@ -188,6 +188,16 @@ def positions_at(lines, frame, kind, name):
     return None
 
 
+def camera_mode_at(lines, frame):
+    """(mode, (centre x, centre z)) of the POS camera line of that frame, or
+    None."""
+    for p in (line.split() for line in lines):
+        if len(p) >= 7 and p[:4] == ["[POS]", "frame", str(frame), "camera"] and p[5] == "center":
+            x, _, z = (float(v) for v in p[6].split(","))
+            return int(p[4]), (x, z)
+    return None
+
+
 def check_snow(lines, name):
     """The snowball crossed the block's edge with her both ways and lay
     beside her after each crossing; the snowman's message is one of its
@@ -212,6 +222,17 @@ def check_snow(lines, name):
                           (name, frame, her, ball, block))
         if (her[0] - ball[0]) ** 2 + (her[1] - ball[1]) ** 2 > 45 ** 2:
             raise Failure("%s: at %d the ball at %s is not beside her at %s" % (name, frame, ball, her))
+    # Each crossing over, the camera follows her again: the normal mode
+    # (1), its centre on her, not left where the crossing's glide ended.
+    for frame in (2740, 3130, 3411, 3680):
+        her = positions_at(lines, frame, "player", "0000")
+        camera = camera_mode_at(lines, frame)
+        if her is None or camera is None:
+            raise Failure("%s: no position of her or the camera at %d" % (name, frame))
+        mode, (cx, cz) = camera
+        if mode != 1 or abs(cx - her[0]) > 8 or abs(cz - her[1]) > 8:
+            raise Failure("%s: at %d the camera runs mode %d centred on %s, not the normal one on her at %s" %
+                          (name, frame, mode, (cx, cz), her))
     balls = [(int(p[6]), int(p[8])) for p in (line.split() for line in lines)
              if len(p) == 9 and p[:4] == ["[POS]", "frame", "3411", "ball"]]
     spots = set(balls)

@@ -532,6 +532,8 @@ STAGES = {
             exact("[PC] play_init: scene 7"),
             exact("[PC] snowball: part 0 made at 900,980, ratio 0.00"),
             exact("[PC] snowball: part 1 made at 1020,980, ratio 0.00"),
+            # The town's villager comes out wearing its hat.
+            exact("[PC] tools: kind 60 made as profile 216"),
             exact("[POS] frame 1200 ball 800E x 1020 z 980"),
             exact("[POS] frame 1200 ball 800D x 900 z 980"),
             # Grown and pushed into the other: a snowman, which speaks.
@@ -544,14 +546,16 @@ STAGES = {
             ("the snowman made", lambda line: SNOWMAN_LINE.match(line.rstrip()) is not None),
             ending("action 75 -> 66"),
             exact("[INPUT] frame 3410: talk over"),
-            exact("[INPUT] frame 3700: warp to 100,160: 1"),
+            exact("[INPUT] frame 3700: warp to 100,110: 1"),
             ending(": saved shots/villager.ppm"),
         ],
         "check": check_snow,
         # Put down in the town's north-west block, she sees its villager
-        # wandering north-west of her: each box where the listing puts it.
+        # wandering north-west of her: each box where the listing puts it,
+        # and the hat the villager wears on its head.
         "shots": {"villager": None},
         "people": [("villager", 3900, [0, 0xE000])],
+        "hats": [("villager", 3900, 0xE000)],
     },
     "harvest": {
         "disc": "harvest",
