@@ -64,7 +64,7 @@ def main(argv):
         return 1
     ok = True
     for name in a.stage or sorted(STAGES):
-        ok = stage_run.run_stage(os.path.abspath(a.program), name, a.keep) and ok
+        ok = stage_run.run_stage_on_server(os.path.abspath(a.program), name, a.keep) and ok
     return 0 if ok else 1
 
 

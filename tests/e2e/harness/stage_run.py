@@ -12,7 +12,8 @@ from .cards import check_cards_settled
 from .instances import run_instances_stage
 from .lines import check_log, differs_between_runs
 from .pictures import check_shots
-from .running import RUNS, check_shader_mode, compared_part, run_once, run_then, run_times, stage_ended
+from .running import (
+    RUNS, ServerDown, check_shader_mode, compared_part, restart_server, run_once, run_then, run_times, stage_ended)
 from .text import shot_covers
 from .world import (
     check_creatures, check_fireworks, check_fish_shadows, check_ground, check_mailbox_flags, check_marks,
@@ -147,3 +148,19 @@ def run_stage(program, name, keep):
     except (Failure, make_e2e_disc.FixtureError) as e:
         return stage_ended(name, root, keep, e)
     return stage_ended(name, root, keep)
+
+
+def run_stage_on_server(program, name, keep):
+    """The stage, run once more on a new X server where the invocation's own
+    did not answer when a program was to start (not the program's fault);
+    a second server that does not answer fails it."""
+    try:
+        return run_stage(program, name, keep)
+    except ServerDown as e:
+        print("%s: %s; running it once more on a new X server" % (name, e))
+    try:
+        restart_server()
+        return run_stage(program, name, keep)
+    except (ServerDown, Failure) as e:
+        print("FAIL %s: %s" % (name, e))
+        return False

@@ -97,7 +97,7 @@ def start_trip(program, stage, folder, script):
     put_cards(stage["card"], folder)
     put_card_b(stage, folder)
     shutil.copy(script, folder)
-    # The sound dump lets the frame watch see a hung run (wait_for_line).
+    # The frame watch sees a hung run by its game frames' count (wait_for_line).
     args = [program, "--deterministic", "--verbose", "--no-framelimit", "--script-fast", "--input-script",
             os.path.basename(script), "--audio-dump", "run.wav"]
     out_path = os.path.join(folder, "out.txt")
