@@ -557,23 +557,50 @@ def compared_part(path, data):
     return b"".join(line for line in data.splitlines(True) if not line.startswith(b"specialized_shaders ="))
 
 
+# The renderer every run of this invocation draws with (run_e2e.py
+# --renderer): "opengl", the program's default, or "vulkan".
+RENDERER = "opengl"
+
+
+def renderer_args(renderer=None):
+    """The program's options for a run drawn by `renderer` (RENDERER where
+    None): none for OpenGL, which the settings the harness writes choose."""
+    renderer = renderer or RENDERER
+    return [] if renderer == "opengl" else ["--renderer", renderer]
+
+
 def draws_uber_only(stage, fast):
     """Whether the run draws with the uber program only: the fast run of a
     stage that asks for it ("uber")."""
     return bool(stage.get("uber")) and fast
 
 
-def check_shader_mode(stage, fast, out_lines, run_name):
-    """The run drew with the programs its settings chose: only the uber
-    program in the fast run of a stage that asks for it, specialised
-    programs otherwise (the same pictures from both are then the proof that
-    they agree)."""
-    wanted = "off" if draws_uber_only(stage, fast) else "on"
-    ready = [line for line in out_lines if line.startswith("[PC/TEV] GX shader: uber program ready")]
+# What each renderer prints once its programs are ready: the line's start
+# and what follows it where the run draws with specialised programs
+# (pipelines) or with the uber program only. Vulkan's line names its
+# device between the two.
+SHADER_LINES = {
+    "opengl": ("[PC/TEV] GX shader: uber program ready", "; specialized programs %s"),
+    "vulkan": ("[PC/Vulkan] ", ", specialized pipelines %s"),
+}
+
+
+def check_shader_mode(stage, fast, out_lines, run_name, renderer=None):
+    """The run started the renderer it was to draw with (`renderer`,
+    RENDERER where None), and drew with the programs its settings chose:
+    only the uber program in the fast run of a stage that asks for it,
+    specialised programs otherwise (the same pictures from both are then the
+    proof that they agree)."""
+    renderer = renderer or RENDERER
+    start, mode = SHADER_LINES[renderer]
+    wanted = mode % ("off" if draws_uber_only(stage, fast) else "on")
+    ready = [line for line in out_lines if line.startswith(start) and (mode % "") in line]
     if not ready:
-        raise Failure("%s never reported its shader programs" % run_name)
+        raise Failure("%s never reported its shader programs (%s)" % (run_name, renderer))
     for line in ready:
-        if not line.startswith("[PC/TEV] GX shader: uber program ready; specialized programs %s" % wanted):
+        if renderer == "opengl" and not line.startswith(start + wanted):
+            raise Failure("%s drew with the wrong programs: %s" % (run_name, line.strip()))
+        if renderer != "opengl" and wanted not in line:
             raise Failure("%s drew with the wrong programs: %s" % (run_name, line.strip()))
 
 
@@ -611,9 +638,9 @@ def damaged_disc(iso, files):
     return bytes(data)
 
 
-def run_once(program, stage, folder, fast):
-    """One run in its own folder; returns its log lines (standard output then
-    standard error)."""
+def run_once(program, stage, folder, fast, renderer=None):
+    """One run in its own folder, drawn by `renderer` (RENDERER where None);
+    returns its log lines (standard output then standard error)."""
     os.makedirs(os.path.join(folder, "rom"))
     iso, relmap = disc_for(program, stage.get("disc"))
     iso = damaged_disc(iso, stage.get("damaged_files", ()))
@@ -632,7 +659,8 @@ def run_once(program, stage, folder, fast):
     put_ko_patch(stage, folder)
     put_sd_card(stage, folder)
     return start_program(stage_program(program, stage, folder), folder, stage["script"], stage["args"], fast,
-                         "the fast run" if fast else "a run", read_only=stage.get("read_only_card", False))
+                         "the fast run" if fast else "a run", read_only=stage.get("read_only_card", False),
+                         renderer=renderer)
 
 
 # Card A's folder made read-only for one run: a read-only bind mount seen by
@@ -688,14 +716,16 @@ def times_of_runs():
     return ", ".join("%.1f s (%.1f s CPU)" % t for t in run_times)
 
 
-def start_program(program, folder, script, extra_args, fast, name, logs=("out.txt", "err.txt"), read_only=False):
+def start_program(program, folder, script, extra_args, fast, name, logs=("out.txt", "err.txt"), read_only=False,
+                  renderer=None):
     """Runs the program in the folder with the script (copied there) and
     returns its log lines, kept in the two files `logs`; with read_only,
-    card A's folder cannot be written during the run."""
+    card A's folder cannot be written during the run. It draws with
+    `renderer` (RENDERER where None)."""
     shutil.copy(script, os.path.join(folder, os.path.basename(script)))
     args = [program, "--deterministic", "--verbose", "--no-framelimit", "--input-script", os.path.basename(script),
             "--audio-dump", "run.wav"]
-    args += extra_args
+    args += renderer_args(renderer) + extra_args
     if fast:
         args.append("--script-fast")
     out_path, err_path = (os.path.join(folder, log) for log in logs)
