@@ -123,4 +123,25 @@ TEST(DisplayProbe, ADisplayOfAnotherMachineIsNotAsked) {
     EXPECT_EQ(pc_x_probe_display("example.invalid:0", 0), PC_X_ANSWERS);
 }
 
+// A display by its name: its socket file, or its abstract name, as a client
+// finds them (a number no server of the machine holds).
+TEST(DisplayProbe, ADisplayIsAskedWhereItsClientsFindIt) {
+    s32 number = 6000;
+    auto taken = [](s32 n) { return access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0; };
+    while (number < 6100 && taken(number)) number++;
+    ASSERT_LT(number, 6100);
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    const std::string name = ":" + std::to_string(number) + ".0";
+    EXPECT_EQ(pc_x_probe_display(name.c_str(), 300), PC_X_ABSENT) << "nothing there";
+    {
+        FakeServer server(path.c_str(), true, FakeServer::kSilent);
+        EXPECT_EQ(pc_x_probe_display(name.c_str(), 300), PC_X_SILENT);
+    }
+    if (access("/tmp/.X11-unix", W_OK) == 0) {
+        FakeServer server(path.c_str(), false, FakeServer::kAnswers);
+        EXPECT_EQ(pc_x_probe_display(name.c_str(), 5000), PC_X_ANSWERS);
+        unlink(path.c_str());
+    }
+}
+
 }  // namespace
