@@ -100,14 +100,14 @@ TEST_F(MpHostile, TheListKeepsAFewRoomsAnAddressAndDropsItsStalest) {
     shim.inject(PcNetAddr{0xC0A80002u, 47071}, pc_mp_port(b), room_info(0x00210000, 1, 4));
     run(16);
     EXPECT_TRUE(listed(0x00210000));
-    // A full list: rooms from many addresses, all heard again but the
-    // first; a new room takes the place of that one.
+    // A full list: rooms from many addresses, all heard again but one in
+    // the middle; a new room takes the place of that one.
     for (u32 k = 0; rooms(b).size() < static_cast<size_t>(PC_MP_ROOM_LIST); k++) {
         shim.inject(PcNetAddr{0xC0A80100u + k, 47070}, pc_mp_port(b), room_info(0x00300000 + k, 1, 4));
         run(16);
     }
     const std::vector<PcMpRoomInfo> full = rooms(b);
-    u32 stalest = full[0].id;
+    const u32 stalest = full[full.size() / 2].id;
     for (const PcMpRoomInfo& x : full) {
         if (x.id == stalest) continue;
         shim.inject(x.host, pc_mp_port(b), room_info(x.id, 1, 4));
