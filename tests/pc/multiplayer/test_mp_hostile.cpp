@@ -100,25 +100,31 @@ TEST_F(MpHostile, TheListKeepsAFewRoomsAnAddressAndDropsItsStalest) {
     shim.inject(PcNetAddr{0xC0A80002u, 47071}, pc_mp_port(b), room_info(0x00210000, 1, 4));
     run(16);
     EXPECT_TRUE(listed(0x00210000));
-    // A full list: rooms from many addresses, all heard again but one in
-    // the middle; a new room takes the place of that one.
+    // A full list: rooms from many addresses, all heard again but one (the
+    // first, one in the middle, the last); a new room takes its place.
     for (u32 k = 0; rooms(b).size() < static_cast<size_t>(PC_MP_ROOM_LIST); k++) {
         shim.inject(PcNetAddr{0xC0A80100u + k, 47070}, pc_mp_port(b), room_info(0x00300000 + k, 1, 4));
         run(16);
     }
-    const std::vector<PcMpRoomInfo> full = rooms(b);
-    const u32 stalest = full[full.size() / 2].id;
-    for (const PcMpRoomInfo& x : full) {
-        if (x.id == stalest) continue;
-        shim.inject(x.host, pc_mp_port(b), room_info(x.id, 1, 4));
+    u32 next = 0x00400000;
+    for (size_t at : {size_t{0}, size_t{PC_MP_ROOM_LIST / 2}, size_t{PC_MP_ROOM_LIST - 1}}) {
+        SCOPED_TRACE(at);
+        const std::vector<PcMpRoomInfo> full = rooms(b);
+        ASSERT_EQ(full.size(), static_cast<size_t>(PC_MP_ROOM_LIST));
+        const u32 stalest = full[at].id;
+        run(16);
+        for (const PcMpRoomInfo& x : full) {
+            if (x.id != stalest) shim.inject(x.host, pc_mp_port(b), room_info(x.id, 1, 4));
+        }
+        run(16);
+        shim.inject(PcNetAddr{0xC0A80200u + (next & 0xFF), 47070}, pc_mp_port(b), room_info(next, 1, 4));
+        run(16);
+        EXPECT_EQ(rooms(b).size(), static_cast<size_t>(PC_MP_ROOM_LIST));
+        EXPECT_TRUE(listed(next));
+        EXPECT_FALSE(listed(stalest));
+        for (const PcMpRoomInfo& x : full) EXPECT_TRUE(x.id == stalest || listed(x.id)) << std::hex << x.id;
+        next++;
     }
-    run(16);
-    shim.inject(PcNetAddr{0xC0A80200u, 47070}, pc_mp_port(b), room_info(0x00400000, 1, 4));
-    run(16);
-    EXPECT_EQ(rooms(b).size(), static_cast<size_t>(PC_MP_ROOM_LIST));
-    EXPECT_TRUE(listed(0x00400000));
-    EXPECT_FALSE(listed(stalest));
-    for (const PcMpRoomInfo& x : full) EXPECT_TRUE(x.id == stalest || listed(x.id)) << std::hex << x.id;
 }
 
 TEST_F(MpHostile, PlayerCountsAreClampedToARoom) {
