@@ -202,6 +202,10 @@ struct PcMpAsked {
 
 constexpr s32 PC_MP_RATES = 64;
 constexpr s32 PC_MP_ASKED = 96;
+// The rooms a browse lists, and how many of them one address (address and
+// port) may answer for: one sender making up rooms cannot fill the list.
+constexpr s32 PC_MP_ROOM_LIST = 32;
+constexpr s32 PC_MP_ROOMS_PER_ADDRESS = 4;
 constexpr s32 PC_MP_NONCES = 64;
 
 struct PcMp {
@@ -239,7 +243,7 @@ struct PcMp {
     u32 lan_discover;
     s32 lan_discovered;
     u32 discover_nonce;
-    PcMpRoomInfo rooms[32];
+    PcMpRoomInfo rooms[PC_MP_ROOM_LIST];
     s32 nrooms;
     PcMpAsked asked[PC_MP_ASKED];
     s32 asked_next;

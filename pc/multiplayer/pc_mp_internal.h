@@ -52,12 +52,13 @@ enum MpClass : s32 {
     MP_CLASS_SESSION = 3,
 };
 
-// What one tick reads at most from the game socket and from the LAN socket,
-// and how many datagrams of each kind from addresses that are no peer it
-// handles (by class: none of the dropped, STUN answers, DHT messages, session
-// packets such as joins and discovers).
-constexpr s32 MP_TICK_READS = 2048;
-constexpr s32 MP_TICK_LAN_READS = 64;
+// How long one tick reads at most from the game socket and from the LAN
+// socket (microseconds: a quarter of a frame and less, however fast the
+// machine reads), and how many datagrams of each kind from addresses that
+// are no peer it handles (by class: none of the dropped, STUN answers, DHT
+// messages, session packets such as joins and discovers).
+constexpr u64 MP_TICK_READ_US = 4000;
+constexpr u64 MP_TICK_LAN_READ_US = 1000;
 constexpr s32 MP_STRANGER_WORK[4] = {0, 8, 128, 64};
 
 struct MpHeader {

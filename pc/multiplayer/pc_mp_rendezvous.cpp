@@ -180,6 +180,29 @@ void log_listed(const PcMpRoomInfo& r) {
 
 }  // namespace
 
+// A room not yet in the list. An address that answers for its most rooms
+// already gives up its stalest one for it; else a full list gives up its
+// stalest room of all: a sender making up rooms neither fills the list nor
+// keeps a host answering later out of it.
+static void list_new_room(PcMp* mp, const PcMpRoomInfo& r) {
+    s32 same = 0, stalest_same = -1, stalest = -1;
+    for (s32 k = 0; k < mp->nrooms; k++) {
+        const u32 age = mp->now - mp->rooms[k].seen;
+        if (stalest < 0 || age > mp->now - mp->rooms[stalest].seen) stalest = k;
+        if (!pc_net_addr_equal(mp->rooms[k].host, r.host)) continue;
+        same++;
+        if (stalest_same < 0 || age > mp->now - mp->rooms[stalest_same].seen) stalest_same = k;
+    }
+    if (same >= PC_MP_ROOMS_PER_ADDRESS) {
+        // Its own room swapped for its newer one: not worth a line each time.
+        mp->rooms[stalest_same] = r;
+        return;
+    }
+    if (mp->nrooms < PC_MP_ROOM_LIST) mp->rooms[mp->nrooms++] = r;
+    else mp->rooms[stalest] = r;
+    log_listed(r);
+}
+
 // Whether a room info from the address was asked for: a discover went to
 // it lately, or, while looking on the LAN, it is of this network (answers to
 // a broadcast come from addresses no one could name before).
@@ -208,9 +231,8 @@ void mp_handle_room_info(PcMp* mp, PcNetAddr from, const u8* p, s32 len) {
                 r.this_network = 1;
             }
             old = r;
-        } else if (mp->nrooms < 32) {
-            mp->rooms[mp->nrooms++] = r;
-            log_listed(r);
+        } else {
+            list_new_room(mp, r);
         }
     }
     mp_joiner_room_info(mp, from, p, len);

@@ -297,15 +297,18 @@ static void send_state(PcMp* mp) {
     mp->state_sent = mp->now;
 }
 
-// Reads the socket until it is empty or its reads are spent. Every read
-// counts; an empty or unknown datagram costs that read alone. A peer's
-// packets are always handled; of the others (joins, discovers, the DHT,
-// STUN) each kind is handled only so many times a tick and the rest are
-// read and dropped, so that a flood from anywhere neither holds the frame
-// nor leaves the peers' packets, or the other kinds, waiting behind it.
-static void read_socket(PcMp* mp, PcNet* net, s32 reads, bool lan, u8* buf) {
+// Reads the socket until it is empty or its time is spent (by the clock,
+// not by a count: a faster machine reads a bigger flood out in the same
+// share of the frame). An empty or unknown datagram costs its read alone.
+// A peer's packets are always handled; of the others (joins, discovers, the
+// DHT, STUN) each kind is handled only so many times a tick and the rest
+// are read and dropped, so that a flood from anywhere neither holds the
+// frame nor leaves the peers' packets, or the other kinds, waiting behind
+// it.
+static void read_socket(PcMp* mp, PcNet* net, u64 budget_us, bool lan, u8* buf) {
     PcNetAddr from{};
-    for (s32 i = 0; i < reads; i++) {
+    const u64 start = pc_net_us();
+    while (pc_net_us() - start < budget_us) {
         const s32 n = pc_net_recv(net, &from, buf, MP_DATAGRAM);
         if (n < 0) return;
         mp->work.reads++;
@@ -325,8 +328,8 @@ void pc_mp_tick(PcMp* mp) {
     mp->now = pc_net_ms();
     mp->work = PcMpWork{};
     u8 buf[MP_DATAGRAM];
-    read_socket(mp, mp->net, MP_TICK_READS, false, buf);
-    if (mp->lan != nullptr) read_socket(mp, mp->lan, MP_TICK_LAN_READS, true, buf);
+    read_socket(mp, mp->net, MP_TICK_READ_US, false, buf);
+    if (mp->lan != nullptr) read_socket(mp, mp->lan, MP_TICK_LAN_READ_US, true, buf);
     mp_browse_tick(mp);
     mp_internet_tick(mp);
     if (mp->mode == PC_MP_JOINING) mp_join_tick(mp);

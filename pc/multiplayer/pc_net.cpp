@@ -46,7 +46,9 @@ static PcNet* open_udp(u16 port, bool shared) {
         setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
     }
-    const int rcvbuf = 1048576;
+    // Room for a burst of a few hundred thousand small datagrams between two
+    // ticks (the system keeps to its own ceiling, net.core.rmem_max).
+    const int rcvbuf = 8 << 20;
     setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
     sockaddr_in sa = to_sockaddr(PcNetAddr{0, port});
     if (bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || !set_nonblocking(fd)) {
@@ -188,6 +190,15 @@ bool pc_net_addr_parse(const char* text, u16 default_port, PcNetAddr* out) {
 bool pc_net_ip_private(u32 ip) {
     return (ip >> 24) == 10 || (ip & 0xFFF00000u) == 0xAC100000u || (ip & 0xFFFF0000u) == 0xC0A80000u ||
            (ip & 0xFFC00000u) == 0x64400000u || (ip >> 24) == 127 || (ip & 0xFFFF0000u) == 0xA9FE0000u;
+}
+
+u64 (*g_pc_net_us_hook)(void) = nullptr;
+
+u64 pc_net_us(void) {
+    if (g_pc_net_us_hook != nullptr) return g_pc_net_us_hook();
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<u64>(ts.tv_sec) * 1000000u + static_cast<u64>(ts.tv_nsec) / 1000u;
 }
 
 u32 pc_net_ms(void) {

@@ -55,3 +55,7 @@ struct PcNetHooks {
 extern PcNetHooks g_pc_net_hooks;
 // The local address as a test sets it (null: the system's).
 extern u32 (*g_pc_net_local_ip_hook)(void);
+// Microseconds of a steady clock, for the budgets within a tick; a test may
+// set its own (null: the system's).
+extern u64 (*g_pc_net_us_hook)(void);
+u64 pc_net_us(void);

@@ -4,6 +4,7 @@
 #include "sdk/card.h"
 #include "pc_audio.h"
 #include "pc_disc.h"
+#include "pc_frame_file.h"
 #include "pc_file_picker.h"
 #include "pc_input_script.h"
 #include "pc_keybindings.h"
@@ -105,7 +106,7 @@ bool pc_error_box_wanted(bool script_given, const char* video_driver, s32 displa
 
 void pc_show_error_box(const char* message, SDL_Window* parent) {
     if (s_script_given) return;
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && (!pc_display_answers() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)) return;
     if (!pc_error_box_wanted(s_script_given, SDL_GetCurrentVideoDriver(), SDL_GetNumVideoDisplays(),
                              SDL_GetDisplayName(0)))
         return;
@@ -455,6 +456,10 @@ int pc_main(int argc, char** argv) {
     if (rc >= 0) return rc;
 
     set_up_output();
+    // A watcher of this run (the test harness) names the file it reads the
+    // game frames' count from.
+    const char* frame_file = getenv("PC_FRAME_FILE");
+    if (!pc_frame_file_open(frame_file)) fprintf(stderr, "[PC] cannot write the frame count to %s\n", frame_file);
     find_image_extent();
     find_exe_path(argc > 0 ? argv[0] : nullptr);
     s_restart_argv = argv;

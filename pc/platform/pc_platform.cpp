@@ -4,6 +4,7 @@
 #include "pc_audio.h"
 #include "pc_audio_engine.h"
 #include "pc_autosave.h"
+#include "pc_display_probe.h"
 #include "pc_gfx.h"
 #include "pc_keybindings.h"
 #include "pc_main.h"
@@ -62,8 +63,31 @@ static void set_window_icon(void) {
     SDL_FreeSurface(icon);
 }
 
+// Seconds an X server may take to answer the connection before the start
+// gives up on it.
+static const s32 kDisplayAnswerSeconds = 15;
+// The display found not answering: a later start of the video (the error
+// box) gives up at once instead of waiting again.
+static bool s_display_silent = false;
+
+// Whether SDL's video may connect to the X display: one that took the
+// connection and does not answer would hold SDL's connect for ever.
+static bool display_answers(u32 flags, const char* asked) {
+    if ((flags & SDL_INIT_VIDEO) == 0) return true;
+    if (asked != nullptr && asked[0] != '\0' && SDL_strcmp(asked, "x11") != 0) return true;
+    const char* display = SDL_getenv("DISPLAY");
+    if (display == nullptr) return true;
+    if (!s_display_silent && pc_x_probe_display(display, kDisplayAnswerSeconds * 1000) != PC_X_SILENT) return true;
+    s_display_silent = true;
+    SDL_SetError("the X display %s did not answer within %d s", display, kDisplayAnswerSeconds);
+    return false;
+}
+
+bool pc_display_answers(void) { return display_answers(SDL_INIT_VIDEO, SDL_GetHint(SDL_HINT_VIDEODRIVER)); }
+
 s32 pc_sdl_init(u32 flags) {
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!display_answers(flags, asked)) return -1;
     const bool display = SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
     const bool check = (flags & SDL_INIT_VIDEO) != 0 && display && (asked == nullptr || asked[0] == '\0');
     for (s32 attempt = 0;; attempt++) {

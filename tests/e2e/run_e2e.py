@@ -4,7 +4,7 @@ map for the program under test (tools/make_e2e_disc.py), then runs the
 program on them with an input script, each run in a fresh scratch folder,
 and checks what the runs printed and drew.
 
-    run_e2e.py --program PATH [--stage NAME]... [--keep] [--files DIR]
+    run_e2e.py --program PATH [--stage NAME]... [--keep] [--files DIR] [--renderer vulkan]
     run_e2e.py --program PATH --files DIR --prepare
 
 A stage is one script with its expectations (the table in harness/stages/):
@@ -44,7 +44,10 @@ def main(argv):
     ap.add_argument("--prepare", action="store_true", help="build the files into the --files folder and end")
     ap.add_argument("--on-display", action="store_true",
                     help="show the runs on the display there is rather than on an X server of their own")
+    ap.add_argument("--renderer", choices=("opengl", "vulkan"), default="opengl",
+                    help="the renderer the runs draw with; on Vulkan a fast run drawn with OpenGL is compared too")
     a = ap.parse_args(argv)
+    running.RENDERER = a.renderer
     if a.prepare:
         if not a.files:
             ap.error("--prepare needs --files")
@@ -64,7 +67,7 @@ def main(argv):
         return 1
     ok = True
     for name in a.stage or sorted(STAGES):
-        ok = stage_run.run_stage(os.path.abspath(a.program), name, a.keep) and ok
+        ok = stage_run.run_stage_on_server(os.path.abspath(a.program), name, a.keep) and ok
     return 0 if ok else 1
 
 

@@ -146,10 +146,16 @@ static s32 pick_device(void) {
                    props.limits.maxFragmentInputComponents, (int)(pc_gx_varying_slots() * 4));
             continue;
         }
-        VkQueueFamilyProperties families[16];
-        u32 family_count = 16;
+        // The count first, then as many records: the device's own number,
+        // not a guess at the largest.
+        u32 family_count = 0;
+        vkGetPhysicalDeviceQueueFamilyProperties(devices[d], &family_count, nullptr);
+        if (family_count == 0) continue;
+        VkQueueFamilyProperties* families =
+            static_cast<VkQueueFamilyProperties*>(std::calloc(family_count, sizeof(VkQueueFamilyProperties)));
+        if (!families) continue;
         vkGetPhysicalDeviceQueueFamilyProperties(devices[d], &family_count, families);
-        for (u32 f = 0; f < family_count && f < 16; f++) {
+        for (u32 f = 0; f < family_count; f++) {
             if (!(families[f].queueFlags & VK_QUEUE_GRAPHICS_BIT)) continue;
             VkBool32 present = VK_FALSE;
             if (vkGetPhysicalDeviceSurfaceSupportKHR(devices[d], f, vk.surface, &present) != VK_SUCCESS) continue;
@@ -159,6 +165,7 @@ static s32 pick_device(void) {
             family = f;
             break;
         }
+        std::free(families);
     }
     if (!chosen) return 0;
     vk.physical_device = chosen;
@@ -316,11 +323,16 @@ static s32 create_device(void) {
 }
 
 static s32 pick_formats(void) {
-    VkSurfaceFormatKHR formats[64];
-    u32 count = 64;
-    VkResult r = vkGetPhysicalDeviceSurfaceFormatsKHR(vk.physical_device, vk.surface, &count, formats);
+    u32 count = 0;
+    VkResult r = vkGetPhysicalDeviceSurfaceFormatsKHR(vk.physical_device, vk.surface, &count, nullptr);
     if (r < 0 || count == 0) return 0;
-    vk.color_format = vk_choose_surface_format(formats, count);
+    VkSurfaceFormatKHR* formats = static_cast<VkSurfaceFormatKHR*>(std::calloc(count, sizeof(VkSurfaceFormatKHR)));
+    if (!formats) return 0;
+    // VK_INCOMPLETE where the list grew in between: the first `count` are
+    // still the surface's.
+    r = vkGetPhysicalDeviceSurfaceFormatsKHR(vk.physical_device, vk.surface, &count, formats);
+    vk.color_format = (r < 0 || count == 0) ? VK_FORMAT_UNDEFINED : vk_choose_surface_format(formats, count);
+    std::free(formats);
     if (vk.color_format == VK_FORMAT_UNDEFINED) return 0;
 
     static const VkFormat depths[3] = {VK_FORMAT_D24_UNORM_S8_UINT, VK_FORMAT_X8_D24_UNORM_PACK32,

@@ -389,11 +389,14 @@ void image_barrier(VkCommandBuffer cmd, VkImage image, VkImageLayout from, VkIma
                    VkAccessFlags dst_access, VkPipelineStageFlags src_stage, VkPipelineStageFlags dst_stage,
                    u32 first_level, u32 level_count);
 // The operations of the next pass: colour and depth op (0 load, 1 clear)
-// and whether it keeps its contents.
+// and whether it keeps its contents. `discarded`: an earlier pass of this
+// frame did not keep them (its depth, and its colour where multisampled,
+// stored nothing), so this one must not load what is not there.
 struct PCVkPassChoice {
     s32 color_op, depth_op, keep;
 };
-PCVkPassChoice vk_pass_choice(s32 first_pass, s32 pending_clears, s32 frame_copies, s32 keep_countdown);
+PCVkPassChoice vk_pass_choice(s32 first_pass, s32 pending_clears, s32 frame_copies, s32 keep_countdown,
+                              s32 discarded, s32 multisampled);
 
 // ---------------------------------------------------------------------------
 // Pipelines (pc_gfx_vk_pipeline.cpp)

@@ -240,7 +240,8 @@ VkRenderPass render_pass(s32 color_op, s32 depth_op, s32 keep) {
     return vk.render_passes[index];
 }
 
-PCVkPassChoice vk_pass_choice(s32 first_pass, s32 pending_clears, s32 frame_copies, s32 keep_countdown) {
+PCVkPassChoice vk_pass_choice(s32 first_pass, s32 pending_clears, s32 frame_copies, s32 keep_countdown,
+                              s32 discarded, s32 multisampled) {
     PCVkPassChoice c;
     c.keep = (frame_copies || keep_countdown > 0) ? 1 : 0;
     if (first_pass) {
@@ -249,6 +250,13 @@ PCVkPassChoice vk_pass_choice(s32 first_pass, s32 pending_clears, s32 frame_copi
     } else {
         c.color_op = (pending_clears & 1) ? 1 : 0;
         c.depth_op = (pending_clears & 2) ? 1 : 0;
+        // What the pass before did not store is undefined now (a driver
+        // may leave anything there): cleared as at the frame's start rather
+        // than read. The single-sampled colour is always stored.
+        if (discarded) {
+            c.depth_op = 1;
+            if (multisampled) c.color_op = 1;
+        }
     }
     return c;
 }
@@ -302,12 +310,14 @@ s32 pass_begin(void) {
     if (vk.in_pass) return 1;
     if (!acquire()) return 0;
     PCVkFrame* f = &vk.frames[vk.frame_index];
-    if (vk.pass_ran && !vk.last_pass_kept) {
+    const s32 discarded = vk.pass_ran && !vk.last_pass_kept;
+    if (discarded) {
         if (vk.keep_countdown == 0 && g_pc_verbose)
             printf("[PC/Vulkan] a frame drew after its pass ended: keeping depth\n");
         vk.keep_countdown = PC_VK_KEEP_FRAMES;
     }
-    const PCVkPassChoice c = vk_pass_choice(!vk.pass_ran, vk.pending_clears, g_pc_frame_copies, vk.keep_countdown);
+    const PCVkPassChoice c = vk_pass_choice(!vk.pass_ran, vk.pending_clears, g_pc_frame_copies, vk.keep_countdown,
+                                            discarded, vk.samples > 1);
     f32 color[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     f32 depth = 1.0f;
     if (vk.pending_clears & 1) std::memcpy(color, vk.clear_color, sizeof(color));
@@ -329,10 +339,14 @@ s32 pass_begin(void) {
     bi.renderPass = pass;
     bi.framebuffer = vk.framebuffers[img];
     bi.renderArea.extent = {static_cast<u32>(vk.width), static_cast<u32>(vk.height)};
-    bi.clearValueCount = vk.samples > 1 ? 3 : 2;
-    bi.pClearValues = clears;
+    // Clear values only for a pass that clears (a pass that loads both
+    // takes none).
+    bi.clearValueCount = (c.color_op == 1 || c.depth_op == 1) ? (vk.samples > 1 ? 3u : 2u) : 0u;
+    bi.pClearValues = bi.clearValueCount ? clears : nullptr;
     vkCmdBeginRenderPass(f->main_cmd, &bi, VK_SUBPASS_CONTENTS_INLINE);
-    pc_gfx_count_clear(c.color_op == 1, c.depth_op == 1);
+    // The clears asked for (a frame's first pass clears both); not the
+    // clear that stands in for what a pass before this one discarded.
+    pc_gfx_count_clear(!vk.pass_ran || (vk.pending_clears & 1), !vk.pass_ran || (vk.pending_clears & 2));
     vk.in_pass = 1;
     vk.pass_ran = 1;
     vk.last_pass_kept = c.keep;

@@ -21,6 +21,7 @@
 #include "Kervane/ZUtility/ZUTGamePad.h"
 #include "Kervane/kervwrap_hooks.h"
 #include "pc_disc.h"
+#include "pc_frame_file.h"
 #include "pc_gfx.h"
 #include "sdk/dvd.h"
 #include "sdk/gx_frame.h"
@@ -317,6 +318,7 @@ void ZW_BeginFrame(void) {
         GXSetCopyClear(GXColor{c.r, c.g, c.b, c.a}, display->getClearZ());
     }
     pc_gx_begin_frame();
+    pc_frame_file_game_frame();
     FrameDrawing = 1;
 }
 

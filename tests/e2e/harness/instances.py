@@ -18,7 +18,7 @@ from .logs import new_lines
 from .pictures import check_shots
 from .running import (
     FrameWatch, RUNS, RUN_TIMEOUT, check_shader_mode, cpu_of_children, disc_for, display_prefix, draws_uber_only,
-    free_udp_port, lan_port, program_env, put_cards, run_then, run_times, stage_ended)
+    free_udp_port, lan_port, program_env, put_cards, renderer_args, run_then, run_times, stage_ended)
 
 
 # A stage with "instances" runs one program per entry at the same time, on
@@ -79,7 +79,7 @@ def run_instances_once(program, stage, root, fast):
             script = instance_script(instance, ports, os.path.join(root, "scripts", who))
             shutil.copy(script, os.path.join(folders[who], os.path.basename(script)))
             args = [program, "--deterministic", "--verbose", "--no-framelimit", "--input-script",
-                    os.path.basename(script), "--audio-dump", "run.wav"] + instance.get("args", [])
+                    os.path.basename(script), "--audio-dump", "run.wav"] + renderer_args() + instance.get("args", [])
             if fast:
                 args.append("--script-fast")
             out = open(os.path.join(folders[who], "out.txt"), "wb")

@@ -22,13 +22,16 @@ def differs_between_runs(line):
     which its wall-clock timer prints; and the report of the shader
     programs a run starts with (whether it draws with specialised programs,
     and how many a follow-up run found in the cache of the run before it,
-    which drew as much as its mode drew); and the multiplayer's port and
+    which drew as much as its mode drew; Vulkan's start line and count of
+    pipelines queued from the cache likewise); and the multiplayer's port and
     room code, which name the machine's address and the port it could bind."""
     return (line.startswith("[VI]") or "FPS" in line or line.startswith("[STUTTER]")
             or line.startswith("[AUTOSAVE] waiting for a quiet moment")
             or (line.startswith("[TexturePack]") and line.rstrip().endswith(" ms)"))
             or (line.startswith("[PC/TEV]") and line.rstrip().endswith(" ms compiling"))
             or line.startswith("[PC/TEV] GX shader: uber program ready")
+            or (line.startswith("[PC/Vulkan] ") and ", specialized pipelines " in line)
+            or (line.startswith("[PC/Vulkan] ") and line.rstrip().endswith(" pipelines of earlier runs queued"))
             or line.startswith("ホットスタート(") or line.startswith("AUDIOHEAP SET ADDR")
             or line.startswith("[MP] UDP port ") or line.startswith("[MP] hosting on port "))
 

@@ -21,9 +21,13 @@ from .lines import check_log
 from .logs import new_lines
 
 RUN_TIMEOUT = 480  # seconds for one run of the sanitized program (the menu stage is long)
-# Seconds a run may go without a frame (its sound dump, written every frame,
-# not growing) before it is taken as hung and fails with its threads' stacks.
+# Seconds a run may go without a game frame before it is taken as hung and
+# fails with its threads' stacks. The program counts its game frames in
+# FRAME_FILE (named by PC_FRAME_FILE), not in anything a wait for the next
+# retrace also feeds: such a wait renders a frame of sound and presents the
+# window, so the sound dump grows while the game stands still.
 NO_FRAME_LIMIT = 60
+FRAME_FILE = "game_frames.txt"
 
 # The HD texture pack put in a run's texture_pack folder where its stage
 # asks ("packs"): one texture and a readme whose first line is the pack's
@@ -258,6 +262,7 @@ def lan_port():
 def program_env():
     env = dict(os.environ)
     env["PC_MP_LAN_PORT"] = str(lan_port())
+    env["PC_FRAME_FILE"] = FRAME_FILE
     if not os.path.isdir(env.get("XDG_RUNTIME_DIR", "")):
         env["XDG_RUNTIME_DIR"] = runtime_dir()
     env.update({"TZ": "UTC", "SDL_AUDIODRIVER": "dummy", "LIBGL_ALWAYS_SOFTWARE": "1",
@@ -281,8 +286,10 @@ def has_display():
 
 def display_prefix():
     """What a run is started under: nothing where there is a display (the
-    harness's own server gives it one for all its runs), else a server of
-    its own."""
+    harness's own server gives it one for all its runs, once that server
+    answers), else a server of its own."""
+    if _own_server:
+        wait_for_own_server()
     if has_display():
         return []
     if shutil.which("xvfb-run"):
@@ -307,6 +314,87 @@ def die_with_parent():
         ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
     except (OSError, AttributeError):
         pass
+
+
+# Seconds the invocation's own X server may take to answer a connection
+# before a program is started on it; one that does not is taken as not come
+# up (ServerDown).
+SERVER_ANSWER_LIMIT = 30
+X_OPENING = bytes([0x6C, 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0])
+
+
+class ServerDown(Exception):
+    """The invocation's own X server did not answer: the stage is run once
+    more on a new one (stage_run.run_stage_on_server). Not a Failure, so a
+    stage's own runner lets it through."""
+
+
+def x_socket_answers(address, timeout):
+    """Whether the X server on the Unix socket (a path, or a name starting
+    with a zero byte for the abstract namespace) replies to a connection's
+    opening within `timeout` seconds: with its setup or a refusal, either
+    tells it is serving. None where nothing listens there."""
+    import socket
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+        s.settimeout(timeout)
+        try:
+            s.connect(address)
+        except socket.timeout:
+            return False
+        except OSError:
+            return None
+        try:
+            s.sendall(X_OPENING)
+            s.recv(1)
+        except socket.timeout:
+            return False
+        except OSError:
+            pass
+        return True
+
+
+def x_display_answers(display, timeout):
+    """Whether the local display (":N") answers within `timeout` seconds, over
+    its abstract socket or its socket file, as a client connects."""
+    number = display.lstrip(":").split(".")[0]
+    path = "/tmp/.X11-unix/X%s" % number
+    deadline = time.monotonic() + timeout
+    for address in ("\0" + path, path):
+        answer = x_socket_answers(address, max(0.1, deadline - time.monotonic()))
+        if answer is not None:
+            return answer
+    return False
+
+
+# The invocation's own X server: {"server": its process, "display": ":N"},
+# empty where the runs use a display of the caller's.
+_own_server = {}
+
+
+def wait_for_own_server():
+    """Waits until the invocation's own server answers (SERVER_ANSWER_LIMIT)
+    before a program connects to it; ServerDown where it does not."""
+    server, display = _own_server["server"], _own_server["display"]
+    deadline = time.monotonic() + SERVER_ANSWER_LIMIT
+    while True:
+        if server.poll() is not None:
+            raise ServerDown("the X server %s ended (status %d)" % (display, server.returncode))
+        left = deadline - time.monotonic()
+        if left <= 0:
+            raise ServerDown("the X server %s did not answer within %d s" % (display, SERVER_ANSWER_LIMIT))
+        if x_display_answers(display, min(left, 5)):
+            return
+        time.sleep(0.2)
+
+
+def restart_server():
+    """A new X server for the runs in place of the one that did not answer."""
+    old = _own_server.get("server")
+    _own_server.clear()
+    if old is not None:
+        stop_server(old)
+    if not start_one_server(False):
+        raise Failure("no X server could be started again")
 
 
 def start_one_server(on_display):
@@ -349,10 +437,13 @@ def start_one_server(on_display):
     atexit.register(stop_server, server)
     os.environ["DISPLAY"] = ":" + number.strip().decode()
     os.environ["XAUTHORITY"] = auth
+    _own_server.update(server=server, display=os.environ["DISPLAY"])
     return True
 
 
 def stop_server(server):
+    if server.poll() is not None:
+        return
     server.terminate()
     try:
         server.wait(timeout=10)
@@ -466,23 +557,50 @@ def compared_part(path, data):
     return b"".join(line for line in data.splitlines(True) if not line.startswith(b"specialized_shaders ="))
 
 
+# The renderer every run of this invocation draws with (run_e2e.py
+# --renderer): "opengl", the program's default, or "vulkan".
+RENDERER = "opengl"
+
+
+def renderer_args(renderer=None):
+    """The program's options for a run drawn by `renderer` (RENDERER where
+    None): none for OpenGL, which the settings the harness writes choose."""
+    renderer = renderer or RENDERER
+    return [] if renderer == "opengl" else ["--renderer", renderer]
+
+
 def draws_uber_only(stage, fast):
     """Whether the run draws with the uber program only: the fast run of a
     stage that asks for it ("uber")."""
     return bool(stage.get("uber")) and fast
 
 
-def check_shader_mode(stage, fast, out_lines, run_name):
-    """The run drew with the programs its settings chose: only the uber
-    program in the fast run of a stage that asks for it, specialised
-    programs otherwise (the same pictures from both are then the proof that
-    they agree)."""
-    wanted = "off" if draws_uber_only(stage, fast) else "on"
-    ready = [line for line in out_lines if line.startswith("[PC/TEV] GX shader: uber program ready")]
+# What each renderer prints once its programs are ready: the line's start
+# and what follows it where the run draws with specialised programs
+# (pipelines) or with the uber program only. Vulkan's line names its
+# device between the two.
+SHADER_LINES = {
+    "opengl": ("[PC/TEV] GX shader: uber program ready", "; specialized programs %s"),
+    "vulkan": ("[PC/Vulkan] ", ", specialized pipelines %s"),
+}
+
+
+def check_shader_mode(stage, fast, out_lines, run_name, renderer=None):
+    """The run started the renderer it was to draw with (`renderer`,
+    RENDERER where None), and drew with the programs its settings chose:
+    only the uber program in the fast run of a stage that asks for it,
+    specialised programs otherwise (the same pictures from both are then the
+    proof that they agree)."""
+    renderer = renderer or RENDERER
+    start, mode = SHADER_LINES[renderer]
+    wanted = mode % ("off" if draws_uber_only(stage, fast) else "on")
+    ready = [line for line in out_lines if line.startswith(start) and (mode % "") in line]
     if not ready:
-        raise Failure("%s never reported its shader programs" % run_name)
+        raise Failure("%s never reported its shader programs (%s)" % (run_name, renderer))
     for line in ready:
-        if not line.startswith("[PC/TEV] GX shader: uber program ready; specialized programs %s" % wanted):
+        if renderer == "opengl" and not line.startswith(start + wanted):
+            raise Failure("%s drew with the wrong programs: %s" % (run_name, line.strip()))
+        if renderer != "opengl" and wanted not in line:
             raise Failure("%s drew with the wrong programs: %s" % (run_name, line.strip()))
 
 
@@ -520,9 +638,9 @@ def damaged_disc(iso, files):
     return bytes(data)
 
 
-def run_once(program, stage, folder, fast):
-    """One run in its own folder; returns its log lines (standard output then
-    standard error)."""
+def run_once(program, stage, folder, fast, renderer=None):
+    """One run in its own folder, drawn by `renderer` (RENDERER where None);
+    returns its log lines (standard output then standard error)."""
     os.makedirs(os.path.join(folder, "rom"))
     iso, relmap = disc_for(program, stage.get("disc"))
     iso = damaged_disc(iso, stage.get("damaged_files", ()))
@@ -541,7 +659,8 @@ def run_once(program, stage, folder, fast):
     put_ko_patch(stage, folder)
     put_sd_card(stage, folder)
     return start_program(stage_program(program, stage, folder), folder, stage["script"], stage["args"], fast,
-                         "the fast run" if fast else "a run", read_only=stage.get("read_only_card", False))
+                         "the fast run" if fast else "a run", read_only=stage.get("read_only_card", False),
+                         renderer=renderer)
 
 
 # Card A's folder made read-only for one run: a read-only bind mount seen by
@@ -597,14 +716,16 @@ def times_of_runs():
     return ", ".join("%.1f s (%.1f s CPU)" % t for t in run_times)
 
 
-def start_program(program, folder, script, extra_args, fast, name, logs=("out.txt", "err.txt"), read_only=False):
+def start_program(program, folder, script, extra_args, fast, name, logs=("out.txt", "err.txt"), read_only=False,
+                  renderer=None):
     """Runs the program in the folder with the script (copied there) and
     returns its log lines, kept in the two files `logs`; with read_only,
-    card A's folder cannot be written during the run."""
+    card A's folder cannot be written during the run. It draws with
+    `renderer` (RENDERER where None)."""
     shutil.copy(script, os.path.join(folder, os.path.basename(script)))
     args = [program, "--deterministic", "--verbose", "--no-framelimit", "--input-script", os.path.basename(script),
             "--audio-dump", "run.wav"]
-    args += extra_args
+    args += renderer_args(renderer) + extra_args
     if fast:
         args.append("--script-fast")
     out_path, err_path = (os.path.join(folder, log) for log in logs)
@@ -661,23 +782,25 @@ def thread_stacks(pid):
 
 
 class FrameWatch:
-    """Watches a run's frames by its sound dump, which grows every frame: a
-    run whose dump has not grown for NO_FRAME_LIMIT seconds is hung."""
+    """Watches a run's game frames by the count the program keeps in
+    FRAME_FILE: a run whose count has not moved for NO_FRAME_LIMIT seconds
+    is hung, whatever else it still writes."""
 
     def __init__(self, folder, name):
-        self.path = os.path.join(folder, "run.wav")
+        self.path = os.path.join(folder, FRAME_FILE)
         self.name = name
-        self.size = -1
+        self.count = None
         self.since = time.monotonic()
 
     def check(self, proc):
         try:
-            size = os.path.getsize(self.path)
+            with open(self.path, "rb") as f:
+                count = f.read(64)
         except OSError:
-            size = -1
+            count = None
         now = time.monotonic()
-        if size != self.size:
-            self.size, self.since = size, now
+        if count != self.count:
+            self.count, self.since = count, now
         elif now - self.since > NO_FRAME_LIMIT and proc.poll() is None:
             stacks = thread_stacks(proc.pid)
             end_run(proc)

@@ -12,16 +12,19 @@ from .cards import check_cards_settled
 from .instances import run_instances_stage
 from .lines import check_log, differs_between_runs
 from .pictures import check_shots
-from .running import RUNS, check_shader_mode, compared_part, run_once, run_then, run_times, stage_ended
+from . import running
+from .running import (
+    RUNS, ServerDown, check_shader_mode, compared_part, restart_server, run_once, run_then, run_times, stage_ended)
 from .text import shot_covers
 from .world import (
     check_creatures, check_fireworks, check_fish_shadows, check_ground, check_hats, check_mailbox_flags, check_marks,
     check_people, check_scenery, check_sky, check_summoning, check_sunshine)
 
-# Two renderers drawing one frame: the share of its pixels that may differ,
-# and by how much any channel of one of them may.
-RENDERER_PIXEL_SLACK = 24
-RENDERER_DIFFERING_SHARE = 0.01
+# Two renderers drawing one frame: by how much a channel of a pixel may
+# differ, and the share of pixels that may differ by more; the renderer
+# tests' agreement (each channel within 2 levels for 99.5% of the pixels).
+RENDERER_PIXEL_SLACK = 2
+RENDERER_DIFFERING_SHARE = 0.005
 
 
 def renderer_difference(a, b):
@@ -42,14 +45,24 @@ def renderer_difference(a, b):
     return "%.1f%% of their pixels apart by more than %d (up to %d)" % (100 * share, RENDERER_PIXEL_SLACK, worst)
 
 
-def check_other_renderer(program, stage, name, folder, first_name, first_shots):
-    """The stage's fast run once more drawn with Vulkan: the same log checks
-    and picture checks, and its pictures agree with the OpenGL run's."""
-    run_name = "%s vulkan run" % name
-    vulkan = dict(stage, args=stage["args"] + ["--renderer", "vulkan"])
-    out_lines, err_lines = run_once(program, vulkan, folder, True)
-    check_log(vulkan, out_lines, err_lines, run_name)
-    shots = check_shots(vulkan, folder, run_name)
+def other_renderer(stage):
+    """The renderer a stage's pictures are drawn with once more, to agree with
+    its runs': OpenGL's for a stage run on another renderer (--renderer),
+    Vulkan's for an OpenGL stage that asks for it ("vulkan"), else None."""
+    if running.RENDERER != "opengl":
+        return "opengl"
+    return "vulkan" if stage.get("vulkan") else None
+
+
+def check_other_renderer(program, stage, name, folder, first_name, first_shots, renderer):
+    """The stage's fast run once more drawn with the other renderer: the
+    same log checks and picture checks, the renderer's own start line, and
+    its pictures agree with the runs' within the renderers' slack."""
+    run_name = "%s %s run" % (name, renderer)
+    out_lines, err_lines = run_once(program, stage, folder, True, renderer=renderer)
+    check_log(stage, out_lines, err_lines, run_name)
+    check_shader_mode(stage, True, out_lines, run_name, renderer=renderer)
+    shots = check_shots(stage, folder, run_name)
     for shot in first_shots:
         problem = renderer_difference(first_shots[shot], shots[shot])
         if problem:
@@ -143,8 +156,25 @@ def run_stage(program, name, keep):
                 b = log[i].rstrip() if i < len(log) else "(end)"
                 raise Failure("the logs of %s and %s part at line %d:\n  %s\n  %s" % (first_name, other_name, i + 1,
                                                                                      a, b))
-        if stage.get("vulkan"):
-            check_other_renderer(program, stage, name, os.path.join(root, "vulkan"), first_name, first_shots)
+        other = other_renderer(stage)
+        if other:
+            check_other_renderer(program, stage, name, os.path.join(root, other), first_name, first_shots, other)
     except (Failure, make_e2e_disc.FixtureError) as e:
         return stage_ended(name, root, keep, e)
     return stage_ended(name, root, keep)
+
+
+def run_stage_on_server(program, name, keep):
+    """The stage, run once more on a new X server where the invocation's own
+    did not answer when a program was to start (not the program's fault);
+    a second server that does not answer fails it."""
+    try:
+        return run_stage(program, name, keep)
+    except ServerDown as e:
+        print("%s: %s; running it once more on a new X server" % (name, e))
+    try:
+        restart_server()
+        return run_stage(program, name, keep)
+    except (ServerDown, Failure) as e:
+        print("FAIL %s: %s" % (name, e))
+        return False

@@ -1,7 +1,8 @@
 // Sessions on real loopback sockets (only the clock is the test's) while a
 // stranger floods one of them with empty, one-byte and DHT-looking
-// datagrams: the room holds, joins are answered and no tick reads or
-// handles more than its budget.
+// datagrams, or with made-up rooms: the room holds, joins are answered, a
+// real host is still listed and no tick reads longer or handles more than
+// its budget.
 #include "pc_mp.h"
 #include "pc_mp_internal.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -87,7 +89,6 @@ protected:
         return seen;
     }
     void expect_within_budget() const {
-        EXPECT_LE(most.reads, MP_TICK_READS);
         for (s32 k = 0; k < 4; k++) EXPECT_LE(most.strangers[k], MP_STRANGER_WORK[k]) << "kind " << k;
         // The DHT-looking junk filled its kind's share, and only that.
         EXPECT_EQ(most.strangers[MP_CLASS_DHT], MP_STRANGER_WORK[MP_CLASS_DHT]);
@@ -132,32 +133,93 @@ TEST_F(MpFlood, AFloodedGuestStaysInTheRoom) {
     expect_within_budget();
 }
 
-// More junk waiting than a tick reads (counted out by a socket of the
-// test's own, as the machine's buffer holds only so much).
+// More junk waiting than a tick has the time to read (counted out by a
+// socket of the test's own, as the machine's buffer holds only so much;
+// each read takes 10 us of the test's clock).
 s32 g_waiting = 0;
+u64 g_us = 0;
+u64 clock_us() { return g_us; }
 s32 junk_recv(PcNet*, PcNetAddr* from, void*, size_t) {
     if (g_waiting == 0) return PC_NET_NONE;
     g_waiting--;
+    g_us += 10;
     *from = PcNetAddr{0x08080808u, 4444};
     return 0;
 }
 
-TEST_F(MpFlood, AFloodLargerThanTheReadsIsReadNoFurther) {
+TEST_F(MpFlood, AFloodLongerThanATicksReadingIsReadNoFurther) {
     PcMp* h = host();
     g_pc_net_hooks.recv = junk_recv;
+    g_pc_net_us_hook = clock_us;
+    // The game socket reads for its time, the LAN socket for its own on top;
+    // the rest waits for the next ticks.
+    const s32 each_tick = static_cast<s32>(MP_TICK_READ_US / 10 + MP_TICK_LAN_READ_US / 10);
     g_waiting = 3000;
-    g_now += 16;
-    pc_mp_tick(h);
-    // The LAN socket reads its own share on top.
-    EXPECT_EQ(h->work.reads, MP_TICK_READS + MP_TICK_LAN_READS);
-    // The rest waits for the next tick, which reads it out.
-    g_now += 16;
-    pc_mp_tick(h);
-    EXPECT_EQ(h->work.reads, 3000 - MP_TICK_READS - MP_TICK_LAN_READS);
+    for (s32 left = 3000; left > 0; left -= each_tick) {
+        g_now += 16;
+        pc_mp_tick(h);
+        EXPECT_EQ(h->work.reads, std::min(left, each_tick)) << left << " waiting";
+    }
     g_now += 16;
     pc_mp_tick(h);
     EXPECT_EQ(h->work.reads, 0);
     g_pc_net_hooks.recv = nullptr;
+    g_pc_net_us_hook = nullptr;
+}
+
+// A sender on this network answering every look with 40 made-up rooms a
+// second, from one address, while a browse looks; a real host opens after
+// the list would have filled. It is listed, and the sender holds no more
+// than its share of the list.
+TEST_F(MpFlood, ASenderOfFortyRoomsLeavesARealHostInTheList) {
+    PcMp* b = session("Bo");
+    PcNet* lan_port = pc_net_open(0);  // a free port for the look, then let go
+    ASSERT_NE(lan_port, nullptr);
+    const u16 lan = pc_net_port(lan_port);
+    pc_net_close(lan_port);
+    pc_mp_set_lan_port(b, lan);
+    pc_mp_browse(b, true);
+    const PcNetAddr sender{kLoopback, pc_net_port(flooder)};
+    auto fake_rooms = [&] {
+        for (u32 k = 0; k < 40; k++) {
+            u8 pkt[MP_HEADER + MP_ROOM_INFO] = {};
+            mp_write_header(pkt, PKT_ROOM_INFO, false, 0, 0, 0, MP_ROOM_INFO);
+            mp_put32(pkt + MP_HEADER, 0xF00D0000u + k);
+            memcpy(pkt + MP_HEADER + 4, "FAKE", 4);
+            pkt[MP_HEADER + 116] = 3;
+            pkt[MP_HEADER + 117] = 8;
+            mp_put16(pkt + MP_HEADER + 120, PC_MP_PROTOCOL);
+            pc_net_send(flooder, addr_of(b), pkt, sizeof pkt);
+        }
+    };
+    auto seconds = [&](s32 n) {
+        for (s32 s = 0; s < n; s++) {
+            fake_rooms();
+            for (s32 t = 0; t < 1000; t += 16) {
+                g_now += 16;
+                for (PcMp* mp : made) pc_mp_tick(mp);
+            }
+        }
+    };
+    seconds(3);
+    PcMp* h = session("Hana");
+    pc_mp_set_lan_port(h, lan);
+    PcMpHostParams p{};
+    p.max_players = 4;
+    p.listed = 1;
+    ASSERT_EQ(pc_mp_host(h, &p), 1);
+    seconds(5);
+    PcMpRoomInfo r[PC_MP_ROOM_LIST];
+    const s32 n = pc_mp_rooms(b, r, PC_MP_ROOM_LIST);
+    s32 from_sender = 0;
+    bool host_listed = false;
+    for (s32 i = 0; i < n; i++) {
+        from_sender += pc_net_addr_equal(r[i].host, sender) ? 1 : 0;
+        host_listed = host_listed || r[i].id == pc_mp_room(h)->id;
+    }
+    EXPECT_TRUE(host_listed) << n << " rooms listed, " << from_sender << " of them the sender's";
+    EXPECT_GE(from_sender, 1) << "the sender's rooms are taken too: it could be a real machine";
+    EXPECT_LE(from_sender, PC_MP_ROOMS_PER_ADDRESS);
 }
 
 }  // namespace

@@ -76,6 +76,57 @@ TEST_F(MpHostile, RoomInfosAreTakenOnlyWhenAskedWhileLooking) {
     for (const PcMpRoomInfo& x : rooms(b)) EXPECT_NE(x.id, 0x00050005u);
 }
 
+// The list's room for rooms: one address keeps its newest few, and a full
+// list gives up the room heard from longest ago for a new one.
+TEST_F(MpHostile, TheListKeepsAFewRoomsAnAddressAndDropsItsStalest) {
+    PcMp* b = session("Bo");
+    pc_mp_browse(b, true);
+    run(16);
+    auto listed = [&](u32 id) {
+        for (const PcMpRoomInfo& x : rooms(b))
+            if (x.id == id) return true;
+        return false;
+    };
+    // One address with six rooms, each a moment after the other: its last
+    // four are listed.
+    const PcNetAddr one{0xC0A80002u, 47070};
+    for (u32 k = 0; k < 6; k++) {
+        shim.inject(one, pc_mp_port(b), room_info(0x00200000 + k, 1, 4));
+        run(16);
+    }
+    ASSERT_EQ(rooms(b).size(), static_cast<size_t>(PC_MP_ROOMS_PER_ADDRESS));
+    for (u32 k = 0; k < 6; k++) EXPECT_EQ(listed(0x00200000 + k), k >= 2) << k;
+    // The same address on another port is another host.
+    shim.inject(PcNetAddr{0xC0A80002u, 47071}, pc_mp_port(b), room_info(0x00210000, 1, 4));
+    run(16);
+    EXPECT_TRUE(listed(0x00210000));
+    // A full list: rooms from many addresses, all heard again but one (the
+    // first, one in the middle, the last); a new room takes its place.
+    for (u32 k = 0; rooms(b).size() < static_cast<size_t>(PC_MP_ROOM_LIST); k++) {
+        shim.inject(PcNetAddr{0xC0A80100u + k, 47070}, pc_mp_port(b), room_info(0x00300000 + k, 1, 4));
+        run(16);
+    }
+    u32 next = 0x00400000;
+    for (size_t at : {size_t{0}, size_t{PC_MP_ROOM_LIST / 2}, size_t{PC_MP_ROOM_LIST - 1}}) {
+        SCOPED_TRACE(at);
+        const std::vector<PcMpRoomInfo> full = rooms(b);
+        ASSERT_EQ(full.size(), static_cast<size_t>(PC_MP_ROOM_LIST));
+        const u32 stalest = full[at].id;
+        run(16);
+        for (const PcMpRoomInfo& x : full) {
+            if (x.id != stalest) shim.inject(x.host, pc_mp_port(b), room_info(x.id, 1, 4));
+        }
+        run(16);
+        shim.inject(PcNetAddr{0xC0A80200u + (next & 0xFF), 47070}, pc_mp_port(b), room_info(next, 1, 4));
+        run(16);
+        EXPECT_EQ(rooms(b).size(), static_cast<size_t>(PC_MP_ROOM_LIST));
+        EXPECT_TRUE(listed(next));
+        EXPECT_FALSE(listed(stalest));
+        for (const PcMpRoomInfo& x : full) EXPECT_TRUE(x.id == stalest || listed(x.id)) << std::hex << x.id;
+        next++;
+    }
+}
+
 TEST_F(MpHostile, PlayerCountsAreClampedToARoom) {
     PcMp* b = session("Bo");
     pc_mp_browse(b, true);

@@ -14,8 +14,8 @@ from ..base import CARD_A, Failure, HERE, SETTINGS, STAGES, TOWN_CARD_NAME
 from ..cards import CARD_B, card_checked, player_records, town_file_image
 from ..logs import new_lines, pockets_at, wallets_at
 from ..running import (
-    RUN_TIMEOUT, disc_for, display_prefix, kill_group, program_env, put_card_b, put_cards, run_times, stage_ended,
-    wait_for_line, wait_watched)
+    RUN_TIMEOUT, disc_for, display_prefix, kill_group, program_env, put_card_b, put_cards, renderer_args, run_times,
+    stage_ended, wait_for_line, wait_watched)
 
 TRIP_POCKETS = ["2200", "2202", "2800"] + ["0000"] * 12
 TRIP_BELLS = 1234
@@ -97,9 +97,9 @@ def start_trip(program, stage, folder, script):
     put_cards(stage["card"], folder)
     put_card_b(stage, folder)
     shutil.copy(script, folder)
-    # The sound dump lets the frame watch see a hung run (wait_for_line).
+    # The frame watch sees a hung run by its game frames' count (wait_for_line).
     args = [program, "--deterministic", "--verbose", "--no-framelimit", "--script-fast", "--input-script",
-            os.path.basename(script), "--audio-dump", "run.wav"]
+            os.path.basename(script), "--audio-dump", "run.wav"] + renderer_args()
     out_path = os.path.join(folder, "out.txt")
     with open(out_path, "wb") as out, open(os.path.join(folder, "err.txt"), "wb") as err:
         proc = subprocess.Popen(display_prefix() + args, cwd=folder, env=program_env(), stdout=out, stderr=err,

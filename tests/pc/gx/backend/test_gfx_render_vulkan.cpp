@@ -566,18 +566,37 @@ double agreement(const Image& a, const Image& b, std::string* where) {
     return (double)good / (double)n;
 }
 
+// Turns the validation layer on for the instances made from here on and
+// returns its log. The layer reads its settings once a process, at its
+// first instance, and starts the log anew with each instance: every suite
+// here shares one configuration (errors, and warnings with the
+// best-practice checks) in a folder that lasts as long as the process.
+const std::string& use_validation_layer() {
+    static const std::string folder = [] {
+        std::string made = (std::filesystem::temp_directory_path() / "pi-vk-validation-XXXXXX").string();
+        if (!mkdtemp(made.data())) made = std::filesystem::temp_directory_path().string();
+        static const std::string removed_at_exit = made;
+        std::atexit([] { std::filesystem::remove_all(removed_at_exit); });
+        return made;
+    }();
+    static const std::string log = folder + "/validation.log";
+    static const std::string settings = folder + "/vk_layer_settings.txt";
+    if (!std::filesystem::exists(settings))
+        pi_test::write_text(settings, "khronos_validation.debug_action = VK_DBG_LAYER_ACTION_LOG_MSG\n"
+                                      "khronos_validation.report_flags = error,warn\n"
+                                      "khronos_validation.enables = VK_VALIDATION_FEATURE_ENABLE_BEST_PRACTICES_EXT\n"
+                                      "khronos_validation.log_filename = " + log + "\n");
+    setenv("VK_INSTANCE_LAYERS", "VK_LAYER_KHRONOS_validation", 1);
+    setenv("VK_LAYER_SETTINGS_PATH", settings.c_str(), 1);
+    return log;
+}
+
 class GfxVulkan : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         scratch_ = new pi_test::ScratchDir();
-        log_path_ = new std::string(scratch_->file("validation.log"));
-        pi_test::write_text(scratch_->file("vk_layer_settings.txt"),
-                            "khronos_validation.debug_action = VK_DBG_LAYER_ACTION_LOG_MSG\n"
-                            "khronos_validation.report_flags = error\n"
-                            "khronos_validation.log_filename = " + *log_path_ + "\n");
-        setenv("VK_INSTANCE_LAYERS", "VK_LAYER_KHRONOS_validation", 1);
-        setenv("VK_LAYER_SETTINGS_PATH", scratch_->file("vk_layer_settings.txt").c_str(), 1);
+        log_path_ = new std::string(use_validation_layer());
         ASSERT_EQ(pc_sdl_init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         // Every scene on both renderers; the specialised pipelines on the
         // scenes with many shader configurations; multisampling as a smoke
@@ -754,7 +773,15 @@ VKAPI_ATTR VkResult VKAPI_CALL caps(VkPhysicalDevice p, VkSurfaceKHR s, VkSurfac
 }
 
 std::vector<VkFormat> formats;
-VKAPI_ATTR VkResult VKAPI_CALL surface_formats(VkPhysicalDevice, VkSurfaceKHR, u32* count, VkSurfaceFormatKHR* out) {
+PFN_vkGetPhysicalDeviceSurfaceFormatsKHR real_surface_formats = nullptr;
+VKAPI_ATTR VkResult VKAPI_CALL surface_formats(VkPhysicalDevice device, VkSurfaceKHR surface, u32* count,
+                                               VkSurfaceFormatKHR* out) {
+    // The real query as well, answered in full, so that the validation
+    // layer has seen the surface's formats asked for.
+    u32 real_count = 0;
+    real_surface_formats(device, surface, &real_count, nullptr);
+    std::vector<VkSurfaceFormatKHR> real(real_count);
+    real_surface_formats(device, surface, &real_count, real.data());
     if (!out) {
         *count = (u32)formats.size();
         return VK_SUCCESS;
@@ -829,10 +856,29 @@ void wait_worker(const std::vector<s32>& only = {}) {
     }
 }
 
+bool validation_layer_loaded() {
+    bool layer = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "VkLayer_khronos_validation"))
+                *static_cast<bool*>(found) = true;
+            return 0;
+        },
+        &layer);
+    return layer;
+}
+
+// The scripted cases run under the validation layer with its best-practice
+// checks: what they do to the renderer (passes ended and begun again within
+// a frame, clears between passes, failures) must not make it read what a
+// pass discarded, nor query the device carelessly. Each window's messages
+// are gathered as it closes, before the next instance starts the log anew.
 class GfxVulkanScripted : public testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        log_ = use_validation_layer();
+        pi_test::write_text(log_, "");  // what an earlier case's last window left
         ASSERT_EQ(pc_sdl_init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         g_pc_settings.specialized_shaders = 0;
         g_pc_settings.vsync = 0;
@@ -842,15 +888,27 @@ protected:
     }
     void TearDown() override {
         if (open_) close();
+        gather_messages();
         pc_vk_loaded_hook = nullptr;
         SDL_Quit();
+        unsetenv("VK_INSTANCE_LAYERS");
+        unsetenv("VK_LAYER_SETTINGS_PATH");
+        // (A case whose window opens in a child process only has no layer here.)
+        if (opened_here_) {
+            EXPECT_TRUE(layer_seen_) << "the validation layer was not loaded";
+        }
+        EXPECT_EQ(messages_.find("Validation Error"), std::string::npos) << messages_.substr(0, 4000);
+        EXPECT_EQ(messages_.find("Validation Warning"), std::string::npos) << messages_.substr(0, 4000);
     }
+    void gather_messages() { messages_ += pi_test::read_text(log_); }
     // Opens the window; output_ holds the warnings (standard error) and then
     // the log lines (standard output).
     bool open(s32 msaa = 0) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         open_ = pc_gfx_open_window(PC_GFX_API_VULKAN, "vulkan scripted", 64, 64, SDL_WINDOW_SHOWN, msaa) == 1;
+        layer_seen_ = layer_seen_ || validation_layer_loaded();
+        opened_here_ = true;
         pin_drivers();
         output_ = testing::internal::GetCapturedStderr();
         output_ += testing::internal::GetCapturedStdout();
@@ -860,6 +918,7 @@ protected:
     void close() {
         pc_gfx_close_window();
         open_ = false;
+        gather_messages();
     }
     static void clear(f32 r, f32 g, f32 b) {
         const f32 c[4] = {r, g, b, 1};
@@ -877,6 +936,10 @@ protected:
     pi_test::ScratchDir dir_;
     bool open_ = false;
     std::string output_;
+    std::string log_;
+    bool layer_seen_ = false;
+    bool opened_here_ = false;
+    std::string messages_;
 };
 
 TEST_F(GfxVulkanScripted, OutOfDateAndLostSurfaceAtAcquireAreRebuiltWithinTheCall) {
@@ -1069,7 +1132,10 @@ TEST_F(GfxVulkanScripted, SurfaceFormatsSamplesAndTheirMessages) {
     EXPECT_EQ(output_.find("MSAA 1x is not available"), std::string::npos) << "one sample asked, one given";
     close();
 
-    scripted::on_instance = [] { vkGetPhysicalDeviceSurfaceFormatsKHR = scripted::surface_formats; };
+    scripted::on_instance = [] {
+        scripted::real_surface_formats = vkGetPhysicalDeviceSurfaceFormatsKHR;
+        vkGetPhysicalDeviceSurfaceFormatsKHR = scripted::surface_formats;
+    };
     scripted::formats = {VK_FORMAT_UNDEFINED};
     ASSERT_TRUE(open()) << output_;
     EXPECT_EQ(vk.color_format, VK_FORMAT_B8G8R8A8_UNORM);

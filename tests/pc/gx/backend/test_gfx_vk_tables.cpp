@@ -484,19 +484,29 @@ TEST(VkView, ViewportAndScissorFlipAndClip) {
 
 TEST(VkPasses, ChoiceOfOperationsAndKeep) {
     const struct {
-        s32 first, pending, copies, countdown;
+        s32 first, pending, copies, countdown, discarded, msaa;
         s32 color, depth, keep;
     } cases[] = {
-        {1, 0, 0, 0, 1, 1, 0}, // first pass clears both (to black and 1.0)
-        {1, 3, 0, 0, 1, 1, 0},
-        {0, 0, 0, 0, 0, 0, 0}, // later pass loads
-        {0, 1, 0, 0, 1, 0, 0}, // pending colour clear
-        {0, 2, 0, 0, 0, 1, 0},
-        {0, 0, 1, 0, 0, 0, 1}, // a frame that copies keeps
-        {0, 0, 0, 5, 0, 0, 1}, // during the countdown
+        {1, 0, 0, 0, 0, 0, 1, 1, 0}, // first pass clears both (to black and 1.0)
+        {1, 3, 0, 0, 0, 0, 1, 1, 0},
+        {1, 0, 0, 0, 0, 1, 1, 1, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0}, // later pass loads
+        {0, 0, 0, 0, 0, 1, 0, 0, 0},
+        {0, 1, 0, 0, 0, 0, 1, 0, 0}, // pending colour clear
+        {0, 2, 0, 0, 0, 0, 0, 1, 0},
+        {0, 0, 1, 0, 0, 0, 0, 0, 1}, // a frame that copies keeps
+        {0, 0, 0, 5, 0, 0, 0, 0, 1}, // during the countdown
+        // After a pass that kept nothing: its depth is not read back, nor
+        // its multisampled colour; the single-sampled colour was stored.
+        {0, 0, 0, 0, 1, 0, 0, 1, 0},
+        {0, 0, 0, 0, 1, 1, 1, 1, 0},
+        {0, 1, 0, 120, 1, 0, 1, 1, 1},
+        {0, 0, 0, 120, 1, 1, 1, 1, 1},
     };
     for (const auto& c : cases) {
-        const PCVkPassChoice p = vk_pass_choice(c.first, c.pending, c.copies, c.countdown);
+        const PCVkPassChoice p = vk_pass_choice(c.first, c.pending, c.copies, c.countdown, c.discarded, c.msaa);
+        SCOPED_TRACE(testing::Message() << "first " << c.first << ", pending " << c.pending << ", discarded "
+                                        << c.discarded << ", msaa " << c.msaa);
         EXPECT_EQ(p.color_op, c.color);
         EXPECT_EQ(p.depth_op, c.depth);
         EXPECT_EQ(p.keep, c.keep);
