@@ -129,7 +129,8 @@ OUT/island_town      fishing_town's town with the dock block (DOCK_BLOCK,
                      house 0's island PALM is ANNA's, with her cottage,
                      the island villager's cottage, the island's boat and
                      an apple on its ground (ISLAND_ITEMS), its villager
-                     ISLAND_VILLAGER wandering
+                     ISLAND_VILLAGER wandering, given by ANNA the
+                     piece of its room's first slot
 OUT/demo_town        town_full_home grown into the demo's town (make demo,
                      tools/setup_demo.py): her house, BOB and his house,
                      the museum, the station, trees and flowers
@@ -1286,6 +1287,7 @@ BOAT, DOCK_BOAT_UNIT = 0x584F, (5, 10)
 ISLAND_RECORD, ISLAND_NAME = 8736, b"PALM  "
 ISLAND_GRIDS, ISLAND_ANIMAL, ISLAND_FLAGS, ISLAND_HOUSE, ISLAND_NPC_DAY = 16, 3872, 5605, 5628, 5632
 ISLAND_SPARE = 5603
+ISLAND_MEMORY_SLOTS, ISLAND_GIVEN_SLOTS = 28, 0x0001
 ISLAND_VILLAGER = (0xE001, b"KIKI  ", 1)
 ISLAND_ITEMS = [(1, (11, 5), BOAT), (1, (5, 9), 0x5850), (0, (8, 8), 0x5851), (1, (12, 6), APPLE)]
 # The floor layer of her cottage's room in the island record (after the
@@ -1316,6 +1318,11 @@ def island_town_image():
     # Its home: the unit in front of its cottage's door, in the island's
     # first block (a byte, block x, block z, unit x, unit row in front).
     img[at + L.ANIMAL_HOME:at + L.ANIMAL_HOME + 5] = bytes([0, 4, 8, 8, 10])
+    # It has met ANNA, who gave it the piece of its room's first slot (the
+    # slot bits at memory byte 28).
+    memory = at + ANIMAL_MEMORIES
+    img[memory:memory + 16] = L.personal_id(THIS[2], land_name, 0xF000, land_id)
+    struct.pack_into("<H", img, memory + ISLAND_MEMORY_SLOTS, ISLAND_GIVEN_SLOTS)
     img[island + 5600:island + 5602] = b"\0\0"          # both blocks' ground variant 0
     img[island + ISLAND_SPARE:island + ISLAND_SPARE + 2] = b"\xff\xff"   # no verse sung yet
     img[island + ISLAND_FLAGS] = 0x01

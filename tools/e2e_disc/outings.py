@@ -13,7 +13,7 @@ from .actors import (ACTOR_LIST_RECORDS, BIRTH_CONTROL_PROFILE, CONTROL_LIST_NAM
 from .ground import (DOCK_COMBI, DOCK_TYPE, PLAIN_LAYOUT, RIVER_COMBI, RIVER_TYPE, SEA_COMBI, SEA_TYPE,
     island_ground_records, river_ground_records, town_ground)
 from .people import NEW_GAME_ANIMES, NPC_ANIME_NUM, PLAYER_ANIME_FRAMES, player_anime_data, rigged_player_objects
-from .rooms import ROOM_PROFILES
+from .rooms import ROOM_PIECE, ROOM_PROFILES
 from .creatures import creature_model_objects
 from .arrival import TRAIN_DOOR_PLACE, TRAIN_DOOR_PROFILE, carriage_ctrl_actors, carriage_doors
 from .town import continue_disc_objects, continue_messages, errand_messages, errand_objects
@@ -315,10 +315,18 @@ def island_house_list():
 
 
 ISLAND_ROOM_EXIT = [(x, 8) for x in (3, 4)]
+# The room's template holds the plain piece (the test disc's model) on two
+# units, the room's first two furniture slots (in unit order): the card's
+# island villager was given the first (ISLAND_ROOM_GIVEN, its slot bit in
+# her memory), not the second (ISLAND_ROOM_EMPTY), so the room shows the
+# piece on the first unit only.
+ISLAND_ROOM_PIECE = 0x1000 + 4 * ROOM_PIECE
+ISLAND_ROOM_GIVEN, ISLAND_ROOM_EMPTY = (1, 7), (6, 7)
 
 
 def island_files(res, extra):
     items = {x + 16 * z: 0x4080 for x, z in ISLAND_ROOM_EXIT}
+    items.update({x + 16 * z: ISLAND_ROOM_PIECE for x, z in (ISLAND_ROOM_GIVEN, ISLAND_ROOM_EMPTY)})
     files = {"fgnpcdata.bin": make_field_data.layout_record(ISLAND_ROOM_LAYOUT, items)}
     return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
 

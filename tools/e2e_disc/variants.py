@@ -137,7 +137,7 @@ VARIANTS = {
     "touch_town": disc(touch_town_objects, touch_town_messages, *IN_TOWN),
     "fishing": disc(fishing_disc_objects, fishing_messages, *IN_TOWN),
     "insects": disc(fishing_disc_objects, insects_messages, *IN_TOWN),
-    "island": disc(island_objects, island_room_messages, SOUND, *IN_TOWN, files=island_files),
+    "island": disc(island_objects, island_room_messages, SOUND, PIECE_MODEL, *IN_TOWN, files=island_files),
     "radio": disc(radio_objects, continue_messages, SOUND, *IN_TOWN),
 }
 # The variants whose scenes show people, and whose towns show their buildings.
