@@ -317,12 +317,12 @@ static void mFM_SetIslandRoomFG(Item_no* grid, const mFM_fg_data_c* fg) {
     grid[132] = 0x4080;
     if (room == nullptr) return;
     char line[256];
-    s32 len = std::snprintf(line, sizeof line, "[PC] field: island room of %04X from its record, %d pieces:", npc_id,
+    s32 len = std::snprintf(line, sizeof line, "[PC] field: island room of %04X from its record, %d given:", npc_id,
                             pieces);
     for (s32 u = 0; u < 256 && len > 0 && len < (s32)sizeof line - 16; u++) {
         const u16 item = grid[u];
         if ((item >> 12) != 1 && (item >> 12) != 3) continue;
-        len += std::snprintf(line + len, sizeof line - len, " %04X@%d,%d", item, u % 16, u / 16);
+        len += std::snprintf(line + len, sizeof line - len, " %04X at %d,%d", item, u % 16, u / 16);
     }
     pc_log("%s\n", line);
 }
