@@ -121,6 +121,9 @@ OUT/houses_town      trip_town with ANNA's eight designs painted apart
 OUT/houses_town_b    trip_town_b with BERT's eight designs painted apart
 OUT/fishing_town     town_day with the river block east of ANNA's door
                      (RIVER_COMBI) and a rod and a net in her pockets
+OUT/bridge_town      town_day with a river block east of ANNA's door
+                     (BRIDGE_RIVER_COMBI) where the chief booked the
+                     bridge for the card's day
 OUT/insects_town     town_day with flowers and trees around ANNA's door
                      (INSECT_GRIDS), for a summer day's insects
 OUT/island_town      fishing_town's town with the dock block (DOCK_BLOCK,
@@ -997,6 +1000,29 @@ def fishing_town_image():
     return img
 
 
+# The bridge town: town_day whose block east of ANNA's door (RIVER_BLOCK)
+# names the e2e disc's river with a site for the bridge
+# (make_e2e_disc.py's BRIDGE_RIVER_COMBI), and the chief's booking of the
+# bridge in that block for the card's own day (the town's bridge record:
+# block x, block z, bit 1 booked, a pad byte, the build year, month, day).
+BRIDGE_RIVER_COMBI = 0xCD
+ADDED_BRIDGE = 143360
+BRIDGE_BOOKED = 0x02
+
+
+def bridge_town_image():
+    img = town_day_image()
+    bx, bz = RIVER_BLOCK
+    struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), BRIDGE_RIVER_COMBI)
+    _, _, _, day, _, month, year = struct.unpack("<BBBBBBH", SAVE_TIME)
+    struct.pack_into("<BBBxHBB", img, ADDED_BRIDGE, bx, bz, BRIDGE_BOOKED, year, month, day)
+    # Renewed as the town was saved: the start grows no weeds where the
+    # bridge would stand.
+    img[LAST_RENEWAL:LAST_RENEWAL + 8] = SAVE_TIME
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 # A town's rank grows with its wooded blocks: a block with 12 to 14 trees
 # and no trash counts as good, and five good blocks give the rank at which
 # every block with water gets its fish (at the lowest rank half of them get
@@ -1531,6 +1557,7 @@ def main():
         "present_town": town_file(THIS, image=present_town_image()),
         "shrine_town": town_file(THIS, image=shrine_town_image()),
         "fishing_town": town_file(THIS, image=fishing_town_image()),
+        "bridge_town": town_file(THIS, image=bridge_town_image()),
         "insects_town": town_file(THIS, image=insects_town_image()),
         "island_town": town_file(THIS, image=island_town_image()),
         "demo_town": demo_town_file(),

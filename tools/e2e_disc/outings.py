@@ -10,8 +10,9 @@ from .actors import (ACTOR_LIST_RECORDS, BIRTH_CONTROL_PROFILE, CONTROL_LIST_NAM
     EVENT_MANAGER_PROFILE, GYOEI_PROFILE, HAND_OVER_PROFILE, HOUSE_NPC_CONTROL_PROFILE, INSECT_PROFILE, PLAYER_PROFILE,
     QUEST_MANAGER_PROFILE, SET_MANAGER_PROFILE, STRUCTURE_PROFILE, TOOLS_PROFILE, VILLAGER_CONTROL_PROFILE,
     WEATHER_PROFILE, actor_record, room_scene_objects)
-from .ground import (DOCK_COMBI, DOCK_TYPE, PLAIN_LAYOUT, RIVER_COMBI, RIVER_TYPE, SEA_COMBI, SEA_TYPE,
-    island_ground_records, river_ground_records, town_ground)
+from .ground import (DOCK_COMBI, DOCK_TYPE, GROUND_PTR_END, GROUND_RECORD_SIZE, GROUND_UNIT_COLS, GROUND_UNITS,
+    PLAIN_LAYOUT, RIVER_COMBI, RIVER_TYPE, RIVER_WATER, SEA_COMBI, SEA_TYPE, island_ground_records,
+    river_ground_records, town_ground)
 from .people import NEW_GAME_ANIMES, NPC_ANIME_NUM, PLAYER_ANIME_FRAMES, player_anime_data, rigged_player_objects
 from .rooms import ROOM_PIECE, ROOM_PROFILES
 from .creatures import creature_model_objects
@@ -171,6 +172,61 @@ def fishing_messages():
     for n, text in FISH_CATCH_LINES.items():
         texts[n] = text + make_msg_archive.code("END")
     return texts
+
+
+# ---- the chief's bridge on its booked day (stage "bridge") -------------------
+# make_card_fixture.py's bridge_town names BRIDGE_RIVER_COMBI for the block
+# east of ANNA's door: a river block (BRIDGE_RIVER_TYPE) whose ground keeps
+# a river one unit wide down the block's diagonal (unit x = unit z), where
+# the bridge's layout fits first at BRIDGE_SITE. The town's controllers are
+# the river town's with the structure manager, which makes the bridge. The
+# town map shows the bridged river's picture (BRIDGED_TYPE) for that block
+# once the bridge stands (pluss_bridge).
+BRIDGE_RIVER_COMBI, BRIDGE_RIVER_TYPE, BRIDGED_TYPE = 0xCD, 41, 48
+BRIDGE_SITE = (1, 1)
+BRIDGE_ITEM = 0x584B
+BRIDGE_MAP_TILES = {BRIDGED_TYPE: 0, BRIDGE_RIVER_TYPE: 7}   # block type: acre tile
+
+
+def bridge_ground_records():
+    data, fields = river_ground_records()
+    data = bytearray(data)
+    at = town_ground(BRIDGE_RIVER_TYPE) * GROUND_RECORD_SIZE
+    cols = at + GROUND_UNIT_COLS
+    for u in range(16):
+        struct.pack_into(">I", data, cols + 4 * (u * 16 + u), RIVER_WATER << 26)
+    tail = cols + 4 * GROUND_UNITS
+    rest = at + GROUND_PTR_END + 4
+    fields = [f for f in fields if f[0] != rest] + [
+        (rest, cols - rest, RAW), (cols, 4 * GROUND_UNITS, WORD), (tail, at + GROUND_RECORD_SIZE - tail, RAW)]
+    return bytes(data), fields
+
+
+def bridge_objects(objs):
+    out = fishing_disc_objects(objs)
+    table = bytearray(next(data for name, data, _ in out if name == "data_combi_table"))
+    struct.pack_into(">HHbx", table, 6 * BRIDGE_RIVER_COMBI, town_ground(BRIDGE_RIVER_TYPE), PLAIN_LAYOUT,
+                     BRIDGE_RIVER_TYPE)
+    ground, ground_fields = bridge_ground_records()
+    used = list(struct.unpack_from(">%dh" % CONTROL_LIST_NAMES, river_town_controls(), 4))
+    used = [n for n in used if n] + [STRUCTURE_PROFILE]
+    controls = struct.pack(">I", len(used)) + struct.pack(">%dh" % CONTROL_LIST_NAMES,
+                                                         *(used + [0] * (CONTROL_LIST_NAMES - len(used))))
+    swap = bytearray([0xFF]) * 256
+    swap[BRIDGE_RIVER_TYPE] = BRIDGED_TYPE
+    replaced = {"data_combi_table": (bytes(table), None), "data_bgd": (ground, ground_fields),
+                "test_fd_npc_land_ctrl_actor": (controls, [(0, 4, WORD), (4, 64, HALF)]),
+                "pluss_bridge": (bytes(swap), None)}
+    # The map's pictures of the two river types: acre tiles of their own
+    # (BRIDGE_MAP_TILES, by name order), so the map tells them apart (where
+    # the disc has the map's pictures).
+    for name, data, fields in out:
+        if name != "l_map_texture":
+            continue
+        tile_of = {at // 8: target for at, _, _, target in fields}
+        replaced[name] = (data, [(at, size, kind, tile_of[BRIDGE_MAP_TILES.get(at // 8, at // 8)])
+                                 for at, size, kind, _ in fields])
+    return [(name, *replaced[name]) if name in replaced else (name, data, fields) for name, data, fields in out]
 
 
 # ---- the boat to the island (stage "island") -----------------------------------

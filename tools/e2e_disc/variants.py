@@ -33,8 +33,8 @@ from .museum import (aquarium_choices, aquarium_layout_file, curator_choices, cu
 from .buildings import (shop_renewal_files, shop_renewal_objects, tailor_choices, tailor_layout_file, tailor_messages,
     tailor_objects, tailor_story_objects, tailor_story_texts, town_building_objects, town_choices, town_disc_messages,
     town_files, town_layout_file, town_strings, with_sold_out_signs)
-from .outings import (fishing_disc_objects, fishing_messages, insects_messages, island_files, island_objects,
-    island_room_messages, trip_disc_messages, trip_objects)
+from .outings import (bridge_objects, fishing_disc_objects, fishing_messages, insects_messages, island_files,
+    island_objects, island_room_messages, trip_disc_messages, trip_objects)
 from .korean import korean_disc_messages, korean_files, korean_objects, korean_records, korean_strings
 from .title import objects
 
@@ -136,6 +136,7 @@ VARIANTS = {
     "trip": disc(trip_objects, trip_disc_messages, *IN_TOWN, layout=first_day_layout_file),
     "touch_town": disc(touch_town_objects, touch_town_messages, *IN_TOWN),
     "fishing": disc(fishing_disc_objects, fishing_messages, *IN_TOWN),
+    "bridge": disc(bridge_objects, continue_messages, *IN_TOWN),
     "insects": disc(fishing_disc_objects, insects_messages, *IN_TOWN),
     "island": disc(island_objects, island_room_messages, SOUND, PIECE_MODEL, *IN_TOWN, files=island_files),
     "radio": disc(radio_objects, continue_messages, SOUND, *IN_TOWN),

@@ -7,7 +7,8 @@ import make_e2e_disc
 
 from ..base import CARD_A, HERE, PENDING_TOWN_COPY, TOWN_CARD_NAME
 from ..cards import CARD_B
-from ..checks.buildings import ERRAND_VILLAGER, check_buildings, check_errand, check_errand_again, check_sights
+from ..checks.buildings import (ERRAND_VILLAGER, check_bridge_again, check_buildings, check_errand, check_errand_again,
+    check_sights)
 from ..checks.days import run_days
 from ..checks.events import (
     FORTUNE_GONE, FORTUNE_LINE, SNOWMAN_LINE, chat_after_gift, check_castaway, check_commands, check_fortune,
@@ -21,8 +22,8 @@ from ..checks.trips import check_trip, check_trip_again, check_trip_cards, run_t
 from ..lines import ending, exact
 from ..pictures import ground_under_sky
 from ..text import (
-    MAP_WINDOW_BOX, all_of, command_tag, map_blocks_shown, map_numbers_shown, own_house_label, pocket_icons,
-    sign_panel, spaced_text_at, talk_window, text_at, white_text)
+    MAP_WINDOW_BOX, all_of, command_tag, map_block_tile_shown, map_blocks_shown, map_numbers_shown, own_house_label,
+    pocket_icons, sign_panel, spaced_text_at, talk_window, text_at, white_text)
 from ..world import SUMMONING_TEXT
 
 STAGES = {
@@ -364,6 +365,48 @@ STAGES = {
         ],
         "shots": {"chief_first": talk_window([b"A fine day for the fair!"]),
                   "chief_marked": talk_window([b"The fair is on your calendar!"])},
+    },
+    # The chief's bridge on its booked day: built as the town starts on the
+    # river unit where it fits, seen before her and on the town map; the
+    # next start finds it standing and builds none.
+    "bridge": {
+        "disc": "bridge",
+        "card": ["bridge_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] event: bridge %04X built in block 4,2 unit %d,%d" % ((make_e2e_disc.BRIDGE_ITEM,) +
+                                                                           make_e2e_disc.BRIDGE_SITE)),
+            exact("[PC] structure: made 0x%04X (profile 188)" % make_e2e_disc.BRIDGE_ITEM),
+            exact("[POS] frame 1220 structure %04X x 2620 z 1340" % make_e2e_disc.BRIDGE_ITEM),
+            exact("[MINIMAP] map opened"),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
+        ],
+        "quit_line": "[PAUSE] Quit confirmed",
+        # The map over her block (column 2, row 1): the river block's
+        # picture is the bridged river's tile, not the river's (the card
+        # town's other blocks are of type 0, which the map leaves out, so
+        # it is the map's first picture).
+        "shots": {"bridge": None, "before_map": None,
+                  "map": all_of(map_blocks_shown(), map_numbers_shown(2, 1),
+                                map_block_tile_shown(0, 0, make_e2e_disc.BRIDGE_MAP_TILES[
+                                    make_e2e_disc.BRIDGED_TYPE]))},
+        "covering_shots": [("map", "before_map", MAP_WINDOW_BOX, 0.8)],
+        "scenery": [("bridge", 1220, [("bridge", make_e2e_disc.BRIDGE_ITEM)])],
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
+        "then": {
+            "script": os.path.join(HERE, "bridge_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                exact("[PC] structure: made 0x%04X (profile 188)" % make_e2e_disc.BRIDGE_ITEM),
+                exact("[POS] frame 1000 structure %04X x 2620 z 1340" % make_e2e_disc.BRIDGE_ITEM),
+                exact("[PAUSE] Quit confirmed"),
+            ],
+            "quit_line": "[PAUSE] Quit confirmed",
+            "check": check_bridge_again,
+        },
     },
     "sights": {
         "disc": "sights",
