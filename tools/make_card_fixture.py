@@ -84,7 +84,8 @@ OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
                      block of her door
 OUT/radio_town       home_town whose block east of ANNA's door (RADIO_BLOCK)
                      names the e2e disc's shrine-block combination word
-                     (RADIO_COMBI), where the radio exercise is held
+                     (RADIO_COMBI), where the radio exercise is held;
+                     her house and the town saved (quitting saves it)
 OUT/show_town        home_town whose weekly event on the day the clock
                      starts (1 November) is the musician's concert
 OUT/turnips_town     town_day whose week's turnip prices start at a
@@ -106,7 +107,8 @@ OUT/order_town       catalog_town with house 0 ANNA's, the small shop in the
                      a loan still open
 OUT/catalog_pages_town catalog_town with one piece on each of the
                      wallpaper, carpet, stationery and music pages
-OUT/chief_town       home_town with ANNA's fifteen pockets full
+OUT/chief_town       home_town with ANNA's fifteen pockets full, her house
+                     and the town saved (quitting saves it)
 OUT/design_file      a design file of the tailor's card service (file 0):
                      eight named folders (DESIGN_FOLDER_NAMES) of twelve
                      named designs, its record summing to 0
@@ -225,13 +227,19 @@ TREE_UNIT, BOARD_UNIT = (5, 7), (7, 5)
 DAY_BELLS = 500
 
 
+def saved_at_home(img):
+    """House 0 ANNA's, where she has saved, and the town saved to a card:
+    quitting saves such a town."""
+    img[HOMES:HOMES + 16] = img[L.PLAYERS:L.PLAYERS + 16]
+    img[HOMES + HOME_FLAGS] |= HOME_SAVED
+    img[CARD_SAVED] = 1
+
+
 def town_day_image():
     """home_town's image with the tree, the board, the net, the shovel and
     the bells."""
     img = home_town_image()
-    img[HOMES:HOMES + 16] = img[L.PLAYERS:L.PLAYERS + 16]
-    img[HOMES + HOME_FLAGS] |= HOME_SAVED
-    img[CARD_SAVED] = 1
+    saved_at_home(img)
     struct.pack_into("<HH", img, L.PLAYERS + POCKETS, NET, SHOVEL)
     struct.pack_into("<I", img, L.PLAYERS + MONEY, DAY_BELLS)
     grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
@@ -307,12 +315,14 @@ def harvest_town_image():
 
 
 # The radio exercise's town: the block east of her door (x 4, z 2) names
-# the e2e disc's shrine-block combination word.
+# the e2e disc's shrine-block combination word; saved at home, so that
+# quitting saves the mayor's stamp card.
 RADIO_BLOCK, RADIO_COMBI = (4, 2), 0xE4
 
 
 def radio_town_image():
     img = home_town_image()
+    saved_at_home(img)
     bx, bz = RADIO_BLOCK
     struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), RADIO_COMBI)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
@@ -1167,12 +1177,14 @@ def shrine_town_image():
 
 
 # The chief's town: home_town with ANNA's fifteen pockets full, so that
-# the chief at his event has no room for his keepsake.
+# the chief at his event has no room for his keepsake (until she drops
+# one); saved at home, so that quitting saves what he gave.
 CHIEF_POCKET_ITEM = NET
 
 
 def chief_town_image():
     img = home_town_image()
+    saved_at_home(img)
     struct.pack_into("<15H", img, L.PLAYERS + POCKETS, *([CHIEF_POCKET_ITEM] * 15))
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
