@@ -636,17 +636,20 @@ TEST_F(EventManagerTest, BridgeSiteIsTheFirstRiverUnitItsLayoutFits) {
     struct Case {
         const char* name;
         s32 river;        // 0 down the diagonal (x == z), 1 up it (x + z == 15), 2 a wide band, 3 falling water
-        bool item_at_2_0; // something on the first site's north-east end
+        s32 item_x, item_z;  // a unit of the block with something on it (-1: none)
         bool lower_west;  // the bank west of the diagonal river lies lower
         s32 ux, uz;
         u16 item;         // 0: no site
     } cases[] = {
-        {"a river down the diagonal: the first diagonal", 0, false, false, 1, 1, 0x584B},
-        {"a river up the diagonal: the second", 1, false, false, 14, 1, 0x584C},
-        {"an item on an end moves it along the river", 0, true, false, 2, 2, 0x584B},
-        {"ends on banks of two heights", 0, false, true, 0, 0, 0},
-        {"a river wider than the bridge", 2, false, false, 0, 0, 0},
-        {"falling water", 3, false, false, 0, 0, 0},
+        {"a river down the diagonal: the first diagonal", 0, -1, -1, false, 1, 1, 0x584B},
+        {"a river up the diagonal: the second", 1, -1, -1, false, 14, 1, 0x584C},
+        {"an item on an end moves it along the river", 0, 2, 0, false, 2, 2, 0x584B},
+        {"an item beside the deck moves it past both units it borders", 0, 2, 1, false, 3, 3, 0x584B},
+        {"the same on the second diagonal", 1, 13, 1, false, 12, 3, 0x584C},
+        {"an item on the second's end", 1, 15, 2, false, 13, 2, 0x584C},
+        {"ends on banks of two heights", 0, -1, -1, true, 0, 0, 0},
+        {"a river wider than the bridge", 2, -1, -1, false, 0, 0, 0},
+        {"falling water", 3, -1, -1, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -659,7 +662,7 @@ TEST_F(EventManagerTest, BridgeSiteIsTheFirstRiverUnitItsLayoutFits) {
                 else if (c.lower_west && x < z) field_->keep(x0 + x, z0 + z, 3);
             }
         }
-        if (c.item_at_2_0) field_->item(x0 + 2, z0, 0x2100);
+        if (c.item_x >= 0) field_->item(x0 + c.item_x, z0 + c.item_z, 0x2100);
         s32 ux = -1, uz = -1;
         u16 item = 0;
         EXPECT_EQ(mEvMN_bridge_site(kBx, kBz, &ux, &uz, &item), c.item != 0 ? 1 : 0);
