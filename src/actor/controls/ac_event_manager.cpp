@@ -521,7 +521,8 @@ s32 mEvMN_build_bridge(Game_play* play) {
     // A block already set up gets its actor now; one not yet in sight gets it
     // from the birth control when it comes, as every structure does.
     const Structure_clip* clip = static_cast<const Structure_clip*>(CLIP(CLIP_STRUCTURE));
-    if (play != nullptr && clip != nullptr && clip->setupActor_proc != nullptr && block_shown(play, b.block_x, b.block_z)) {
+    if (play != nullptr && clip != nullptr && clip->setupActor_proc != nullptr &&
+        block_shown(play, b.block_x, b.block_z)) {
         const f32 x = mFI_BLOCK_SIZE * (f32)b.block_x + 20.0f + 40.0f * (f32)ux;
         const f32 z = mFI_BLOCK_SIZE * (f32)b.block_z + 20.0f + 40.0f * (f32)uz;
         clip->setupActor_proc(play, item, -1, x, z);
