@@ -84,7 +84,8 @@ OUT/countdown_town   home_town with the New Year boards (COUNTDOWN) in the
                      block of her door
 OUT/radio_town       home_town whose block east of ANNA's door (RADIO_BLOCK)
                      names the e2e disc's shrine-block combination word
-                     (RADIO_COMBI), where the radio exercise is held
+                     (RADIO_COMBI), where the radio exercise is held;
+                     her house and the town saved (quitting saves it)
 OUT/show_town        home_town whose weekly event on the day the clock
                      starts (1 November) is the musician's concert
 OUT/turnips_town     town_day whose week's turnip prices start at a
@@ -106,7 +107,8 @@ OUT/order_town       catalog_town with house 0 ANNA's, the small shop in the
                      a loan still open
 OUT/catalog_pages_town catalog_town with one piece on each of the
                      wallpaper, carpet, stationery and music pages
-OUT/chief_town       home_town with ANNA's fifteen pockets full
+OUT/chief_town       home_town with ANNA's fifteen pockets full, her house
+                     and the town saved (quitting saves it)
 OUT/design_file      a design file of the tailor's card service (file 0):
                      eight named folders (DESIGN_FOLDER_NAMES) of twelve
                      named designs, its record summing to 0
@@ -121,6 +123,9 @@ OUT/houses_town      trip_town with ANNA's eight designs painted apart
 OUT/houses_town_b    trip_town_b with BERT's eight designs painted apart
 OUT/fishing_town     town_day with the river block east of ANNA's door
                      (RIVER_COMBI) and a rod and a net in her pockets
+OUT/bridge_town      town_day with a river block east of ANNA's door
+                     (BRIDGE_RIVER_COMBI) where the chief booked the
+                     bridge for the card's day
 OUT/insects_town     town_day with flowers and trees around ANNA's door
                      (INSECT_GRIDS), for a summer day's insects
 OUT/island_town      fishing_town's town with the dock block (DOCK_BLOCK,
@@ -129,7 +134,8 @@ OUT/island_town      fishing_town's town with the dock block (DOCK_BLOCK,
                      house 0's island PALM is ANNA's, with her cottage,
                      the island villager's cottage, the island's boat and
                      an apple on its ground (ISLAND_ITEMS), its villager
-                     ISLAND_VILLAGER wandering
+                     ISLAND_VILLAGER wandering, given by ANNA the
+                     piece of its room's first slot
 OUT/demo_town        town_full_home grown into the demo's town (make demo,
                      tools/setup_demo.py): her house, BOB and his house,
                      the museum, the station, trees and flowers
@@ -228,13 +234,19 @@ TREE_UNIT, BOARD_UNIT = (5, 7), (7, 5)
 DAY_BELLS = 500
 
 
+def saved_at_home(img):
+    """House 0 ANNA's, where she has saved, and the town saved to a card:
+    quitting saves such a town."""
+    img[HOMES:HOMES + 16] = img[L.PLAYERS:L.PLAYERS + 16]
+    img[HOMES + HOME_FLAGS] |= HOME_SAVED
+    img[CARD_SAVED] = 1
+
+
 def town_day_image():
     """home_town's image with the tree, the board, the net, the shovel and
     the bells."""
     img = home_town_image()
-    img[HOMES:HOMES + 16] = img[L.PLAYERS:L.PLAYERS + 16]
-    img[HOMES + HOME_FLAGS] |= HOME_SAVED
-    img[CARD_SAVED] = 1
+    saved_at_home(img)
     struct.pack_into("<HH", img, L.PLAYERS + POCKETS, NET, SHOVEL)
     struct.pack_into("<I", img, L.PLAYERS + MONEY, DAY_BELLS)
     grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
@@ -319,12 +331,14 @@ def harvest_town_image():
 
 
 # The radio exercise's town: the block east of her door (x 4, z 2) names
-# the e2e disc's shrine-block combination word.
+# the e2e disc's shrine-block combination word; saved at home, so that
+# quitting saves the mayor's stamp card.
 RADIO_BLOCK, RADIO_COMBI = (4, 2), 0xE4
 
 
 def radio_town_image():
     img = home_town_image()
+    saved_at_home(img)
     bx, bz = RADIO_BLOCK
     struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), RADIO_COMBI)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
@@ -1056,6 +1070,29 @@ def fishing_town_image():
     return img
 
 
+# The bridge town: town_day whose block east of ANNA's door (RIVER_BLOCK)
+# names the e2e disc's river with a site for the bridge
+# (make_e2e_disc.py's BRIDGE_RIVER_COMBI), and the chief's booking of the
+# bridge in that block for the card's own day (the town's bridge record:
+# block x, block z, bit 1 booked, a pad byte, the build year, month, day).
+BRIDGE_RIVER_COMBI = 0xCD
+ADDED_BRIDGE = 143360
+BRIDGE_BOOKED = 0x02
+
+
+def bridge_town_image():
+    img = town_day_image()
+    bx, bz = RIVER_BLOCK
+    struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), BRIDGE_RIVER_COMBI)
+    _, _, _, day, _, month, year = struct.unpack("<BBBBBBH", SAVE_TIME)
+    struct.pack_into("<BBBxHBB", img, ADDED_BRIDGE, bx, bz, BRIDGE_BOOKED, year, month, day)
+    # Renewed as the town was saved: the start grows no weeds where the
+    # bridge would stand.
+    img[LAST_RENEWAL:LAST_RENEWAL + 8] = SAVE_TIME
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 # A town's rank grows with its wooded blocks: a block with 12 to 14 trees
 # and no trash counts as good, and five good blocks give the rank at which
 # every block with water gets its fish (at the lowest rank half of them get
@@ -1200,12 +1237,14 @@ def shrine_town_image():
 
 
 # The chief's town: home_town with ANNA's fifteen pockets full, so that
-# the chief at his event has no room for his keepsake.
+# the chief at his event has no room for his keepsake (until she drops
+# one); saved at home, so that quitting saves what he gave.
 CHIEF_POCKET_ITEM = NET
 
 
 def chief_town_image():
     img = home_town_image()
+    saved_at_home(img)
     struct.pack_into("<15H", img, L.PLAYERS + POCKETS, *([CHIEF_POCKET_ITEM] * 15))
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
@@ -1346,6 +1385,7 @@ BOAT, DOCK_BOAT_UNIT = 0x584F, (5, 10)
 ISLAND_RECORD, ISLAND_NAME = 8736, b"PALM  "
 ISLAND_GRIDS, ISLAND_ANIMAL, ISLAND_FLAGS, ISLAND_HOUSE, ISLAND_NPC_DAY = 16, 3872, 5605, 5628, 5632
 ISLAND_SPARE = 5603
+ISLAND_MEMORY_SLOTS, ISLAND_GIVEN_SLOTS = 28, 0x0001
 ISLAND_VILLAGER = (0xE001, b"KIKI  ", 1)
 ISLAND_ITEMS = [(1, (11, 5), BOAT), (1, (5, 9), 0x5850), (0, (8, 8), 0x5851), (1, (12, 6), APPLE)]
 # The floor layer of her cottage's room in the island record (after the
@@ -1376,6 +1416,11 @@ def island_town_image():
     # Its home: the unit in front of its cottage's door, in the island's
     # first block (a byte, block x, block z, unit x, unit row in front).
     img[at + L.ANIMAL_HOME:at + L.ANIMAL_HOME + 5] = bytes([0, 4, 8, 8, 10])
+    # It has met ANNA, who gave it the piece of its room's first slot (the
+    # slot bits at memory byte 28).
+    memory = at + ANIMAL_MEMORIES
+    img[memory:memory + 16] = L.personal_id(THIS[2], land_name, 0xF000, land_id)
+    struct.pack_into("<H", img, memory + ISLAND_MEMORY_SLOTS, ISLAND_GIVEN_SLOTS)
     img[island + 5600:island + 5602] = b"\0\0"          # both blocks' ground variant 0
     img[island + ISLAND_SPARE:island + ISLAND_SPARE + 2] = b"\xff\xff"   # no verse sung yet
     img[island + ISLAND_FLAGS] = 0x01
@@ -1584,6 +1629,7 @@ def main():
         "present_town": town_file(THIS, image=present_town_image()),
         "shrine_town": town_file(THIS, image=shrine_town_image()),
         "fishing_town": town_file(THIS, image=fishing_town_image()),
+        "bridge_town": town_file(THIS, image=bridge_town_image()),
         "insects_town": town_file(THIS, image=insects_town_image()),
         "island_town": town_file(THIS, image=island_town_image()),
         "demo_town": demo_town_file(),

@@ -337,13 +337,29 @@ RADIO_EVENT = 35
 RADIO_COMBI, RADIO_BLOCK_TYPE = 0xE4, 66
 RADIO_BLOCK = (4, 2)
 RADIO_EXERCISERS = ((0xD04E, (8, 6)), (0xD04F, (5, 9)), (0xD050, (7, 9)), (0xD051, (9, 9)), (0xD052, (11, 9)))
+# The mayor who leads them, on the row where ANNA stands, west of her; his
+# stamp-card talk: a card for a player without one (message 13346, 13347
+# once the day is on her calendar).
+RADIO_MAYOR = (0xD078, (1, 12))
+RADIO_CARD_LINE = b"Here is your stamp card!"
+RADIO_CARD_MSGS = (13346, 13347)
+# The first card of a series, and the day he stamps it (the card town's).
+RADIO_FIRST_CARD = 0x2523
+RADIO_STAMP_DAY = (2026, 11, 1)
+
+
+def radio_messages():
+    texts = continue_messages()
+    for n in RADIO_CARD_MSGS:
+        texts[n] = RADIO_CARD_LINE + make_msg_archive.code("END")
+    return texts
 
 
 def radio_objects(objs):
     calendar, calendar_fields = event_today_calendar(RADIO_EVENT)
     bx, bz = RADIO_BLOCK
     layout_rows, layout_fields = event_layout([(RADIO_EVENT, EVENT_NPC_ROW, FIXED_SITE, bx, bz, ux, uz, npc_id, 0)
-                                               for npc_id, (ux, uz) in RADIO_EXERCISERS])
+                                               for npc_id, (ux, uz) in RADIO_EXERCISERS + (RADIO_MAYOR,)])
     out = []
     for name, data, fields in continue_town_objects(objs):
         if name == "test_fd_npc_land_ctrl_actor":
@@ -356,7 +372,7 @@ def radio_objects(objs):
     out = [o for o in out if o[0] not in {name for name, _, _ in models}] + models
     anime = radio_anime_data()
     out = [(name, *anime) if name == "l_anime_data" else (name, data, fields) for name, data, fields in out]
-    return with_draw_rows(out, [npc_id for npc_id, _ in RADIO_EXERCISERS])
+    return with_draw_rows(out, [npc_id for npc_id, _ in RADIO_EXERCISERS + (RADIO_MAYOR,)])
 
 
 # The player's exercise moves (body animations 144-155), in frames: a move
@@ -717,12 +733,15 @@ def fireworks_objects(objs):
 # and the event manager placing the chief (npc 0xD074) south-east of ANNA's
 # door. His lines for that event (his event number 1: messages from
 # CHIEF_EVENT_MSG): the greeting of a day not yet marked on her calendar,
-# the one of a day marked there, and the pockets-full line that ends a talk
-# without his keepsake.
+# the one of a day marked there, the pockets-full line that ends a talk
+# without his keepsake, and the line he hands it over with.
 CHIEF_EVENT = 94
 CHIEF_EVENT_ID = 0xD074
 CHIEF_EVENT_MSG = 12928 + 10 * 1
 CHIEF_EVENT_UNIT = (8, 8)
+# His keepsake of the event (index 1), and its line.
+CHIEF_KEEPSAKE, CHIEF_EVENT_INDEX = 0x30C0, 1
+CHIEF_KEEPSAKE_LINE = b"Here, a keepsake."
 
 
 def chief_marks_objects(objs):
@@ -730,13 +749,14 @@ def chief_marks_objects(objs):
 
 
 def chief_marks_messages():
-    code = make_msg_archive.code
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
     texts = continue_messages()
     texts.update({
         CHIEF_EVENT_MSG + 0: b"A fine day for the fair!" + code("CONTINUE"),
         CHIEF_EVENT_MSG + 1: b"The fair is on your calendar!" + code("CONTINUE"),
         CHIEF_EVENT_MSG + 2: b"Your pockets are full, though." + code("END"),
-        CHIEF_EVENT_MSG + 3: b"Here, a keepsake." + code("END"),
+        # The hand-over's order: the keepsake goes to her as this line shows.
+        CHIEF_EVENT_MSG + 3: code("ORDER", 4, 1, *u16(2)) + CHIEF_KEEPSAKE_LINE + code("END"),
     })
     return texts
 

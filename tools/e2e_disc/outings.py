@@ -10,10 +10,11 @@ from .actors import (ACTOR_LIST_RECORDS, BIRTH_CONTROL_PROFILE, CONTROL_LIST_NAM
     EVENT_MANAGER_PROFILE, GYOEI_PROFILE, HAND_OVER_PROFILE, HOUSE_NPC_CONTROL_PROFILE, INSECT_PROFILE, PLAYER_PROFILE,
     QUEST_MANAGER_PROFILE, SET_MANAGER_PROFILE, STRUCTURE_PROFILE, TOOLS_PROFILE, VILLAGER_CONTROL_PROFILE,
     WEATHER_PROFILE, actor_record, room_scene_objects)
-from .ground import (DOCK_COMBI, DOCK_TYPE, PLAIN_LAYOUT, RIVER_COMBI, RIVER_TYPE, SEA_COMBI, SEA_TYPE,
-    island_ground_records, river_ground_records, town_ground)
+from .ground import (DOCK_COMBI, DOCK_TYPE, GROUND_PTR_END, GROUND_RECORD_SIZE, GROUND_UNIT_COLS, GROUND_UNITS,
+    PLAIN_LAYOUT, RIVER_COMBI, RIVER_TYPE, RIVER_WATER, SEA_COMBI, SEA_TYPE, island_ground_records,
+    river_ground_records, town_ground)
 from .people import NEW_GAME_ANIMES, NPC_ANIME_NUM, PLAYER_ANIME_FRAMES, player_anime_data, rigged_player_objects
-from .rooms import ROOM_PROFILES
+from .rooms import ROOM_PIECE, ROOM_PROFILES
 from .creatures import creature_model_objects
 from .arrival import TRAIN_DOOR_PLACE, TRAIN_DOOR_PROFILE, carriage_ctrl_actors, carriage_doors
 from .town import continue_disc_objects, continue_messages, errand_messages, errand_objects
@@ -173,6 +174,61 @@ def fishing_messages():
     return texts
 
 
+# ---- the chief's bridge on its booked day (stage "bridge") -------------------
+# make_card_fixture.py's bridge_town names BRIDGE_RIVER_COMBI for the block
+# east of ANNA's door: a river block (BRIDGE_RIVER_TYPE) whose ground keeps
+# a river one unit wide down the block's diagonal (unit x = unit z), where
+# the bridge's layout fits first at BRIDGE_SITE. The town's controllers are
+# the river town's with the structure manager, which makes the bridge. The
+# town map shows the bridged river's picture (BRIDGED_TYPE) for that block
+# once the bridge stands (pluss_bridge).
+BRIDGE_RIVER_COMBI, BRIDGE_RIVER_TYPE, BRIDGED_TYPE = 0xCD, 41, 48
+BRIDGE_SITE = (1, 1)
+BRIDGE_ITEM = 0x584B
+BRIDGE_MAP_TILES = {BRIDGED_TYPE: 0, BRIDGE_RIVER_TYPE: 7}   # block type: acre tile
+
+
+def bridge_ground_records():
+    data, fields = river_ground_records()
+    data = bytearray(data)
+    at = town_ground(BRIDGE_RIVER_TYPE) * GROUND_RECORD_SIZE
+    cols = at + GROUND_UNIT_COLS
+    for u in range(16):
+        struct.pack_into(">I", data, cols + 4 * (u * 16 + u), RIVER_WATER << 26)
+    tail = cols + 4 * GROUND_UNITS
+    rest = at + GROUND_PTR_END + 4
+    fields = [f for f in fields if f[0] != rest] + [
+        (rest, cols - rest, RAW), (cols, 4 * GROUND_UNITS, WORD), (tail, at + GROUND_RECORD_SIZE - tail, RAW)]
+    return bytes(data), fields
+
+
+def bridge_objects(objs):
+    out = fishing_disc_objects(objs)
+    table = bytearray(next(data for name, data, _ in out if name == "data_combi_table"))
+    struct.pack_into(">HHbx", table, 6 * BRIDGE_RIVER_COMBI, town_ground(BRIDGE_RIVER_TYPE), PLAIN_LAYOUT,
+                     BRIDGE_RIVER_TYPE)
+    ground, ground_fields = bridge_ground_records()
+    used = list(struct.unpack_from(">%dh" % CONTROL_LIST_NAMES, river_town_controls(), 4))
+    used = [n for n in used if n] + [STRUCTURE_PROFILE]
+    controls = struct.pack(">I", len(used)) + struct.pack(">%dh" % CONTROL_LIST_NAMES,
+                                                         *(used + [0] * (CONTROL_LIST_NAMES - len(used))))
+    swap = bytearray([0xFF]) * 256
+    swap[BRIDGE_RIVER_TYPE] = BRIDGED_TYPE
+    replaced = {"data_combi_table": (bytes(table), None), "data_bgd": (ground, ground_fields),
+                "test_fd_npc_land_ctrl_actor": (controls, [(0, 4, WORD), (4, 64, HALF)]),
+                "pluss_bridge": (bytes(swap), None)}
+    # The map's pictures of the two river types: acre tiles of their own
+    # (BRIDGE_MAP_TILES, by name order), so the map tells them apart (where
+    # the disc has the map's pictures).
+    for name, data, fields in out:
+        if name != "l_map_texture":
+            continue
+        tile_of = {at // 8: target for at, _, _, target in fields}
+        replaced[name] = (data, [(at, size, kind, tile_of[BRIDGE_MAP_TILES.get(at // 8, at // 8)])
+                                 for at, size, kind, _ in fields])
+    return [(name, *replaced[name]) if name in replaced else (name, data, fields) for name, data, fields in out]
+
+
 # ---- the boat to the island (stage "island") -----------------------------------
 ISLAND_COMBIS = {0xCB: (0x74, 98), 0xCC: (0x70, 99)}   # combination: (ground, type)
 BOATMAN_ID = 0xD072
@@ -315,10 +371,18 @@ def island_house_list():
 
 
 ISLAND_ROOM_EXIT = [(x, 8) for x in (3, 4)]
+# The room's template holds the plain piece (the test disc's model) on two
+# units, the room's first two furniture slots (in unit order): the card's
+# island villager was given the first (ISLAND_ROOM_GIVEN, its slot bit in
+# her memory), not the second (ISLAND_ROOM_EMPTY), so the room shows the
+# piece on the first unit only.
+ISLAND_ROOM_PIECE = 0x1000 + 4 * ROOM_PIECE
+ISLAND_ROOM_GIVEN, ISLAND_ROOM_EMPTY = (1, 7), (6, 7)
 
 
 def island_files(res, extra):
     items = {x + 16 * z: 0x4080 for x, z in ISLAND_ROOM_EXIT}
+    items.update({x + 16 * z: ISLAND_ROOM_PIECE for x, z in (ISLAND_ROOM_GIVEN, ISLAND_ROOM_EMPTY)})
     files = {"fgnpcdata.bin": make_field_data.layout_record(ISLAND_ROOM_LAYOUT, items)}
     return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
 

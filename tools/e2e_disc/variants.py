@@ -24,17 +24,17 @@ from .shops import (catalog_disc_objects, catalog_order_choices, catalog_order_m
     catalog_pages_files, catalog_pages_objects, sd_photo_objects)
 from .events import (castaway_messages, castaway_objects, chief_marks_messages, chief_marks_objects, fireworks_objects,
     fortune_choices, fortune_messages, fortune_objects, ghost_messages, ghost_objects, halloween_choices,
-    halloween_messages, halloween_objects, harvest_objects, present_messages, present_objects, radio_objects,
-    show_messages, show_objects, show_strings, shrine_choices, shrine_messages, shrine_objects, sights_objects,
-    sign_messages, sign_objects, snow_objects, tune_link_choices, tune_link_messages, tune_link_objects,
-    turnips_choices, turnips_messages, turnips_objects)
+    halloween_messages, halloween_objects, harvest_objects, present_messages, present_objects, radio_messages,
+    radio_objects, show_messages, show_objects, show_strings, shrine_choices, shrine_messages, shrine_objects,
+    sights_objects, sign_messages, sign_objects, snow_objects, tune_link_choices, tune_link_messages,
+    tune_link_objects, turnips_choices, turnips_messages, turnips_objects)
 from .museum import (aquarium_choices, aquarium_layout_file, curator_choices, curator_messages, curator_objects,
     museum_fossil_objects, museum_rooms_layout_file, museum_rooms_messages)
 from .buildings import (shop_renewal_files, shop_renewal_objects, tailor_choices, tailor_layout_file, tailor_messages,
     tailor_objects, tailor_story_objects, tailor_story_texts, town_building_objects, town_choices, town_disc_messages,
     town_files, town_layout_file, town_strings, with_sold_out_signs)
-from .outings import (fishing_disc_objects, fishing_messages, insects_messages, island_files, island_objects,
-    island_room_messages, trip_disc_messages, trip_objects)
+from .outings import (bridge_objects, fishing_disc_objects, fishing_messages, insects_messages, island_files,
+    island_objects, island_room_messages, trip_disc_messages, trip_objects)
 from .korean import korean_disc_messages, korean_files, korean_objects, korean_records, korean_strings
 from .title import objects
 
@@ -154,9 +154,10 @@ VARIANTS = {
     "trip": disc(trip_objects, trip_disc_messages, *IN_TOWN, layout=first_day_layout_file),
     "touch_town": disc(touch_town_objects, touch_town_messages, *IN_TOWN),
     "fishing": disc(fishing_disc_objects, fishing_messages, *IN_TOWN),
+    "bridge": disc(bridge_objects, continue_messages, *IN_TOWN),
     "insects": disc(fishing_disc_objects, insects_messages, *IN_TOWN),
-    "island": disc(island_objects, island_room_messages, SOUND, *IN_TOWN, files=island_files),
-    "radio": disc(radio_objects, continue_messages, SOUND, *IN_TOWN),
+    "island": disc(island_objects, island_room_messages, SOUND, PIECE_MODEL, *IN_TOWN, files=island_files),
+    "radio": disc(radio_objects, radio_messages, SOUND, *IN_TOWN),
 }
 # The variants whose scenes show people, and whose towns show their buildings.
 PEOPLE_VARIANTS = tuple(name for name, v in VARIANTS.items() if v.people)

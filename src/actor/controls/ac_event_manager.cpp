@@ -15,6 +15,8 @@
 #include "ac_event_manager.h"
 
 #include "actors/actor_neighbours.h"
+#include "actor/structures/ac_bridge_a.h"
+#include "actor/structures/ac_structure.h"
 #include "actors/m_clip.h"
 #include "camera_events/m_demo.h"
 #include "camera_events/m_event.h"
@@ -433,6 +435,103 @@ void spawn_snowballs(Game_play* play) {
     }
 }
 
+// ---- the bridge on its booked day ----
+
+// The bridge's seven units as its two items lay them (the deck's centre, the
+// four half units beside it, the two ends on the banks).
+struct BridgeUnit {
+    s8 dx, dz;
+    bool end;
+};
+constexpr BridgeUnit kBridgeUnits[2][7] = {
+    {{0, 0, false}, {0, -1, false}, {-1, 0, false}, {1, 0, false}, {0, 1, false}, {1, -1, true}, {-1, 1, true}},
+    {{0, 0, false}, {0, -1, false}, {1, 0, false}, {-1, 0, false}, {0, 1, false}, {-1, -1, true}, {1, 1, true}},
+};
+constexpr u16 kBridgeItems[2] = {aBridgeA_ITEM, aBridgeA_ITEM2};
+
+// River water the deck may stand over (still or flowing, not a fall), and
+// the bank ground its ends may rest on.
+bool river_water(u32 attr) { return attr == 12 || (attr >= 14 && attr <= 21); }
+bool bank_ground(u32 attr) { return attr < 12; }
+
+bool bridge_fits(const Item_no* grid, s32 bx, s32 bz, s32 ux, s32 uz, s32 which) {
+    const s32 wx = bx * 16 + ux, wz = bz * 16 + uz;
+    if (!river_water(mCoBG_UtNum2BgAttr(wx, wz))) return false;
+    s32 end_height = -1;
+    for (const BridgeUnit& u : kBridgeUnits[which]) {
+        // Nothing on the item layer is covered: the bridge's markers would
+        // take its place.
+        if (grid[(uz + u.dz) * 16 + ux + u.dx] != 0) return false;
+        if (!u.end) continue;
+        const s32 x = wx + u.dx, z = wz + u.dz;
+        if (!bank_ground(mCoBG_UtNum2BgAttr(x, z))) return false;
+        const s32 h = mFI_UtNum2UtKeepH(x, z);
+        if (end_height >= 0 && h != end_height) return false;
+        end_height = h;
+    }
+    return true;
+}
+
+}  // namespace
+
+s32 mEvMN_bridge_site(s32 bx, s32 bz, s32* ux, s32* uz, u16* item) {
+    const Item_no* grid = mFI_BlockCheck(bx, bz) ? mFI_BkNumtoUtFGTop(bx, bz) : nullptr;
+    if (grid == nullptr) return 0;
+    // Rows north to south, units west to east, the first diagonal first: the
+    // first unit where one of the two diagonals fits. The border units stay
+    // free, so the whole layout lies in the block.
+    for (s32 z = 1; z < 15; z++) {
+        for (s32 x = 1; x < 15; x++) {
+            for (s32 which = 0; which < 2; which++) {
+                if (!bridge_fits(grid, bx, bz, x, z, which)) continue;
+                *ux = x;
+                *uz = z;
+                *item = kBridgeItems[which];
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+s32 mEvMN_bridge_due(void) {
+    const mEv_bridge& b = Save_Get(added_bridge);
+    if (!(b.flags & mEv_BRIDGE_BOOKED) || (b.flags & mEv_BRIDGE_BUILT)) return 0;
+    const lbRTC_time& now = common_data.time.now_time;
+    const s32 day = mEvMN_day_number(b.build_year, b.build_month, b.build_day);
+    return day >= 0 && mEvMN_day_number(now.year, now.month, now.day) >= day ? 1 : 0;
+}
+
+s32 mEvMN_build_bridge(Game_play* play) {
+    if (Save_Get(scene_no) != 7 || !mEvMN_bridge_due()) return 0;
+    mEv_bridge& b = Save_Get(added_bridge);
+    s32 ux = 0, uz = 0;
+    u16 item = 0;
+    if (b.block_x < 1 || b.block_x > 5 || b.block_z < 1 || b.block_z > 6 ||
+        !mEvMN_bridge_site(b.block_x, b.block_z, &ux, &uz, &item)) {
+        // The booking stays: the chief's offer is over once made.
+        pc_log("[PC] event: the bridge booked for block %d,%d finds no river unit there that fits it; none built\n",
+               (int)b.block_x, (int)b.block_z);
+        return -1;
+    }
+    if (!mFI_BlockUtNumtoFGSet(item, b.block_x, b.block_z, ux, uz)) return -1;
+    b.flags = static_cast<u8>(b.flags | mEv_BRIDGE_BUILT);
+    pc_log("[PC] event: bridge %04X built in block %d,%d unit %d,%d\n", (unsigned)item, (int)b.block_x,
+           (int)b.block_z, (int)ux, (int)uz);
+    // A block already set up gets its actor now; one not yet in sight gets it
+    // from the birth control when it comes, as every structure does.
+    const Structure_clip* clip = static_cast<const Structure_clip*>(CLIP(CLIP_STRUCTURE));
+    if (play != nullptr && clip != nullptr && clip->setupActor_proc != nullptr &&
+        block_shown(play, b.block_x, b.block_z)) {
+        const f32 x = mFI_BLOCK_SIZE * (f32)b.block_x + 20.0f + 40.0f * (f32)ux;
+        const f32 z = mFI_BLOCK_SIZE * (f32)b.block_z + 20.0f + 40.0f * (f32)uz;
+        clip->setupActor_proc(play, item, -1, x, z);
+    }
+    return 1;
+}
+
+namespace {
+
 // ---- the pending demo and the alarm ----
 
 void event_demo_setup(Actor*) {}
@@ -497,6 +596,7 @@ void aEvMN_actor_ct(Actor* actor, Game_play* play) {
     m->clip = {m, play};
     m->started = 0;
     m->snow_checked = 0;
+    m->bridge_checked = 0;
     m->effects_made = 0;
     if (CLIP(CLIP_EVENT_MANAGER) == nullptr) CLIP(CLIP_EVENT_MANAGER) = &m->clip;
 }
@@ -536,6 +636,12 @@ void mEvMN_run(Game_play_event*) {
         mEvMN_place_snowballs();
     }
     spawn_snowballs(play);
+    // The bridge is looked at once a scene: on its day it stands from the
+    // scene's start, and a refusal is told once.
+    if (Event_Manager_actor* m = clip->manager; m != nullptr && !m->bridge_checked) {
+        m->bridge_checked = 1;
+        mEvMN_build_bridge(play);
+    }
 }
 
 // ---- the evening effects ----

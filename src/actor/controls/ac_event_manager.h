@@ -65,6 +65,7 @@ struct Event_Manager_actor {
     Event_Manager_clip clip;
     u8 started;  // the scene's pending demo was looked at
     u8 snow_checked;  // the snowman event's snowballs were looked at this scene
+    u8 bridge_checked;  // the booked bridge was looked at this scene
     u8 effects_made;  // bit per row of the evening effects: made in this scene
 };
 
@@ -103,6 +104,18 @@ s32 mEvMN_place_snowballs(void);
 s32 mEvMN_snowman_date_allows(void);
 // A day count for comparing dates; -1 for a date that cannot be.
 s32 mEvMN_day_number(s32 year, s32 month, s32 day);
+
+// The bridge the chief booked: due from its build day on while booked and not
+// built. Its site is the first unit of the block (rows north to south, units
+// west to east, inside the block's border) over river water whose two ends
+// lie on bank ground of one height and whose seven units hold no item, for
+// the first diagonal that fits there. Building puts its item on that unit,
+// marks it built and makes its actor when the block is in sight; a block
+// without such a unit gets a log line, no bridge, and keeps the booking.
+// Answers 1 built, 0 not due (or not the town), -1 refused.
+s32 mEvMN_bridge_due(void);
+s32 mEvMN_bridge_site(s32 block_x, s32 block_z, s32* unit_x, s32* unit_z, u16* item);
+s32 mEvMN_build_bridge(Game_play* play);
 
 // Alarm bytes of Common_data's event record: the ring state the manager keeps.
 enum { mEvMN_ALARM_STATE, mEvMN_ALARM_HOUR, mEvMN_ALARM_MINUTE, mEvMN_ALARM_KIND };

@@ -18,11 +18,11 @@
 namespace {
 
 constexpr s32 kSaveId = 34;
-constexpr u8 kBooked = 0x02;
+constexpr u8 kBooked = mEv_BRIDGE_BOOKED;
 
 EvSoncho_actor* of(Actor* a) { return reinterpret_cast<EvSoncho_actor*>(a); }
 Msg_window* win() { return mMsg_Get_base_window_p(); }
-mEv_bridge& bridge() { return Save_Get(event_save).calendar.bridge; }
+mEv_bridge& bridge() { return Save_Get(added_bridge); }
 aESC_save* area() { return reinterpret_cast<aESC_save*>(mEv_get_save_area(aESC_EVENT, kSaveId)); }
 bool visitor() { return common_data.player_no >= PLAYER_NUM; }
 
@@ -146,7 +146,7 @@ s32 aESC_owari_msg(void) {
     aESC_save* save = area();
     const s32 rotation = save != nullptr && save->rotation < 5 ? save->rotation : 0;
     if (save != nullptr) save->rotation = static_cast<u8>((rotation + 1) % 5);
-    return rotation + ((bridge().spot_counter & 0x80) != 0 ? 12103 : 12089);
+    return rotation + ((Save_Get(event_save).calendar.spot_counter & 0x80) != 0 ? 12103 : 12089);
 }
 
 Actor_profile actor_profile_110 = {

@@ -279,7 +279,9 @@ void aTS0_set_talk_info(Actor* a) {
     if (is_mayor(a)) {
         if (t->mayor_event == 255) t->mayor_event = static_cast<u8>(mSC_get_soncho_event());
         t->talk.event_no = t->mayor_event;
-        mDemo_Set_msg_num(mSC_Radio_Set_Talk_Proc(&t->talk));
+        const s32 msg = mSC_Radio_Set_Talk_Proc(&t->talk);
+        pc_log("[PC] npc %04X: talk %d, step %d\n", (unsigned)a->fg_name, (int)msg, (int)t->talk.talk_step);
+        mDemo_Set_msg_num(msg);
         return;
     }
     const s32 row = off_row();

@@ -29,19 +29,20 @@ struct mEv_schedule_special {
 };
 static_assert(sizeof(mEv_schedule_special) == 10, "calendar special record");
 
-// A bridge the town booked or built.
+// A bridge the town booked or built: its block (1-5, 1-6), bit 0 built,
+// bit 1 booked, and the day it is built on. The town's save keeps it
+// (Save::added_bridge).
 struct mEv_bridge {
     u8 block_x;
     u8 block_z;
-    u8 flags;  // bit 0 built, bit 1 booked
+    u8 flags;
     u8 pad;
     u16 build_year;
     u8 build_month;
     u8 build_day;
-    u8 spot_counter;  // bit 7 set when counted
-    u8 pad2[3];
 };
-static_assert(sizeof(mEv_bridge) == 12, "bridge record");
+static_assert(sizeof(mEv_bridge) == 8, "bridge record");
+enum { mEv_BRIDGE_BUILT = 0x01, mEv_BRIDGE_BOOKED = 0x02 };
 
 // One of the five saved event areas: the event's type and id, the date it
 // was taken and 40 bytes for the event itself. Type 119 ('w') marks an area
@@ -62,7 +63,11 @@ struct mEv_calendar_save {
     u8 weekly_state;
     u16 weekly_date;    // month x 256 + day
     u16 event_year;
-    mEv_bridge bridge;  // 16..28
+    // Files written before the bridge record moved to the town's save kept
+    // it here; nothing reads these bytes.
+    u8 old_bridge[8];   // 16..24
+    u8 spot_counter;    // the chief's river spots; bit 7 at the last one
+    u8 pad_spot[3];
     // The town's first presents of the collection rewards: bit 1 the
     // all-fish, bit 2 the all-insect one. It takes the first byte of the
     // block's reserved span, which files written before it hold as 0: no

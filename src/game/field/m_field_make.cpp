@@ -48,6 +48,8 @@ s32 mRmTp_GetPlayerRoomCollisionIdx(u16 field_id, u16 bg);
 s32 mNpc_GetRoomLayoutNo(u16 owner, s32 second);
 u16 mNpc_GetMD(u16 owner);
 s32 mNpc_GetIslandRoomFtrNum(void);
+u16* mNpc_GetIslandRoomP(u16 npc_id);
+void mNpc_ChangeIslandRoom(u16 cells[256]);
 void mNpc_SetNpcFurnitureRandom(mFM_fg_data_c** fg_index, s32 slots);
 
 
@@ -296,17 +298,46 @@ void mFM_SetBG(mFM_block_info* b, const mFM_bg_data_c* bg, s32 level, s32 type, 
 
 void mFM_FgUtDataSet(Item_no* grid, const mFM_fg_data_c* src) { std::memcpy(grid, src->items, sizeof(src->items)); }
 
+// The island villager's room: once players have given it furniture, the
+// room is its own template with the given pieces in their slots and the
+// empty slots cleared; before that (or without a template) the plain layout.
+// The return door's two units are the same either way.
+static void mFM_SetIslandRoomFG(Item_no* grid, const mFM_fg_data_c* fg) {
+    const Home_info* host = island_host();
+    const u16 npc_id = host != nullptr ? host->island.animal.id.npc_id : 0;
+    const s32 pieces = mNpc_GetIslandRoomFtrNum();
+    const u16* room = pieces > 0 ? mNpc_GetIslandRoomP(npc_id) : nullptr;
+    if (room != nullptr) {
+        std::memcpy(grid, room, 256 * sizeof(Item_no));
+        mNpc_ChangeIslandRoom(grid);
+    } else {
+        mFM_FgUtDataSet(grid, fg);
+    }
+    grid[131] = 0x4080;
+    grid[132] = 0x4080;
+    if (room == nullptr) return;
+    char line[256];
+    s32 len = std::snprintf(line, sizeof line, "[PC] field: island room of %04X from its record, %d given:", npc_id,
+                            pieces);
+    for (s32 u = 0; u < 256 && len > 0 && len < (s32)sizeof line - 16; u++) {
+        const u16 item = grid[u];
+        if ((item >> 12) != 1 && (item >> 12) != 3) continue;
+        len += std::snprintf(line + len, sizeof line - len, " %04X at %d,%d", item, u % 16, u / 16);
+    }
+    pc_log("%s\n", line);
+}
+
 void mFM_SetFG(mFM_block_info* b, const mFM_fg_data_c* fg, s32 layout) {
     s32 scene = Save_Get(scene_no);
     b->fg_num = (u16)layout;
     b->move_actor_bit = 0;
     std::memcpy(b->haniwa_step, fg->haniwa_step, 4);
     if (scene == 7 || is_house_scene(scene) || b->fg_top == nullptr) return;
-    mFM_FgUtDataSet(b->fg_top, fg);
     if (scene == 48) {
-        b->fg_top[131] = 0x4080;
-        b->fg_top[132] = 0x4080;
+        mFM_SetIslandRoomFG(b->fg_top, fg);
+        return;
     }
+    mFM_FgUtDataSet(b->fg_top, fg);
 }
 
 void mFM_BlockDataSet(u16 field_id, mFM_block_info* blocks, const u16* words, mFM_bg_data_c** bg_index,

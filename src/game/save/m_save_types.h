@@ -136,13 +136,8 @@ struct Save {
     lbRTC_ymd remove_history;  // the last villager move in or out
     Save_slot<Museum_display, 70, 1> museum_display;  // the museum's exhibits and their donors
     u8 town_143350[143360 - 143350];
-    // The bridge the town added: its block (1-5, 1-6) and bit 0 "built".
-    struct {
-        u8 block_x;
-        u8 block_z;
-        u8 flags;
-    } added_bridge;
-    u8 town_143363[147844 - 143363];
+    mEv_bridge added_bridge;  // the bridge the chief booked and the town built
+    u8 town_143368[147844 - 143368];
     Save_slots<Fish_record, 5, 28, 4> fishing_record;  // the fishing tourneys' best catches
     u8 town_147984[148000 - 147984];
     Mask_cat_info mask_cat;      // the masked cat and the face a player drew

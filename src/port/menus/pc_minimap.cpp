@@ -424,7 +424,7 @@ static void read_town(Game_play* play, Actor* player) {
         town.houses[town.house_count][1] = a.home_block_z * 640.0f + a.home_ut_z * 40.0f + 20.0f;
         town.house_count++;
     }
-    const mEv_bridge& bridge = Save_Get(event_save.calendar.bridge);
+    const mEv_bridge& bridge = Save_Get(added_bridge);
     pc_minimap_pick_tiles(mFI_town_block_type, bridge.flags & 1, bridge.block_x, bridge.block_z, town.tiles,
                           town.palettes);
     (void)play;

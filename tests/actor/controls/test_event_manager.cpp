@@ -6,6 +6,8 @@
 #include "field_builder.h"
 #include "pi_test.h"
 #include "actor/controls/ac_event_manager.h"
+#include "actor/structures/ac_bridge_a.h"
+#include "actor/structures/ac_structure.h"
 #include "actors/m_clip.h"
 #include "camera_events/m_demo.h"
 #include "camera_events/m_event.h"
@@ -619,6 +621,142 @@ TEST_F(EventManagerTest, EveningEffectsAreMadeOnceAScenePerRunningEventAndKilled
     EXPECT_EQ(killed, EffectLog::calls) << "the show over: its switch killed once; the stars' controller stays";
     CLIP(CLIP_EFFECT) = nullptr;
     std::memcpy(mEvMN_effect_rows, rows, sizeof(rows));
+}
+
+}  // namespace
+
+namespace {
+
+using terrain_test::flat;
+
+// The chief's booked bridge: where it may stand in a block of river.
+TEST_F(EventManagerTest, BridgeSiteIsTheFirstRiverUnitItsLayoutFits) {
+    constexpr s32 kBx = 3, kBz = 4;
+    const s32 x0 = 16 * kBx, z0 = 16 * kBz;
+    struct Case {
+        const char* name;
+        s32 river;        // 0 down the diagonal (x == z), 1 up it (x + z == 15), 2 a wide band, 3 falling water
+        s32 item_x, item_z;  // a unit of the block with something on it (-1: none)
+        bool lower_west;  // the bank west of the diagonal river lies lower
+        s32 ux, uz;
+        u16 item;         // 0: no site
+    } cases[] = {
+        {"a river down the diagonal: the first diagonal", 0, -1, -1, false, 1, 1, 0x584B},
+        {"a river up the diagonal: the second", 1, -1, -1, false, 14, 1, 0x584C},
+        {"an item on an end moves it along the river", 0, 2, 0, false, 2, 2, 0x584B},
+        {"an item beside the deck moves it past both units it borders", 0, 2, 1, false, 3, 3, 0x584B},
+        {"the same on the second diagonal", 1, 13, 1, false, 12, 3, 0x584C},
+        {"an item on the second's end", 1, 15, 2, false, 13, 2, 0x584C},
+        {"ends on banks of two heights", 0, -1, -1, true, 0, 0, 0},
+        {"a river wider than the bridge", 2, -1, -1, false, 0, 0, 0},
+        {"falling water", 3, -1, -1, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field_.reset();  // the old field is let go before the new one is current
+        field_ = std::make_unique<terrain_test::FieldBuilder>(7, 10);
+        for (s32 z = 0; z < 16; z++) {
+            for (s32 x = 0; x < 16; x++) {
+                const bool water = c.river == 2 ? (x >= 4 && x <= 11) : c.river == 1 ? x + z == 15 : x == z;
+                if (water) field_->set(x0 + x, z0 + z, flat(c.river == 3 ? 13 : 14, 0));
+                else if (c.lower_west && x < z) field_->keep(x0 + x, z0 + z, 3);
+            }
+        }
+        if (c.item_x >= 0) field_->item(x0 + c.item_x, z0 + c.item_z, 0x2100);
+        s32 ux = -1, uz = -1;
+        u16 item = 0;
+        EXPECT_EQ(mEvMN_bridge_site(kBx, kBz, &ux, &uz, &item), c.item != 0 ? 1 : 0);
+        if (c.item == 0) continue;
+        EXPECT_EQ(ux, c.ux);
+        EXPECT_EQ(uz, c.uz);
+        EXPECT_EQ(item, c.item);
+    }
+    s32 ux, uz;
+    u16 item;
+    EXPECT_EQ(mEvMN_bridge_site(7, 4, &ux, &uz, &item), 0) << "a block outside the field";
+}
+
+struct BridgeLog {
+    static inline std::vector<std::pair<u16, xyz_t>> made;
+    static Actor* setup(Game_play*, u16 item, s16, f32 x, f32 z) {
+        made.push_back({item, {x, 0.0f, z}});
+        return nullptr;
+    }
+};
+
+// Built by the manager on the booked day, not before; it stays after; a
+// block where it fits nowhere keeps the booking and gets no bridge.
+TEST_F(EventManagerTest, BookedBridgeIsBuiltOnItsDayAndStays) {
+    constexpr s32 kBx = 3, kBz = 4;
+    const s32 kept_scene = Save_Get(scene_no);
+    Save_Set(scene_no, 7);
+    Structure_clip structures{};
+    structures.setupActor_proc = BridgeLog::setup;
+    CLIP(CLIP_STRUCTURE) = &structures;
+    BridgeLog::made.clear();
+    for (s32 i = 0; i < 16; i++) field_->set(16 * kBx + i, 16 * kBz + i, flat(14, 0));
+    mEv_bridge& bridge = Save_Get(added_bridge);
+    bridge = {kBx, kBz, mEv_BRIDGE_BOOKED, 0, 2026, 1, 13};
+    play_->block_table.block_x = kBx;
+    play_->block_table.block_z = kBz;
+    const u16* grid = field_->block_info(kBx, kBz).fg_top;
+
+    // The day before (late in the evening): nothing.
+    set_now(at(2026, 1, 12, 23, 59));
+    Actor* manager = &make_manager()->actor;
+    for (s32 i = 0; i < 3; i++) frame();
+    EXPECT_EQ(bridge.flags, mEv_BRIDGE_BOOKED);
+    EXPECT_EQ(grid[1 * 16 + 1], 0);
+    EXPECT_TRUE(BridgeLog::made.empty());
+
+    // The next scene on the booked day: built from its first frame, once.
+    Actor_delete(manager);
+    frame();
+    set_now(at(2026, 1, 13, 6));
+    manager = &make_manager()->actor;
+    for (s32 i = 0; i < 3; i++) frame();
+    EXPECT_EQ(bridge.flags, mEv_BRIDGE_BOOKED | mEv_BRIDGE_BUILT);
+    EXPECT_EQ(grid[1 * 16 + 1], aBridgeA_ITEM);
+    ASSERT_EQ(BridgeLog::made.size(), 1u) << "its actor, the block being in sight";
+    EXPECT_EQ(BridgeLog::made[0].first, aBridgeA_ITEM);
+    EXPECT_FLOAT_EQ(BridgeLog::made[0].second.x, 640.0f * kBx + 60.0f);
+    EXPECT_FLOAT_EQ(BridgeLog::made[0].second.z, 640.0f * kBz + 60.0f);
+
+    // Days later it stands as it was: no second bridge.
+    Actor_delete(manager);
+    frame();
+    set_now(at(2026, 2, 1, 12));
+    EXPECT_EQ(mEvMN_bridge_due(), 0);
+    manager = &make_manager()->actor;
+    for (s32 i = 0; i < 3; i++) frame();
+    EXPECT_EQ(BridgeLog::made.size(), 1u);
+    EXPECT_EQ(grid[1 * 16 + 1], aBridgeA_ITEM);
+    s32 bridges = 0;
+    for (s32 u = 0; u < 256; u++) bridges += grid[u] == aBridgeA_ITEM || grid[u] == aBridgeA_ITEM2;
+    EXPECT_EQ(bridges, 1);
+
+    // A block of land only: refused, the booking kept.
+    bridge = {2, 2, mEv_BRIDGE_BOOKED, 0, 2026, 1, 13};
+    const std::vector<u16> before = layer();
+    EXPECT_EQ(mEvMN_build_bridge(play()), -1);
+    EXPECT_EQ(bridge.flags, mEv_BRIDGE_BOOKED);
+    EXPECT_EQ(layer(), before);
+    // Outside the town's blocks, or in another scene: nothing either.
+    bridge = {0, 2, mEv_BRIDGE_BOOKED, 0, 2026, 1, 13};
+    EXPECT_EQ(mEvMN_build_bridge(play()), -1);
+    bridge = {kBx, kBz, mEv_BRIDGE_BOOKED, 0, 2026, 1, 13};
+    Save_Set(scene_no, 6);
+    EXPECT_EQ(mEvMN_build_bridge(play()), 0);
+    EXPECT_EQ(bridge.flags, mEv_BRIDGE_BOOKED);
+    // Not booked: never due.
+    Save_Set(scene_no, 7);
+    bridge.flags = 0;
+    EXPECT_EQ(mEvMN_bridge_due(), 0);
+    Actor_delete(manager);
+    frame();
+    CLIP(CLIP_STRUCTURE) = nullptr;
+    Save_Set(scene_no, kept_scene);
+    bridge = {};
 }
 
 }  // namespace

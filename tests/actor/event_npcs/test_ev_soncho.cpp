@@ -104,7 +104,7 @@ protected:
         }
         common_data.event.today_count = n;
     }
-    mEv_bridge& bridge() { return Save_Get(event_save).calendar.bridge; }
+    mEv_bridge& bridge() { return Save_Get(added_bridge); }
     static EvSoncho* s_self;
     std::unique_ptr<Private_info> priv_;
     std::vector<std::tuple<u16, u8, u8, u8>> marks_;
@@ -147,7 +147,7 @@ TEST_F(EvSoncho, BridgeOfferTalksRotatesAndEndsOnceBooked) {
     // Closing messages rotate through five, the rotation kept in the saved area.
     const s32 expect[] = {12091, 12092, 12093, 12089, 12090, 12091};
     for (s32 m : expect) EXPECT_EQ(aESC_owari_msg(), m);
-    bridge().spot_counter = 0x80;
+    Save_Get(event_save).calendar.spot_counter = 0x80;
     EXPECT_EQ(aESC_owari_msg(), 12103 + 3);
     // First talk: the greeting by the hour; afterwards the short one.
     EXPECT_FALSE(aESC_talked());

@@ -248,6 +248,31 @@ def map_blocks_shown(least=0.9):
     return check
 
 
+def map_block_tile_shown(col, row, tile, least=0.6):
+    """A check: the map's block picture at column `col`, row `row` shows the
+    test disc's acre tile `tile` (its ground index, in either map palette)
+    over at least the share `least` of its inside."""
+    widen = lambda v: (v << 3) | (v >> 2)  # noqa: E731
+    index = 1 + tile % 15
+    colours = [tuple(widen(v) for v in palette[index]) for palette in make_e2e_disc.MAP_PALETTES]
+
+    def check(pixels):
+        body = pixel_rows(pixels)
+        left, top = MAP_BLOCKS_BOX[0] + 22 * col, MAP_BLOCKS_BOX[1] + 22 * row
+        x0, y0, x1, y1 = 2 * (left + 4), 2 * (top + 4), 2 * (left + 17), 2 * (top + 17)
+        shown = 0
+        for y in range(y0, y1):
+            row_px = body[3 * (SCREEN_W * y + x0):3 * (SCREEN_W * y + x1)]
+            shown += sum(any(max(abs(a - b) for a, b in zip(c, p)) <= 12 for p in colours)
+                         for c in zip(row_px[0::3], row_px[1::3], row_px[2::3]))
+        share = shown / ((x1 - x0) * (y1 - y0))
+        if share < least:
+            return "the map's block %d,%d shows tile %d over %.0f%% of its picture, not %.0f%%" % (
+                col, row, tile, 100 * share, 100 * least)
+        return None
+    return check
+
+
 # The info window's pictures of the cursor's column and row (left, top, 10
 # each way in the text space) with the window at rest.
 MAP_NUMBER_PLACES = ((124, 134), (136, 134))

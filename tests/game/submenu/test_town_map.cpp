@@ -238,7 +238,7 @@ TEST_F(TownMap, TheAddedBridgeSwapsItsBlocksPicture) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (int)c.x << "," << (int)c.z << " flags " << (int)c.flags);
-        Save_Get(added_bridge) = {c.x, c.z, c.flags};
+        Save_Get(added_bridge) = {c.x, c.z, c.flags, 0, 0, 0, 0};
         open(1);
         for (s32 i = 0; i < mMP_BLOCKS; i++) EXPECT_EQ(map()->block_type[i], i == c.swapped ? 77 : 20) << i;
         frame(BUTTON_B);
@@ -246,7 +246,7 @@ TEST_F(TownMap, TheAddedBridgeSwapsItsBlocksPicture) {
     }
     // An entry of 255 keeps the block's own picture.
     pluss_bridge[20] = 255;
-    Save_Get(added_bridge) = {3, 2, 1};
+    Save_Get(added_bridge) = {3, 2, 1, 0, 0, 0, 0};
     open(1);
     EXPECT_EQ(map()->block_type[7], 20);
     pluss_bridge[20] = 0;

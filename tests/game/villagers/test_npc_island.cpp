@@ -179,6 +179,63 @@ TEST_F(IslandVillager, TheVisibleRoomShowsPresentSlotsOnly) {
     EXPECT_EQ(cells[10], 0);
 }
 
+// Making the island villager's room (scene 48): with no piece given the
+// room is the plain layout; once pieces are given it is the villager's
+// template as the players furnished it. The return door's two units are set
+// either way.
+TEST_F(IslandVillager, TheRoomIsMadeFromTheVillagersRecordOncePiecesAreGiven) {
+    mFM_fg_data_c plain{};
+    for (s32 u = 0; u < 256; u++) plain.items[u] = static_cast<u16>(0x2000 + u);
+    plain.haniwa_step[2] = 7;
+    const s32 kept_scene = Save_Get(scene_no);
+    Save_Set(scene_no, 48);
+    struct Case {
+        const char* name;
+        s32 pieces;
+    } cases[] = {{"nothing given", 0}, {"three pieces", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.pieces > 0) {
+            ASSERT_EQ(mNpc_SetIslandFtr(&me->personal_id, ftr(B1)), 1);
+            ASSERT_EQ(mNpc_SetIslandFtr(&you->personal_id, ftr(N0a)), 1);
+            ASSERT_EQ(mNpc_SetIslandFtr(&me->personal_id, ftr(215)), 1);
+        }
+        ASSERT_EQ(mNpc_GetIslandRoomFtrNum(), c.pieces);
+        Item_no grid[256];
+        std::memset(grid, 0, sizeof grid);
+        mFM_block_info block{};
+        block.fg_top = grid;
+        mFM_SetFG(&block, &plain, 743);
+        EXPECT_EQ(block.fg_num, 743);
+        EXPECT_EQ(block.haniwa_step[2], 7);
+        EXPECT_EQ(grid[131], 0x4080);
+        EXPECT_EQ(grid[132], 0x4080);
+        if (c.pieces == 0) {
+            EXPECT_EQ(grid[0], 0x2000);
+            EXPECT_EQ(grid[25], 0x2000 + 25);
+            EXPECT_EQ(grid[255], 0x2000 + 255);
+        } else {
+            EXPECT_EQ(grid[0], ftr(B1, 1)) << "the template's best piece, as it stands there";
+            EXPECT_EQ(grid[1], ftr(N0a, 2)) << "the given normal piece in its placeholder";
+            EXPECT_EQ(grid[2], 0xFFFF) << "a slot nobody filled";
+            EXPECT_EQ(grid[3], 0xFFFF);
+            EXPECT_EQ(grid[25], ftr(215));
+            EXPECT_EQ(grid[40], ftr(BEYOND));
+            EXPECT_EQ(grid[10], 0) << "the template's empty floor, not the layout's";
+            EXPECT_EQ(grid[255], 0);
+        }
+    }
+    // A villager without a template keeps the plain layout.
+    mNpc_ClearIslandNpcRoomData();
+    Item_no grid[256] = {};
+    mFM_block_info block{};
+    block.fg_top = grid;
+    mFM_SetFG(&block, &plain, 743);
+    EXPECT_EQ(grid[0], 0x2000);
+    EXPECT_EQ(grid[131], 0x4080);
+    Save_Set(scene_no, kept_scene);
+}
+
 TEST_F(IslandVillager, TakingPiecesOut) {
     ASSERT_EQ(mNpc_SetIslandFtr(&me->personal_id, ftr(B1)), 1);
     ASSERT_EQ(mNpc_SetIslandFtr(&you->personal_id, ftr(N1, 2)), 1);

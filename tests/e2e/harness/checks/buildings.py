@@ -314,3 +314,26 @@ def check_errand_again(first, again, folder, name):
         if villager is None or not any(
                 villager[MEMORY + MEMORY_SIZE * m:][:16] == anna for m in range(MEMORY_NUM)):
             raise Failure("%s: villager %s does not remember ANNA" % (name, ERRAND_VILLAGER))
+
+
+# The town's bridge record (block x, block z, flags: bit 0 built, bit 1
+# booked) in the town image.
+ADDED_BRIDGE_AT = 143360
+
+
+def check_bridge_again(first, again, folder, name):
+    """Both saves keep the bridge: its record built and booked for the
+    river block, its item on the river unit where it was built; the second
+    start built none."""
+    if any(line.startswith("[PC] event: bridge ") for line in again):
+        raise Failure("%s: the second start built the bridge again" % name)
+    bx, bz = make_card_fixture.RIVER_BLOCK
+    ux, uz = make_e2e_disc.BRIDGE_SITE
+    grid = card_layout.ITEM_GRIDS + ((bz - 1) * 5 + bx - 1) * card_layout.GRID_SIZE
+    for image in checked_town_images(folder, name):
+        record = tuple(image[ADDED_BRIDGE_AT:ADDED_BRIDGE_AT + 3])
+        if record != (bx, bz, 3):
+            raise Failure("%s: the bridge record is %s, not built in block %d,%d" % (name, record, bx, bz))
+        item = struct.unpack_from("<H", image, grid + 2 * (uz * 16 + ux))[0]
+        if item != make_e2e_disc.BRIDGE_ITEM:
+            raise Failure("%s: unit %d,%d of block %d,%d holds %04X, not the bridge" % (name, ux, uz, bx, bz, item))

@@ -12,6 +12,7 @@ from ..base import Failure, read_ppm
 from ..cards import HELD, POCKETS_AT, checked_town_images
 from ..text import MSG_TEXT_AT, dark_text, line_problem
 from ..world import camera_at, fish_at, sight_shown
+from .house_floors import check_room_piece_shots
 
 
 def check_fishing(lines, name):
@@ -140,6 +141,18 @@ def check_boatman_song(lines, name):
     if len(trips) != 2 or any(len(units) < 20 or units != list(range(units[0], units[0] + len(units)))
                               for units in trips):
         raise Failure("%s: his song's units each way were %s, not twenty or more in a row" % (name, trips))
+
+
+# The island villager's room as the card's record has it: the piece she
+# gave stands on its unit, the template's other piece (a slot nobody filled)
+# nowhere in the picture.
+ISLAND_ROOM_SHOT = ("island_room", 7900, make_e2e_disc.ISLAND_ROOM_GIVEN)
+
+
+def check_island_room(folder, name):
+    with open(os.path.join(folder, "out.txt"), errors="replace") as f:
+        lines = f.readlines()
+    check_room_piece_shots(folder, lines, [ISLAND_ROOM_SHOT], name)
 
 
 def check_island_again(first, again, folder, name):

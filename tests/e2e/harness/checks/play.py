@@ -1,11 +1,15 @@
 """The checks of play from the title on: the title demo and its train, the
 pause, the villagers, the pitfall, the radio exercise, the walk and the
 continued game."""
+import os
 import re
+import struct
 
+import card_layout
 import make_e2e_disc
 
-from ..base import Failure
+from ..base import CARD_A, Failure, TOWN_CARD_NAME
+from ..cards import POCKETS_AT, TOWN_IMAGE
 from ..logs import player_positions, scenes_at, structure_positions
 
 
@@ -186,3 +190,38 @@ def check_continue(lines, name):
             raise Failure("%s: frame %d is not in the town (scene %s)" % (name, f, scenes.get(f)))
         if pos[f][:2] != (2128.0, 1488.0):
             raise Failure("%s: frame %d: the player at %s, not at house 0's door (2128, 1488)" % (name, f, pos[f][:2]))
+
+
+# ANNA's exercise stamp record in her player record: the year (u16), month
+# and day of the last stamp, the card count of the series.
+RADIO_RECORD_AT = card_layout.PLAYERS + 9022
+
+
+def check_radio_card(folder, name):
+    """The saved town: the mayor's first stamp card in her first pocket, her
+    stamp record dated the stage's day with count 0."""
+    with open(os.path.join(folder, CARD_A, TOWN_CARD_NAME), "rb") as f:
+        image = f.read()[TOWN_IMAGE:TOWN_IMAGE + card_layout.PART]
+    pocket = struct.unpack_from("<H", image, POCKETS_AT)[0]
+    if pocket != make_e2e_disc.RADIO_FIRST_CARD:
+        raise Failure("%s: her first pocket holds %04X, not the stamp card" % (name, pocket))
+    year, month, day, count = struct.unpack_from("<HBBB", image, RADIO_RECORD_AT)
+    if (year, month, day, count) != make_e2e_disc.RADIO_STAMP_DAY + (0,):
+        raise Failure("%s: her stamp record is %d-%d-%d count %d" % (name, year, month, day, count))
+
+
+# ANNA's trophies in her player record: bit t for the chief's event t.
+TROPHY_AT = card_layout.PLAYERS + 9012
+
+
+def check_chief_keepsake_card(folder, name):
+    """The saved town: the chief's keepsake in her first pocket and his
+    event's trophy bit set."""
+    with open(os.path.join(folder, CARD_A, TOWN_CARD_NAME), "rb") as f:
+        image = f.read()[TOWN_IMAGE:TOWN_IMAGE + card_layout.PART]
+    pocket = struct.unpack_from("<H", image, POCKETS_AT)[0]
+    if pocket != make_e2e_disc.CHIEF_KEEPSAKE:
+        raise Failure("%s: her first pocket holds %04X, not the keepsake" % (name, pocket))
+    trophies = struct.unpack_from("<I", image, TROPHY_AT)[0]
+    if trophies != 1 << make_e2e_disc.CHIEF_EVENT_INDEX:
+        raise Failure("%s: her trophies are %08X, not the event's alone" % (name, trophies))

@@ -9,7 +9,7 @@ import make_e2e_disc
 from ..base import CARD_A, HERE, PENDING_TOWN_COPY, TOWN_CARD_NAME
 from ..checks.creatures import (
     check_fishing, check_fishing_again, check_insects, check_insects_again, check_island, check_island_again,
-    check_museum_donate_again, museum_pockets)
+    check_island_room, check_museum_donate_again, museum_pockets)
 from ..checks.menus import camera_hint
 from ..checks.museum import aquarium_panel, catch_panel, check_aquarium, check_aquarium_fish, check_museum_exhibits
 from ..lines import ending, exact
@@ -222,6 +222,10 @@ STAGES = {
             # Its room is the villager's own: the layout its entry names.
             exact("[PC] field: island villager %04X's room, layout %d" % (make_e2e_disc.ISLAND_VILLAGER_ID,
                                                                           make_e2e_disc.ISLAND_ROOM_LAYOUT)),
+            # She gave it the piece of its first slot: the room is its
+            # template with that piece, the other slot's piece not there.
+            exact("[PC] field: island room of %04X from its record, 1 given: %04X at %d,%d" % (
+                (make_e2e_disc.ISLAND_VILLAGER_ID, make_e2e_disc.ISLAND_ROOM_PIECE) + make_e2e_disc.ISLAND_ROOM_GIVEN)),
             exact("[POS] frame 7900 scene 48"),
             # (Its room's coordinates, not the town's: in after its music's
             # fade, it has walked from its place in the room.)
@@ -273,6 +277,7 @@ STAGES = {
         "quit_line": "[PAUSE] Quit confirmed",
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_island,
+        "card_check": check_island_room,
         "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
         "then": {
             "script": os.path.join(HERE, "island_again.txt"),

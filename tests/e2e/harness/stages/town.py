@@ -3,11 +3,13 @@ errands, trips, days on end, events and what the town shows."""
 import os
 import re
 
+import make_card_fixture
 import make_e2e_disc
 
 from ..base import CARD_A, HERE, PENDING_TOWN_COPY, TOWN_CARD_NAME
 from ..cards import CARD_B
-from ..checks.buildings import ERRAND_VILLAGER, check_buildings, check_errand, check_errand_again, check_sights
+from ..checks.buildings import (ERRAND_VILLAGER, check_bridge_again, check_buildings, check_errand, check_errand_again,
+    check_sights)
 from ..checks.days import run_days
 from ..checks.events import (
     FORTUNE_GONE, FORTUNE_LINE, SNOWMAN_LINE, chat_after_gift, check_castaway, check_commands, check_fortune,
@@ -15,14 +17,14 @@ from ..checks.events import (
     check_town_day_again, check_turnips, ghost_talk, snowball_pushed)
 from ..checks.first_day import check_first_day, check_first_day_again, first_save_made, mark_over
 from ..checks.menus import wobblet_board, wobblet_window
-from ..checks.play import check_radio_exercise
+from ..checks.play import check_chief_keepsake_card, check_radio_card, check_radio_exercise
 from ..checks.shops import check_new_town_shop
 from ..checks.trips import check_trip, check_trip_again, check_trip_cards, run_trip_kill
 from ..lines import ending, exact
 from ..pictures import ground_under_sky
 from ..text import (
-    MAP_WINDOW_BOX, all_of, command_tag, map_blocks_shown, map_numbers_shown, own_house_label, pocket_icons,
-    sign_panel, spaced_text_at, talk_window, text_at, white_text)
+    MAP_WINDOW_BOX, all_of, command_tag, map_block_tile_shown, map_blocks_shown, map_numbers_shown, own_house_label,
+    pocket_icons, sign_panel, spaced_text_at, talk_window, text_at, white_text)
 from ..world import SUMMONING_TEXT
 
 STAGES = {
@@ -361,9 +363,64 @@ STAGES = {
             ending(": saved shots/chief_first.ppm"),
             exact("[TOUCH] talk to D074"),
             ending(": saved shots/chief_marked.ppm"),
+            # A pocket freed (the net dropped), his keepsake goes into it.
+            exact("[POS] frame 1380 pockets 0000" + (" %04X" % make_card_fixture.CHIEF_POCKET_ITEM) * 14),
+            exact("[TOUCH] talk to D074"),
+            ending(": saved shots/chief_keepsake.ppm"),
+            exact("[POS] frame 1550 pockets %04X" % make_e2e_disc.CHIEF_KEEPSAKE +
+                  (" %04X" % make_card_fixture.CHIEF_POCKET_ITEM) * 14),
+            exact("[PC] Frame limiter ON"),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
         ],
+        "quit_line": "[PAUSE] Quit confirmed",
         "shots": {"chief_first": talk_window([b"A fine day for the fair!"]),
-                  "chief_marked": talk_window([b"The fair is on your calendar!"])},
+                  "chief_marked": talk_window([b"The fair is on your calendar!"]),
+                  "chief_keepsake": talk_window([make_e2e_disc.CHIEF_KEEPSAKE_LINE])},
+        "args": ["--autosave"],
+        "card_check": check_chief_keepsake_card,
+    },
+    # The chief's bridge on its booked day: built as the town starts on the
+    # river unit where it fits, seen before her and on the town map; the
+    # next start finds it standing and builds none.
+    "bridge": {
+        "disc": "bridge",
+        "card": ["bridge_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] event: bridge %04X built in block 4,2 unit %d,%d" % ((make_e2e_disc.BRIDGE_ITEM,) +
+                                                                           make_e2e_disc.BRIDGE_SITE)),
+            exact("[PC] structure: made 0x%04X (profile 188)" % make_e2e_disc.BRIDGE_ITEM),
+            exact("[POS] frame 1220 structure %04X x 2620 z 1340" % make_e2e_disc.BRIDGE_ITEM),
+            exact("[MINIMAP] map opened"),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
+        ],
+        "quit_line": "[PAUSE] Quit confirmed",
+        # The map over her block (column 2, row 1): the river block's
+        # picture is the bridged river's tile, not the river's (the card
+        # town's other blocks are of type 0, which the map leaves out, so
+        # it is the map's first picture).
+        "shots": {"bridge": None, "before_map": None,
+                  "map": all_of(map_blocks_shown(), map_numbers_shown(2, 1),
+                                map_block_tile_shown(0, 0, make_e2e_disc.BRIDGE_MAP_TILES[
+                                    make_e2e_disc.BRIDGED_TYPE]))},
+        "covering_shots": [("map", "before_map", MAP_WINDOW_BOX, 0.8)],
+        "scenery": [("bridge", 1220, [("bridge", make_e2e_disc.BRIDGE_ITEM)])],
+        "args": ["--autosave"],
+        "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
+        "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
+        "then": {
+            "script": os.path.join(HERE, "bridge_again.txt"),
+            "order": [
+                exact("[PC] play_init: scene 7"),
+                exact("[PC] structure: made 0x%04X (profile 188)" % make_e2e_disc.BRIDGE_ITEM),
+                exact("[POS] frame 1000 structure %04X x 2620 z 1340" % make_e2e_disc.BRIDGE_ITEM),
+                exact("[PAUSE] Quit confirmed"),
+            ],
+            "quit_line": "[PAUSE] Quit confirmed",
+            "check": check_bridge_again,
+        },
     },
     "sights": {
         "disc": "sights",
@@ -792,13 +849,22 @@ STAGES = {
             exact("[PC] exerciser D04E: part 4 at music section 3, 0.97"),
             exact("[PC] exerciser D04E: part 5 at music section 4, 0.97"),
             ending(": saved shots/exercise.ppm"),
+            # The mayor west of her: she holds no card, so he gives her the
+            # first (0x2523), stamped today, into her first pocket.
+            # (talk step 2: the card handed over).
+            exact("[PC] npc %04X: talk %d, step 2" % (make_e2e_disc.RADIO_MAYOR[0], make_e2e_disc.RADIO_CARD_MSGS[0])),
+            exact("[POS] frame 3410 pockets 2523" + " 0000" * 14),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
         ],
+        "quit_line": "[PAUSE] Quit confirmed",
         "check": check_radio_exercise,
+        "card_check": check_radio_card,
         # The exercisers where the log places them, before ANNA; in her
         # first move she stands there before them.
         "people": [("exercise", 3200, [0] + [npc_id for npc_id, _ in make_e2e_disc.RADIO_EXERCISERS]),
                    ("exercise_player", 1350, [0] + [npc_id for npc_id, _ in make_e2e_disc.RADIO_EXERCISERS])],
-        "args": ["--time", "8:00"],
+        "args": ["--time", "8:00", "--autosave"],
     },
     "fireworks": {
         "disc": "fireworks",
