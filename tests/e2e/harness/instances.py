@@ -166,8 +166,11 @@ def check_instance_log(instance, out_lines, err_lines, name):
 
 
 def with_ports_named(line, ports):
+    # A port is never negative: a value such as a camera's -32768 that
+    # happens to equal this run's port keeps its digits, or the two runs'
+    # logs would differ where the program printed the same line.
     for who, port in ports.items():
-        line = re.sub(r"(?<!\d)%d(?!\d)" % port, "<port:%s>" % who, line)
+        line = re.sub(r"(?<![\d-])%d(?!\d)" % port, "<port:%s>" % who, line)
     return line
 
 
