@@ -330,6 +330,70 @@ TEST_F(UpdaterFolder, AnInterruptedSwapIsFinishedOrRolledBackAtTheNextStart) {
     EXPECT_EQ(snapshot(game), before);
 }
 
+// An install stopped after each of its steps in turn, as a kill would stop
+// it: the program's name holds an executable program at every stop (else
+// nothing could start to finish the swap), and the next start leaves the
+// whole old release or the whole new one. Backups are made as second names
+// and, as on a folder without hard links, as copies.
+TEST_F(UpdaterFolder, AnInstallStoppedAfterAnyStepLeavesAProgramThatStarts) {
+    const std::string program = stand_in_program("new program");
+    const std::vector<std::pair<std::string, std::string>> release = {
+        {"r/PellavineIvra", program}, {"r/PellavineIvra.relmap", "new map"}, {"r/fonts/menu.ttf", "font"}};
+    auto runnable = [&](const char* when, s32 step) {
+        struct stat sb;
+        ASSERT_EQ(lstat((game + "PellavineIvra").c_str(), &sb), 0) << "no program " << when << " step " << step;
+        EXPECT_TRUE(S_ISREG(sb.st_mode)) << when << " step " << step;
+        EXPECT_EQ(sb.st_mode & 0777, 0755u) << when << " step " << step;
+        const std::string now = pi_test::read_text(game + "PellavineIvra");
+        EXPECT_TRUE(now == "old program" || now == program) << when << " step " << step;
+    };
+    // 10: the install ended without reaching the step, 11: it failed.
+    auto stop_after = [&](s32 step) {
+        fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            static s32 stop_at;
+            stop_at = step;
+            g_pc_update_after_step = [](s32 done) {
+                if (done == stop_at) _exit(0);
+            };
+            std::string message;
+            _exit(install(release, &message) == 0 ? 10 : 11);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    };
+    for (const bool by_copy : {false, true}) {
+        g_pc_update_backup_by_copy = by_copy;
+        s32 step = 0;
+        for (;; step++) {
+            fs::remove_all(game);
+            SetUp();
+            fs::permissions(game + "PellavineIvra", static_cast<fs::perms>(0755));
+            const int ended = stop_after(step);
+            ASSERT_TRUE(ended == 0 || ended == 10) << "step " << step << ": " << ended;
+            runnable("stopped after", step);
+            g_pc_settings.auto_update = 0;
+            pc_update_init();
+            runnable("started after", step);
+            const bool updated = pi_test::read_text(game + "PellavineIvra") == program;
+            if (ended == 10) {
+                EXPECT_TRUE(updated);
+            }
+            EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.relmap"), updated ? "new map" : "old map") << step;
+            EXPECT_EQ(fs::exists(game + "fonts/menu.ttf"), updated) << step;
+            for (const char* left : {"PellavineIvra.new", "PellavineIvra.relmap.new", "fonts/menu.ttf.new",
+                                     "PellavineIvra.old", "PellavineIvra.relmap.old", PC_UPDATE_JOURNAL})
+                EXPECT_FALSE(fs::exists(game + left)) << left << " after step " << step;
+            if (ended == 10) break;
+        }
+        // Three files staged, the journal, two backups and three renames.
+        EXPECT_GE(step, 9) << by_copy;
+    }
+    g_pc_update_backup_by_copy = false;
+}
+
 TEST_F(UpdaterFolder, ReplacedFilesAreDeletedOnlyByNamesAnUpdateWrites) {
     const std::string outside = scratch.file("outside");
     fs::create_directories(outside);
