@@ -215,7 +215,10 @@ inline u32 rd32(const u8* p) { return rd16(p) | static_cast<u32>(rd16(p + 2)) <<
 inline u64 rd64(const u8* p) { return rd32(p) | static_cast<u64>(rd32(p + 4)) << 32; }
 
 // True when data is a 64-bit little-endian ELF executable for x86-64 whose
-// program headers and a loadable segment lie inside it.
+// program headers and every loadable segment's bytes lie inside it, and
+// whose entry point lies in a loadable segment: a program cut short (a
+// download or a copy that stopped) would be mapped past its end and fail
+// at its first start, with no updater left to put the old one back.
 bool linux_x86_64_program(const u8* data, size_t length) {
     if (length < kMinProgram) return false;
     static const u8 kIdent[7] = {0x7F, 'E', 'L', 'F', 2, 1, 1};
@@ -227,12 +230,17 @@ bool linux_x86_64_program(const u8* data, size_t length) {
     if (rd16(data + 52) != 64 || phentsize != 56 || phnum == 0 || phoff > length ||
         (length - phoff) / phentsize < phnum)
         return false;
+    const u64 entry = rd64(data + 24);
+    bool loadable = false, entry_mapped = false;
     for (u32 i = 0; i < phnum; i++) {
         const u8* ph = data + phoff + static_cast<u64>(i) * phentsize;
-        const u64 offset = rd64(ph + 8), filesz = rd64(ph + 32);
-        if (rd32(ph) == 1 && filesz > 0 && offset <= length && length - offset >= filesz) return true;
+        if (rd32(ph) != 1) continue;
+        const u64 offset = rd64(ph + 8), vaddr = rd64(ph + 16), filesz = rd64(ph + 32), memsz = rd64(ph + 40);
+        if (offset > length || length - offset < filesz) return false;
+        loadable = loadable || filesz > 0;
+        if (entry >= vaddr && entry - vaddr < memsz) entry_mapped = true;
     }
-    return false;
+    return loadable && entry_mapped;
 }
 
 struct CheckWalk {

@@ -106,6 +106,13 @@ std::string stand_in_program(const std::string& text, size_t size = (1 << 20) + 
     return elf;
 }
 
+// A little-endian field of an ELF file.
+u64 rd_le(const std::string& data, size_t at, int n) {
+    u64 v = 0;
+    for (int i = n - 1; i >= 0; i--) v = v << 8 | static_cast<u8>(data.at(at + static_cast<size_t>(i)));
+    return v;
+}
+
 class UpdaterFolder : public ::testing::Test {
 protected:
     pi_test::ScratchDir scratch;
@@ -198,6 +205,31 @@ TEST_F(UpdaterFolder, AProgramThatIsNoLinuxX8664ExecutableIsRefused) {
     std::string far_headers = good;
     far_headers[32] = '\xF0', far_headers[33] = '\xFF', far_headers[34] = '\x0F';  // program headers past the end
     std::string no_load = with(64, 6);                                             // its one segment is not loadable
+    auto with64 = [](std::string p, size_t at, u64 value) {
+        for (int i = 0; i < 8; i++) p[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+        return p;
+    };
+    // A second loadable segment whose bytes run a page past the end.
+    std::string past_end = with(56, 2);
+    past_end = with64(past_end, 120, 1);                 // loadable, no flags
+    past_end = with64(past_end, 128, good.size() - 16);  // its offset
+    past_end = with64(past_end, 136, 0x200000);          // its address
+    past_end = with64(past_end, 152, 4096);              // its size in the file
+    past_end = with64(past_end, 160, 4096);              // and in memory
+    const std::string entry_outside = with64(good, 24, good.size() + 0x1000);
+    // A real program (this one) cut short after its first loadable segment,
+    // as a download that stopped would leave it.
+    const std::string real = pi_test::read_text("/proc/self/exe");
+    ASSERT_GT(real.size(), 64u);
+    const u64 phoff = rd_le(real, 32, 8);
+    size_t first_end = 0;
+    for (u64 i = 0; i < rd_le(real, 56, 2) && !first_end; i++) {
+        const size_t ph = static_cast<size_t>(phoff + i * 56);
+        if (rd_le(real, ph, 4) == 1) first_end = static_cast<size_t>(rd_le(real, ph + 8, 8) + rd_le(real, ph + 32, 8));
+    }
+    ASSERT_GT(first_end, 0u);
+    ASSERT_LT(first_end + 8192, real.size());
+    const std::string cut = real.substr(0, std::max<size_t>(first_end + 4096, (1 << 20) + 4096));
     struct Case {
         const char* what;
         std::string program;
@@ -211,6 +243,9 @@ TEST_F(UpdaterFolder, AProgramThatIsNoLinuxX8664ExecutableIsRefused) {
         {"an object file", with(16, 1)},
         {"program headers outside", far_headers},
         {"nothing loadable", no_load},
+        {"a segment past the end", past_end},
+        {"the entry point outside every segment", entry_outside},
+        {"a real program cut short", cut},
     };
     const auto before = snapshot(game);
     for (const Case& c : cases) {
@@ -223,6 +258,8 @@ TEST_F(UpdaterFolder, AProgramThatIsNoLinuxX8664ExecutableIsRefused) {
     std::string message;
     EXPECT_EQ(install({{"r/PellavineIvra", good}}, &message), 0) << message;
     EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), good);
+    EXPECT_EQ(install({{"r/PellavineIvra", real}}, &message), 0) << message;
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), real);
     // A program folder that is gone takes nothing, and says so.
     const std::vector<u8> zip = stored_zip({{"r/PellavineIvra", good}});
     PCUpdateStaging* st = new PCUpdateStaging;
