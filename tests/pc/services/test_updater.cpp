@@ -260,6 +260,11 @@ TEST_F(UpdaterFolder, AProgramThatIsNoLinuxX8664ExecutableIsRefused) {
     EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), good);
     EXPECT_EQ(install({{"r/PellavineIvra", real}}, &message), 0) << message;
     EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), real);
+    // Only the headers the program declares are its own: bytes after them
+    // that look like one more segment are not read as one.
+    std::string one_header = past_end;
+    one_header[56] = 1;
+    EXPECT_EQ(install({{"r/PellavineIvra", one_header}}, &message), 0) << message;
     // A program folder that is gone takes nothing, and says so.
     const std::vector<u8> zip = stored_zip({{"r/PellavineIvra", good}});
     PCUpdateStaging* st = new PCUpdateStaging;
