@@ -382,9 +382,20 @@ TEST_F(CardKeep, ALettersSaveIsCommittedOffTheGameThread) {
     lc::game_thread = std::this_thread::get_id();
     faults_.commit = lc::commit;
     pc_card_set_faults(&faults_);
-    pc_card_set_background_commit(1);
-    for (const char* refuse : {static_cast<const char*>(nullptr), "PellavineIvra_LT0"}) {
-        SCOPED_TRACE(refuse ? "the letters file's commit fails" : "a good commit");
+    const struct {
+        const char* what;
+        const char* refuse;
+        bool background;
+    } cases[] = {
+        {"a good commit", nullptr, true},
+        {"the letters file's commit fails", "PellavineIvra_LT0", true},
+        {"the same, the commit before the answer", "PellavineIvra_LT0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const char* refuse = c.refuse;
+        pc_card_set_background_commit(c.background);
+        lc::off_thread = true;
         const Bytes town = file("PellavineIvra_MURA");
         Save_Get(now_npc_max) = refuse ? 7 : 6;  // the town changes with each save
         lc::paths.clear();
@@ -410,7 +421,7 @@ TEST_F(CardKeep, ALettersSaveIsCommittedOffTheGameThread) {
             return false;
         };
         EXPECT_TRUE(committed("/PellavineIvra_LT0")) << seen.size() << " files committed";
-        EXPECT_TRUE(lc::off_thread);
+        EXPECT_EQ(lc::off_thread, c.background);
         // The town gave its letters to the file: it is kept only with it.
         if (refuse) {
             EXPECT_TRUE(file("PellavineIvra_MURA") == town);
