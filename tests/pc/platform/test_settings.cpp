@@ -433,7 +433,7 @@ TEST_F(SettingsTest, AFileWithNoSettingInItIsSaidOnce) {
         {"colour = blue\nnot a line\n\x1b[2J = 1\n", true},
         {"Vsync = 1\nwindow width = 800\n", true},
         {"", false},
-        {"# comments only\n; and more\n[Graphics]\n\n", false},
+        {"# comments only\n; and more\n[Graphics]\n\n  \t", false},  // the last line blank, without its end
         {"colour = blue\nvsync = 1\n", false},
         {"colour = blue\nvsync = 7\n", false},  // a setting whose value is refused on its own line
         {"rom_dir =\n", false},
