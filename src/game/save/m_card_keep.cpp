@@ -166,6 +166,9 @@ s32 drive(const mCD_proc_step* steps, s32 step_num, bool error_default, bool bat
     if (l_committing && m->calls == 0) l_committing = false;
     m->calls++;
     if (l_committing) {
+        // A deterministic run sees the end at the call after the answer,
+        // however fast its disk.
+        if (g_pc_deterministic) pc_card_batch_wait();
         const s32 r = pc_card_batch_result(l_commit_batch);
         if (r == CARD_RESULT_BUSY) return mCD_RESULT_BUSY;
         l_committing = false;
