@@ -76,3 +76,7 @@ s32 pc_ini_read_line(FILE* f, char* buf, size_t size, const char* tag, const cha
 // (the old file kept, the temporary removed) when anything failed.
 FILE* pc_ini_begin_write(const char* path, char* tmp, size_t tmp_size);
 s32 pc_ini_end_write(FILE* f, const char* tmp, const char* path);
+// A text read from a file as a message shows it, in `out`: control bytes
+// (an escape sequence would drive the terminal) and bytes outside ASCII as
+// \xNN, cut to what `size` holds. Returns `out`.
+const char* pc_ini_shown(const char* text, char* out, size_t size);

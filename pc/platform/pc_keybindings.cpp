@@ -307,7 +307,9 @@ static void read_gamepad_line(s32 action, const char* key, char* value) {
         if (t[0] && strcasecmp(t, "none") != 0) {
             s32 input;
             if (!parse_pad_input(t, &input)) {
-                pc_warn("[Keybindings] WARNING: unknown gamepad input '%s' for '%s'\n", t, key);
+                char shown[256];
+                pc_warn("[Keybindings] WARNING: unknown gamepad input '%s' for '%s'\n",
+                        pc_ini_shown(t, shown, sizeof shown), key);
                 return;
             }
             if (count < 2) found[count++] = input;
@@ -379,7 +381,8 @@ void pc_keybindings_load(void) {
         if (!pc_ini_split(p, &key, &value)) continue;
         s32 action = find_action(key);
         if (action < 0) {
-            pc_warn("[Keybindings] WARNING: unknown binding '%s'\n", key);
+            char shown[256];
+            pc_warn("[Keybindings] WARNING: unknown binding '%s'\n", pc_ini_shown(key, shown, sizeof shown));
             continue;
         }
         if (gamepad) {
@@ -395,7 +398,9 @@ void pc_keybindings_load(void) {
             } else if (pc_keybindings_parse_key(value, &code)) {
                 g_pc_keybindings.keys[action] = code;
             } else {
-                pc_warn("[Keybindings] WARNING: unknown key name '%s' for '%s'\n", value, key);
+                char shown[256];
+                pc_warn("[Keybindings] WARNING: unknown key name '%s' for '%s'\n",
+                        pc_ini_shown(value, shown, sizeof shown), key);
             }
         }
     }

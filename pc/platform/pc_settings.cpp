@@ -100,17 +100,20 @@ static bool has_number(const char* s) {
     return *s == '\0';
 }
 
-// The value as a warning shows it: control bytes (an escape sequence would
-// drive the terminal) and non-ASCII bytes as \xNN.
-static const char* shown(const char* value) {
-    static char out[256];
+const char* pc_ini_shown(const char* text, char* out, size_t size) {
+    if (size == 0) return out;
     size_t n = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(value); *p && n + 5 < sizeof out; p++) {
-        if (*p < 0x20 || *p >= 0x7F) n += static_cast<size_t>(snprintf(out + n, sizeof out - n, "\\x%02X", *p));
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p && n + 5 < size; p++) {
+        if (*p < 0x20 || *p >= 0x7F) n += static_cast<size_t>(snprintf(out + n, size - n, "\\x%02X", *p));
         else out[n++] = static_cast<char>(*p);
     }
     out[n] = '\0';
     return out;
+}
+
+static const char* shown(const char* value) {
+    static char out[256];
+    return pc_ini_shown(value, out, sizeof out);
 }
 
 // A value that cannot be used leaves the setting as it was, and says so.
@@ -134,7 +137,8 @@ static bool is_text_key(const char* key) {
     return false;
 }
 
-static void apply_line(const char* key, const char* value) {
+// False when the key is none of the settings.
+static bool apply_line(const char* key, const char* value) {
     PCSettings& s = g_pc_settings;
     const RangeKey ranges[] = {
         {"korean", &s.korean, 0, 1},
@@ -169,11 +173,11 @@ static void apply_line(const char* key, const char* value) {
             if (window && has_number(value) && v > kMaxWindowSide) {
                 pc_warn("[Settings] %s = %s is larger than a window can be (%lld); keeping %d\n", key, shown(value),
                        kMaxWindowSide, *r.field);
-                return;
+                return true;
             }
             if (has_number(value) && v >= r.lo && v <= r.hi) *r.field = static_cast<s32>(v);
             else keep_value(key, value, *r.field);
-            return;
+            return true;
         }
     }
     if (strcmp(key, "rom_dir") == 0) {
@@ -215,7 +219,10 @@ static void apply_line(const char* key, const char* value) {
         long long v = read_number(value);
         if (has_number(value) && (v == 0 || (v >= 50 && v <= 300))) s.ui_scale = static_cast<s32>(v);
         else keep_value(key, value, s.ui_scale);
+    } else {
+        return false;
     }
+    return true;
 }
 
 char* pc_ini_trim(char* s) {
@@ -298,20 +305,27 @@ void pc_settings_load(void) {
     }
     char line[1200];
     s32 line_no = 0;
+    // Lines other than blanks, comments and section heads, and of those the
+    // ones that name a setting: a file of none (another program's, or
+    // damaged) is said to be so once rather than line by line.
+    s32 lines = 0, read = 0;
     while (pc_ini_read_line(f, line, sizeof line, "Settings", kFileName, &line_no)) {
         char* p = line;
         while (*p == ' ' || *p == '\t') p++;
         if (*p == '\0' || *p == '\r' || *p == '\n' || *p == '#' || *p == ';' || *p == '[') continue;
+        lines++;
         const bool has_equals = strchr(p, '=') != nullptr;
         char *key = nullptr, *value = nullptr;
         if (!pc_ini_split(p, &key, &value)) {
-            // "key =" with nothing after it: a number that is not there.
-            if (has_equals && key != nullptr && key[0] && !is_text_key(key)) apply_line(key, "");
+            // "key =" with nothing after it: a number that is not there, or
+            // an empty text.
+            if (has_equals && key != nullptr && key[0]) read += is_text_key(key) || apply_line(key, "");
             continue;
         }
-        apply_line(key, value);
+        read += apply_line(key, value);
     }
     fclose(f);
+    if (lines > 0 && read == 0) pc_warn("[Settings] %s holds no setting this program reads; using the defaults\n", kFileName);
     const PCSettings& s = g_pc_settings;
     printf("[Settings] Loaded %s: %dx%d fullscreen=%d vsync=%d msaa=%d preload_textures=%d\n", kFileName,
            s.window_width, s.window_height, s.fullscreen, s.vsync, s.msaa, s.preload_textures);

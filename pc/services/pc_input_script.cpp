@@ -7,6 +7,7 @@
 #include "pc_main.h"
 #include "pc_platform.h"
 #include "pc_port_services.h"
+#include "pc_settings.h"
 #include "pc_input_script_hooks.h"
 
 #include <SDL.h>
@@ -178,8 +179,9 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
         ev->kind = PC_SCRIPT_SHOT;
         copy_text(ev->text, args >= 1 ? a1 : "shot", false);
         if (!shot_name_ok(ev->text)) {
+            char shown[256];
             fprintf(stderr, "[INPUT] %s:%d: bad screenshot name '%s' (letters, digits, '.', '_', '-')\n", path, line,
-                    ev->text);
+                    pc_ini_shown(ev->text, shown, sizeof shown));
             return kError;
         }
     } else if (strcmp(kw, "QUIT") == 0) {
@@ -216,7 +218,9 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
         // the other got somewhere.
         ev->kind = PC_SCRIPT_WAITFILE;
         if (!shot_name_ok(a1) || a1[0] == '.') {
-            fprintf(stderr, "[INPUT] %s:%d: bad file name '%s' (letters, digits, '.', '_', '-')\n", path, line, a1);
+            char shown[256];
+            fprintf(stderr, "[INPUT] %s:%d: bad file name '%s' (letters, digits, '.', '_', '-')\n", path, line,
+                    pc_ini_shown(a1, shown, sizeof shown));
             return kError;
         }
         copy_text(ev->text, a1, false);
@@ -409,7 +413,9 @@ ParseResult parse_keyword(const char* kw, int args, char arg[4][128], PCScriptEv
             char* end = nullptr;
             const long hold = strtol(arg[1], &end, 10);
             if (end == arg[1] || *end != '\0' || hold < 1 || hold > 36000) {
-                fprintf(stderr, "[INPUT] %s:%d: bad hold '%s' for KEY (frames, 1 to 36000)\n", path, line, arg[1]);
+                char shown[256];
+                fprintf(stderr, "[INPUT] %s:%d: bad hold '%s' for KEY (frames, 1 to 36000)\n", path, line,
+                        pc_ini_shown(arg[1], shown, sizeof shown));
                 return kError;
             }
             ev->count = static_cast<s32>(hold);
@@ -915,7 +921,8 @@ s32 pc_input_script_load(const char* path) {
             ev.frame = frame;
             ev.kind = PC_SCRIPT_INPUTS;
             if (!parse_inputs(kw, &ev.buttons, &ev.stick_x, &ev.stick_y, &ev.sub_x, &ev.sub_y)) {
-                fprintf(stderr, "[INPUT] %s:%d: unknown input in '%s'\n", path, line, kw);
+                char shown[256];
+                fprintf(stderr, "[INPUT] %s:%d: unknown input in '%s'\n", path, line, pc_ini_shown(kw, shown, sizeof shown));
                 fclose(f);
                 return 0;
             }

@@ -1,9 +1,12 @@
 // Putting a verified release in place: every entry is checked against what a
 // release may hold before the first write, staged as "<path>.new" (created
-// relative to the program folder, never through a link), flushed, and
-// swapped in by renames under a journal, so that an interrupted swap is
-// finished or undone at the next start. Backups are listed in
-// "update_old.txt" and deleted at the next start.
+// relative to the program folder, never through a link) with its final mode,
+// flushed, and swapped in under a journal, so that an interrupted swap is
+// finished or undone at the next start. A file's backup is a second name
+// (or a copy) of it, and one rename puts the staged file over it: every name
+// holds a whole file at every moment, and the program's name an executable
+// program, since what finishes the swap is that program starting. Backups
+// are listed in "update_old.txt" and deleted at the next start.
 #include "pc_ko_codec.h"
 #include "pc_update_formats.h"
 #include "pc_update_internal.h"
@@ -17,9 +20,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+void (*g_pc_update_after_step)(s32 step);
+bool g_pc_update_backup_by_copy;
+
 namespace {
 
 const char* const kOldList = "update_old.txt";
+
+s32 s_step;
+void step_done() {
+    if (g_pc_update_after_step) g_pc_update_after_step(s_step++);
+}
 
 bool component_ok(const char* s, size_t n) {
     if (n == 0 || n > 100 || s[0] == '.') return false;
@@ -160,8 +171,39 @@ void append_old_names(int dirfd, const char* const* names, s32 count) {
     free(text);
 }
 
-void set_mode(int parent, const char* leaf, const char* path) {
-    fchmodat(parent, leaf, strcmp(path, PC_UPDATE_PROGRAM) == 0 ? 0755 : 0644, 0);
+mode_t mode_of(const char* path) { return strcmp(path, PC_UPDATE_PROGRAM) == 0 ? 0755 : 0644; }
+
+// Copies the file `from` of the folder to the new name `to` with its mode,
+// flushed: the backup where the folder's file system has no hard links.
+bool copy_file_at(int parent, const char* from, const char* to) {
+    const int in = openat(parent, from, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat sb;
+    int out = -1;
+    if (fstat(in, &sb) == 0 && S_ISREG(sb.st_mode))
+        out = openat(parent, to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, sb.st_mode & 07777);
+    bool ok = out >= 0;
+    u8 chunk[16384];
+    while (ok) {
+        const ssize_t r = read(in, chunk, sizeof chunk);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            ok = r == 0;
+            break;
+        }
+        ok = write_all(out, chunk, static_cast<size_t>(r));
+    }
+    ok = ok && fchmod(out, sb.st_mode & 07777) == 0 && fsync(out) == 0;
+    if (out >= 0 && close(out) != 0) ok = false;
+    close(in);
+    if (!ok && out >= 0) unlinkat(parent, to, 0);
+    return ok;
+}
+
+// The file under a second name, its own name left in place.
+bool make_backup(int parent, const char* leaf, const char* backup_leaf) {
+    if (!g_pc_update_backup_by_copy && linkat(parent, leaf, parent, backup_leaf, 0) == 0) return true;
+    return copy_file_at(parent, leaf, backup_leaf);
 }
 
 // The smallest program a release can plausibly hold: the game is built as
@@ -173,7 +215,10 @@ inline u32 rd32(const u8* p) { return rd16(p) | static_cast<u32>(rd16(p + 2)) <<
 inline u64 rd64(const u8* p) { return rd32(p) | static_cast<u64>(rd32(p + 4)) << 32; }
 
 // True when data is a 64-bit little-endian ELF executable for x86-64 whose
-// program headers and a loadable segment lie inside it.
+// program headers and every loadable segment's bytes lie inside it, and
+// whose entry point lies in a loadable segment: a program cut short (a
+// download or a copy that stopped) would be mapped past its end and fail
+// at its first start, with no updater left to put the old one back.
 bool linux_x86_64_program(const u8* data, size_t length) {
     if (length < kMinProgram) return false;
     static const u8 kIdent[7] = {0x7F, 'E', 'L', 'F', 2, 1, 1};
@@ -185,12 +230,17 @@ bool linux_x86_64_program(const u8* data, size_t length) {
     if (rd16(data + 52) != 64 || phentsize != 56 || phnum == 0 || phoff > length ||
         (length - phoff) / phentsize < phnum)
         return false;
+    const u64 entry = rd64(data + 24);
+    bool loadable = false, entry_mapped = false;
     for (u32 i = 0; i < phnum; i++) {
         const u8* ph = data + phoff + static_cast<u64>(i) * phentsize;
-        const u64 offset = rd64(ph + 8), filesz = rd64(ph + 32);
-        if (rd32(ph) == 1 && filesz > 0 && offset <= length && length - offset >= filesz) return true;
+        if (rd32(ph) != 1) continue;
+        const u64 offset = rd64(ph + 8), vaddr = rd64(ph + 16), filesz = rd64(ph + 32), memsz = rd64(ph + 40);
+        if (offset > length || length - offset < filesz) return false;
+        loadable = loadable || filesz > 0;
+        if (entry >= vaddr && entry - vaddr < memsz) entry_mapped = true;
     }
-    return false;
+    return loadable && entry_mapped;
 }
 
 struct CheckWalk {
@@ -286,13 +336,16 @@ s32 stage_entry(void* user, const char* name, const u8* data, size_t length) {
     }
     memcpy(st->path[st->count], path, sizeof st->path[0]);
     st->count++;
-    const bool ok = write_all(fd, data, length) && fsync(fd) == 0;
+    // Its mode before it is flushed: the rename that puts it in place is
+    // the last step, and the program must be runnable from that moment.
+    const bool ok = write_all(fd, data, length) && fchmod(fd, mode_of(path)) == 0 && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
     close(parent);
     if (!ok || !closed) {
         snprintf(st->message, sizeof st->message, "cannot write to the game folder (disk full?)");
         return 0;
     }
+    step_done();
     return 1;
 }
 
@@ -334,8 +387,8 @@ struct Swap {
     int parent;
     const char* leaf;
     char backup_leaf[256];
-    char backup[256];  // empty when there was no file to move away
-    bool moved;
+    char backup[256];  // empty when there was no file to keep
+    bool backed_up;
     bool placed;
 };
 
@@ -368,19 +421,26 @@ bool commit(int dirfd, PCUpdateStaging* st) {
         for (s32 i = 0; i < st->count; i++)
             n += static_cast<size_t>(sprintf(journal + n, "%s\t%s\n", st->path[i], swaps[i].backup));
         ok = replace_text(dirfd, PC_UPDATE_JOURNAL, journal, n);
+        if (ok) step_done();
     } else {
         ok = false;
     }
     free(journal);
+    // Every backup first, so that a failure leaves nothing replaced; then
+    // each staged file renamed over its name in one step.
     for (s32 i = 0; i < st->count && ok; i++) {
         Swap& s = swaps[i];
-        if (s.backup[0]) {
-            if (renameat(s.parent, s.leaf, s.parent, s.backup_leaf) != 0) {
-                ok = false;
-                break;
-            }
-            s.moved = true;
+        if (!s.backup[0]) continue;
+        if (!make_backup(s.parent, s.leaf, s.backup_leaf)) {
+            ok = false;
+            break;
         }
+        s.backed_up = true;
+        fsync(s.parent);
+        step_done();
+    }
+    for (s32 i = 0; i < st->count && ok; i++) {
+        Swap& s = swaps[i];
         char staged[300];
         join(staged, sizeof staged, s.leaf, ".new");
         if (renameat(s.parent, staged, s.parent, s.leaf) != 0) {
@@ -388,7 +448,7 @@ bool commit(int dirfd, PCUpdateStaging* st) {
             break;
         }
         s.placed = true;
-        set_mode(s.parent, s.leaf, st->path[i]);
+        step_done();
     }
     if (ok) {
         for (s32 i = 0; i < st->count; i++) fsync(swaps[i].parent);
@@ -397,15 +457,16 @@ bool commit(int dirfd, PCUpdateStaging* st) {
         for (s32 i = 0; i < st->count; i++)
             if (swaps[i].backup[0]) names[count++] = swaps[i].backup;
         append_old_names(dirfd, names, count);
+        step_done();
     } else {
         snprintf(st->message, sizeof st->message, "%s", strerror(errno ? errno : EIO));
         for (s32 i = st->count - 1; i >= 0; i--) {
             Swap& s = swaps[i];
             if (s.parent < 0) continue;
-            char staged[300];
-            join(staged, sizeof staged, s.leaf, ".new");
-            if (s.placed) renameat(s.parent, s.leaf, s.parent, staged);
-            if (s.moved) renameat(s.parent, s.backup_leaf, s.parent, s.leaf);
+            // The backup renamed over the new file: the name never lacks a file.
+            if (s.placed && s.backed_up) renameat(s.parent, s.backup_leaf, s.parent, s.leaf);
+            else if (s.placed) unlinkat(s.parent, s.leaf, 0);
+            else if (s.backed_up) unlinkat(s.parent, s.backup_leaf, 0);
         }
         remove_staged(dirfd, st);
     }
@@ -435,6 +496,7 @@ bool pc_update_path_allowed(const char* path) {
 
 s32 pc_update_install_package(const char* dir, const u8* zip, size_t length, PCUpdateStaging* st) {
     memset(st, 0, sizeof *st);
+    s_step = 0;
     const int dirfd = open_folder(dir);
     if (dirfd < 0) {
         snprintf(st->message, sizeof st->message, "cannot write to the game folder (%.63s)", strerror(errno));
@@ -598,8 +660,10 @@ void pc_update_recover(const char* dir) {
             if (finishable) {
                 if (exists_at(parent, staged)) {
                     if (e.backup[0] && exists_at(parent, leaf) && !exists_at(parent, backup_leaf))
-                        renameat(parent, leaf, parent, backup_leaf);
-                    if (renameat(parent, staged, parent, leaf) == 0) set_mode(parent, leaf, e.path);
+                        make_backup(parent, leaf, backup_leaf);
+                    // A file staged by an older install may lack its mode.
+                    fchmodat(parent, staged, mode_of(e.path), 0);
+                    renameat(parent, staged, parent, leaf);
                 }
                 if (e.backup[0] && exists_at(parent, backup_leaf)) names[named++] = e.backup;
             } else {

@@ -79,6 +79,13 @@ void pc_update_remove_stale_staged(const char* dir);
 void pc_update_recover(const char* dir);
 // Where the journal of a swap in progress lives, relative to the folder.
 constexpr const char* PC_UPDATE_JOURNAL = "update_journal.txt";
+// Called, when set, after each step of an install that changes the folder
+// (a staged file, the journal, a backup, a rename, the list of backups), with
+// the steps counted from 0: tests stop an install there as a kill would.
+extern void (*g_pc_update_after_step)(s32 step);
+// Set: backups are copies even where the file system has hard links (the
+// path a folder on FAT takes), for tests.
+extern bool g_pc_update_backup_by_copy;
 
 // The program folder the updater works in (ending in "/"): the running
 // program's own unless set here before pc_update_init. Waits for a running

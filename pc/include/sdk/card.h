@@ -136,6 +136,11 @@ s32 pc_card_discard(CARDFileInfo* fileInfo);
 // batch ends. Until then the card's calls see the batch's files as closed
 // and committed. Batches do not nest.
 void pc_card_batch_begin(void);
+// Names the file of the batch that its end moves first: when that file's
+// commit fails, the batch's other files are left as they were (the file a
+// procedure wrote for the others' sake, such as a kept file the town
+// records as saved). Forgotten at the batch's end.
+void pc_card_batch_commit_first(s32 chan, const char* fileName);
 // Ends the batch: commits what it holds. CARD_RESULT_READY, or
 // CARD_RESULT_IOERROR when a commit failed; CARD_RESULT_BUSY while the
 // commit runs in the background (see pc_card_set_background_commit).

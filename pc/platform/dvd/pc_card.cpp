@@ -75,6 +75,7 @@ struct CommitJob {
     FILE* file;
     std::string path;
     std::string target;
+    bool lead;  // moved first; when it fails the others are not moved
 };
 
 struct OpenFile {
@@ -425,16 +426,20 @@ bool tx_commit(Transaction* t) {
 // folder's sync never decided the result.
 s32 commit_jobs(const std::vector<CommitJob>& jobs, const PcCardFaults& faults, void (*answer)(s32) = nullptr) {
     bool ok = true;
+    bool lead_failed = false;
     Held held;
     std::vector<std::string> folders;
     for (const CommitJob& j : jobs) {
-        if (faults.commit && faults.commit(j.target.c_str(), faults.user) != 1) {
+        if (lead_failed || (faults.commit && faults.commit(j.target.c_str(), faults.user) != 1)) {
+            lead_failed = lead_failed || j.lead;
             fclose(j.file);
             unlink(j.path.c_str());
             ok = false;
             continue;
         }
-        ok = move_copy(j.file, j.path, j.target, held) && ok;
+        const bool moved = move_copy(j.file, j.path, j.target, held);
+        lead_failed = j.lead && !moved;
+        ok = moved && ok;
         const std::string folder = folder_of(j.target);
         bool known = false;
         for (const std::string& f : folders) known = known || f == folder;
@@ -1196,9 +1201,16 @@ s32 pc_card_discard(CARDFileInfo* fileInfo) {
     return CARD_RESULT_READY;
 }
 
+// The host path of the file pc_card_batch_commit_first named, or empty.
+std::string s_lead;
+
 void pc_card_batch_begin(void) {
     join_commit();
     s_batch = 1;
+}
+
+void pc_card_batch_commit_first(s32 chan, const char* fileName) {
+    s_lead = bad_chan(chan) || !fileName ? std::string() : host_path(chan, fileName);
 }
 
 s32 pc_card_batch_end(void) {
@@ -1211,9 +1223,11 @@ s32 pc_card_batch_end(void) {
         for (const OpenFile& o : s_open) open = open || o.tx == &t;
         // A file still open commits at its own last close.
         if (open) continue;
-        jobs.push_back(CommitJob{t.file, t.path, t.target});
+        const bool lead = !s_lead.empty() && t.target == s_lead;
+        jobs.insert(lead ? jobs.begin() : jobs.end(), CommitJob{t.file, t.path, t.target, lead});
         t = Transaction{};
     }
+    s_lead.clear();
     const u32 serial = ++s_batch_serial;
     if (jobs.empty() || !s_background) {
         s_commit_result = jobs.empty() ? CARD_RESULT_READY : commit_jobs(jobs, s_faults);

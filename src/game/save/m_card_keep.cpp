@@ -2,7 +2,11 @@
 // tailor and the post office. A space check lists both slots, a save writes
 // the town first (so the town and the kept file agree) and then the file,
 // rolling the town back from its backup copy when the file cannot be
-// written, and a foreground load reads one back.
+// written, and a foreground load reads one back. A save's card changes form
+// one batch, as the town save's do: the files' copies are synced and moved
+// over them once the save has its answer, the kept file first, on the card's
+// commit thread when commits run in the background, while the save answers
+// busy.
 #include "m_card_keep.h"
 
 #include "frame/graph.h"
@@ -148,10 +152,31 @@ void release(void) {
     mCD_ClearMemMgr_com2(&l_memMgr);
 }
 
-s32 drive(const mCD_proc_step* steps, s32 step_num, bool error_default) {
+// A save whose answer is known and whose batch's commit still runs.
+bool l_committing;
+s32 l_commit_answer;
+u32 l_commit_batch;
+
+s32 conclude(s32 answer);
+
+s32 drive(const mCD_proc_step* steps, s32 step_num, bool error_default, bool batched = false) {
     mCD_memMgr* m = &l_memMgr;
     mCD_proc_ctrl* c = &m->ctrl_a;
+    // A work record someone cleared while the commit ran: that save is over.
+    if (l_committing && m->calls == 0) l_committing = false;
     m->calls++;
+    if (l_committing) {
+        // A deterministic run sees the end at the call after the answer,
+        // however fast its disk.
+        if (g_pc_deterministic) pc_card_batch_wait();
+        const s32 r = pc_card_batch_result(l_commit_batch);
+        if (r == CARD_RESULT_BUSY) return mCD_RESULT_BUSY;
+        l_committing = false;
+        // Files that did not reach the disk: the save did not happen.
+        s32 answer = l_commit_answer;
+        if (r != CARD_RESULT_READY && answer == 0) answer = mCD_TransErrorCode(r);
+        return conclude(answer);
+    }
     if (m->held) {
         if (m->calls < kMinCalls) return mCD_RESULT_BUSY;
         const s32 r = m->held_result;
@@ -162,6 +187,7 @@ s32 drive(const mCD_proc_step* steps, s32 step_num, bool error_default) {
         release();
         return 0;
     }
+    if (batched) pc_card_batch_begin();
     const s32 a = steps[c->step & 0xFF](m, c);
     s32 answer;
     if (a == 1 && (c->step & 0xFF) >= step_num) {
@@ -172,6 +198,26 @@ s32 drive(const mCD_proc_step* steps, s32 step_num, bool error_default) {
     } else {
         return mCD_RESULT_BUSY;
     }
+    if (batched) {
+        // What a failed save rolled back is part of the batch: the card ends
+        // as the steps left it. The kept file goes first, and a town saved
+        // without it is not kept: the town has given its letters or
+        // designs to the file.
+        if (answer == 0) pc_card_batch_commit_first(c->work[W_TARGET], m->file_name);
+        const s32 r = pc_card_batch_end();
+        if (r == CARD_RESULT_BUSY) {
+            l_committing = true;
+            l_commit_batch = pc_card_batch_serial();
+            l_commit_answer = answer;
+            return mCD_RESULT_BUSY;
+        }
+        if (r != CARD_RESULT_READY && answer == 0) answer = mCD_TransErrorCode(r);
+    }
+    return conclude(answer);
+}
+
+s32 conclude(s32 answer) {
+    mCD_memMgr* m = &l_memMgr;
     if (m->calls < kMinCalls) {
         m->held = 1;
         m->held_result = answer == mCD_RESULT_BUSY ? mCD_RESULT_NO_CARD : answer;
@@ -582,7 +628,7 @@ s32 save_main(const Kind& k, const void* record, s32 slot, s32 file_no) {
         c->work[W_FILE_NO] = file_no;
         l_written_no = -1;
     }
-    const s32 r = drive(kSaveSteps, ST_DONE, true);
+    const s32 r = drive(kSaveSteps, ST_DONE, true, true);
     if (r != mCD_RESULT_BUSY) SoftResetEnable = 1;
     if (r == 0) {
         pc_log("[PC] card: %s%d written on card %c with the town\n", k.prefix, (int)l_written_no,

@@ -20,7 +20,10 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -351,6 +354,95 @@ TEST_F(CardKeep, LetterFilesKeepTheirOwnCompareCode) {
     std::fill(back.begin(), back.end(), 0);
     EXPECT_EQ(mCD_LoadLetter(1, 9, back.data()), 0);
     EXPECT_EQ(back[4], ' ');
+}
+
+// The letters save's files go to the disk as the town save's do: in one
+// commit at its answer, on the card's commit thread while the game's frames
+// go on (its syncs took the frame 12-41 ms on the game thread). A commit
+// that fails is a failed save, the letters file left as it was.
+namespace letters_commit {
+std::mutex lock;
+std::vector<std::string> paths;
+std::thread::id game_thread;
+bool off_thread = true;
+const char* refuse;  // the file whose commit fails, or null
+s32 commit(const char* path, void*) {
+    std::lock_guard<std::mutex> hold(lock);
+    paths.push_back(path);
+    off_thread = off_thread && std::this_thread::get_id() != game_thread;
+    return refuse && std::strstr(path, refuse) ? 0 : 1;
+}
+}  // namespace letters_commit
+
+TEST_F(CardKeep, ALettersSaveIsCommittedOffTheGameThread) {
+    namespace lc = letters_commit;
+    ASSERT_EQ(save_town(), 0);
+    u8 ok[2], a[6], b[6];
+    ASSERT_EQ(space(ok, a, b, true), 0);
+    lc::game_thread = std::this_thread::get_id();
+    faults_.commit = lc::commit;
+    pc_card_set_faults(&faults_);
+    const struct {
+        const char* what;
+        const char* refuse;
+        bool background;
+    } cases[] = {
+        {"a good commit", nullptr, true},
+        {"the letters file's commit fails", "PellavineIvra_LT0", true},
+        {"the same, the commit before the answer", "PellavineIvra_LT0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const char* refuse = c.refuse;
+        pc_card_set_background_commit(c.background);
+        lc::off_thread = true;
+        const Bytes town = file("PellavineIvra_MURA");
+        Save_Get(now_npc_max) = refuse ? 7 : 6;  // the town changes with each save
+        lc::paths.clear();
+        lc::refuse = refuse;
+        Bytes letters(mCD_LETTER_RECORD_SIZE, refuse ? 0x22 : 0x21);
+        s32 answer = 25;
+        int calls = 0;
+        for (; calls < 20000 && answer == 25; calls++) {
+            answer = mCD_SavePostOffice_bg(letters.data(), 0, refuse ? 0 : 5);
+            if (answer == 25) usleep(100);
+        }
+        pc_card_batch_wait();
+        EXPECT_EQ(answer == 0, refuse == nullptr) << answer;
+        std::vector<std::string> seen;
+        {
+            std::lock_guard<std::mutex> hold(lc::lock);
+            seen = lc::paths;
+        }
+        auto committed = [&](const char* name) {
+            for (const std::string& p : seen)
+                if (p.size() >= std::strlen(name) && p.compare(p.size() - std::strlen(name), std::string::npos, name) == 0)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(committed("/PellavineIvra_LT0")) << seen.size() << " files committed";
+        EXPECT_EQ(lc::off_thread, c.background);
+        // The town gave its letters to the file: it is kept only with it.
+        if (refuse) {
+            EXPECT_TRUE(file("PellavineIvra_MURA") == town);
+        } else {
+            EXPECT_TRUE(committed("/PellavineIvra_MURA"));
+            EXPECT_FALSE(file("PellavineIvra_MURA") == town);
+        }
+        // The file holds the letters of the good save both times.
+        const Bytes f = file("PellavineIvra_LT0");
+        ASSERT_EQ(f.size(), 0xA000u);
+        EXPECT_EQ(mFRm_ReturnCheckSum(&f[0x1460], mCD_LETTER_RECORD_SIZE), 0);
+        EXPECT_EQ(f[0x1460 + 100], 0x21);
+        EXPECT_EQ(pi_test::run_tool("check_card.py", {"save/card_a"}), 0);
+        if (!refuse) {
+            // The next save overwrites a file last loaded.
+            Bytes back(mCD_LETTER_RECORD_SIZE);
+            ASSERT_EQ(mCD_LoadLetter(0, 0, back.data()), 0);
+        }
+    }
+    pc_card_set_background_commit(0);
+    lc::refuse = nullptr;
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Saves killed at any moment: a child process runs a save and is killed
-// just before its N-th card call that changes the card, for every N. The
-// card must then hold a good town (old or new), the design file old or new,
-// and no stray hidden copy once the card is mounted again.
+// just before its N-th card call that changes the card, for every N (the
+// letters save also at points spread over its changes of the host's disk,
+// its commit on its own thread as in the program). The card must then hold
+// a good town (old or new), the design or letters file old or new, and no
+// stray hidden copy once the card is mounted again.
 #include "card_fixture.h"
 #include "card_kill.h"
+#include "write_kill.h"
 #include "save/m_card.h"
 #include "save/m_card_file.h"
 #include "save/m_card_keep.h"
@@ -124,6 +127,69 @@ TEST_F(CardKill, SaveOverATown) {
         Save_Get(now_npc_max) = 6;
     }
     EXPECT_GT(n, 10);
+}
+
+// The letters save as the program runs it: one call a frame, the commit
+// on its own thread while the calls go on.
+bool letters_save_in_the_background(const Bytes* record, s32 file_no) {
+    pc_card_set_background_commit(1);
+    s32 answer = 25;
+    for (int i = 0; i < 100000 && answer == 25; i++) {
+        answer = mCD_SavePostOffice_bg(record->data(), 0, file_no);
+        if (answer == 25) usleep(50);
+    }
+    pc_card_set_background_commit(0);
+    return answer == 0;
+}
+
+TEST_F(CardKill, LettersSaveKilledAtAnyDiskChange) {
+    if (!write_kill::kAvailable) GTEST_SKIP() << "tracing children needs x86-64 Linux";
+    Save_Get(now_npc_max) = 5;
+    ASSERT_EQ(finish(town_save), 0);
+    ASSERT_EQ(finish([] {
+                  u8 o[2], x[6], y[6];
+                  return mCD_LET_GetSpaceSlot_check_light_main_bg(o, x, y);
+              }),
+              0);
+    static Bytes record(mCD_LETTER_RECORD_SIZE, 0x31);
+    ASSERT_TRUE(letters_save_in_the_background(&record, 5));
+    Bytes loaded(mCD_LETTER_RECORD_SIZE);
+    ASSERT_EQ(mCD_LoadLetter(0, 0, loaded.data()), 0);
+    const Bytes town = pi_test::read_file("save/card_a/PellavineIvra_MURA");
+    const Bytes letters = pi_test::read_file("save/card_a/PellavineIvra_LT0");
+    Save_Get(now_npc_max) = 6;
+    std::fill(record.begin(), record.end(), 0x32);
+    auto save = [] { return letters_save_in_the_background(&record, 0); };
+    CARDInit();
+    const write_kill::Run whole = write_kill::run(0, save);
+    if (!whole.traced) GTEST_SKIP() << "this machine does not let a test trace its child";
+    ASSERT_TRUE(whole.ok) << "the save fails without a kill";
+    EXPECT_EQ(pi_test::read_file("save/card_a/PellavineIvra_LT0")[0x1460 + 100], 0x32);
+    for (int n : write_kill::spread_points(whole.changes, 20, 0x1E77E5)) {
+        pi_test::write_file("save/card_a/PellavineIvra_MURA", town);
+        pi_test::write_file("save/card_a/PellavineIvra_LT0", letters);
+        CARDInit();
+        const write_kill::Run r = write_kill::run(n, save);
+        ASSERT_TRUE(r.killed) << n << " of " << whole.changes;
+        expect_good_town(n, {5, 6});
+        const Bytes f = pi_test::read_file("save/card_a/PellavineIvra_LT0");
+        ASSERT_EQ(f.size(), 0xA000u) << n;
+        EXPECT_EQ(mFRm_ReturnCheckSum(&f[0x1460], mCD_LETTER_RECORD_SIZE), 0) << n;
+        EXPECT_TRUE(f == letters || f[0x1460 + 100] == 0x32) << "the letters file old or new, killed at " << n;
+        // A town saved without its letters file would have given away the
+        // letters the file does not hold.
+        const Bytes t = pi_test::read_file("save/card_a/PellavineIvra_MURA");
+        if (f == letters) {
+            EXPECT_TRUE(t == town) << "the town saved without its letters file, killed at " << n;
+        }
+        expect_load_cleans(n);
+        common_data_init();
+        Save_Get(land_id) = 0x3021;
+        std::memcpy(Save_Get(land_name), "AB    ", 6);
+        Save_Get(card_save_flag) = 1;
+        Save_Get(now_npc_max) = 6;
+        common_data.now_private = &Save_Get(private_info)[0];
+    }
 }
 
 TEST_F(CardKill, DesignSave) {

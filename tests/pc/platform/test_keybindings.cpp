@@ -108,6 +108,13 @@ std::string load_text(const std::string& text) {
     return err + testing::internal::GetCapturedStdout();
 }
 
+// A control byte other than the line end, or a byte outside ASCII, printed.
+bool has_raw_bytes(const std::string& out) {
+    for (const unsigned char c : out)
+        if ((c < 0x20 && c != '\n') || c >= 0x7F) return true;
+    return false;
+}
+
 class KeybindingsTest : public testing::Test {
 protected:
     void SetUp() override { pc_keybindings_reset(); }
@@ -166,6 +173,10 @@ TEST_F(KeybindingsTest, KeyboardLines) {
          "[Keybindings] WARNING: unknown key name 'NoSuchKey' for 'A'\n"},
         {"[Keyboard]\na = X\n", PC_BIND_A, SDL_SCANCODE_SPACE, "[Keybindings] WARNING: unknown binding 'a'\n"},
         {"[Keyboard]\nStick Up = X\n", PC_BIND_STICK_UP, SDL_SCANCODE_W, "unknown binding 'Stick Up'"},
+        // Bytes of the file are shown escaped: an escape sequence would drive the terminal.
+        {"[Keyboard]\n\x1b[2Jx = X\n", PC_BIND_A, SDL_SCANCODE_SPACE, "unknown binding '\\x1B[2Jx'\n"},
+        {"[Keyboard]\nA = \x1b]0;t\x07\xff\n", PC_BIND_A, SDL_SCANCODE_SPACE,
+         "unknown key name '\\x1B]0;t\\x07\\xFF' for 'A'\n"},
         {"[Keyboard]\nA =\n", PC_BIND_A, SDL_SCANCODE_SPACE, ""},
         {"[Keyboard]\n= X\n", PC_BIND_A, SDL_SCANCODE_SPACE, ""},
         {"[Keyboard]\nA X\n", PC_BIND_A, SDL_SCANCODE_SPACE, ""},
@@ -181,6 +192,7 @@ TEST_F(KeybindingsTest, KeyboardLines) {
         EXPECT_EQ(g_pc_keybindings.keys[c.action], c.expected);
         if (c.message[0]) EXPECT_NE(out.find(c.message), std::string::npos) << out;
         else EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
+        EXPECT_FALSE(has_raw_bytes(out)) << out;
     }
 }
 
@@ -204,6 +216,7 @@ TEST_F(KeybindingsTest, GamepadLines) {
         {"[Gamepad]\nA =  guide ,lefttrigger\n", PC_BIND_A, kGuide, PC_PAD_LEFT_TRIGGER, ""},
         {"[Gamepad]\nA = righttrigger\n", PC_BIND_A, PC_PAD_RIGHT_TRIGGER, kNone, ""},
         {"[Gamepad]\nA = leftx\n", PC_BIND_A, kA, kNone, "unknown gamepad input 'leftx'"},
+        {"[Gamepad]\nA = b, \x1b[31m\n", PC_BIND_A, kA, kNone, "unknown gamepad input '\\x1B[31m' for 'A'\n"},
         {"[Gamepad]\nA = touchpad\n", PC_BIND_A, SDL_CONTROLLER_BUTTON_TOUCHPAD, kNone, ""},
         {"[GAMEPAD]\nA = y\n", PC_BIND_A, kY, kNone, ""},
         {"[gamepad] # pads\nA = x\n", PC_BIND_A, kX, kNone, ""},
@@ -217,6 +230,7 @@ TEST_F(KeybindingsTest, GamepadLines) {
         EXPECT_EQ(g_pc_keybindings.pad[c.action][1], c.second);
         if (c.message[0]) EXPECT_NE(out.find(c.message), std::string::npos) << out;
         else EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
+        EXPECT_FALSE(has_raw_bytes(out)) << out;
     }
 }
 

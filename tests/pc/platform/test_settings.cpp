@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -414,6 +415,43 @@ TEST_F(SettingsTest, OverlongLinesAreSkippedWhole) {
     load_text("rom_dir = " + std::string(1188, 'r') + "\nvsync = 1");
     EXPECT_EQ(std::string(g_pc_settings.rom_dir), std::string(1023, 'r'));
     EXPECT_EQ(g_pc_settings.vsync, 1);
+}
+
+// A file of which no line names a setting (another program's, or bytes
+// of anything) is said to be so once and leaves the defaults; a file with
+// one setting among strange lines, or with none at all, says nothing.
+TEST_F(SettingsTest, AFileWithNoSettingInItIsSaidOnce) {
+    std::mt19937 random(158);
+    std::string noise(4096, '\0');
+    for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+    const char* const kSaid = "[Settings] settings.ini holds no setting this program reads; using the defaults\n";
+    const struct {
+        std::string text;
+        bool said;
+    } cases[] = {
+        {noise, true},
+        {"colour = blue\nnot a line\n\x1b[2J = 1\n", true},
+        {"Vsync = 1\nwindow width = 800\n", true},
+        {"", false},
+        {"# comments only\n; and more\n[Graphics]\n\n  \t", false},  // the last line blank, without its end
+        {"colour = blue\nvsync = 1\n", false},
+        {"colour = blue\nvsync = 7\n", false},  // a setting whose value is refused on its own line
+        {"rom_dir =\n", false},
+        {"update_key =\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        g_pc_settings = kDefaults;
+        const std::string out = load_text(c.text);
+        const size_t at = out.find(kSaid);
+        EXPECT_EQ(at != std::string::npos, c.said) << out;
+        if (at != std::string::npos) {
+            EXPECT_EQ(out.find(kSaid, at + 1), std::string::npos) << "said twice";
+        }
+        if (c.said) {
+            EXPECT_EQ(memcmp(&g_pc_settings, &kDefaults, sizeof kDefaults), 0);
+        }
+    }
 }
 
 TEST_F(SettingsTest, ASettingsFileThatIsNotARegularFileIsNotOpened) {

@@ -264,6 +264,11 @@ TEST_F(ScriptLoad, ABadLineStopsTheLoadWithItsFileAndLine) {
         {"1 KEY m 36001\n", "[INPUT] s.txt:1: bad hold '36001' for KEY (frames, 1 to 36000)\n"},
         {"1 KEY m 5x\n", "[INPUT] s.txt:1: bad hold '5x' for KEY (frames, 1 to 36000)\n"},
         {"1 KEY m -3\n", "[INPUT] s.txt:1: bad hold '-3' for KEY (frames, 1 to 36000)\n"},
+        // The script's bytes shown escaped: an escape sequence would drive the terminal.
+        {"1 SHOT a\x1b[2Jb\n", "[INPUT] s.txt:1: bad screenshot name 'a\\x1B[2Jb' (letters, digits, '.', '_', '-')\n"},
+        {"1 WAITFILE \x07go\n", "[INPUT] s.txt:1: bad file name '\\x07go' (letters, digits, '.', '_', '-')\n"},
+        {"1 KEY m 5\xff\n", "[INPUT] s.txt:1: bad hold '5\\xFF' for KEY (frames, 1 to 36000)\n"},
+        {"1 \x1b[31m\n", "[INPUT] s.txt:1: unknown input in '\\x1B[31M'\n"},
     };
     for (const auto& c : cases) {
         pc_input_script_reset();

@@ -106,6 +106,13 @@ std::string stand_in_program(const std::string& text, size_t size = (1 << 20) + 
     return elf;
 }
 
+// A little-endian field of an ELF file.
+u64 rd_le(const std::string& data, size_t at, int n) {
+    u64 v = 0;
+    for (int i = n - 1; i >= 0; i--) v = v << 8 | static_cast<u8>(data.at(at + static_cast<size_t>(i)));
+    return v;
+}
+
 class UpdaterFolder : public ::testing::Test {
 protected:
     pi_test::ScratchDir scratch;
@@ -198,6 +205,31 @@ TEST_F(UpdaterFolder, AProgramThatIsNoLinuxX8664ExecutableIsRefused) {
     std::string far_headers = good;
     far_headers[32] = '\xF0', far_headers[33] = '\xFF', far_headers[34] = '\x0F';  // program headers past the end
     std::string no_load = with(64, 6);                                             // its one segment is not loadable
+    auto with64 = [](std::string p, size_t at, u64 value) {
+        for (int i = 0; i < 8; i++) p[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+        return p;
+    };
+    // A second loadable segment whose bytes run a page past the end.
+    std::string past_end = with(56, 2);
+    past_end = with64(past_end, 120, 1);                 // loadable, no flags
+    past_end = with64(past_end, 128, good.size() - 16);  // its offset
+    past_end = with64(past_end, 136, 0x200000);          // its address
+    past_end = with64(past_end, 152, 4096);              // its size in the file
+    past_end = with64(past_end, 160, 4096);              // and in memory
+    const std::string entry_outside = with64(good, 24, good.size() + 0x1000);
+    // A real program (this one) cut short after its first loadable segment,
+    // as a download that stopped would leave it.
+    const std::string real = pi_test::read_text("/proc/self/exe");
+    ASSERT_GT(real.size(), 64u);
+    const u64 phoff = rd_le(real, 32, 8);
+    size_t first_end = 0;
+    for (u64 i = 0; i < rd_le(real, 56, 2) && !first_end; i++) {
+        const size_t ph = static_cast<size_t>(phoff + i * 56);
+        if (rd_le(real, ph, 4) == 1) first_end = static_cast<size_t>(rd_le(real, ph + 8, 8) + rd_le(real, ph + 32, 8));
+    }
+    ASSERT_GT(first_end, 0u);
+    ASSERT_LT(first_end + 8192, real.size());
+    const std::string cut = real.substr(0, std::max<size_t>(first_end + 4096, (1 << 20) + 4096));
     struct Case {
         const char* what;
         std::string program;
@@ -211,6 +243,9 @@ TEST_F(UpdaterFolder, AProgramThatIsNoLinuxX8664ExecutableIsRefused) {
         {"an object file", with(16, 1)},
         {"program headers outside", far_headers},
         {"nothing loadable", no_load},
+        {"a segment past the end", past_end},
+        {"the entry point outside every segment", entry_outside},
+        {"a real program cut short", cut},
     };
     const auto before = snapshot(game);
     for (const Case& c : cases) {
@@ -223,6 +258,13 @@ TEST_F(UpdaterFolder, AProgramThatIsNoLinuxX8664ExecutableIsRefused) {
     std::string message;
     EXPECT_EQ(install({{"r/PellavineIvra", good}}, &message), 0) << message;
     EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), good);
+    EXPECT_EQ(install({{"r/PellavineIvra", real}}, &message), 0) << message;
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), real);
+    // Only the headers the program declares are its own: bytes after them
+    // that look like one more segment are not read as one.
+    std::string one_header = past_end;
+    one_header[56] = 1;
+    EXPECT_EQ(install({{"r/PellavineIvra", one_header}}, &message), 0) << message;
     // A program folder that is gone takes nothing, and says so.
     const std::vector<u8> zip = stored_zip({{"r/PellavineIvra", good}});
     PCUpdateStaging* st = new PCUpdateStaging;
@@ -328,6 +370,70 @@ TEST_F(UpdaterFolder, AnInterruptedSwapIsFinishedOrRolledBackAtTheNextStart) {
     EXPECT_EQ(pi_test::read_text(game + "save/card_a/town"), "the player's town");
     fs::remove(game + "save/card_a/town.new");
     EXPECT_EQ(snapshot(game), before);
+}
+
+// An install stopped after each of its steps in turn, as a kill would stop
+// it: the program's name holds an executable program at every stop (else
+// nothing could start to finish the swap), and the next start leaves the
+// whole old release or the whole new one. Backups are made as second names
+// and, as on a folder without hard links, as copies.
+TEST_F(UpdaterFolder, AnInstallStoppedAfterAnyStepLeavesAProgramThatStarts) {
+    const std::string program = stand_in_program("new program");
+    const std::vector<std::pair<std::string, std::string>> release = {
+        {"r/PellavineIvra", program}, {"r/PellavineIvra.relmap", "new map"}, {"r/fonts/menu.ttf", "font"}};
+    auto runnable = [&](const char* when, s32 step) {
+        struct stat sb;
+        ASSERT_EQ(lstat((game + "PellavineIvra").c_str(), &sb), 0) << "no program " << when << " step " << step;
+        EXPECT_TRUE(S_ISREG(sb.st_mode)) << when << " step " << step;
+        EXPECT_EQ(sb.st_mode & 0777, 0755u) << when << " step " << step;
+        const std::string now = pi_test::read_text(game + "PellavineIvra");
+        EXPECT_TRUE(now == "old program" || now == program) << when << " step " << step;
+    };
+    // 10: the install ended without reaching the step, 11: it failed.
+    auto stop_after = [&](s32 step) {
+        fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            static s32 stop_at;
+            stop_at = step;
+            g_pc_update_after_step = [](s32 done) {
+                if (done == stop_at) _exit(0);
+            };
+            std::string message;
+            _exit(install(release, &message) == 0 ? 10 : 11);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    };
+    for (const bool by_copy : {false, true}) {
+        g_pc_update_backup_by_copy = by_copy;
+        s32 step = 0;
+        for (;; step++) {
+            fs::remove_all(game);
+            SetUp();
+            fs::permissions(game + "PellavineIvra", static_cast<fs::perms>(0755));
+            const int ended = stop_after(step);
+            ASSERT_TRUE(ended == 0 || ended == 10) << "step " << step << ": " << ended;
+            runnable("stopped after", step);
+            g_pc_settings.auto_update = 0;
+            pc_update_init();
+            runnable("started after", step);
+            const bool updated = pi_test::read_text(game + "PellavineIvra") == program;
+            if (ended == 10) {
+                EXPECT_TRUE(updated);
+            }
+            EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.relmap"), updated ? "new map" : "old map") << step;
+            EXPECT_EQ(fs::exists(game + "fonts/menu.ttf"), updated) << step;
+            for (const char* left : {"PellavineIvra.new", "PellavineIvra.relmap.new", "fonts/menu.ttf.new",
+                                     "PellavineIvra.old", "PellavineIvra.relmap.old", PC_UPDATE_JOURNAL})
+                EXPECT_FALSE(fs::exists(game + left)) << left << " after step " << step;
+            if (ended == 10) break;
+        }
+        // Three files staged, the journal, two backups and three renames.
+        EXPECT_GE(step, 9) << by_copy;
+    }
+    g_pc_update_backup_by_copy = false;
 }
 
 TEST_F(UpdaterFolder, ReplacedFilesAreDeletedOnlyByNamesAnUpdateWrites) {
