@@ -13,7 +13,7 @@ from .ground import (GROUND_MODEL_GFX, PLAIN_LAYOUT, PLAZA_TYPE, SHOP_TYPE, STAT
     town_grounds, with_combination)
 from .people import new_game_model_objects
 from .rooms import FTR_INDEX_NUM, GOODS_PROFILE, ROOM_PIECE, ROOM_PROFILES, goods_model_objects, layout_file
-from .town import ACTABLE_ENTRIES, CARD_TOWN_VILLAGER, OTHER_ACTOR_KIND, continue_messages
+from .town import ACTABLE_ENTRIES, CARD_TOWN_VILLAGER, OTHER_ACTOR_KIND, continue_messages, with_outdoor_greetings
 from .shops import SHOP_DESIGN_PROFILE
 from .events import sights_objects, with_draw_rows
 
@@ -414,8 +414,14 @@ def town_building_objects(objs):
     return store_upper_objects(police_outside_objects(villager_room_objects(town_objects(objs))))
 
 
+# The demo's villagers (looks 0, ELLA and BOB) greet her out of doors with
+# this line, whatever the hour, weather or meeting.
+TOWN_GREETING = b"Hello, neighbour!"
+
+
 def town_disc_messages():
-    return villager_room_messages(police_outside_messages(store_upper_messages(town_messages())))
+    return with_outdoor_greetings(villager_room_messages(police_outside_messages(store_upper_messages(town_messages()))),
+                                  TOWN_GREETING)
 
 
 # ---- the shop grows (stage "shop_renewal") -------------------------------------

@@ -559,6 +559,26 @@ def touch_town_objects(objs):
             else (name, data, fields) for name, data, fields in out]
 
 
+# Every greeting the quest manager can pick for a villager of looks 0 out of
+# doors: the meeting kinds' rows for fine, rainy and snowy weather (three
+# texts for each of the four hour kinds) and the moods' rows (five texts).
+OUTDOOR_HELLO_BASES = (1213, 1357, 1285, 1501, 1645, 1429, 1573, 1717, 3099, 3027, 3243, 3171)
+OUTDOOR_MOOD_BASES = (3315, 3345, 3375, 11901)
+
+
+def with_outdoor_greetings(texts, greeting):
+    """texts with `greeting`, ending the talk, as every outdoor greeting of
+    looks 0."""
+    text = greeting + make_msg_archive.code("END")
+    for base in OUTDOOR_HELLO_BASES:
+        for n in range(12):
+            texts[base + n] = text
+    for base in OUTDOOR_MOOD_BASES:
+        for n in range(5):
+            texts[base + n] = text
+    return texts
+
+
 def touch_town_messages():
     code = make_msg_archive.code
     texts = continue_messages()

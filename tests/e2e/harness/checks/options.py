@@ -170,13 +170,17 @@ def check_update_refused(folder, name):
 # `make demo`'s own set-up (tools/setup_demo.py, which the Makefile's recipe
 # runs) on a folder of the stage's, then its arrival script with the
 # stage's end: at the arrival ANNA stands beside ELLA, her house and the
-# shop in view; she quits from the pause menu, which saves
-# the town. A second set-up on the same folder keeps the saved town (its
-# bytes as the run left them) and she arrives in it again.
+# shop in view; in the fresh town she walks up to ELLA, who stops for her,
+# and A facing her shows ELLA's greeting; she quits from the pause menu,
+# which saves the town. A second set-up on the same folder keeps the saved
+# town (its bytes as the run left them) and she arrives in it again.
 DEMO_SEEN = 1000
-DEMO_END = """%(seen)d POS
-%(seen)d SHOT arrival
-%(quit)d KEY Escape
+DEMO_TALK = """%(seen)d SEEK E000 60    # up to ELLA, who stops to look at her
+%(a)d KEY Space 4       # A facing her
+%(shot)d SHOT talk
+%(over)d TALKEND 600 30
+"""
+DEMO_END = """%(quit)d KEY Escape
 %(d1)d KEY Down        # Resume, Multiplayer, Settings, Quit game
 %(d2)d KEY Down
 %(d3)d KEY Down
@@ -185,18 +189,25 @@ DEMO_END = """%(seen)d POS
 %(ok)d KEY Return
 %(last)d QUIT            # not reached: the quit popup ends the run
 """
+# Where the talk shows: a line naming the villager and the message the
+# disc lacks.
+DEMO_NO_MESSAGE = "[PC] talk: "
 
 
-def demo_script(folder, path):
+def demo_script(folder, path, talk=False):
     """The arrival script setup_demo.py left in the folder, with the stage's
-    end after it."""
+    end after it (the walk up to ELLA and the talk first with `talk`)."""
     import setup_demo
     with open(os.path.join(folder, setup_demo.ARRIVAL), encoding="utf-8") as f:
         text = f.read()
     s = DEMO_SEEN
+    text += "\n%d POS\n%d SHOT arrival\n" % (s, s)
+    if talk:
+        text += DEMO_TALK % dict(seen=s + 10, a=s + 80, shot=s + 140, over=s + 150)
+        s += 160
     with open(path, "w", encoding="utf-8") as f:
-        f.write(text + "\n" + DEMO_END % dict(seen=s, quit=s + 20, d1=s + 30, d2=s + 35, d3=s + 40, ret=s + 50,
-                                              right=s + 60, ok=s + 70, last=s + 80))
+        f.write(text + DEMO_END % dict(quit=s + 20, d1=s + 30, d2=s + 35, d3=s + 40, ret=s + 50,
+                                       right=s + 60, ok=s + 70, last=s + 80))
     return path
 
 
@@ -225,11 +236,18 @@ def run_demo(program, name, keep):
                 else:
                     with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
                         f.write(SETTINGS % (0 if fast else 1))
-                script = demo_script(folder, os.path.join(root, "demo_%s.txt" % label))
+                fresh = start == "first"
+                script = demo_script(folder, os.path.join(root, "demo_%s_%s.txt" % (label, start)), talk=fresh)
                 out_lines, err_lines = start_program(program, folder, script, ["--autosave"], fast, run_name,
                                                      ("%s_out.txt" % start, "%s_err.txt" % start))
-                check_log(dict(stage, script=script), out_lines, err_lines, run_name)
-                check_shots(stage, folder, run_name)
+                run_stage = dict(stage, script=script)
+                if fresh:
+                    run_stage.update(order=stage["talk_order"], shots=dict(stage["shots"], **stage["talk_shots"]))
+                check_log(run_stage, out_lines, err_lines, run_name)
+                check_shots(run_stage, folder, run_name)
+                missing = [line for line in err_lines if line.startswith(DEMO_NO_MESSAGE)]
+                if missing:
+                    raise Failure("%s: %s" % (run_name, missing[0].rstrip()))
                 # ELLA goes about her day: beside ANNA at the fresh town's arrival.
                 check_people(stage if start == "first" else {}, out_lines, folder, run_name)
                 check_scenery(stage, out_lines, folder, run_name)

@@ -649,8 +649,21 @@ STAGES = {
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
+        # The fresh town's run: A facing ELLA opens the talk.
+        "talk_order": [
+            exact("[PC] play_init: scene 27"),
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame %d scene 7" % DEMO_SEEN),
+            ("the talk", lambda line: line.startswith("[PC] player: action ") and line.rstrip().endswith(" -> 66")),
+            ending(": saved shots/talk.ppm"),
+            ending(": talk over"),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
+        ],
         "quit_line": "[PAUSE] Quit confirmed",
         "shots": {"arrival": None},
+        # Her greeting in the message window.
+        "talk_shots": {"talk": talk_window([make_e2e_disc.TOWN_GREETING])},
         # ANNA beside ELLA, out of her house; her house and the shop.
         "people": [("arrival", DEMO_SEEN, [0, make_card_fixture.HOME_VILLAGER])],
         "scenery": [("arrival", DEMO_SEEN, [("my_house", 0x5800), ("shop", 0x5804)])],
