@@ -57,11 +57,12 @@ run: build
 
 # The test disc is made for this very build (its relocation map names the
 # program's addresses); card A keeps the town saved there, and gets a fresh
-# demo town where it holds none or with FRESH=1.
+# demo town where it holds none or with FRESH=1. The fixed clock starts at
+# the time the town was saved (clock.txt), so its date goes on.
 DEMO := run/demo
 demo: build
 	python3 tools/setup_demo.py $(BUILD)/PellavineIvra $(DEMO) $(if $(FRESH),--fresh)
-	cd $(DEMO) && ../../$(BUILD)/PellavineIvra --deterministic --autosave --input-script arrival.txt $(ARGS)
+	cd $(DEMO) && ../../$(BUILD)/PellavineIvra --deterministic $$(cat clock.txt) --autosave --input-script arrival.txt $(ARGS)
 
 build-test: deps
 	cmake -S . -B $(TBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DPI_SANITIZE=ON -DPI_TESTS=ON \

@@ -2,6 +2,7 @@
 tab, the updater, a card that cannot be written, a damaged disc, mended
 names, and the title demo's stage."""
 import os
+import re
 import tempfile
 
 import make_e2e_disc
@@ -211,6 +212,42 @@ def demo_script(folder, path, talk=False):
     return path
 
 
+def demo_town_clock(folder, name):
+    """(the time card A's town was saved, its clock marks time_back and
+    clock_changed) as the game takes the town."""
+    import card_layout
+    import check_card
+    import setup_demo
+    with open(os.path.join(folder, setup_demo.TOWN_FILE), "rb") as f:
+        img = check_card.usable_copy(f.read())
+    if img is None:
+        raise Failure("%s: card A's town fails the card checks" % name)
+    return setup_demo.saved_time(img), img[card_layout.TIME_BACK], img[card_layout.CLOCK_CHANGED]
+
+
+def demo_clock_at(lines, frame, name):
+    """The game's time in the [POS] listing of `frame`, as the save keeps it."""
+    for line in lines:
+        m = re.match(r"\[POS\] frame %d time (\d+)-(\d+)-(\d+) (\d+):(\d+):(\d+) " % frame, line)
+        if m:
+            return tuple(int(v) for v in m.groups())
+    raise Failure("%s: no time listed at frame %d" % (name, frame))
+
+
+def check_demo_clock(folder, before, out_lines, name):
+    """The clock went on from the save: the arrival's time no earlier than
+    the town's save before the start, and the town saved again with neither
+    clock mark set."""
+    shown = demo_clock_at(out_lines, DEMO_SEEN, name)
+    if shown < before:
+        raise Failure("%s: the clock showed %s, before the save at %s" % (name, shown, before))
+    after, time_back, clock_changed = demo_town_clock(folder, name)
+    if time_back or clock_changed:
+        raise Failure("%s: the saved town has time_back %d and clock_changed %d" % (name, time_back, clock_changed))
+    if after < shown:
+        raise Failure("%s: the town was saved at %s, before the arrival at %s" % (name, after, shown))
+
+
 def run_demo(program, name, keep):
     import setup_demo
     stage = STAGES[name]
@@ -238,8 +275,13 @@ def run_demo(program, name, keep):
                         f.write(SETTINGS % (0 if fast else 1))
                 fresh = start == "first"
                 script = demo_script(folder, os.path.join(root, "demo_%s_%s.txt" % (label, start)), talk=fresh)
-                out_lines, err_lines = start_program(program, folder, script, ["--autosave"], fast, run_name,
+                # The options the recipe reads from the folder after the set-up.
+                with open(os.path.join(folder, setup_demo.CLOCK), encoding="utf-8") as f:
+                    clock = f.read().split()
+                before = demo_town_clock(folder, run_name)[0]
+                out_lines, err_lines = start_program(program, folder, script, clock + ["--autosave"], fast, run_name,
                                                      ("%s_out.txt" % start, "%s_err.txt" % start))
+                check_demo_clock(folder, before, out_lines, run_name)
                 run_stage = dict(stage, script=script)
                 if fresh:
                     run_stage.update(order=stage["talk_order"], shots=dict(stage["shots"], **stage["talk_shots"]))
@@ -257,6 +299,6 @@ def run_demo(program, name, keep):
                     town = f.read()
                 elif f.read() != town:
                     raise Failure("the %s run saved another town than the first" % label)
-    except (Failure, make_e2e_disc.FixtureError) as e:
+    except (Failure, make_e2e_disc.FixtureError, setup_demo.SetupError) as e:
         return stage_ended(name, root, keep, e)
     return stage_ended(name, root, keep)
