@@ -66,11 +66,19 @@ def continue_objects(objs):
     ]
 
 
+# The host's first question's answers, in the order the game reads them:
+# play, the options (clock, sound, rumble, kanji), the town's data (SD card,
+# erasing).
+HOST_MENU_CHOICES = {680: b"Play", 681: b"Options", 682: b"Town data"}
+
+
 def continue_messages():
     code, u16 = make_msg_archive.code, make_msg_archive.u16
+    first, options, data = HOST_MENU_CHOICES
     return {
-        SELECT_MSG_BASE: (b"Welcome back. What now?" + code("CHOICE_ADD", *u16(0)) + code("CHOICE_ADD", *u16(1)) +
-                          code("CHOICE_ADD", *u16(2)) + code("CHOICE", 4, 9) + code("CONTINUE")),
+        SELECT_MSG_BASE: (b"Welcome back. What now?" + code("CHOICE_ADD", *u16(first)) +
+                          code("CHOICE_ADD", *u16(options)) + code("CHOICE_ADD", *u16(data)) + code("CHOICE", 4, 9) +
+                          code("CONTINUE")),
         SELECT_MSG_BASE + 17: b"Who plays?" + code("ORDER", 4, 9, *u16(6)) + code("CHOICE", 255, 0) + code("CONTINUE"),
         # The card work starts at the order and the window waits at the
         # continue until it has answered, as the host's talk does.

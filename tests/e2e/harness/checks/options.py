@@ -202,6 +202,10 @@ def demo_script(folder, path, talk=False):
     with open(os.path.join(folder, setup_demo.ARRIVAL), encoding="utf-8") as f:
         text = f.read()
     s = DEMO_SEEN
+    if talk:
+        # The host's first question with its answers, before the first is chosen.
+        text = re.sub(r"^(\d+) CHOOSE 0 900", lambda m: "%d SHOT question\n%s" % (int(m[1]) - 1, m[0]), text,
+                      count=1, flags=re.M)
     text += "\n%d POS\n%d SHOT arrival\n" % (s, s)
     if talk:
         text += DEMO_TALK % dict(seen=s + 10, a=s + 80, shot=s + 140, over=s + 150)

@@ -663,7 +663,10 @@ STAGES = {
         "quit_line": "[PAUSE] Quit confirmed",
         "shots": {"arrival": None},
         # Her greeting in the message window.
-        "talk_shots": {"talk": talk_window([make_e2e_disc.TOWN_GREETING])},
+        "talk_shots": {"talk": talk_window([make_e2e_disc.TOWN_GREETING]),
+                       # The host's first question, answered by what it offers.
+                       "question": talk_window([b"Welcome back. What now?"],
+                                               list(make_e2e_disc.HOST_MENU_CHOICES.values()))},
         # ANNA beside ELLA, out of her house; her house and the shop.
         "people": [("arrival", DEMO_SEEN, [0, make_card_fixture.HOME_VILLAGER])],
         "scenery": [("arrival", DEMO_SEEN, [("my_house", 0x5800), ("shop", 0x5804)])],
