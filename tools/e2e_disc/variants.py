@@ -9,7 +9,7 @@ import make_ruvex_arc
 
 from .relocation import ANCHOR, DATA_BASE, layout, read_symbols
 from .text import with_message_data
-from .actors import startup_messages
+from .actors import STARTUP_CHOICES, startup_messages
 from .menu_pages import map_texture_table, minimap_tiles
 from .people import with_npc_models, with_people
 from .scenery import scenery_objects, wobblet_figure_objects
@@ -175,7 +175,7 @@ def build(program, nm="nm", objs=None, variant=None):
     extra_texts = startup_messages()
     extra_texts.update(v.messages())
     # Every disc's host asks his first question with its own answers.
-    choices = {**HOST_MENU_CHOICES, **(v.choices() if v.choices is not None else {})}
+    choices = {**HOST_MENU_CHOICES, **STARTUP_CHOICES, **(v.choices() if v.choices is not None else {})}
     strings = v.strings() if v.strings is not None else None
     res = with_message_data(res, extra_texts, choices, strings)
     if v.files is not None:

@@ -528,12 +528,15 @@ STAGES = {
             exact("[PC] npc D066: talk 2513"),
             ending(": choice 1 of 2"),
             exact("[PC] startup: erase result 0"),
-            ending("frame 701: talk over"),
+            ending("frame 762: talk over"),
             exact("[PC] startup: card checked again, next scene 19"),
             exact("[PC] play_init: scene 19"),
         ],
         # The erase took the town file off card A.
         "gone": [os.path.join("save", "card_a", card_layout.FILE)],
+        # What the card holds, in the game's own words, and what he offers.
+        "shots": {"problem": talk_window(list(make_e2e_disc.STARTUP_BROKEN_LINES),
+                                         [make_e2e_disc.STARTUP_CHOICES[683], make_e2e_disc.STARTUP_CHOICES[684]])},
     },
     "room": {
         "order": [
