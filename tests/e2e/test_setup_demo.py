@@ -7,6 +7,7 @@ import io
 import os
 import stat
 import struct
+import subprocess
 import sys
 import tempfile
 import time
@@ -191,3 +192,60 @@ class SetupDemo(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class MakeRecipes(unittest.TestCase):
+    """`make run` and `make demo` on a copy of the Makefile with a stand-in
+    program and set-up: a step that stops with its own message (status 1 or
+    2) ends make without make's "Error" line and with a status that is not
+    0; a crash keeps make's line."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="pi-make-recipes-")
+        self.addCleanup(lambda: os.system("rm -rf '%s'" % self.folder))
+        root = os.path.dirname(TOOLS)
+        with open(os.path.join(root, "Makefile"), encoding="utf-8") as f:
+            makefile = f.read()
+        os.makedirs(os.path.join(self.folder, "tools"))
+        os.makedirs(os.path.join(self.folder, "fake"))
+        with open(os.path.join(self.folder, "Makefile"), "w", encoding="utf-8") as f:
+            f.write(makefile)
+        scripts = {
+            os.path.join("fake", "PellavineIvra"): "echo \"the program's own line\" >&2; exit ${PROGRAM_STATUS:-0}",
+            os.path.join("tools", "make_relmap.py"): "import sys\nopen(sys.argv[1], 'wb').close()\n",
+            os.path.join("tools", "setup_demo.py"):
+                "import os, sys\nos.makedirs(sys.argv[2], exist_ok=True)\n"
+                "open(os.path.join(sys.argv[2], 'clock.txt'), 'w').write('\\n')\n"
+                "status = int(os.environ.get('SETUP_STATUS', '0'))\n"
+                "if status:\n    sys.stderr.write('the set-up\\'s own line\\n')\nsys.exit(status)\n",
+        }
+        for name, text in scripts.items():
+            path = os.path.join(self.folder, name)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(("#!/bin/sh\n" if name.startswith("fake") else "") + text + "\n")
+            os.chmod(path, 0o755)
+
+    def make(self, target, **env):
+        # `build` is taken as made: only the target's own recipe runs.
+        done = subprocess.run(["make", "-o", "build", "--no-print-directory", target, "BUILD=fake"], cwd=self.folder,
+                              env=dict(os.environ, **env), capture_output=True, text=True, timeout=60)
+        return done.returncode, done.stderr
+
+    def test_a_step_that_names_its_own_failure_ends_make_quietly(self):
+        cases = [
+            ("run", {"PROGRAM_STATUS": "1"}, "the program's own line"),
+            ("run", {"PROGRAM_STATUS": "2"}, "the program's own line"),
+            ("demo", {"SETUP_STATUS": "1"}, "the set-up's own line"),
+            ("demo", {"PROGRAM_STATUS": "1"}, "the program's own line"),
+        ]
+        for target, env, line in cases:
+            with self.subTest(target=target, env=env):
+                status, err = self.make(target, **env)
+                self.assertNotEqual(status, 0)
+                self.assertEqual(err.splitlines(), [line])
+
+    def test_a_crash_keeps_make_s_line_and_a_clean_end_is_0(self):
+        status, err = self.make("run", PROGRAM_STATUS="139")
+        self.assertEqual(status, 2)
+        self.assertIn("Error 139", err)
+        self.assertEqual(self.make("run")[0], 0)
