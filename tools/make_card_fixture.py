@@ -131,7 +131,8 @@ OUT/island_town      fishing_town's town with the dock block (DOCK_BLOCK,
                      an apple on its ground (ISLAND_ITEMS), its villager
                      ISLAND_VILLAGER wandering
 OUT/demo_town        town_full_home grown into the demo's town (make demo,
-                     tools/setup_demo.py): her house, BOB and his house,
+                     tools/setup_demo.py): her house, BOB and his house
+                     (in the block west of hers),
                      the museum, the station, trees and flowers
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
@@ -1431,10 +1432,15 @@ def write(path, data):
 # The demo's town (tools/setup_demo.py, `make demo`): the whole town with
 # ELLA at home (town_full_home) grown into the richest one the town disc
 # shows: ANNA's house where she comes out (as town_full_floors has it), BOB
-# a second villager with his house in the block of her door, the museum,
+# a second villager with his house in the block west of hers, the museum,
 # the station, and trees and flowers round her door; the other blocks
 # about it keep their ground.
 DEMO_VILLAGER = (0xE0B8, b"BOB   ", 0, (12, 13))  # looks 0: the host of the town disc speaks for looks 0
+# BOB's house stands in the block west of ANNA's door (the map's block 6, as
+# the game keeps villagers' houses out of the players' block 7); ELLA's
+# stays beside her door, where ELLA comes out to meet her.
+DEMO_VILLAGER_GRID = 6
+DEMO_ELLA_HOUSE = (9, 12)
 DEMO_MUSEUM_UNIT = (13, 9)
 DEMO_STATION_UNIT = (13, 2)
 DEMO_TREES = [(7, 12), (1, 5), (14, 1)]
@@ -1450,16 +1456,28 @@ def demo_town_image():
     struct.pack_into("<HH6s", img, at, npc_id, land_id, land_name)
     img[at + L.ANIMAL_LOOKS] = looks
     img[at + 12:at + 18] = name
-    img[at + L.ANIMAL_HOME + 1:at + L.ANIMAL_HOME + 5] = bytes((3, 2, ux, uz + 1))
+    img[at + L.ANIMAL_HOME + 1:at + L.ANIMAL_HOME + 5] = bytes((DEMO_VILLAGER_GRID % 5 + 1, DEMO_VILLAGER_GRID // 5 + 1,
+                                                             ux, uz + 1))
     img[L.NOW_NPC_MAX] = 2
-    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
 
-    def put(unit, item):
-        struct.pack_into("<H", img, grid + 2 * (unit[1] * 16 + unit[0]), item)
+    def put(unit, item, grid_no=DOOR_GRID):
+        struct.pack_into("<H", img, L.ITEM_GRIDS + grid_no * L.GRID_SIZE + 2 * (unit[1] * 16 + unit[0]), item)
     for dz in (-1, 0, 1):
         for dx in (-1, 0, 1):
             item = HOUSE_FRONT if (dx, dz) == (-1, 1) else HOUSE_RING
-            put((ux + dx, uz + dz), (npc_id + 0x7000) & 0xFFFF if dx == dz == 0 else item)
+            put((ux + dx, uz + dz), (npc_id + 0x7000) & 0xFFFF if dx == dz == 0 else item, DEMO_VILLAGER_GRID)
+    ex, ez = TOWN_FULL_VILLAGER_HOUSE
+    if DEMO_ELLA_HOUSE != (ex, ez):
+        for dz in (-1, 0, 1):
+            for dx in (-1, 0, 1):
+                put((ex + dx, ez + dz), 0)
+        hx, hz = DEMO_ELLA_HOUSE
+        home = L.ANIMALS + L.ANIMAL_HOME
+        img[home + 1:home + 5] = bytes((3, 2, hx, hz + 1))
+        for dz in (-1, 0, 1):
+            for dx in (-1, 0, 1):
+                item = HOUSE_FRONT if (dx, dz) == (-1, 1) else HOUSE_RING
+                put((hx + dx, hz + dz), (HOME_VILLAGER + 0x7000) & 0xFFFF if dx == dz == 0 else item)
     put(HOUSE_FLOORS_HOUSE_UNIT, 0x5800)
     put(DEMO_MUSEUM_UNIT, MUSEUM_ITEM)
     put(DEMO_STATION_UNIT, STATION[1])

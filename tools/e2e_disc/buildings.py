@@ -12,6 +12,7 @@ from .actors import (ACTOR_LIST_RECORDS, BIRTH_CONTROL_PROFILE, HAND_OVER_PROFIL
 from .ground import (GROUND_MODEL_GFX, PLAIN_LAYOUT, PLAZA_TYPE, SHOP_TYPE, STATION_TYPE, ground_model, town_ground,
     town_grounds, with_combination)
 from .people import new_game_model_objects
+from .menu_pages import map_house_pos_list
 from .rooms import FTR_INDEX_NUM, GOODS_PROFILE, ROOM_PIECE, ROOM_PROFILES, goods_model_objects, layout_file
 from .town import ACTABLE_ENTRIES, CARD_TOWN_VILLAGER, OTHER_ACTOR_KIND, continue_messages, with_outdoor_greetings
 from .shops import SHOP_DESIGN_PROFILE
@@ -410,8 +411,15 @@ def town_files(res, extra):
     return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
 
 
+# Where the demo town's villagers' houses may stand in a plain block, for the
+# town map's house markers: BOB's (12, 13) among them (make_card_fixture.py's
+# DEMO_VILLAGER).
+TOWN_HOUSE_PLACES = [(12, 13), (12, 5), (4, 8)]
+
+
 def town_building_objects(objs):
-    return store_upper_objects(police_outside_objects(villager_room_objects(town_objects(objs))))
+    return store_upper_objects(police_outside_objects(villager_room_objects(town_objects(objs)))) + [
+        map_house_pos_list([(PLAIN_LAYOUT, TOWN_HOUSE_PLACES)])]
 
 
 # The demo's villagers (looks 0, ELLA and BOB) greet her out of doors with

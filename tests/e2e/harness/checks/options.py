@@ -180,6 +180,9 @@ DEMO_TALK = """%(seen)d SEEK E000 60    # up to ELLA, who stops to look at her
 %(a)d KEY Space 4       # A facing her
 %(shot)d SHOT talk
 %(over)d TALKEND 600 30
+%(map)d KEY m 10         # the town map, and closed again
+%(map_shot)d SHOT map
+%(map_close)d KEY m 10
 """
 DEMO_END = """%(quit)d KEY Escape
 %(d1)d KEY Down        # Resume, Multiplayer, Settings, Quit game
@@ -208,8 +211,9 @@ def demo_script(folder, path, talk=False):
                       count=1, flags=re.M)
     text += "\n%d POS\n%d SHOT arrival\n" % (s, s)
     if talk:
-        text += DEMO_TALK % dict(seen=s + 10, a=s + 80, shot=s + 140, over=s + 150)
-        s += 160
+        text += DEMO_TALK % dict(seen=s + 10, a=s + 80, shot=s + 140, over=s + 150, map=s + 160, map_shot=s + 200,
+                                 map_close=s + 210)
+        s += 230
     with open(path, "w", encoding="utf-8") as f:
         f.write(text + DEMO_END % dict(quit=s + 20, d1=s + 30, d2=s + 35, d3=s + 40, ret=s + 50,
                                        right=s + 60, ok=s + 70, last=s + 80))

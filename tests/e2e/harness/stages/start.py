@@ -26,7 +26,8 @@ from ..lines import arrival_of, ending, exact, line_edit_result, loaded_all_asse
 from ..pictures import (
     all_black, floor_below, ground_under_sky, noon_sky_colours, one_sky_colour, pad_labels_shown, paused_over_sky,
     sky_corners, touch_icons_shown, upright_buttons_shown, upright_message_placed)
-from ..text import MSG_TEXT_AT, all_of, dark_text, name_ink, talk_window, text_at, white_text
+from ..text import (MSG_TEXT_AT, all_of, dark_text, map_blocks_shown, map_house_marker_shown, map_numbers_shown,
+    name_ink, talk_window, text_at, white_text)
 
 STAGES = {
     "title": {
@@ -660,6 +661,7 @@ STAGES = {
             ("the talk", lambda line: line.startswith("[PC] player: action ") and line.rstrip().endswith(" -> 66")),
             ending(": saved shots/talk.ppm"),
             ending(": talk over"),
+            exact("[MINIMAP] map opened"),
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
@@ -669,7 +671,14 @@ STAGES = {
         "talk_shots": {"talk": talk_window([make_e2e_disc.TOWN_GREETING]),
                        # The host's first question, answered by what it offers.
                        "question": talk_window([b"Welcome back. What now?"],
-                                               list(make_e2e_disc.HOST_MENU_CHOICES.values()))},
+                                               list(make_e2e_disc.HOST_MENU_CHOICES.values())),
+                       # The map over her block (column 2, row 1), its block
+                       # pictures, BOB's house marker in the block west of hers.
+                       "map": all_of(map_blocks_shown(), map_numbers_shown(2, 1),
+                                     map_house_marker_shown(make_card_fixture.DEMO_VILLAGER_GRID % 5,
+                                                            make_card_fixture.DEMO_VILLAGER_GRID // 5,
+                                                            make_e2e_disc.map_house_code(
+                                                                *make_card_fixture.DEMO_VILLAGER[3])))},
         # ANNA beside ELLA, out of her house; her house and the shop.
         "people": [("arrival", DEMO_SEEN, [0, make_card_fixture.HOME_VILLAGER])],
         "scenery": [("arrival", DEMO_SEEN, [("my_house", 0x5800), ("shop", 0x5804)])],
