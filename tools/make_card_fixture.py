@@ -131,8 +131,8 @@ OUT/island_town      fishing_town's town with the dock block (DOCK_BLOCK,
                      an apple on its ground (ISLAND_ITEMS), its villager
                      ISLAND_VILLAGER wandering
 OUT/demo_town        town_full_home grown into the demo's town (make demo,
-                     tools/setup_demo.py): her house, BOB and his house
-                     (in the block west of hers),
+                     tools/setup_demo.py): her house, ELLA's, BOB and his
+                     house (in the block west of hers),
                      the museum, the station, trees and flowers
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
@@ -1437,8 +1437,10 @@ def write(path, data):
 # about it keep their ground.
 DEMO_VILLAGER = (0xE0B8, b"BOB   ", 0, (12, 13))  # looks 0: the host of the town disc speaks for looks 0
 # BOB's house stands in the block west of ANNA's door (the map's block 6, as
-# the game keeps villagers' houses out of the players' block 7); ELLA's
-# stays beside her door, where ELLA comes out to meet her.
+# the game keeps villagers' houses out of the players' block 7), so that the
+# town map marks it. ELLA's stays in the block of her door, on the unit
+# (DEMO_ELLA_HOUSE) from which ELLA's walk brings her up beside ANNA as she
+# comes out (the demo stage's arrival shot shows the two of them).
 DEMO_VILLAGER_GRID = 6
 DEMO_ELLA_HOUSE = (9, 12)
 DEMO_MUSEUM_UNIT = (13, 9)
@@ -1466,6 +1468,7 @@ def demo_town_image():
         for dx in (-1, 0, 1):
             item = HOUSE_FRONT if (dx, dz) == (-1, 1) else HOUSE_RING
             put((ux + dx, uz + dz), (npc_id + 0x7000) & 0xFFFF if dx == dz == 0 else item, DEMO_VILLAGER_GRID)
+    # ELLA's house moves from where town_full_home has it.
     ex, ez = TOWN_FULL_VILLAGER_HOUSE
     if DEMO_ELLA_HOUSE != (ex, ez):
         for dz in (-1, 0, 1):
