@@ -881,7 +881,8 @@ s32 pc_input_script_load(const char* path) {
         const int error = errno;
         struct stat st;
         const char* why = strerror(error);
-        if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+        if (stat(path, &st) == 0 && !S_ISREG(st.st_mode))
+            why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
         fprintf(stderr, "[INPUT] cannot open script %s: %s\n", path, why);
         return 0;
     }
