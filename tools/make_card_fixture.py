@@ -1442,7 +1442,11 @@ DEMO_VILLAGER = (0xE0B8, b"BOB   ", 0, (12, 13))  # looks 0: the host of the tow
 # (DEMO_ELLA_HOUSE) from which ELLA's walk brings her up beside ANNA as she
 # comes out (the demo stage's arrival shot shows the two of them).
 DEMO_VILLAGER_GRID = 6
-DEMO_ELLA_HOUSE = (9, 12)
+DEMO_ELLA_HOUSE = (9, 13)
+# The town's other blocks alternate between two plain combinations of the
+# e2e disc's town variant (TOWN_MAP_COMBIS there), of two block types, so
+# that the town map shows two pictures; the block of her door keeps its own.
+DEMO_MAP_COMBIS = (0x140, 0x141)
 DEMO_MUSEUM_UNIT = (13, 9)
 DEMO_STATION_UNIT = (13, 2)
 DEMO_TREES = [(7, 12), (1, 5), (14, 1)]
@@ -1481,6 +1485,9 @@ def demo_town_image():
             for dx in (-1, 0, 1):
                 item = HOUSE_FRONT if (dx, dz) == (-1, 1) else HOUSE_RING
                 put((hx + dx, hz + dz), (HOME_VILLAGER + 0x7000) & 0xFFFF if dx == dz == 0 else item)
+    for bz in range(1, 7):
+        for bx in range(1, 6):
+            struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), DEMO_MAP_COMBIS[(bx + bz) % 2])
     put(HOUSE_FLOORS_HOUSE_UNIT, 0x5800)
     put(DEMO_MUSEUM_UNIT, MUSEUM_ITEM)
     put(DEMO_STATION_UNIT, STATION[1])

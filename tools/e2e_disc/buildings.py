@@ -300,11 +300,25 @@ def with_room_floors(data):
     return bytes(data)
 
 
+# The demo town's other blocks take two plain combinations of two plain
+# block types (the plain ground of their kind, the empty layout), so that
+# its map shows the picture of each type (make_card_fixture.py's
+# DEMO_MAP_COMBIS).
+TOWN_MAP_COMBIS = {0x140: 39, 0x141: 83}
+
+
+def with_town_map_combis(table):
+    table = bytearray(table)
+    for word, block_type in TOWN_MAP_COMBIS.items():
+        struct.pack_into(">HHbx", table, 6 * word, town_ground(block_type), PLAIN_LAYOUT, block_type)
+    return bytes(table)
+
+
 def town_objects(objs):
     out = []
     for name, data, fields in sights_objects(objs):
         if name == "data_combi_table":
-            data = town_combi_table(data)
+            data = with_town_map_combis(town_combi_table(data))
         elif name == "mFM_ground_model":
             data = with_room_floors(data)
             size = GROUND_MODEL_GFX * 16

@@ -305,6 +305,32 @@ def map_house_marker_shown(col, row, code, least=0.6):
     return check
 
 
+def map_block_colour(pixels, col, row):
+    """The commonest colour inside block (col, row)'s picture (its middle,
+    clear of the cursor's frame and the marks at its corners)."""
+    body = pixel_rows(pixels)
+    left, top = round(2 * (160 + 11.7 + 22 * col)), round(2 * (120 - 45.7 + 22 * row))
+    counts = {}
+    for y in range(top + 12, top + 32):
+        row_px = body[3 * (SCREEN_W * y + left + 12):3 * (SCREEN_W * y + left + 32)]
+        for c in zip(row_px[0::3], row_px[1::3], row_px[2::3]):
+            counts[c] = counts.get(c, 0) + 1
+    return max(counts, key=counts.get)
+
+
+def map_pictures_differ(*blocks):
+    """A check: the town map shows blocks of other types in other pictures:
+    each of `blocks` ((col, row) pairs, each beside the one before it in
+    the town and of another type) differs from the one before it."""
+    def check(pixels):
+        colours = [map_block_colour(pixels, col, row) for col, row in blocks]
+        for (a, ca), (b, cb) in zip(zip(blocks, colours), zip(blocks[1:], colours[1:])):
+            if ca == cb:
+                return "blocks %d,%d and %d,%d of the map show one picture (%s)" % (a + b + (ca,))
+        return None
+    return check
+
+
 def own_house_label(c):
     """The map's label of the player's own house (255, 75, 40) and its
     blend at the glyphs' edges."""

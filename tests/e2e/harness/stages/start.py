@@ -27,7 +27,7 @@ from ..pictures import (
     all_black, floor_below, ground_under_sky, noon_sky_colours, one_sky_colour, pad_labels_shown, paused_over_sky,
     sky_corners, touch_icons_shown, upright_buttons_shown, upright_message_placed)
 from ..text import (MSG_TEXT_AT, all_of, dark_text, map_blocks_shown, map_house_marker_shown, map_numbers_shown,
-    name_ink, talk_window, text_at, white_text)
+    map_pictures_differ, name_ink, talk_window, text_at, white_text)
 
 STAGES = {
     "title": {
@@ -673,8 +673,10 @@ STAGES = {
                        "question": talk_window([b"Welcome back. What now?"],
                                                list(make_e2e_disc.HOST_MENU_CHOICES.values())),
                        # The map over her block (column 2, row 1), its block
-                       # pictures, BOB's house marker in the block west of hers.
+                       # pictures (the town's two block types in turn, each in
+                       # its own), BOB's house marker in the block west of hers.
                        "map": all_of(map_blocks_shown(), map_numbers_shown(2, 1),
+                                     map_pictures_differ((0, 0), (1, 0), (1, 1), (0, 1), (0, 2), (0, 3), (0, 4), (0, 5), (1, 5)),
                                      map_house_marker_shown(make_card_fixture.DEMO_VILLAGER_GRID % 5,
                                                             make_card_fixture.DEMO_VILLAGER_GRID // 5,
                                                             make_e2e_disc.map_house_code(
