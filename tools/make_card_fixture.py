@@ -132,8 +132,9 @@ OUT/island_town      fishing_town's town with the dock block (DOCK_BLOCK,
                      ISLAND_VILLAGER wandering
 OUT/demo_town        town_full_home grown into the demo's town (make demo,
                      tools/setup_demo.py): her house, ELLA's, BOB and his
-                     house (in the block west of hers),
-                     the museum, the station, trees and flowers
+                     house (in the block west of hers), the museum, the
+                     station, trees and flowers, its blocks of two plain
+                     types in turn (DEMO_MAP_COMBIS)
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
