@@ -47,21 +47,31 @@ build: deps
 	cmake -S . -B $(BUILD) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPI_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target PellavineIvra
 
+# A program or tool that stops with a message of its own (status 1, or 2
+# for an option it refuses) ends make without make's "Error" line under it:
+# make prints that line after any failed recipe, so the recipe ends make by
+# an interrupt instead (make's status is then 130). The recipe's shell
+# outlives the interrupt's arrival and then ends well, so make, waiting for
+# it, has no failure to report. Other failures, a crash among them, keep
+# make's line and its status 2.
+QUIET_FAIL = s=$$?; case $$s in 1|2) kill -INT $$PPID; sleep 1; exit 0;; esac; exit $$s
+
 # Without a disc image the program's own message names run/rom/ (made here
-# for it) and its status is the recipe's; make adds its usual line after a
-# failed recipe and ends with its own status, 2.
+# for it).
 run: build
 	@mkdir -p run/rom
 	@[ -f run/PellavineIvra.relmap ] || python3 tools/make_relmap.py run/PellavineIvra.relmap
-	@cd run && exec ../$(BUILD)/PellavineIvra $(ARGS)
+	@cd run && ../$(BUILD)/PellavineIvra $(ARGS) || { $(QUIET_FAIL); }
 
 # The test disc is made for this very build (its relocation map names the
 # program's addresses); card A keeps the town saved there, and gets a fresh
-# demo town where it holds none or with FRESH=1.
+# demo town where it holds none or with FRESH=1. The fixed clock starts at
+# the time the town was saved (clock.txt), so its date goes on.
 DEMO := run/demo
 demo: build
-	python3 tools/setup_demo.py $(BUILD)/PellavineIvra $(DEMO) $(if $(FRESH),--fresh)
-	cd $(DEMO) && ../../$(BUILD)/PellavineIvra --deterministic --autosave --input-script arrival.txt $(ARGS)
+	@python3 tools/setup_demo.py $(BUILD)/PellavineIvra $(DEMO) $(if $(FRESH),--fresh) || { $(QUIET_FAIL); }
+	@cd $(DEMO) && ../../$(BUILD)/PellavineIvra --deterministic $$(cat clock.txt) --autosave \
+	  --input-script arrival.txt $(ARGS) || { $(QUIET_FAIL); }
 
 build-test: deps
 	cmake -S . -B $(TBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DPI_SANITIZE=ON -DPI_TESTS=ON \

@@ -31,6 +31,9 @@ HEADER_TIME = 10             # an 8-byte game time: sec, min, hour, day, weekday
 CHECKSUM = 18
 LAND_NAME = 20
 LAND_PRESENT = 26
+# The clock's two marks (1 each): a start found the clock before the time
+# the town had reached; the date or time was changed or stood before the save.
+TIME_BACK, CLOCK_CHANGED = 0x191, 0x19F
 LAND_ID = 28
 PLAYERS, PLAYER_SIZE = 448, 9888   # four player records, each opening with its identity
 

@@ -34,6 +34,39 @@ def picture_report(data, errors):
     print("pictures: " + ", ".join(parts))
 
 
+def copy_problems(img):
+    """What the checks find wrong with one copy of the town image: version,
+    game code, land id, checksum, the bytes after the save area."""
+    problems = []
+    version, = struct.unpack_from("<i", img, 0)
+    if version != VERSION:
+        problems.append("version %d" % version)
+    if img[4:8] != GAME_CODE:
+        problems.append("game code %r" % img[4:8])
+    land_id, = struct.unpack_from("<H", img, HEADER_LAND_ID)
+    own_id, = struct.unpack_from("<H", img, LAND_ID)
+    if land_id >> 8 != 0x30 or land_id != own_id:
+        problems.append("land id %#x (town %#x)" % (land_id, own_id))
+    if word_sum(img) != 0:
+        problems.append("checksum %#x" % word_sum(img))
+    if any(img[SAVE_AREA:]):
+        problems.append("bytes after the save area are not zero")
+    return problems
+
+
+def usable_copy(data):
+    """The copy of the town image the game goes on with (the main copy, else
+    the backup, as it mends the other from it), or None when the file is of
+    the wrong size or both copies fail the checks."""
+    if len(data) != SIZE:
+        return None
+    for at in (MAIN, BACKUP):
+        img = data[at:at + PART]
+        if not copy_problems(img):
+            return img
+    return None
+
+
 def main():
     flags = {a for a in sys.argv[1:] if a.startswith("--")}
     sys.argv[1:] = [a for a in sys.argv[1:] if not a.startswith("--")]
@@ -60,19 +93,7 @@ def main():
         errors.append("main and backup copies differ: the backup is older, as a save stopped between its two "
                       "writes leaves it (not damage; the next save makes them equal; --between-parts accepts it)")
     for name, img in (("main", main_img), ("backup", backup_img)):
-        version, = struct.unpack_from("<i", img, 0)
-        if version != VERSION:
-            errors.append("%s: version %d" % (name, version))
-        if img[4:8] != GAME_CODE:
-            errors.append("%s: game code %r" % (name, img[4:8]))
-        land_id, = struct.unpack_from("<H", img, HEADER_LAND_ID)
-        own_id, = struct.unpack_from("<H", img, LAND_ID)
-        if land_id >> 8 != 0x30 or land_id != own_id:
-            errors.append("%s: land id %#x (town %#x)" % (name, land_id, own_id))
-        if word_sum(img) != 0:
-            errors.append("%s: checksum %#x" % (name, word_sum(img)))
-        if any(img[SAVE_AREA:]):
-            errors.append("%s: bytes after the save area are not zero" % name)
+        errors += ["%s: %s" % (name, problem) for problem in copy_problems(img)]
     if any(data[ZERO_TAIL:]):
         errors.append("the last 0x6000 bytes are not zero")
     line1 = data[0:COMMENT_LEN]

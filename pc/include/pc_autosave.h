@@ -14,6 +14,9 @@ void pc_autosave_request_save(void);
 void pc_autosave_frame(void* game);
 void pc_autosave_scene_end(void);
 void pc_autosave_quit(void);
+// 1 when quitting now saves the town: a town is being played, the run
+// autosaves and nothing under the pause menu keeps the save from running.
+s32 pc_autosave_quit_saves(void);
 // 1 when a town is being played with autosave on but quitting now could not
 // save it (a talk, a menu, a demo or the pause menu runs).
 s32 pc_autosave_quit_loses(void);

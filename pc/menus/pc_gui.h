@@ -130,6 +130,8 @@ enum Popup { POPUP_QUIT, POPUP_TOWN, POPUP_RES, POPUP_PATCH, POPUP_UPDATE, POPUP
 bool PopupOpen(Popup which);
 void OpenQuit(void);
 void QuitConfirm(void);
+// The quit popup's line under its title: what quitting now does to the town.
+const char* QuitPopupLine(void);
 void OpenTownDelete(void);
 s32 TownChosen(void);
 void TownChoose(s32 card);

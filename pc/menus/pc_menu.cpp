@@ -731,10 +731,17 @@ static void draw_settings(void) {
 
 // ---------------------------------------------------------------- popups
 
+// Quitting saves the town where the autosave can (its default): the popup
+// says so, and warns of the loss only where the quit will not save.
+const char* QuitPopupLine(void) {
+    if (pc_autosave_quit_saves()) return T("The town is saved before the game closes.", "게임을 닫기 전에 마을을 저장합니다.");
+    return T("Progress since the last save is lost.", "마지막 저장 뒤의 진행은 사라집니다.");
+}
+
 static void popup_quit(void) {
     if (!begin_modal("##quit", s_quit_open)) return;
     title(T("Quit the game?", "게임을 끝낼까요?"), nullptr);
-    centered_text(T("Progress since the last save is lost.", "마지막 저장 뒤의 진행은 사라집니다."), ColMuted);
+    centered_text(QuitPopupLine(), ColMuted);
     const s32 b = buttons(T("Cancel", "취소"), T("Quit", "끝내기"), nullptr, 0);
     if (b == 0) s_quit_open = false;
     if (b == 1) QuitConfirm();

@@ -383,13 +383,30 @@ s32 pc_rel_overlay_run(const u8* map, size_t map_size, const PCRelSource* src, s
     return st.assets_applied < st.assets_total ? PC_REL_ASSETS_MISSING : PC_REL_OK;
 }
 
+// A folder `make demo` set up (tools/setup_demo.py leaves its arrival
+// script and clock options beside the test disc): its map belongs to the
+// test disc, and an empty one would blank every scene.
+static bool demo_folder(void) {
+    struct stat st;
+    return stat("arrival.txt", &st) == 0 && S_ISREG(st.st_mode) && stat("clock.txt", &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
 // Stops the start naming the map where it was looked for, what is wrong with
-// it and how to get one, in both languages as the disc messages.
+// it and how to get one that fits the folder, in both languages as the disc
+// messages.
 [[noreturn]] static void relmap_fatal(const char* what_en, const char* what_ko) {
     char cwd[2048];
     char path[2200];
     if (getcwd(cwd, sizeof cwd)) snprintf(path, sizeof path, "%s/%s", cwd, kMapName);
     else snprintf(path, sizeof path, "%s", kMapName);
+    if (demo_folder()) {
+        pc_fatal("재배치 맵 %s: %s.\n"
+                 "'make demo'가 이 빌드에 맞는 테스트 디스크와 맵을 다시 만듭니다.\n\n"
+                 "The relocation map %s %s.\n"
+                 "'make demo' makes the test disc and its map again for this build.",
+                 path, what_ko, path, what_en);
+    }
     pc_fatal("재배치 맵 %s: %s.\n"
              "빈 맵은 'make run'이 만들어 줍니다 (또는 python3 tools/make_relmap.py %s).\n\n"
              "The relocation map %s %s.\n"

@@ -480,6 +480,10 @@ void pc_autosave_scene_end(void) {
     settle(Asker::other, save_now(nullptr, Asker::other, "between scenes", false, false));
 }
 
+s32 pc_autosave_quit_saves(void) {
+    return s_play && !refused_by_run(false) && quiet_place(s_play, false, false, true) ? 1 : 0;
+}
+
 s32 pc_autosave_quit_loses(void) {
     return s_play && !refused_by_run(false) && !quiet_place(s_play, false, false, true) ? 1 : 0;
 }

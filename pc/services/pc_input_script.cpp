@@ -881,9 +881,15 @@ bool act(PCScriptEvent& ev) {
 // ---------------------------------------------------------------- interface
 
 s32 pc_input_script_load(const char* path) {
-    FILE* f = fopen(path, "rb");
+    // Only a regular file: a FIFO would hold the start, a folder reads as nothing.
+    FILE* f = pc_fopen_regular(path, "rb");
     if (!f) {
-        fprintf(stderr, "[INPUT] cannot open script %s\n", path);
+        const int error = errno;
+        struct stat st;
+        const char* why = strerror(error);
+        if (stat(path, &st) == 0 && !S_ISREG(st.st_mode))
+            why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+        fprintf(stderr, "[INPUT] cannot open script %s: %s\n", path, why);
         return 0;
     }
     char buf[256];

@@ -114,12 +114,41 @@ def startup_scene_objects():
             ("PLAYER_SELECT3_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)])]
 
 
+# His answers, in the order his steps read them: a broken town's (check
+# again, erase), an unformatted card's (check again, play on without the
+# card, the title, format) and any other trouble's (the same, the last
+# ending the program as the console's boot menu would).
+STARTUP_CHOICES = {683: b"Check again", 684: b"Erase it", 685: b"Play on", 686: b"To the title",
+                   687: b"Format it", 688: b"Quit the game"}
+STARTUP_BROKEN_LINES = (b"The town on the card is damaged.", b"Check again, or erase it?")
+
+
 def startup_messages():
     code, u16 = make_msg_archive.code, make_msg_archive.u16
+
+    def ask(lines, answers):
+        text = code("LINE").join(lines)
+        for answer in answers:
+            text += code("CHOICE_ADD", *u16(answer))
+        return text + code("CHOICE", 4, 9) + code("CONTINUE")
+    other = (683, 685, 686, 688)
     return {
-        2513: (b"Your town is broken." + code("CHOICE_ADD", *u16(0)) + code("CHOICE_ADD", *u16(1)) +
-               code("CHOICE", 4, 9) + code("CONTINUE")),
+        2513: ask(STARTUP_BROKEN_LINES, (683, 684)),
         2526: b"It is erased." + code("END"),
+        2527: b"It could not be erased." + code("END"),
+        2529: b"The town is fine after all." + code("END"),
+        # The card's other troubles, by what the load found.
+        2530: ask((b"The card holds no town,", b"only a passport."), other),
+        2531: ask((b"The card has no room for", b"another file."), other),
+        2532: ask((b"The card cannot be read.",), other),
+        2533: ask((b"The card is not formatted.",), (683, 685, 686, 687)),
+        2534: ask((b"The card is not one the game", b"can use."), other),
+        2516: ask((b"Something is wrong with", b"the card."), other),
+        2520: ask((b"The card is too full for", b"a town."), other),
+        2539: ask((b"The card is too full for", b"a town."), other),
+        2522: ask((b"The card's sectors are of", b"another size."), other),
+        2535: b"It could not be formatted." + code("END"),
+        2537: b"It is formatted." + code("END"),
     }
 
 

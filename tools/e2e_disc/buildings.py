@@ -12,8 +12,9 @@ from .actors import (ACTOR_LIST_RECORDS, BIRTH_CONTROL_PROFILE, HAND_OVER_PROFIL
 from .ground import (GROUND_MODEL_GFX, PLAIN_LAYOUT, PLAZA_TYPE, SHOP_TYPE, STATION_TYPE, ground_model, town_ground,
     town_grounds, with_combination)
 from .people import new_game_model_objects
+from .menu_pages import map_house_pos_list
 from .rooms import FTR_INDEX_NUM, GOODS_PROFILE, ROOM_PIECE, ROOM_PROFILES, goods_model_objects, layout_file
-from .town import ACTABLE_ENTRIES, CARD_TOWN_VILLAGER, OTHER_ACTOR_KIND, continue_messages
+from .town import ACTABLE_ENTRIES, CARD_TOWN_VILLAGER, OTHER_ACTOR_KIND, continue_messages, with_outdoor_greetings
 from .shops import SHOP_DESIGN_PROFILE
 from .events import sights_objects, with_draw_rows
 
@@ -299,11 +300,25 @@ def with_room_floors(data):
     return bytes(data)
 
 
+# The demo town's other blocks take two plain combinations of two plain
+# block types (the plain ground of their kind, the empty layout), so that
+# its map shows the picture of each type (make_card_fixture.py's
+# DEMO_MAP_COMBIS).
+TOWN_MAP_COMBIS = {0x140: 39, 0x141: 83}
+
+
+def with_town_map_combis(table):
+    table = bytearray(table)
+    for word, block_type in TOWN_MAP_COMBIS.items():
+        struct.pack_into(">HHbx", table, 6 * word, town_ground(block_type), PLAIN_LAYOUT, block_type)
+    return bytes(table)
+
+
 def town_objects(objs):
     out = []
     for name, data, fields in sights_objects(objs):
         if name == "data_combi_table":
-            data = town_combi_table(data)
+            data = with_town_map_combis(town_combi_table(data))
         elif name == "mFM_ground_model":
             data = with_room_floors(data)
             size = GROUND_MODEL_GFX * 16
@@ -410,12 +425,25 @@ def town_files(res, extra):
     return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
 
 
+# Where the demo town's villagers' houses may stand in a plain block, for the
+# town map's house markers: BOB's (12, 13) among them (make_card_fixture.py's
+# DEMO_VILLAGER).
+TOWN_HOUSE_PLACES = [(12, 13), (12, 5), (4, 8)]
+
+
 def town_building_objects(objs):
-    return store_upper_objects(police_outside_objects(villager_room_objects(town_objects(objs))))
+    return store_upper_objects(police_outside_objects(villager_room_objects(town_objects(objs)))) + [
+        map_house_pos_list([(PLAIN_LAYOUT, TOWN_HOUSE_PLACES)])]
+
+
+# The demo's villagers (looks 0, ELLA and BOB) greet her out of doors with
+# this line, whatever the hour, weather or meeting.
+TOWN_GREETING = b"Hello, neighbour!"
 
 
 def town_disc_messages():
-    return villager_room_messages(police_outside_messages(store_upper_messages(town_messages())))
+    return with_outdoor_greetings(villager_room_messages(police_outside_messages(store_upper_messages(town_messages()))),
+                                  TOWN_GREETING)
 
 
 # ---- the shop grows (stage "shop_renewal") -------------------------------------

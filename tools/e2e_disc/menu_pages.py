@@ -274,6 +274,34 @@ def map_window_objects():
     return out
 
 
+# The house-position list (mMP_house_pos_list): per block-combination name,
+# three places a villager's house may stand (unit x, unit z) with the place
+# of its marker in the block's picture (code % 3 across: left, middle,
+# right; code // 3 down: top, middle, bottom); the list ends with name 952.
+# The plain blocks' combination names its layout, PLAIN_LAYOUT.
+MAP_HOUSE_POS_SIZE, MAP_HOUSE_POS_RECORD, MAP_HOUSE_POS_END = 2424, 12, 952
+
+
+def map_house_code(ux, uz):
+    """The marker's place in the block's picture for a house on unit (ux, uz)."""
+    def third(u):
+        return 0 if u < 6 else 1 if u < 11 else 2
+    return third(ux) + 3 * third(uz)
+
+
+def map_house_pos_list(entries):
+    """mMP_house_pos_list of `entries`, (combination name, up to three
+    (unit x, unit z) places); copied as bytes: the boot turns each name
+    round."""
+    data = bytearray(MAP_HOUSE_POS_SIZE)
+    for i, (name, places) in enumerate(list(entries) + [(MAP_HOUSE_POS_END, [])]):
+        at = MAP_HOUSE_POS_RECORD * i
+        struct.pack_into(">H", data, at, name)
+        for k, (ux, uz) in enumerate(places[:3]):
+            data[at + 2 + 3 * k:at + 5 + 3 * k] = bytes((ux, uz, map_house_code(ux, uz)))
+    return ("mMP_house_pos_list", bytes(data), None)
+
+
 def map_texture_table(symbols):
     """l_map_texture: each block type's picture, the acre tiles round by name order."""
     names = sorted(n for n in symbols if n.startswith("kan_tizu_") and n.endswith("_TA_tex_txt"))

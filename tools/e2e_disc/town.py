@@ -66,11 +66,19 @@ def continue_objects(objs):
     ]
 
 
+# The host's first question's answers, in the order the game reads them:
+# play, the options (clock, sound, rumble, kanji), the town's data (SD card,
+# erasing).
+HOST_MENU_CHOICES = {680: b"Play", 681: b"Options", 682: b"Town data"}
+
+
 def continue_messages():
     code, u16 = make_msg_archive.code, make_msg_archive.u16
+    first, options, data = HOST_MENU_CHOICES
     return {
-        SELECT_MSG_BASE: (b"Welcome back. What now?" + code("CHOICE_ADD", *u16(0)) + code("CHOICE_ADD", *u16(1)) +
-                          code("CHOICE_ADD", *u16(2)) + code("CHOICE", 4, 9) + code("CONTINUE")),
+        SELECT_MSG_BASE: (b"Welcome back. What now?" + code("CHOICE_ADD", *u16(first)) +
+                          code("CHOICE_ADD", *u16(options)) + code("CHOICE_ADD", *u16(data)) + code("CHOICE", 4, 9) +
+                          code("CONTINUE")),
         SELECT_MSG_BASE + 17: b"Who plays?" + code("ORDER", 4, 9, *u16(6)) + code("CHOICE", 255, 0) + code("CONTINUE"),
         # The card work starts at the order and the window waits at the
         # continue until it has answered, as the host's talk does.
@@ -557,6 +565,26 @@ def touch_town_objects(objs):
     controls = struct.pack(">I32h", len(names), *(names + [0] * (32 - len(names))))
     return [(name, controls, [(0, 4, WORD), (4, 64, HALF)]) if name == "test_fd_npc_land_ctrl_actor"
             else (name, data, fields) for name, data, fields in out]
+
+
+# Every greeting the quest manager can pick for a villager of looks 0 out of
+# doors: the meeting kinds' rows for fine, rainy and snowy weather (three
+# texts for each of the four hour kinds) and the moods' rows (five texts).
+OUTDOOR_HELLO_BASES = (1213, 1357, 1285, 1501, 1645, 1429, 1573, 1717, 3099, 3027, 3243, 3171)
+OUTDOOR_MOOD_BASES = (3315, 3345, 3375, 11901)
+
+
+def with_outdoor_greetings(texts, greeting):
+    """texts with `greeting`, ending the talk, as every outdoor greeting of
+    looks 0."""
+    text = greeting + make_msg_archive.code("END")
+    for base in OUTDOOR_HELLO_BASES:
+        for n in range(12):
+            texts[base + n] = text
+    for base in OUTDOOR_MOOD_BASES:
+        for n in range(5):
+            texts[base + n] = text
+    return texts
 
 
 def touch_town_messages():

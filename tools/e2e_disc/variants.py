@@ -9,14 +9,14 @@ import make_ruvex_arc
 
 from .relocation import ANCHOR, DATA_BASE, FixtureError, layout, read_symbols
 from .text import with_message_data
-from .actors import startup_messages
+from .actors import STARTUP_CHOICES, startup_messages
 from .menu_pages import map_texture_table, minimap_tiles
 from .people import with_npc_models, with_people
 from .scenery import scenery_objects, wobblet_figure_objects
 from .rooms import (house_floor_objects, lamp_objects, layout_file, tv_layout_file, tv_objects, with_room_piece_model,
     wobblet_layout_file, wobblet_objects)
 from .sound import AUDIO_ROM_SIZE, sound_files, with_sound
-from .town import (continue_disc_objects, continue_early_messages, continue_messages, continue_objects, errand_choices,
+from .town import (HOST_MENU_CHOICES, continue_disc_objects, continue_early_messages, continue_messages, continue_objects, errand_choices,
     errand_messages, errand_objects, first_day_layout_file, first_day_mark_messages, first_day_mark_objects,
     marks_messages, marks_objects, new_game_disc_messages, new_game_town_objects, sunshine_objects,
     touch_town_messages, touch_town_objects)
@@ -193,7 +193,8 @@ def build(program, nm="nm", objs=None, variant=None):
     # The messages and choices of the console's dialogue.
     extra_texts = startup_messages()
     extra_texts.update(v.messages())
-    choices = v.choices() if v.choices is not None else None
+    # Every disc's host asks his first question with its own answers.
+    choices = {**HOST_MENU_CHOICES, **STARTUP_CHOICES, **(v.choices() if v.choices is not None else {})}
     strings = v.strings() if v.strings is not None else None
     res = with_message_data(res, extra_texts, choices, strings)
     if v.files is not None:

@@ -20,6 +20,7 @@
 #include "m_msg_data.h"
 #include "m_txt.h"
 #include "pc_port_services.h"
+#include "pc_main.h"
 #include "frame/play_neighbours.h"
 #include "libcq/qrand.h"
 #include "Kervane/kervwrap.h"
@@ -116,6 +117,31 @@ bool load_text(Msg_window* w, s32 n) {
     return true;
 }
 
+// A message the disc leaves empty opens an empty window that waits for a
+// press: one line names who was speaking and the number looked for, so the
+// missing text can be found.
+void report_empty(const Msg_window* w, Actor* speaker) {
+    if (w->text_len != 0) return;
+    u8 name[mMsg_STR_LEN];
+    const s32 n = mMsg_actor_name(speaker, name);
+    char shown[mMsg_STR_LEN + 1];
+    s32 k = 0;
+    for (s32 i = 0; i < n; i++) shown[k++] = name[i] >= 0x20 && name[i] < 0x7F ? static_cast<char>(name[i]) : '?';
+    while (k > 0 && shown[k - 1] == ' ') k--;
+    shown[k] = '\0';
+    if (speaker == nullptr) pc_warn("[PC] talk: no message %d on the disc; the window stays empty\n", (int)w->msg_num);
+    else
+        pc_warn("[PC] talk: %s (%04X) has no message %d on the disc; the window stays empty\n", k ? shown : "?",
+                (unsigned)speaker->fg_name, (int)w->msg_num);
+}
+
+// load_text for what a talk shows next, reporting an empty message.
+bool load_talk_text(Msg_window* w, s32 n, Actor* speaker) {
+    if (!load_text(w, n)) return false;
+    report_empty(w, speaker);
+    return true;
+}
+
 // Appends bytes to the page in the current colour; typed characters voice.
 void put_page(Msg_window* w, const u8* p, s32 n, bool voiced) {
     for (s32 i = 0; i < n && w->typed < mMsg_PAGE_SIZE; i++) {
@@ -161,7 +187,7 @@ void go_on(Msg_window* w);
 // Jumps to message n in the middle of the text; a chain of jumps without a
 // typed character is bounded, so no message runs for ever.
 void jump(Msg_window* w, s32 n) {
-    if (++w->jumps > kJumpLimit || !load_text(w, n)) {
+    if (++w->jumps > kJumpLimit || !load_talk_text(w, n, w->speaker)) {
         w->ended = 1;
         return;
     }
@@ -347,7 +373,7 @@ void go_on(Msg_window* w) {
     w->continue_msg_num = -1;
     w->typed = 0;
     // No continue message (or one outside the archive's numbers): the talk ends.
-    if (next < 0 || next > mMsg_MSG_LAST || !load_text(w, next)) set_state(w, S_DISAPPEAR);
+    if (next < 0 || next > mMsg_MSG_LAST || !load_talk_text(w, next, w->speaker)) set_state(w, S_DISAPPEAR);
 }
 
 void normal_frame(Msg_window* w, u16 trigger) {
@@ -455,7 +481,7 @@ s32 mMsg_check_sound_shasho(Msg_window* w) {
 
 s32 mMsg_ChangeMsgData(Msg_window* w, s32 n) {
     w->jumps = 0;
-    if (!load_text(w, n)) return 0;
+    if (!load_talk_text(w, n, w->speaker)) return 0;
     w->typed = 0;
     if (w->main_index == S_IDLE || w->main_index == S_END) set_state(w, S_NORMAL);
     return 1;
@@ -473,7 +499,7 @@ s32 mMsg_request_main_appear(Msg_window* w, Actor* speaker, s32 msg_num) {
         w->idling_req = idling_req;
     }
     w->jumps = 0;
-    if (!load_text(w, msg_num)) return 0;
+    if (!load_talk_text(w, msg_num, speaker)) return 0;
     w->typed = 0;
     w->speaker = speaker;
     w->choice.chose_num = -1;

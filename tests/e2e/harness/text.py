@@ -300,6 +300,62 @@ def map_numbers_shown(col, row, least=0.35):
     return check
 
 
+# The town map's house markers: each in its terrace layer's colour (the
+# program's own), at its block's corner and the place its position code
+# names (the block pictures' corner at (11.7, 45.7) of the window's space,
+# centred with y up, blocks 22 apart).
+MAP_LAYER_COLOURS = ((0xFF, 0x60, 0x40), (0xFF, 0xC0, 0x40), (0x40, 0xA0, 0xFF))
+MAP_MARK_ACROSS, MAP_MARK_DOWN = (5, 13, 17), (-4, -11, -18)
+
+
+def map_house_marker_shown(col, row, code, least=0.6):
+    """A check: a house marker in a layer's colour on block (col, row)
+    where position code `code` puts it: most of its four units each way
+    (8 x 8 pixels of the 640 x 480 shot) within 5 units of that place."""
+    cx = 160 + 11.7 + 22 * col + MAP_MARK_ACROSS[code % 3]
+    cy = 120 - (45.7 - 22 * row + MAP_MARK_DOWN[code // 3])
+
+    def check(pixels):
+        body = pixel_rows(pixels)
+        x0, y0 = round(2 * cx) - 10, round(2 * cy) - 10
+        shown = 0
+        for y in range(y0, y0 + 20):
+            row_px = body[3 * (SCREEN_W * y + x0):3 * (SCREEN_W * y + x0 + 20)]
+            shown += sum(any(max(abs(a - b) for a, b in zip(c, want)) <= 12 for want in MAP_LAYER_COLOURS)
+                         for c in zip(row_px[0::3], row_px[1::3], row_px[2::3]))
+        if shown < least * 64:
+            return "no house marker on block %d,%d near (%.0f, %.0f): %d pixels in a layer's colour, not %d" % (
+                col, row, cx, cy, shown, least * 64)
+        return None
+    return check
+
+
+def map_block_colour(pixels, col, row):
+    """The commonest colour inside block (col, row)'s picture (its middle,
+    clear of the cursor's frame and the marks at its corners)."""
+    body = pixel_rows(pixels)
+    left, top = round(2 * (160 + 11.7 + 22 * col)), round(2 * (120 - 45.7 + 22 * row))
+    counts = {}
+    for y in range(top + 12, top + 32):
+        row_px = body[3 * (SCREEN_W * y + left + 12):3 * (SCREEN_W * y + left + 32)]
+        for c in zip(row_px[0::3], row_px[1::3], row_px[2::3]):
+            counts[c] = counts.get(c, 0) + 1
+    return max(counts, key=counts.get)
+
+
+def map_pictures_differ(*blocks):
+    """A check: the town map shows blocks of other types in other pictures:
+    each of `blocks` ((col, row) pairs, each beside the one before it in
+    the town and of another type) differs from the one before it."""
+    def check(pixels):
+        colours = [map_block_colour(pixels, col, row) for col, row in blocks]
+        for (a, ca), (b, cb) in zip(zip(blocks, colours), zip(blocks[1:], colours[1:])):
+            if ca == cb:
+                return "blocks %d,%d and %d,%d of the map show one picture (%s)" % (a + b + (ca,))
+        return None
+    return check
+
+
 def own_house_label(c):
     """The map's label of the player's own house (255, 75, 40) and its
     blend at the glyphs' edges."""

@@ -369,6 +369,39 @@ protected:
     Msg_window* w = nullptr;
 };
 
+// A talk whose message the disc leaves empty still opens its window, and
+// says once which message it looked for and who was speaking.
+TEST_F(Talk, AnEmptyMessageIsNamedWithItsSpeaker) {
+    Actor villager{};
+    villager.fg_name = 0xE000;
+    struct Case {
+        Actor* speaker;
+        s32 msg;
+        std::string line;
+    };
+    const Case cases[] = {
+        {nullptr, 10, ""},
+        {nullptr, 40, "[PC] talk: no message 40 on the disc; the window stays empty\n"},
+        // Its name as the villager records give it, printable bytes only.
+        {&villager, 41, " (E000) has no message 41 on the disc; the window stays empty\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.msg);
+        testing::internal::CaptureStderr();
+        open(c.msg, c.speaker);
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (c.speaker == nullptr) {
+            EXPECT_EQ(err, c.line);
+        } else {
+            EXPECT_EQ(err.rfind("[PC] talk: ", 0), 0u) << err;
+            EXPECT_NE(err.find(c.line), std::string::npos) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            for (unsigned char ch : err) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7F)) << err;
+        }
+        mMsg_request_main_forceoff();
+    }
+}
+
 TEST_F(Talk, PlainMessageTypesEndsAndCloses) {
     ASSERT_EQ(mMsg_request_main_appear(w, nullptr, 10), 1);
     EXPECT_EQ(mMsg_Get_msg_num(w), 10);

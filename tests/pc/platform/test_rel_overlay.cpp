@@ -560,6 +560,21 @@ TEST_F(RelOverlay, FatalWhenTheMapOrItsAssetsFail) {
     EXPECT_EXIT(pc_rel_overlay_apply_from(&s), testing::ExitedWithCode(1),
                 "재배치 맵 " + path + ": 일반 파일이 아닙니다\\.\n.*" + prefix + "is not a regular file" + how);
     rmdir("PellavineIvra.relmap");
+
+    // In a folder `make demo` set up, the fix is `make demo`: an empty map
+    // would blank the test disc's scenes.
+    pi_test::write_file("arrival.txt", Bytes{'#'});
+    pi_test::write_file("clock.txt", Bytes{'\n'});
+    const std::string demo = "\\.\n'make demo' makes the test disc and its map again for this build\\.";
+    EXPECT_EXIT(pc_rel_overlay_apply_from(&s), testing::ExitedWithCode(1),
+                "재배치 맵 " + path + ": 파일이 없습니다\\.\n'make demo'가 .*" + prefix + "is missing" + demo);
+    pi_test::write_file("PellavineIvra.relmap", bad_magic);
+    EXPECT_EXIT(pc_rel_overlay_apply_from(&s), testing::ExitedWithCode(1), prefix + "is damaged" + demo);
+    std::remove("PellavineIvra.relmap");
+    std::remove("clock.txt");
+    EXPECT_EXIT(pc_rel_overlay_apply_from(&s), testing::ExitedWithCode(1), prefix + "is missing" + how)
+        << "the arrival script alone is no demo folder";
+    std::remove("arrival.txt");
 }
 
 // From a disc image: the main executable and a Yaz0-compressed module.

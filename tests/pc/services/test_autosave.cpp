@@ -455,6 +455,44 @@ TEST_F(Autosave, QuittingWithThePauseMenuOpenSavesAQuietTown) {
     EXPECT_EQ(markers(0), std::make_pair(7, 7));
 }
 
+// The quit popup's line tells what the quit then does: the town saved where
+// the quit saves it, the loss where it does not (autosave off, a talk under
+// the menu, no town being played).
+TEST_F(Autosave, TheQuitPopupSaysWhetherTheQuitSaves) {
+    const std::string saved = "The town is saved before the game closes.";
+    const std::string lost = "Progress since the last save is lost.";
+    EXPECT_EQ(gui::QuitPopupLine(), lost) << "no town being played";
+    make_file(0, fake_.town_id, fake_.town_name);
+    fake_.now = 10000;
+    frame();
+    fake_.paused = true;
+    struct Case {
+        const char* what;
+        s32 autosave;
+        bool message_hidden;
+        const std::string& line;
+    };
+    const Case cases[] = {{"autosave on, a quiet town", 1, true, saved},
+                          {"autosave off", 0, true, lost},
+                          {"a talk under the menu", 1, false, lost}};
+    s32 marker = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_pc_settings.autosave = c.autosave;
+        fake_.message_hidden = c.message_hidden;
+        fake_.marker = ++marker;
+        const std::string line = gui::QuitPopupLine();
+        EXPECT_EQ(line, c.line);
+        const s32 before = markers(0).first;
+        pc_autosave_quit();
+        EXPECT_EQ(markers(0).first == marker, line == saved) << "saved " << before << " -> " << markers(0).first;
+    }
+    g_pc_settings.autosave = 1;
+    fake_.message_hidden = true;
+    g_pc_settings.ui_language = 1;
+    EXPECT_EQ(std::string(gui::QuitPopupLine()), "게임을 닫기 전에 마을을 저장합니다.");
+}
+
 TEST_F(Autosave, BeforeTheFirstVillagerNothingIsWritten) {
     make_file(0, fake_.town_id, fake_.town_name);
     fake_.snapshot_ok = false;

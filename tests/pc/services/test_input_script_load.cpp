@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #include <string>
 
 namespace {
@@ -297,9 +301,21 @@ TEST_F(ScriptLoad, ABadLineStopsTheLoadWithItsFileAndLine) {
     EXPECT_EQ(load("", &ok), "");
     EXPECT_TRUE(ok);
     EXPECT_FALSE(pc_input_script_active());
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(pc_input_script_load("missing.txt"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[INPUT] cannot open script missing.txt\n");
+    // A script that cannot be read says why, in one line.
+    ASSERT_EQ(mkdir("folder.txt", 0755), 0);
+    ASSERT_EQ(mkfifo("fifo.txt", 0644), 0);
+    const std::pair<const char*, const char*> unreadable[] = {
+        {"missing.txt", "[INPUT] cannot open script missing.txt: No such file or directory\n"},
+        {"folder.txt", "[INPUT] cannot open script folder.txt: it is a folder\n"},
+        {"fifo.txt", "[INPUT] cannot open script fifo.txt: it is not a regular file\n"},
+    };
+    for (const auto& [path, line] : unreadable) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(pc_input_script_load(path));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+    }
+    rmdir("folder.txt");
+    std::remove("fifo.txt");
 }
 
 TEST_F(ScriptLoad, TheEventArrayGrowsPastItsFirst64) {

@@ -2,6 +2,7 @@
 tab, the updater, a card that cannot be written, a damaged disc, mended
 names, and the title demo's stage."""
 import os
+import re
 import tempfile
 
 import make_e2e_disc
@@ -170,13 +171,20 @@ def check_update_refused(folder, name):
 # `make demo`'s own set-up (tools/setup_demo.py, which the Makefile's recipe
 # runs) on a folder of the stage's, then its arrival script with the
 # stage's end: at the arrival ANNA stands beside ELLA, her house and the
-# shop in view; she quits from the pause menu, which saves
-# the town. A second set-up on the same folder keeps the saved town (its
-# bytes as the run left them) and she arrives in it again.
+# shop in view; in the fresh town she walks up to ELLA, who stops for her,
+# and A facing her shows ELLA's greeting; she quits from the pause menu,
+# which saves the town. A second set-up on the same folder keeps the saved
+# town (its bytes as the run left them) and she arrives in it again.
 DEMO_SEEN = 1000
-DEMO_END = """%(seen)d POS
-%(seen)d SHOT arrival
-%(quit)d KEY Escape
+DEMO_TALK = """%(seen)d SEEK E000 60    # up to ELLA, who stops to look at her
+%(a)d KEY Space 4       # A facing her
+%(shot)d SHOT talk
+%(over)d TALKEND 600 30
+%(map)d KEY m 10         # the town map, and closed again
+%(map_shot)d SHOT map
+%(map_close)d KEY m 10
+"""
+DEMO_END = """%(quit)d KEY Escape
 %(d1)d KEY Down        # Resume, Multiplayer, Settings, Quit game
 %(d2)d KEY Down
 %(d3)d KEY Down
@@ -185,19 +193,67 @@ DEMO_END = """%(seen)d POS
 %(ok)d KEY Return
 %(last)d QUIT            # not reached: the quit popup ends the run
 """
+# Where the talk shows: a line naming the villager and the message the
+# disc lacks.
+DEMO_NO_MESSAGE = "[PC] talk: "
 
 
-def demo_script(folder, path):
+def demo_script(folder, path, talk=False):
     """The arrival script setup_demo.py left in the folder, with the stage's
-    end after it."""
+    end after it (the walk up to ELLA and the talk first with `talk`)."""
     import setup_demo
     with open(os.path.join(folder, setup_demo.ARRIVAL), encoding="utf-8") as f:
         text = f.read()
     s = DEMO_SEEN
+    if talk:
+        # The host's first question with its answers, before the first is chosen.
+        text = re.sub(r"^(\d+) CHOOSE 0 900", lambda m: "%d SHOT question\n%s" % (int(m[1]) - 1, m[0]), text,
+                      count=1, flags=re.M)
+    text += "\n%d POS\n%d SHOT arrival\n" % (s, s)
+    if talk:
+        text += DEMO_TALK % dict(seen=s + 10, a=s + 80, shot=s + 140, over=s + 150, map=s + 160, map_shot=s + 200,
+                                 map_close=s + 210)
+        s += 230
     with open(path, "w", encoding="utf-8") as f:
-        f.write(text + "\n" + DEMO_END % dict(seen=s, quit=s + 20, d1=s + 30, d2=s + 35, d3=s + 40, ret=s + 50,
-                                              right=s + 60, ok=s + 70, last=s + 80))
+        f.write(text + DEMO_END % dict(quit=s + 20, d1=s + 30, d2=s + 35, d3=s + 40, ret=s + 50,
+                                       right=s + 60, ok=s + 70, last=s + 80))
     return path
+
+
+def demo_town_clock(folder, name):
+    """(the time card A's town was saved, its clock marks time_back and
+    clock_changed) as the game takes the town."""
+    import card_layout
+    import check_card
+    import setup_demo
+    with open(os.path.join(folder, setup_demo.TOWN_FILE), "rb") as f:
+        img = check_card.usable_copy(f.read())
+    if img is None:
+        raise Failure("%s: card A's town fails the card checks" % name)
+    return setup_demo.saved_time(img), img[card_layout.TIME_BACK], img[card_layout.CLOCK_CHANGED]
+
+
+def demo_clock_at(lines, frame, name):
+    """The game's time in the [POS] listing of `frame`, as the save keeps it."""
+    for line in lines:
+        m = re.match(r"\[POS\] frame %d time (\d+)-(\d+)-(\d+) (\d+):(\d+):(\d+) " % frame, line)
+        if m:
+            return tuple(int(v) for v in m.groups())
+    raise Failure("%s: no time listed at frame %d" % (name, frame))
+
+
+def check_demo_clock(folder, before, out_lines, name):
+    """The clock went on from the save: the arrival's time no earlier than
+    the town's save before the start, and the town saved again with neither
+    clock mark set."""
+    shown = demo_clock_at(out_lines, DEMO_SEEN, name)
+    if shown < before:
+        raise Failure("%s: the clock showed %s, before the save at %s" % (name, shown, before))
+    after, time_back, clock_changed = demo_town_clock(folder, name)
+    if time_back or clock_changed:
+        raise Failure("%s: the saved town has time_back %d and clock_changed %d" % (name, time_back, clock_changed))
+    if after < shown:
+        raise Failure("%s: the town was saved at %s, before the arrival at %s" % (name, after, shown))
 
 
 def run_demo(program, name, keep):
@@ -225,11 +281,23 @@ def run_demo(program, name, keep):
                 else:
                     with open(os.path.join(folder, "settings.ini"), "w", encoding="utf-8") as f:
                         f.write(SETTINGS % (0 if fast else 1))
-                script = demo_script(folder, os.path.join(root, "demo_%s.txt" % label))
-                out_lines, err_lines = start_program(program, folder, script, ["--autosave"], fast, run_name,
+                fresh = start == "first"
+                script = demo_script(folder, os.path.join(root, "demo_%s_%s.txt" % (label, start)), talk=fresh)
+                # The options the recipe reads from the folder after the set-up.
+                with open(os.path.join(folder, setup_demo.CLOCK), encoding="utf-8") as f:
+                    clock = f.read().split()
+                before = demo_town_clock(folder, run_name)[0]
+                out_lines, err_lines = start_program(program, folder, script, clock + ["--autosave"], fast, run_name,
                                                      ("%s_out.txt" % start, "%s_err.txt" % start))
-                check_log(dict(stage, script=script), out_lines, err_lines, run_name)
-                check_shots(stage, folder, run_name)
+                check_demo_clock(folder, before, out_lines, run_name)
+                run_stage = dict(stage, script=script)
+                if fresh:
+                    run_stage.update(order=stage["talk_order"], shots=dict(stage["shots"], **stage["talk_shots"]))
+                check_log(run_stage, out_lines, err_lines, run_name)
+                check_shots(run_stage, folder, run_name)
+                missing = [line for line in err_lines if line.startswith(DEMO_NO_MESSAGE)]
+                if missing:
+                    raise Failure("%s: %s" % (run_name, missing[0].rstrip()))
                 # ELLA goes about her day: beside ANNA at the fresh town's arrival.
                 check_people(stage if start == "first" else {}, out_lines, folder, run_name)
                 check_scenery(stage, out_lines, folder, run_name)
@@ -239,6 +307,6 @@ def run_demo(program, name, keep):
                     town = f.read()
                 elif f.read() != town:
                     raise Failure("the %s run saved another town than the first" % label)
-    except (Failure, make_e2e_disc.FixtureError) as e:
+    except (Failure, make_e2e_disc.FixtureError, setup_demo.SetupError) as e:
         return stage_ended(name, root, keep, e)
     return stage_ended(name, root, keep)

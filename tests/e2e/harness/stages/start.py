@@ -26,7 +26,8 @@ from ..lines import arrival_of, ending, exact, line_edit_result, loaded_all_asse
 from ..pictures import (
     all_black, floor_below, ground_under_sky, noon_sky_colours, one_sky_colour, pad_labels_shown, paused_over_sky,
     sky_corners, touch_icons_shown, upright_buttons_shown, upright_message_placed)
-from ..text import MSG_TEXT_AT, all_of, dark_text, name_ink, talk_window, text_at, white_text
+from ..text import (MSG_TEXT_AT, all_of, dark_text, map_blocks_shown, map_house_marker_shown, map_numbers_shown,
+    map_pictures_differ, name_ink, talk_window, text_at, white_text)
 
 STAGES = {
     "title": {
@@ -530,12 +531,15 @@ STAGES = {
             exact("[PC] npc D066: talk 2513"),
             ending(": choice 1 of 2"),
             exact("[PC] startup: erase result 0"),
-            ending("frame 701: talk over"),
+            ending("frame 762: talk over"),
             exact("[PC] startup: card checked again, next scene 19"),
             exact("[PC] play_init: scene 19"),
         ],
         # The erase took the town file off card A.
         "gone": [os.path.join("save", "card_a", card_layout.FILE)],
+        # What the card holds, in the game's own words, and what he offers.
+        "shots": {"problem": talk_window(list(make_e2e_disc.STARTUP_BROKEN_LINES),
+                                         [make_e2e_disc.STARTUP_CHOICES[683], make_e2e_disc.STARTUP_CHOICES[684]])},
     },
     "room": {
         "order": [
@@ -651,8 +655,34 @@ STAGES = {
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
+        # The fresh town's run: A facing ELLA opens the talk.
+        "talk_order": [
+            exact("[PC] play_init: scene 27"),
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame %d scene 7" % DEMO_SEEN),
+            ("the talk", lambda line: line.startswith("[PC] player: action ") and line.rstrip().endswith(" -> 66")),
+            ending(": saved shots/talk.ppm"),
+            ending(": talk over"),
+            exact("[MINIMAP] map opened"),
+            exact("[PAUSE] Quit confirmed"),
+            exact("[AUTOSAVE] on quitting (card A)"),
+        ],
         "quit_line": "[PAUSE] Quit confirmed",
         "shots": {"arrival": None},
+        # Her greeting in the message window.
+        "talk_shots": {"talk": talk_window([make_e2e_disc.TOWN_GREETING]),
+                       # The host's first question, answered by what it offers.
+                       "question": talk_window([b"Welcome back. What now?"],
+                                               list(make_e2e_disc.HOST_MENU_CHOICES.values())),
+                       # The map over her block (column 2, row 1), its block
+                       # pictures (the town's two block types in turn, each in
+                       # its own), BOB's house marker in the block west of hers.
+                       "map": all_of(map_blocks_shown(), map_numbers_shown(2, 1),
+                                     map_pictures_differ((0, 0), (1, 0), (1, 1), (0, 1), (0, 2), (0, 3), (0, 4), (0, 5), (1, 5)),
+                                     map_house_marker_shown(make_card_fixture.DEMO_VILLAGER_GRID % 5,
+                                                            make_card_fixture.DEMO_VILLAGER_GRID // 5,
+                                                            make_e2e_disc.map_house_code(
+                                                                *make_card_fixture.DEMO_VILLAGER[3])))},
         # ANNA beside ELLA, out of her house; her house and the shop.
         "people": [("arrival", DEMO_SEEN, [0, make_card_fixture.HOME_VILLAGER])],
         "scenery": [("arrival", DEMO_SEEN, [("my_house", 0x5800), ("shop", 0x5804)])],
