@@ -127,7 +127,6 @@ void report_empty(const Msg_window* w, Actor* speaker) {
     char shown[mMsg_STR_LEN + 1];
     s32 k = 0;
     for (s32 i = 0; i < n; i++) shown[k++] = name[i] >= 0x20 && name[i] < 0x7F ? static_cast<char>(name[i]) : '?';
-    while (k > 0 && shown[k - 1] == ' ') k--;
     shown[k] = '\0';
     if (speaker == nullptr) pc_warn("[PC] talk: no message %d on the disc; the window stays empty\n", (int)w->msg_num);
     else

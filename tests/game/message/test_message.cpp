@@ -35,6 +35,7 @@
 #include "message/m_msg_data.h"
 #include "message/m_string.h"
 #include "message/m_txt.h"
+#include "villagers/m_npc.h"
 #include "pc_main.h"
 #include "pc_platform.h"
 #include "pc_settings.h"
@@ -374,6 +375,12 @@ protected:
 TEST_F(Talk, AnEmptyMessageIsNamedWithItsSpeaker) {
     Actor villager{};
     villager.fg_name = 0xE000;
+    static Animal_info record{};
+    memcpy(record.id.name, "E\x1F ~\x7F ", 6);
+    Npc_actor resident{};
+    resident.actor.part = ACTOR_PART_NPC;
+    resident.actor.fg_name = 0xE001;
+    resident.animal_info = &record;
     struct Case {
         Actor* speaker;
         s32 msg;
@@ -382,22 +389,19 @@ TEST_F(Talk, AnEmptyMessageIsNamedWithItsSpeaker) {
     const Case cases[] = {
         {nullptr, 10, ""},
         {nullptr, 40, "[PC] talk: no message 40 on the disc; the window stays empty\n"},
-        // Its name as the villager records give it, printable bytes only.
-        {&villager, 41, " (E000) has no message 41 on the disc; the window stays empty\n"},
+        // Its name as the villager records give it, printable bytes only:
+        // with no records, the game's no-name name, whose first five bytes
+        // are the game's own characters outside ASCII.
+        {&villager, 41, "[PC] talk: ?????B (E000) has no message 41 on the disc; the window stays empty\n"},
+        // A record's name: a control byte and DEL shown as '?', a space and
+        // '~' as they are, the trailing space left out.
+        {&resident.actor, 42, "[PC] talk: E? ~? (E001) has no message 42 on the disc; the window stays empty\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.msg);
         testing::internal::CaptureStderr();
         open(c.msg, c.speaker);
-        const std::string err = testing::internal::GetCapturedStderr();
-        if (c.speaker == nullptr) {
-            EXPECT_EQ(err, c.line);
-        } else {
-            EXPECT_EQ(err.rfind("[PC] talk: ", 0), 0u) << err;
-            EXPECT_NE(err.find(c.line), std::string::npos) << err;
-            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-            for (unsigned char ch : err) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7F)) << err;
-        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
         mMsg_request_main_forceoff();
     }
 }
