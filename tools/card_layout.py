@@ -55,6 +55,12 @@ PASSPORT_PLAYER = 32
 MAX_FILES = 127
 
 
+def game_time(data, at=HEADER_TIME):
+    """The game time of 8 bytes at `at` (the save's own by default): second,
+    minute, hour, day, weekday, month, year."""
+    return struct.unpack_from("<6BH", data, at)
+
+
 def word_sum(data):
     """The 16-bit sum of little-endian words; an odd last byte counts as a
     low byte."""

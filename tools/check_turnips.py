@@ -40,16 +40,11 @@ def ordinal(year, month, day):
     return datetime.date(year + 400, month, day).toordinal()
 
 
-def game_time(data, at):
-    sec, minute, hour, day, weekday, month, year = struct.unpack_from("<6BH", data, at)
-    return sec, minute, hour, day, weekday, month, year
-
-
 def check(image):
     broken = []
     prices = struct.unpack_from("<7H", image, KABU)
     (market,) = struct.unpack_from("<H", image, KABU + 14)
-    sec, minute, hour, day, weekday, month, year = game_time(image, KABU + 16)
+    sec, minute, hour, day, weekday, month, year = L.game_time(image, KABU + 16)
     p0 = prices[0]
     if not 70 <= p0 <= 130:
         broken.append("Sunday price %d" % p0)
@@ -63,7 +58,7 @@ def check(image):
     if weekday != 0 or (hour, minute, sec) != (0, 0, 0):
         broken.append("week start %d-%d-%d %02d:%02d:%02d weekday %d is not a Sunday's start"
                       % (year, month, day, hour, minute, sec, weekday))
-    s = game_time(image, L.HEADER_TIME)
+    s = L.game_time(image)
     try:
         saved = ordinal(s[6], s[5], s[3])
         if not start <= saved < start + 7:

@@ -1086,7 +1086,7 @@ def bridge_town_image():
     img = town_day_image()
     bx, bz = RIVER_BLOCK
     struct.pack_into("<H", img, COMBI_WORDS + 2 * (bz * 7 + bx), BRIDGE_RIVER_COMBI)
-    _, _, _, day, _, month, year = struct.unpack("<BBBBBBH", SAVE_TIME)
+    _, _, _, day, _, month, year = L.game_time(SAVE_TIME, 0)
     struct.pack_into("<BBBxHBB", img, ADDED_BRIDGE, bx, bz, BRIDGE_BOOKED, year, month, day)
     # Renewed as the town was saved: the start grows no weeds where the
     # bridge would stand.

@@ -26,7 +26,6 @@ import argparse
 import datetime
 import os
 import stat
-import struct
 import sys
 import tempfile
 import time
@@ -105,7 +104,7 @@ def town_image(path):
 def saved_time(img):
     """(year, month, day, hour, minute, second) of the town image's save, or
     None when its time field holds no time."""
-    sec, minute, hour, day, _, month, year = struct.unpack_from("<BBBBBBH", img, card_layout.HEADER_TIME)
+    sec, minute, hour, day, _, month, year = card_layout.game_time(img)
     try:
         datetime.datetime(year, month, day, hour, minute, sec)
     except ValueError:

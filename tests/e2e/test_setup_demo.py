@@ -195,10 +195,10 @@ if __name__ == "__main__":
 
 
 class MakeRecipes(unittest.TestCase):
-    """`make run` and `make demo` on a copy of the Makefile with a stand-in
-    program and set-up: a step that stops with its own message (status 1 or
-    2) ends make without make's "Error" line and with a status that is not
-    0; a crash keeps make's line."""
+    """`make run` and `make demo` on a copy of the Makefile whose program and
+    set-up are small scripts that end as each case asks: a step that stops
+    with its own message (status 1 or 2) ends make without make's "Error"
+    line and with a status that is not 0; a crash keeps make's line."""
 
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="pi-make-recipes-")

@@ -110,14 +110,16 @@ void mend_orders(Private_info& p, Mend& m) {
     }
 }
 
+// A design's palette past the 16: the editor and the drawing take its low
+// four bits.
+void mend_palette(Original_data& d, Mend& m) {
+    if (d.palette < mNW_PALETTE_NUM) return;
+    d.palette &= mNW_PALETTE_NUM - 1;
+    m.note(kPalette);
+}
+
 void mend_designs(Private_info& p, Mend& m) {
-    for (u8(&design)[544] : p.design) {
-        Original_data* d = reinterpret_cast<Original_data*>(design);
-        if (d->palette < mNW_PALETTE_NUM) continue;
-        // The editor and the drawing take the low four bits.
-        d->palette &= mNW_PALETTE_NUM - 1;
-        m.note(kPalette);
-    }
+    for (u8(&design)[544] : p.design) mend_palette(*reinterpret_cast<Original_data*>(design), m);
     // Each design once; or all zero, as a cleared record holds it until a
     // new player's order is set.
     u8 seen = 0, any = 0;
@@ -264,11 +266,7 @@ s32 mFRm_RepairLand(Save* save) {
     name(save->land_name, LAND_NAME_LEN, m);
     // The town's own eight designs: the same palettes.
     Original_data* town = reinterpret_cast<Original_data*>(reinterpret_cast<u8*>(save) + SAVE_TOWN_DESIGN_OFFSET);
-    for (s32 k = 0; k < 8; k++) {
-        if (town[k].palette < mNW_PALETTE_NUM) continue;
-        town[k].palette &= mNW_PALETTE_NUM - 1;
-        m.note(kPalette);
-    }
+    for (s32 k = 0; k < 8; k++) mend_palette(town[k], m);
     s32 total = 0;
     for (s32 c = 0; c < kChangeNum; c++) {
         if (m.count[c] == 0) continue;

@@ -59,7 +59,6 @@ PC_DATA_OBJECT(cal_win_stick2_tex);
 
 namespace {
 
-constexpr u32 G_MTX_MODEL_LOAD = 0xDA380003u;
 constexpr u32 G_PRIMCOLOR = 0xFA000000u;
 constexpr u32 G_ENVCOLOR = 0xFB000000u;
 constexpr u32 G_CALL = 0xDE000000u;
@@ -96,15 +95,7 @@ struct Pen {
     Graph* graph;
     THA_GA* list;
 
-    void at(f32 x, f32 y, f32 sx = 1.0f) {
-        Matrix_push();
-        Matrix_scale(16.0f, 16.0f, 1.0f, 0);
-        Matrix_translate(x, y, 140.0f, 1);
-        if (sx != 1.0f) Matrix_scale(sx, 1.0f, 1.0f, 1);
-        TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
-        Matrix_pull();
-        if (mtx != nullptr) gfx_buf_append(list, G_MTX_MODEL_LOAD, gfx_addr(mtx));
-    }
+    void at(f32 x, f32 y, f32 sx = 1.0f) { mSM_load_plane_matrix(graph, list, x, y, sx, 1.0f); }
     void model(const Gfx* m) { mSM_draw_model_list(list, m); }
     void prim(const u8 c[3], u32 a = 255) { gfx_buf_append(list, G_PRIMCOLOR, rgba(c[0], c[1], c[2], a)); }
     void env(const u8 c[3]) { gfx_buf_append(list, G_ENVCOLOR, rgba(c[0], c[1], c[2], 255)); }

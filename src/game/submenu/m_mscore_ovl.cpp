@@ -244,7 +244,6 @@ void mMS_mscore_ovl_move(Submenu* submenu) {
 void mMS_MScore_draw_init(void) {}
 
 namespace {
-constexpr u32 G_MTX_MODEL_LOAD = 0xDA380003u;
 constexpr u32 G_PRIMCOLOR = 0xFA000000u;
 constexpr u32 G_ENVCOLOR = 0xFB000000u;
 constexpr u32 G_SEGMENT = 0xDB060000u;
@@ -263,15 +262,7 @@ struct Pen {
     Graph* graph;
     THA_GA* list;
 
-    void at(f32 x, f32 y, f32 scale = 1.0f) {
-        Matrix_push();
-        Matrix_scale(16.0f, 16.0f, 1.0f, 0);
-        Matrix_translate(x, y, 140.0f, 1);
-        if (scale != 1.0f) Matrix_scale(scale, scale, 1.0f, 1);
-        TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
-        Matrix_pull();
-        if (mtx != nullptr) gfx_buf_append(list, G_MTX_MODEL_LOAD, gfx_addr(mtx));
-    }
+    void at(f32 x, f32 y, f32 scale = 1.0f) { mSM_load_plane_matrix(graph, list, x, y, scale, scale); }
     void model(const Gfx* m) { mSM_draw_model_list(list, m); }
     void prim(u32 c) { gfx_buf_append(list, G_PRIMCOLOR, c); }
     void env(u32 c) { gfx_buf_append(list, G_ENVCOLOR, c); }

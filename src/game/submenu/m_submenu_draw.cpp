@@ -112,6 +112,16 @@ void mSM_set_char_matrix(Graph* graph) {
     if (mtx != nullptr) gfx_buf_append(menu_list(graph), G_MTX_MODEL_LOAD, gfx_addr(mtx));
 }
 
+void mSM_load_plane_matrix(Graph* graph, THA_GA* list, f32 x, f32 y, f32 sx, f32 sy) {
+    Matrix_push();
+    Matrix_scale(16.0f, 16.0f, 1.0f, 0);
+    Matrix_translate(x, y, 140.0f, 1);
+    if (sx != 1.0f || sy != 1.0f) Matrix_scale(sx, sy, 1.0f, 1);
+    TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
+    Matrix_pull();
+    if (mtx != nullptr) gfx_buf_append(list, G_MTX_MODEL_LOAD, gfx_addr(mtx));
+}
+
 void mSM_draw_model_list(THA_GA* list, const Gfx* model) {
     if (list == nullptr || model == nullptr) return;
     gfx_buf_append(list, 0xDB060000u | (mSM_MODEL_SEGMENT * 4), gfx_addr(model));

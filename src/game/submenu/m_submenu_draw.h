@@ -54,6 +54,10 @@ void mSM_draw_model(Graph* graph, const Gfx* model);
 struct THA_GA;
 // The same into another of the frame's lists.
 void mSM_draw_model_list(THA_GA* list, const Gfx* model);
+// Loads into the list the model matrix of a piece placed at (x, y) of the
+// menus' plane (16 units a point, depth 140), scaled by (sx, sy) about that
+// point. Nothing when the frame's matrices have run out.
+void mSM_load_plane_matrix(Graph* graph, THA_GA* list, f32 x, f32 y, f32 sx, f32 sy);
 // A window over its background: the draw mode's model, the background's tile
 // drifting against the menus' scroll (segment 8), its palette (9) and texture
 // (11), then the window's model, which draws the background through them.
