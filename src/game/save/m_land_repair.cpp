@@ -266,7 +266,7 @@ s32 mFRm_RepairLand(Save* save) {
     name(save->land_name, LAND_NAME_LEN, m);
     // The town's own eight designs: the same palettes.
     Original_data* town = reinterpret_cast<Original_data*>(reinterpret_cast<u8*>(save) + SAVE_TOWN_DESIGN_OFFSET);
-    for (s32 k = 0; k < 8; k++) mend_palette(town[k], m);
+    for (s32 k = 0; k < mNW_ORIGINAL_NUM; k++) mend_palette(town[k], m);
     s32 total = 0;
     for (s32 c = 0; c < kChangeNum; c++) {
         if (m.count[c] == 0) continue;
