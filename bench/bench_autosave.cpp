@@ -37,6 +37,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 namespace {
 

@@ -20,6 +20,8 @@
 
 #include <cstring>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 void mPO_post_office_init(void);
 void mPr_ClearMotherMailInfo(u8* record);

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 namespace pi_bench {
 

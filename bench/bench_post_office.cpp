@@ -15,6 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include "save/m_flashrom_types.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

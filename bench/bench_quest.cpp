@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
+#include "villagers/m_quest_types.h"
 
 extern u16 mSP_ftr_list_a[113], mSP_ftr_list_b[114], mSP_ftr_list_c[113];
 extern u16 mSP_diary_list_a[6];

@@ -30,6 +30,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 extern cKF_Skeleton_R cKF_bs_r_int_rul_tent_fire01;
 extern cKF_Animation_R cKF_ba_r_int_rul_tent_fire01;

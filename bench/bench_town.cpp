@@ -40,6 +40,8 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "villagers/m_npc_record_types.h"
 
 namespace {
 

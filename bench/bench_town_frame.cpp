@@ -52,6 +52,7 @@
 #include <ctime>
 #include <memory>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 extern s32 g_pc_skip_draw;
 

@@ -13,6 +13,7 @@
 #include "field/m_field_actor_bg.h"
 #include "field/m_field_make.h"
 #include "pc_boot_fixup.h"
+#include "player_records/m_home_info_types.h"
 
 namespace {
 

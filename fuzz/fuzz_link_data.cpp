@@ -13,6 +13,8 @@
 #include "frame/m_common_data.h"
 #include "player_records/m_home.h"
 #include "villagers/m_npc_record.h"
+#include "villagers/m_npc_added_types.h"
+#include "player_records/m_private_types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     common_data_init();

@@ -11,6 +11,8 @@
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_npc_mail.h"
 #include "villagers/m_post_office.h"
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     u8 body[MAIL_BODY_LEN];

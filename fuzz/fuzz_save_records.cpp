@@ -10,6 +10,7 @@
 #include "player_records/m_home.h"
 #include "villagers/m_mail.h"
 #include "player_records/m_private.h"
+#include "player_records/m_private_types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     u16 text[96];

@@ -14,6 +14,9 @@
 #include "submenu/m_map_ovl.h"
 
 #include "fuzz_save_reader.h"
+#include "camera_events/m_event_records_types.h"
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -17,6 +17,7 @@
 #include "pc_main.h"
 
 #include <cmath>
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include "villagers/m_post_office_types.h"
 
 using namespace bg_item_test;
 

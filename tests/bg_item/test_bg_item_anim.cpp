@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 using namespace bg_item_test;
 

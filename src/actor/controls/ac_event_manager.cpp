@@ -37,6 +37,7 @@
 #include "pc_main.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 namespace {
 constexpr u16 kEventBlockKind = 0x8000;
@@ -333,7 +334,7 @@ bool block_shown(Game_play* play, s32 bx, s32 bz) {
 bool regist_returning_villager() {
     mGH_check_delete();
     if (!mGH_check_birth()) return false;
-    const u16 who = common_data.save.save.return_animal.npc_id;
+    const u16 who = Save_Get(return_animal).npc_id;
     if (who < 0xE000 || who > 0xEFFF) return false;
     if (mNpc_GetSameMaskNpc(mEvMN_RETURN_NPC) != nullptr) return true;
     return mNpc_RegistMaskNpc(mEvMN_RETURN_NPC, who, 0) != 0;
@@ -722,7 +723,7 @@ void gohome_mask_start(void) {
 
 void regist_mask_maskcat(void) {
     if (mNpc_GetSameMaskNpc(0xD075) != nullptr) return;
-    mNpc_RegistMaskNpc(0xD075, 0xD075, static_cast<u16>(0x2400 + common_data.save.save.mask_cat.cloth_index));
+    mNpc_RegistMaskNpc(0xD075, 0xD075, static_cast<u16>(0x2400 + Save_Get(mask_cat).cloth_index));
 }
 
 // ---- queries ----

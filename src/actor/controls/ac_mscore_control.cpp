@@ -18,6 +18,7 @@
 #include "villagers/m_town_tune.h"
 
 #include <cstdint>
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -28,6 +28,8 @@
 #include "sound/m_bgm_pscomp.h"
 #include "sound/s_audio.h"
 #include "villagers/m_npc.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 void (*aBTD_sound_trg)(u16 se, const xyz_t* pos) = sAdo_OngenTrgStart;
 void (*aBTD_player_wait)(Game_play* play) = mPlib_request_main_wait_type3;

@@ -9,6 +9,7 @@
 #include "actors/m_clip.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
+#include "camera_events/m_event_records_types.h"
 
 const u8 aBRD_good_ux[aBRD_GOODS_NUM] = {2, 4, 2};
 const u8 aBRD_good_uz[aBRD_GOODS_NUM] = {2, 2, 4};
@@ -54,7 +55,7 @@ void aBRD_actor_move(Actor*, Game_play*) {}
 }  // namespace
 
 Broker_record* aBRD_record(void) {
-    return reinterpret_cast<Broker_record*>(common_data.save.save.event_save.special_event.data);
+    return reinterpret_cast<Broker_record*>(Save_Get(event_save).special_event.data);
 }
 
 u16 aBRD_unit_to_item(s32 ux, s32 uz) {

@@ -23,6 +23,7 @@
 #include "player_records/m_shop.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "message/m_msg.h"
 #include "player_records/m_private.h"
 #include "player_records/m_shop.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ void aEART_actor_init(Actor* a, Game_play* play) { aEVN_actor_init(a, play); }
 }  // namespace
 
 aEART_record* aEART_record_p(void) {
-    return reinterpret_cast<aEART_record*>(common_data.save.save.event_save.special_event.data);
+    return reinterpret_cast<aEART_record*>(Save_Get(event_save).special_event.data);
 }
 
 s32 aEART_given(void) {

@@ -15,6 +15,7 @@
 #include "services/m_lib.h"
 
 #include <initializer_list>
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "message/m_msg.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_shop.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr u16 kMoneyBag = 0x2101;
 
 Peddler* of(Actor* a) { return reinterpret_cast<Peddler*>(a); }
 Msg_window* win() { return mMsg_Get_base_window_p(); }
-s32* trade_count() { return reinterpret_cast<s32*>(common_data.save.save.event_save.special_event.data); }
+s32* trade_count() { return reinterpret_cast<s32*>(Save_Get(event_save).special_event.data); }
 
 void act1_init(Peddler*, Game_play*) { mMsg_request_main_appear_wait_type1(win()); }
 void act1(Peddler* p, Game_play* play) {

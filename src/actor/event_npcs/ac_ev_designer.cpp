@@ -24,6 +24,7 @@
 #include "services/m_lib.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 
@@ -365,7 +366,7 @@ void aEDSN_actor_init(Actor* a, Game_play* play) { aEVN_actor_init(a, play); }
 }  // namespace
 
 aEDSN_record* aEDSN_record_p(void) {
-    return reinterpret_cast<aEDSN_record*>(common_data.save.save.event_save.special_event.data);
+    return reinterpret_cast<aEDSN_record*>(Save_Get(event_save).special_event.data);
 }
 
 s32 aEDSN_game_word(const Ev_Designer_actor* d, s32 n) {

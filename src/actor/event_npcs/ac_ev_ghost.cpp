@@ -31,6 +31,8 @@
 
 #include <cmath>
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "player/m_player_lib.h"
 #include "player_records/m_private.h"
 #include "pc_main.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ Msg_window* win() { return mMsg_Get_base_window_p(); }
 Personal_id* met_slot() {
     const u8 no = common_data.player_no;
     if (no > 4) return nullptr;
-    return &common_data.save.save.event_save.kabu_peddler[no];
+    return &Save_Get(event_save).kabu_peddler[no];
 }
 bool has_met() {
     const Personal_id* slot = met_slot();

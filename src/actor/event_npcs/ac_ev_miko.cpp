@@ -20,6 +20,7 @@
 #include "player_records/m_shop.h"
 #include "services/m_lib.h"
 #include "villagers/m_mail.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

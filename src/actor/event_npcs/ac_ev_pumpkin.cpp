@@ -19,6 +19,7 @@
 #include "player_records/m_pockets.h"
 #include "player_records/m_shop.h"
 #include "submenu/m_submenu.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

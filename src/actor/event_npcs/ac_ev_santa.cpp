@@ -15,6 +15,7 @@
 #include "player_records/m_shop.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 const aESNT_talk aESNT_talk_data[24] = {
     {1983, 0}, {1984, 0}, {1985, 0}, {1986, 0}, {1987, 0}, {1988, 0}, {1978, 5},  {1977, 0},

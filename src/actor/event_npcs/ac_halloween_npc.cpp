@@ -19,6 +19,7 @@
 #include "submenu/m_submenu.h"
 #include "villagers/m_npc_default.h"
 #include "villagers/m_npc_name.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include "player_records/m_private.h"
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_npc_name.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

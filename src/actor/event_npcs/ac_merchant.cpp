@@ -15,6 +15,7 @@
 #include "submenu/m_submenu.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 aMRC_visit_words aMRC_visit;
 

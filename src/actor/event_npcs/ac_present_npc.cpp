@@ -23,6 +23,7 @@
 #include "player_records/m_pockets.h"
 #include "villagers/m_npc_name.h"
 #include "pc_main.h"
+#include "camera_events/m_event_records_types.h"
 
 namespace {
 

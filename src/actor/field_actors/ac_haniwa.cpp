@@ -38,6 +38,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 void (*aHNW_sys_sound)(u16 se) = sAdo_SysTrgStart;
 

@@ -28,6 +28,8 @@
 
 #include <cmath>
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 alignas(32) u8 aPT_card_buffer[aPT_CARD_SIZE];
 void (*aPT_sys_lev_start)(u8 num) = sAdo_SysLevStart;

@@ -37,6 +37,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <cstdlib>
+#include "villagers/m_npc_added_types.h"
+#include "player_records/m_private_types.h"
 
 // The shrine's models, textures and shadow come with the game data; until
 // they are in, the lists only end.
@@ -171,7 +173,7 @@ void card_choice(Structure_actor* s, Game_play* play) {
     if (mLd_PlayerManKindCheck()) {
         continue_with(aSHR_MSG_CARD_VISITOR);
         aSHR_setup_action(s, play, aSHR_ACT_TALK_END);
-    } else if (common_data.save.save.new_comer.flag != 0) {
+    } else if (Save_Get(new_comer).flag != 0) {
         // One newcomer at a time: the card exchange waits until it has moved in.
         continue_with(aSHR_MSG_CARD_NEWCOMER);
         aSHR_setup_action(s, play, aSHR_ACT_TALK_END);

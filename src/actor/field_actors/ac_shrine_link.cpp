@@ -33,6 +33,8 @@
 #include "Kervane/kervwrap.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 alignas(32) u8 aSHR_card_buffer[aSHR_CARD_SIZE];
 alignas(32) u8 aSHR_decode_buffer[aSHR_DECODE_SIZE];
@@ -451,7 +453,7 @@ s32 aSHR_influence_updata(const u8* reply, u32 size, aSHR_letter* out) {
     for (s32 pl = 0; pl < 4; pl++) {
         const Private_info& who = common_data.save.save.private_info[pl];
         if (std::memcmp(&who.personal_id, &pid, sizeof(Personal_id)) != 0) continue;
-        if (common_data.save.save.post_office.keep_mail_sum > 4) break;
+        if (Save_Get(post_office).keep_mail_sum > 4) break;
         Mail mail{};
         mMl_clear_mail(&mail);
         mMl_set_to_plname(&mail.to, &who.personal_id);

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include "player_records/m_private_types.h"
 
 void (*aSIGN_sound_trg)(u16 num, const xyz_t* pos) = sAdo_OngenTrgStart;
 

@@ -13,6 +13,7 @@
 #include "player_records/m_private.h"
 #include "pc_data_objects.h"
 #include "services/m_lib.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

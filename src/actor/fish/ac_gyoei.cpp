@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 u32 mFI_BkNum2BlockKind(s32 block_x, s32 block_z);
 s32 mFI_Wpos2BlockNum(s32* block_x, s32* block_z, xyz_t wpos);

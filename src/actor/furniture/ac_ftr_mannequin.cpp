@@ -12,6 +12,8 @@
 #include "player_records/m_home.h"
 #include "submenu/m_needlework.h"
 #include "pc_main.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 #define aFU_ROWS(X) \
     X(01) \

@@ -13,6 +13,7 @@
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "player_records/m_home.h"
+#include "player_records/m_home_info_types.h"
 
 #define aNM_PAL(name)              \
     alignas(32) u16 name[16] = {}; \

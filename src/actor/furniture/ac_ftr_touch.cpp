@@ -14,6 +14,7 @@
 #include "player/m_player_lib.h"
 #include "services/m_lib.h"
 #include "services/m_vibctl.h"
+#include "player_records/m_private_types.h"
 
 aMR_DISC_DATA(cKF_Skeleton_R, cKF_bs_r_int_rul_jny_rosia01);
 aMR_DISC_DATA(cKF_Animation_R, cKF_ba_r_int_rul_jny_rosia01);

@@ -16,6 +16,7 @@
 #include "pc_main.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 void mRmTp_CopyFloorData(u8* bank, s32 index);
 void mRmTp_CopyWallData(u8* bank, s32 index);

@@ -19,6 +19,7 @@
 #include "pc_data_objects.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 // Neighbours whose headers this file does not include.
 void mRmTp_MakeMelodyData(void);

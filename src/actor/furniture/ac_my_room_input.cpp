@@ -16,6 +16,7 @@
 #include "villagers/m_npc_name.h"
 
 #include <cmath>
+#include "player_records/m_home_info_types.h"
 
 aMR_player_requests aMR_player_req = {mPlib_request_main_hold_type1, mPlib_request_main_sitdown_type1,
                                       mPlib_request_main_lie_bed_type1};

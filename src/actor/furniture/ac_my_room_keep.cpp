@@ -16,6 +16,7 @@
 #include "villagers/m_npc_name.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 s32 mMU_md_rack_get(s32 song);
 s32 mPlib_get_player_actor_main_index(Game_play* play);

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 s32 mPlib_get_player_actor_main_index(Game_play* play);
 bool pc_mp_room_changes_pending(s32 house, s32 floor);

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include "player_records/m_home_info_types.h"
 
 s32 pc_touch_full_on(void);
 bool pc_touch_player_free(Game_play* play);

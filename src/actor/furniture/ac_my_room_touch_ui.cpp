@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 extern s32 g_pc_window_w;
 extern s32 g_pc_window_h;

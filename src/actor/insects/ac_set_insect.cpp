@@ -19,6 +19,8 @@
 #include "villagers/m_npc_friendship.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 u16* mFI_GetDepositP(s32 bx, s32 bz);
 

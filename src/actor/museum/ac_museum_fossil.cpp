@@ -14,6 +14,7 @@
 #include "services/m_controller.h"
 #include "services/m_lib.h"
 #include "pc_main.h"
+#include "player_records/m_private_types.h"
 
 const aMF_fossil_data aMF_fossil_data_table[MUSEUM_FOSSIL_NUM] = {
     {6, 3, 0},  {2, 3, 0},  {4, 3, 0},  {9, 3, 0},   {13, 3, 0},  {11, 3, 0},  {6, 11, 0}, {2, 11, 0}, {4, 11, 0},

@@ -9,6 +9,7 @@
 #include "player_records/m_private.h"
 #include "sound/s_audio.h"
 #include "frame/m_common_data.h"
+#include "player_records/m_private_types.h"
 
 using namespace mi_crawl;
 

@@ -25,6 +25,7 @@
 #include "libcq/qrand.h"
 
 #include <cmath>
+#include "player_records/m_private_types.h"
 
 MINSECT_MODEL(act_m_mu_shiokara1_1T_model);
 MINSECT_MODEL(act_m_mu_shiokara1_2T_model);

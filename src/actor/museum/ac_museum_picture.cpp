@@ -16,6 +16,7 @@
 #include "services/m_controller.h"
 #include "services/m_lib.h"
 #include "pc_main.h"
+#include "player_records/m_private_types.h"
 
 // The paintings and their placeholder frames come with the game data; until
 // they are in, their lists only end. Each has a vertex block beside it,

@@ -7,6 +7,7 @@
 #include "message/m_msg.h"
 #include "player/m_player.h"
 #include "services/m_lib.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 const u8 window_color[4] = {255, 255, 205, 255};

@@ -11,6 +11,7 @@
 #include "player_records/m_private.h"
 #include "sound/s_audio.h"
 #include "submenu/m_needlework.h"
+#include "player_records/m_private_types.h"
 
 static Prop_model e_umb01_model, kasa_umb01_model;
 static Prop_model e_umb02_model, kasa_umb02_model;

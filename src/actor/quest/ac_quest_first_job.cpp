@@ -14,6 +14,8 @@
 #include "villagers/m_npc_name.h"
 #include "villagers/m_quest_items.h"
 #include "villagers/m_quest_reserve.h"
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include "villagers/m_quest_reserve.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 namespace {
 

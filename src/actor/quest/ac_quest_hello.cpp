@@ -26,6 +26,8 @@
 #include "villagers/m_quest_reserve.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 s32 aQMgr_take_hello_flag(const Actor* client);
 void aQMgr_set_hello_flag(s32 hello);

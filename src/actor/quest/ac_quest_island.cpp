@@ -21,6 +21,8 @@
 #include "actor/furniture/ac_my_room.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 void mNpc_SetRemoveAnimalNo(u8* number, Animal_info* animals, s32 exclude);
 

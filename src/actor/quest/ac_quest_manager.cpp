@@ -20,6 +20,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 namespace {
 

@@ -19,6 +19,8 @@
 #include "villagers/m_town_tune.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 void mNpc_AnimalMail2Mail(Mail* dst, const Animal_mail* src, const Personal_id* sender, const Animal_info* recipient);
 u8 mNpc_GetPaperType(void);

@@ -25,6 +25,8 @@
 #include "pc_main.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 namespace {
 
@@ -255,7 +257,7 @@ s32 goods_string(u16 item) {
 }
 
 s32 aQMgr_decide_msg_special_ev(Quest_manager_actor*, s32 looks) {
-    const mEv_special_event& e = Save_Get(event_save.special_event);
+    const mEv_special_event& e = Save_Get(event_save).special_event;
     if (e.kind == -1) return -1;
     const lbRTC_time& now = common_data.time.now_time;
     if (lbRTC_IsOverTime(&e.start, &now) == 1) {

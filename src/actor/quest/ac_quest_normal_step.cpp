@@ -16,6 +16,8 @@
 #include "villagers/m_npc.h"
 #include "villagers/m_npc_friendship.h"
 #include "frame/play_neighbours.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

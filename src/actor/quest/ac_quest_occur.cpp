@@ -25,6 +25,8 @@
 #include "villagers/m_quest_reserve.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 s32 mSP_CheckShopNormalStatus_Quest(void);
 u16 aSOI_get_insect_now(void);

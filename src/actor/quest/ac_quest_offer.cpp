@@ -18,6 +18,8 @@
 #include "villagers/m_npc_name.h"
 #include "villagers/m_quest_items.h"
 #include "villagers/m_quest_reserve.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_quest_items.h"
 #include "villagers/m_quest_lost.h"
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 s32 mSC_check_ArbeitPlayer(void);
 

@@ -21,6 +21,7 @@
 #include "sound/s_audio.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 s32 mPr_GetMoneyPower(void);
 

@@ -17,6 +17,8 @@
 #include "villagers/m_quest_reserve.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 // Steps of the offer and hand-over and of the rewards.
 void aQMgr_actor_talk_reconf_or_normal(Quest_manager_actor* m);

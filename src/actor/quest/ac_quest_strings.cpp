@@ -16,6 +16,7 @@
 #include "villagers/m_npc_name.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 s32 aQMgr_constellation_string_no(s32 month, s32 day);
 

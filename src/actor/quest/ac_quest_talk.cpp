@@ -20,6 +20,7 @@
 #include "pc_main.h"
 
 #include <cstring>
+#include "villagers/m_npc_record_types.h"
 
 namespace {
 

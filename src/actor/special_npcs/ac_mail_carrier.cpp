@@ -33,6 +33,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include "player_records/m_home_info_types.h"
 
 static_assert(sizeof(Npc_Post_Man) <= 3472, "the carrier's class fits the profile's size");
 

@@ -22,6 +22,7 @@
 #include "libcq/qrand.h"
 #include "collision/m_collision_obj.h"
 #include "pc_main.h"
+#include "player_records/m_private_types.h"
 
 static_assert(sizeof(Npc_Curator) == 3496, "the curator's class is the engine's record and 56 bytes of his own");
 

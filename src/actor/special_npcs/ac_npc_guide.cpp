@@ -37,6 +37,7 @@
 #include "save/m_card_file.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 

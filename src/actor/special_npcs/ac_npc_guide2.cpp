@@ -22,6 +22,7 @@
 #include "villagers/m_npc_record.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -34,6 +34,8 @@
 #include "villagers/m_post_office.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 static_assert(sizeof(Npc_Guide) == 34304, "the guide's class is 34,304 bytes");
 

@@ -39,6 +39,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 

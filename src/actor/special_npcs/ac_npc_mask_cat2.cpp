@@ -39,6 +39,7 @@
 #include "villagers/m_npc_default.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 

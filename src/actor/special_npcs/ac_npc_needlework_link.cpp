@@ -28,6 +28,7 @@
 #include "pc_main.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 using N = Npc_Needlework;

@@ -38,6 +38,7 @@
 #include "libcq/qrand.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 using namespace aNNW_talk;
 

@@ -21,6 +21,7 @@
 #include "collision/m_collision_obj.h"
 #include "pc_main.h"
 #include "pc_port_menus.h"
+#include "player_records/m_private_types.h"
 
 static_assert(sizeof(Npc_P_Sel) == 3472, "the new-town host's class is the engine's record and 32 bytes of its own");
 

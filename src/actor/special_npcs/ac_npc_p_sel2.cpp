@@ -24,6 +24,7 @@
 #include "player/m_player_lib.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 static_assert(sizeof(Npc_P_Sel2) == 3536, "the selection host's class is the engine's record and 96 bytes of its own");
 

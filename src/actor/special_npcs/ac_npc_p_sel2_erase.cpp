@@ -22,6 +22,7 @@
 #include "submenu/m_needlework.h"
 #include "villagers/m_mail.h"
 #include "villagers/m_post_office.h"
+#include "player_records/m_private_types.h"
 
 
 namespace {

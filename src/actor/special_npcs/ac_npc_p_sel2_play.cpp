@@ -33,6 +33,9 @@
 #include "villagers/m_quest_reserve.h"
 
 #include <cstring>
+#include "save/m_flashrom_types.h"
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 s32 mPr_GetThisLandMapIdx(const Private_map_info* map, s32 count);
 

@@ -31,6 +31,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 // Of the player records: adds this town to a map list (the oldest entry
 // makes room in a full one).

@@ -26,6 +26,7 @@
 #include "sound/m_bgm_pscomp.h"
 #include "submenu/m_submenu.h"
 #include "villagers/m_npc_house.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -32,6 +32,8 @@
 #include "villagers/m_npc_record.h"
 #include "villagers/m_quest.h"
 #include "villagers/m_quest_reserve.h"
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 namespace {
 

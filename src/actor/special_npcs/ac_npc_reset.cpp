@@ -18,6 +18,7 @@
 #include "player_records/m_private.h"
 #include "sound/s_audio.h"
 #include "villagers/m_npc_house.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

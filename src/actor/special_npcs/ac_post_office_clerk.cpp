@@ -28,6 +28,8 @@
 #include "pc_main.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 static_assert(sizeof(Npc_Post_Girl) <= 5400, "the clerk's class fits the profile's size");
 

@@ -22,6 +22,7 @@
 #include "submenu/m_submenu.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "message/m_txt.h"
 #include "message/m_string.h"
 #include "submenu/m_submenu.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "villagers/m_npc_added.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 

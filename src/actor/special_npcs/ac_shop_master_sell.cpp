@@ -17,6 +17,8 @@
 #include "save/m_land.h"
 #include "services/lb_rtc.h"
 #include "libcq/qrand.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 s32 aNSC_check_item_with_ticket(u16 item) {
     const s32 kind = item >> 12;

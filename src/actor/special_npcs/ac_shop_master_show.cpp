@@ -14,6 +14,7 @@
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
 #include "player_records/m_shop.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

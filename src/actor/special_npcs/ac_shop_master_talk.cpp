@@ -25,6 +25,8 @@
 #include "save/m_card_work.h"
 #include "save/m_land.h"
 #include "sound/m_bgm_pscomp.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include "libcq/qrand.h"
 
 #include <cstdlib>
+#include "player_records/m_private_types.h"
 
 static_assert(sizeof(Npc_Shop_Mastersp) == 3552, "the lottery master's class is 3,552 bytes");
 

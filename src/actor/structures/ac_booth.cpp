@@ -361,7 +361,7 @@ aSCR_event_area* aSCR_area(void) {
 s32* aSCR_chosen_count(void) {
     // The same word of the special event's record that counts a visitor's
     // sales; one special visitor comes at a time.
-    return reinterpret_cast<s32*>(common_data.save.save.event_save.special_event.data + 40);
+    return reinterpret_cast<s32*>(Save_Get(event_save).special_event.data + 40);
 }
 
 void aSCR_colour(const aSCR_event_area* area, u8 rgb[3]) {

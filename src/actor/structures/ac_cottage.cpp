@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include "player_records/m_home_info_types.h"
 
 // The models come with the game data; until they are in, the skeletons wear
 // the plain shapes' joint tables (which the data writes over with its own)

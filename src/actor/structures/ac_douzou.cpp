@@ -30,6 +30,8 @@
 #include "pc_main.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 // The plain statue, summer and winter, until the game data gives its
 // skeletons.

@@ -26,6 +26,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 // The plain flag, summer and winter, until the game data gives its
 // skeletons.

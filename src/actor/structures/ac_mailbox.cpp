@@ -22,6 +22,8 @@
 #include "submenu/m_submenu.h"
 #include "villagers/m_mail.h"
 #include "camera_events/demo_neighbours.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 void (*aMBX_sound_trg)(u16 se, const xyz_t* pos) = sAdo_OngenTrgStart;
 

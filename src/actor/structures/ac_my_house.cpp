@@ -33,6 +33,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 Actor_profile actor_profile_43 = {
     aMHS_PROFILE_ID, ACTOR_PART_ITEM, 0, 0, aMHS_ITEM_FIRST, 3, {}, sizeof(Structure_actor),

@@ -12,6 +12,7 @@
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "sound/s_audio.h"
+#include "player_records/m_private_types.h"
 
 Actor_profile actor_profile_190 = {aNI_PROFILE_ID,
                                    ACTOR_PART_BG,

@@ -13,6 +13,7 @@
 #include "villagers/m_npc.h"
 #include "villagers/m_npc_default.h"
 #include "pc_main.h"
+#include "player_records/m_private_types.h"
 
 aPRD_player_lib aPRD_player = {
     mPlib_check_player_actor_main_index_OutDoorMove2,

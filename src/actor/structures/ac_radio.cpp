@@ -21,6 +21,7 @@
 #include "pc_main.h"
 
 #include <cstring>
+#include "player_records/m_shop_types.h"
 
 // The plain radio and reserved site, summer and winter, and the site's
 // notice, until the game data gives their models (nothing is drawn while a

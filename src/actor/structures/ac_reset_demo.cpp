@@ -8,6 +8,7 @@
 #include "player_records/m_private.h"
 #include "services/m_lib.h"
 #include "villagers/m_npc.h"
+#include "player_records/m_private_types.h"
 
 const u16 aRSD_majin_name[aRSD_VISIT_NUM] = {0xD07C, 0xD07D, 0xD03E, 0xD065, 0xD07E, 0xD068,
                                              0xD069, 0xD080, 0xD068, 0xD069, 0xD03E};

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include "player_records/m_private_types.h"
 
 // The room's models and the lamp's skeleton come with the game data; until
 // they are in, the lists only end and the skeleton has no joints.

@@ -16,6 +16,8 @@
 #include "pc_main.h"
 
 #include <initializer_list>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 Actor* get_player_actor_withoutCheck(Game_play* play);
 u32 mFI_BkNum2BlockKind(s32 block_x, s32 block_z);

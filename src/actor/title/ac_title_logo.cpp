@@ -22,6 +22,8 @@
 #include "graphics/sys_matrix.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
+#include "save/m_flashrom_types.h"
 
 static void aAL_actor_ct(Actor* actor, Game_play* play);
 static void aAL_actor_dt(Actor* actor, Game_play* play);
@@ -211,7 +213,7 @@ static void aAL_setupAction(Pellavine_Logo_actor* logo, Game_play* play, s32 act
 
 static void flash_rom_and_player_info_clear(void) {
     std::memset(&common_data.save, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
-    mFRm_ClearSaveCheckData(&common_data.save.save.save_check);
+    mFRm_ClearSaveCheckData(&Save_Get(save_check));
     for (s32 i = 0; i < 4; i++) mPr_ClearPrivateInfo(&Save_Get(private_info)[i]);
     common_data.save.image[26] = 1;
 }

@@ -23,6 +23,7 @@
 #include "pc_main.h"
 
 #include <cmath>
+#include "player_records/m_home_info_types.h"
 
 namespace {
 

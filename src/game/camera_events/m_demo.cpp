@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 static mDemo_Request_t stock[mDemo_STOCK_NUM];
 static s32 stock_count = 0;

@@ -18,6 +18,7 @@
 #include "villagers/m_npc_mail.h"
 #include <cstring>
 #include <initializer_list>
+#include "player_records/m_private_types.h"
 
 // ---- disc data: the calendar and the rumour lists ----
 
@@ -61,7 +62,7 @@ s32 title_demo = -1;  // -1 until the trademark scene sets it; not part of the c
 u32 scheduler_frames = 0;
 
 mEv_runtime& rt() { return common_data.event; }
-mEv_event_save& saved() { return common_data.save.save.event_save; }
+mEv_event_save& saved() { return Save_Get(event_save); }
 const lbRTC_time& now() { return common_data.time.now_time; }
 
 s32 list_count() {
@@ -797,8 +798,8 @@ void mEv_GetEventWeather(s16* kind, s16* intensity) {
 // ---- the masked cat ----
 
 namespace {
-Mask_cat_info& mask_cat() { return common_data.save.save.mask_cat; }
-Return_animal& return_animal() { return common_data.save.save.return_animal; }
+Mask_cat_info& mask_cat() { return Save_Get(mask_cat); }
+Return_animal& return_animal() { return Save_Get(return_animal); }
 bool has_painter() { return mask_cat().painter.player_id != 0xFFFF; }
 }  // namespace
 

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include "player_records/m_home_info_types.h"
 
 u16* mFI_GetDepositP(s32 bx, s32 bz);
 u32* mFM_GetBgName2Col(u16 bg);

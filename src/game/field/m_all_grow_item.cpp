@@ -10,6 +10,9 @@
 #include "libcq/qrand.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
+#include "save/m_flashrom_types.h"
 
 s32 mFI_BkUtNum2DepositOFF(s32 bx, s32 bz, s32 lx, s32 lz);
 u32* mFM_GetBgName2Col(u16 bg);

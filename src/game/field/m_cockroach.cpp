@@ -9,6 +9,7 @@
 #include "player_records/m_home.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 namespace {
 

@@ -3,9 +3,17 @@
 // the run of days at the top rank.
 #pragma once
 #include "pc_types.h"
+#include "services/lb_rtc_types.h"
 
 struct gfxprint;
-struct mFAs_good_field;
+
+// The town's save record of the top rank: the date of the last count at
+// the top rank (all 0xFF none) and the days the town has held it (0-15).
+struct mFAs_good_field {
+    lbRTC_time date;
+    s32 days;
+};
+static_assert(sizeof(mFAs_good_field) == 12, "top-rank record");
 
 void mFAs_SetFieldRank(void);
 s32 mFAs_GetFieldRank(void);

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include "player_records/m_private_types.h"
 
 namespace {
 

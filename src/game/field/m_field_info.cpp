@@ -8,6 +8,7 @@
 #include "frame/game_neighbours.h"
 #include "actors/actor_neighbours.h"
 #include "pc_settings.h"
+#include "player_records/m_home_info_types.h"
 
 mFM_field_info* g_fdinfo = nullptr;
 u32 mFI_edge_ut_col = mFI_EDGE_COL;

@@ -5,6 +5,7 @@
 #include "pc_types.h"
 #include "services/m_lib_types.h"
 #include "collision/collision_neighbours_types.h"
+#include "save/m_save_counts.h"
 
 struct Game_play;
 struct gfxprint;
@@ -15,16 +16,6 @@ struct gfxprint;
 #define mFI_NO_BLOCK_BG 293
 #define mFI_BORDER_LAYOUT 203
 #define mFI_EDGE_COL 0x03FFFFFEu
-
-#define mFI_TOWN_BLOCKS_X 7
-#define mFI_TOWN_BLOCKS_Z 10
-#define mFI_TOWN_BLOCKS (mFI_TOWN_BLOCKS_X * mFI_TOWN_BLOCKS_Z)
-#define mFI_SAVED_BLOCKS_X 5
-#define mFI_SAVED_BLOCKS_Z 6
-#define mFI_SAVED_BLOCKS (mFI_SAVED_BLOCKS_X * mFI_SAVED_BLOCKS_Z)
-
-typedef u16 Item_no;
-typedef Item_no mFM_fg_block[256];
 
 // A roaming actor placed in a block: 0 name marks a free entry.
 struct mFI_move_actor {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include "player_records/m_home_info_types.h"
 
 // The ground records are game data: the disc fills them (a ground it lacks
 // stays zero, number 0), and a block whose ground has no record is left empty.

@@ -9,6 +9,7 @@
 #include "frame/play_neighbours.h"
 #include "services/gfxprint.h"
 #include "frame/game.h"
+#include "player_records/m_home_info_types.h"
 
 s32 mPlib_get_player_actor_main_index(Game_play* play);
 s32 mPlib_Get_seamless_wade_frame(void);

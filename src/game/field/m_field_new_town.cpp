@@ -7,6 +7,7 @@
 #include "frame/data_objects.h"
 #include <cstdlib>
 #include <new>
+#include "player_records/m_home_info_types.h"
 
 void mNpc_IslandNpcRoomDataSet(mFM_fg_data_c** index, s32 base);
 

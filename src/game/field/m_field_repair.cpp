@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include "villagers/m_npc_record_types.h"
 
 
 namespace {

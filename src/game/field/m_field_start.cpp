@@ -12,6 +12,7 @@
 #include "services/m_time.h"
 
 #include <algorithm>
+#include "player_records/m_home_info_types.h"
 
 // Of the later parts of the field model and of its neighbours.
 void mFM_LoadBGCommonTex(s32 all, s32 set);

@@ -13,6 +13,8 @@
 #include "villagers/m_npc_house.h"
 #include "m_random_field.h"
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "scenes/scene_neighbours.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 const u16 item1_kinds[16] = {256, 4, 104, 48, 255, 49, 69, 69, 8, 11, 140, 16, 96, 53, 2, 4};
 

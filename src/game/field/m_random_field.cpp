@@ -8,6 +8,7 @@
 #include "libcq/qrand.h"
 #include <cstdio>
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 #include "m_common_data.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "save/m_flashrom_types.h"
 
 Common_data common_data;
 
@@ -18,7 +20,7 @@ void common_data_reinit(void) {
     common_data.profile_no_a = COMMON_DATA_PROFILE_NONE;
     common_data.profile_no_b = COMMON_DATA_PROFILE_NONE;
     common_data.controller_connected = connected;
-    mFRm_ClearSaveCheckData(&common_data.save.save.save_check);
+    mFRm_ClearSaveCheckData(&Save_Get(save_check));
     aNNW_clear_talk_flags();
 }
 

@@ -11,12 +11,17 @@
 #include "services/m_lib_types.h"
 #include "villagers/m_npc_schedule_types.h"
 #include "villagers/m_npc_walk_types.h"
-#include "villagers/m_npc_default_types.h"
-#include "villagers/m_npc_added_types.h"
+#include "villagers/m_npc_list_types.h"
 #include "save/m_save_types.h"
 #include "frame/m_door_data_types.h"
 #include "camera_events/m_event_runtime_types.h"
 #include "actors/m_clip_types.h"
+
+// Run-time records held in slots, as the image's records are: each reader
+// includes the record's header (villagers/m_npc_added_types.h,
+// villagers/m_npc_default_types.h).
+struct Add_animal_info;
+struct Mask_npc;
 
 #define COMMON_DATA_PROFILE_NONE 260
 #define COMMON_DATA_WIPE_NONE 255
@@ -74,7 +79,7 @@ struct Common_data {
     s32 title_npc_pick;       // villager chosen for the second player-select scene
     // The decoded records of the added villagers, one per data slot, and a
     // bit per slot whose record is decoded.
-    Add_animal_info add_animal_info[mNpc_ADDED_SLOTS];
+    Save_slots<Add_animal_info, mNpc_ADDED_SLOTS, 6826, 2> add_animal_info;
     u32 add_animal_decoded;
     u8 mask_npc_cloth;        // the masked character's cloth (low byte), 0 none
     s16 weather;              // the weather code
@@ -145,7 +150,7 @@ struct Common_data {
     u16 room_npc_song;       // song of the villager whose room is loaded
     u16 npc_chg_cloth;       // the shirt the talking villager changes into once handed one
     Event_npc event_npc[mNpc_EVENT_NPC_NUM];  // event NPCs showing a villager
-    Mask_npc mask_npc[mNpc_MASK_NPC_NUM];     // masked NPCs impersonating a villager
+    Save_slots<Mask_npc, mNpc_MASK_NPC_NUM, 1672, 8> mask_npc;  // masked NPCs impersonating a villager
     // The registered bridge's position for the footstep check; null when none.
     struct xyz_t* pluss_bridge_pos;
     // 1 from 19:00 to 7:00 when the post office was entered (its music and staff).

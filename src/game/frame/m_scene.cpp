@@ -17,6 +17,7 @@
 #include "player_records/m_shop.h"
 
 #include <cstring>
+#include "camera_events/m_event_records_types.h"
 
 static u8* round_up(u8* p, uintptr_t alignment) {
     return reinterpret_cast<u8*>(((uintptr_t)p + alignment - 1) & ~(alignment - 1));

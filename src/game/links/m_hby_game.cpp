@@ -15,6 +15,7 @@
 #include "villagers/m_npc_record.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 u8 mAP_add_npc_data_uncompress_common[mAP_UNCOMPRESS_SIZE];
 

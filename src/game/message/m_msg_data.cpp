@@ -9,6 +9,7 @@
 #include "player_records/m_private.h"
 #include "m_txt.h"
 #include "pc_port_services.h"
+#include "player_records/m_private_types.h"
 
 mMsg_Resource mMsg_resource[mMsg_RES_NUM];
 u32 mMsg_colour_table[mMsg_COLOUR_MAX];

@@ -24,6 +24,7 @@
 #include "sound/m_bgm_pscomp.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 void Player_actor_sound_AXE_FURI(Player_actor* player);
 void Player_actor_sound_axe_ball_hit(Player_actor* player);

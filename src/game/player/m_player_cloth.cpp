@@ -15,6 +15,7 @@
 #include "player_records/m_private.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 // ---- model data ---------------------------------------------------------------------
 // Each skeleton's joint table and the body model its second joint wears. The

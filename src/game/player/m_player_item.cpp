@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 // ---- which item the hand shows ----------------------------------------------------
 namespace {

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include "player_records/m_private_types.h"
 
 // ---- finding the player ------------------------------------------------------------
 Actor* get_player_actor_withoutCheck(Game_play* play) {

@@ -15,6 +15,7 @@
 #include "player_records/m_private.h"
 
 #include <cstdlib>
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "pc_main.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 s32 pc_mp_fx_player = 0;
 

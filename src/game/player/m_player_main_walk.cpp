@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 constexpr f32 kWalkTop = 4.875f;    // full stick without a dash button

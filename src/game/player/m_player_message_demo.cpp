@@ -12,6 +12,7 @@
 #include "message/m_msg.h"
 #include "player_records/m_private.h"
 #include "sound/m_bgm_pscomp.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

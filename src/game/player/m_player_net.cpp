@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 void Player_actor_sound_slip(Player_actor* player);
 void Player_actor_sound_GASAGOSO(Player_actor* player);

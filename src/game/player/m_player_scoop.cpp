@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 s32 mFI_Wpos2DepositON(xyz_t pos);
 void Player_actor_sound_GASAGOSO(Player_actor* player);

@@ -10,6 +10,7 @@
 #include "sound/s_audio.h"
 
 #include <cmath>
+#include "player_records/m_private_types.h"
 
 bool mRmTp_SoundStepWalkSE(const xyz_t* position);
 s32 mRmTp_GetFtrActionSE(s32 furniture, s32 action);

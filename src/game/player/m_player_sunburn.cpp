@@ -14,6 +14,7 @@
 #include "player_records/m_private.h"
 #include "services/lb_rtc.h"
 #include "services/m_time.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "villagers/m_npc_name.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "message/m_string.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 // Of the field model: cockroach states and the island record.
 void mCkRh_InitGokiSaveData_1Room_ByHomeData(Home_info* home);

@@ -4,9 +4,10 @@
 #pragma once
 #include "pc_types.h"
 #include "services/lb_rtc_types.h"
-#include "player_records/m_private_types.h"
+#include "player_records/m_personal_id_types.h"
+#include "villagers/m_mail_types.h"
 #include "villagers/m_npc_record_types.h"
-#include "field/m_field_info_types.h"
+#include "save/m_save_counts.h"
 #include "zaudio/na_rhythm.h"
 
 // One 16 x 16 layer of a room: its items, switch bits and step bytes.

@@ -8,6 +8,8 @@
 #include "player_records/m_home.h"
 #include "player_records/m_room_type.h"
 #include "field/m_field_conv.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 mHsRm_ftr_info_t mMkRm_fengshui_info[mRmTp_FTR_NUM];
 PC_DATA_OBJECT(mMkRm_fengshui_info);

@@ -6,6 +6,7 @@
 #include "libcq/qrand.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 static u16 ftr(s32 index) { return mNT_ftr_idx_to_ftr_item_no(index, 0); }
 

@@ -20,6 +20,8 @@
 #include "villagers/m_post_office.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 void mPr_ClearMotherMailInfo(u8* record);
 void mPr_SendMailFromMother(void);

@@ -17,6 +17,7 @@
 #include "villagers/m_mail.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 // The museum's name as a letter's sender (game data).
 u8 l_museum_name_str[PLAYER_NAME_LEN] = {'M', 'u', 's', 'e', 'u', 'm'};

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include "player_records/m_private_types.h"
 
 s32 mRmTp_FurnitureIdx2FurnitureKind(s32 ftr_idx);
 extern u8 npc_def_list[2056];

@@ -15,6 +15,7 @@
 #include "villagers/m_npc_sick.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "field/m_field_services.h"
 #include "m_item_conv.h"
 #include "libcq/qrand.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

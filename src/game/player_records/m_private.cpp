@@ -12,6 +12,8 @@
 #include "pc_main.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 Private_info g_foreigner_private;
 

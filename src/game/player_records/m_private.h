@@ -5,12 +5,18 @@
 // The player record (`Private_info`, 9,888 bytes of the town save image) and
 // the operations on player identities and records.
 #pragma once
-#include "player_records/m_private_types.h"
 #include "pc_types.h"
 #include "services/lb_rtc.h"
 #include "m_personal_id.h"
 #include "villagers/m_quest.h"
 #include "villagers/m_mail.h"
+
+// The records themselves are in player_records/m_private_types.h, which the
+// files that read them include.
+struct Private_info;
+struct Private_map_info;
+struct Remail_info;
+struct mPr_animal_memory_t;
 
 // Ops on names, identities and records.
 void mPr_ClearPlayerName(u8* name);

@@ -23,6 +23,8 @@
 
 #include <cmath>
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 Actor* get_player_actor_withoutCheck(Game_play* play);
 

@@ -13,6 +13,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include "camera_events/m_event_records_types.h"
+#include "player_records/m_private_types.h"
 
 s32 mPr_GetGoodsPower(void);
 
@@ -124,7 +126,7 @@ enum { COL_BINSEN = 0, COL_CLOTH = 1, COL_FTR = 2, COL_RARE = 3, COL_CARPET = 4,
 // excluded) gives up after this many draws and leaves its slot empty.
 constexpr s32 kMaxRedraws = 4096;
 
-Shop_info& shop() { return common_data.save.save.shop; }
+Shop_info& shop() { return Save_Get(shop); }
 s32 draw(s32 n) { return static_cast<s32>(fqrand() * static_cast<f32>(n)); }
 
 u8 kind_priority(s32 kind) {
@@ -562,7 +564,7 @@ s32 mSP_GetBargainNum(s32 family, s32 level) {
 void mSP_MakeBargainGoods(void) {
     Shop_info& s = shop();
     const s32 level = mSP_level_of(&s);
-    const u8* data = common_data.save.save.event_save.special_event.data;
+    const u8* data = Save_Get(event_save).special_event.data;
     u16* out = s.event_goods;
     s32 count = 0;
     mSP_InitEventGoods();
@@ -596,7 +598,7 @@ void mSP_MakeBargainGoods(void) {
 s32 mSP_ShopSaleReport(u16 sold, u16* list, s32 count, u16 replacement) {
     Shop_info& s = shop();
     if (common_data.shop_status == 1) {
-        u8* data = common_data.save.save.event_save.special_event.data;
+        u8* data = Save_Get(event_save).special_event.data;
         for (s32 i = 0; i < 5; i++) {
             u16 item;
             std::memcpy(&item, data + 16 + 2 * i, 2);

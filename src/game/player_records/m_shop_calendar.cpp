@@ -18,6 +18,8 @@
 #include "villagers/m_mail.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "save/m_land.h"
 #include "services/gfxprint.h"
 #include "pc_data_objects.h"
+#include "player_records/m_private_types.h"
 
 s32 mSP_ShopOpen(void);
 s32 mSP_force_opend(void);
@@ -51,7 +52,7 @@ const u32 mSP_sack_amount[4] = {100, 1000, 10000, 30000};
 
 constexpr u32 kLevelSales[4] = {0, 25000, 90000, 240000};
 
-Shop_info& shop() { return common_data.save.save.shop; }
+Shop_info& shop() { return Save_Get(shop); }
 
 u32 lookup(const u16* table, s32 size, s32 index) { return index >= 0 && index < size ? table[index] : 0; }
 

@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include "player_records/m_private_types.h"
 
 s32 mCD_calendar_event_check(s32 year, s32 month, s32 day, s32 player, s32 event);
 

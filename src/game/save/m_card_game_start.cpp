@@ -22,6 +22,7 @@
 #include "sdk/os.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 alignas(32) u8 l_mcd_foreigner_file[mCD_FOREIGNER_FILE_SIZE];
 s32 l_mcd_keep_startCond = 0;

@@ -25,6 +25,7 @@
 #include "sdk/os.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "sdk/os.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 void mQst_ClearLostQuest(void);
 

@@ -22,6 +22,7 @@
 #include "Kervane/ZCWrap.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 mCD_memMgr l_memMgr;
 mCD_card_private_t l_mcd_card_private_table[mCD_CARD_PRIVATE_NUM];

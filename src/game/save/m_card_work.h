@@ -6,6 +6,7 @@
 #include "sdk/card.h"
 #include "player_records/m_personal_id.h"
 #include "player_records/m_private.h"
+#include "player_records/m_private_types.h"
 
 struct mCD_proc_ctrl {
     s32 step;  // dispatched on its low 8 bits

@@ -14,6 +14,8 @@
 #include "player_records/m_private.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 s32 mFI_BlockDepositOFF(u16* rows, s32 lx, s32 lz);
 

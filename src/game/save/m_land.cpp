@@ -12,6 +12,7 @@
 #include "message/m_txt.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 static s32 l_mld_start_flag = 0;
 

@@ -15,6 +15,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "save/m_flashrom_types.h"
 
 static_assert(offsetof(Save, save_check) + offsetof(mFRm_chk_t, checksum) == mSI_CHECKSUM);
 static_assert(offsetof(Save, land_name) == mSI_LAND_NAME && LAND_NAME_LEN == mSI_LAND_NAME_LEN);

@@ -14,6 +14,7 @@
 #include "services/lb_rtc.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 // Cleared until the title clears it again.
 mFRm_err_info_t l_mfrm_err_info[mFRm_ERR_NUM] = {{7, 0}, {7, 0}, {7, 0}, {7, 0}, {7, 0},

@@ -1,23 +1,13 @@
-// The town's save data as the memory card holds it: the image's fixed layout
-// and the records it holds by value, or in slots where few files read them.
-// The global record begins with it; the card layer and the save checks that
-// handle the image alone include only this.
+// The town's save data as the memory card holds it: the image's fixed layout,
+// its plain fields and the records it holds in slots (m_save_slot.h). The
+// global record begins with it; the card layer and the save checks that
+// handle the image alone include only this. A file that reads a record
+// includes the record's own header.
 #pragma once
 #include "pc_types.h"
 #include "services/lb_rtc_types.h"
-#include "services/m_lib_types.h"
-#include "player_records/m_private_types.h"
-#include "villagers/m_npc_record_types.h"
-#include "villagers/m_npc_default_types.h"
-#include "villagers/m_npc_added_types.h"
-#include "field/m_field_info_types.h"
-#include "camera_events/m_event_records_types.h"
-#include "field/m_all_grow_types.h"
-#include "player_records/m_shop_types.h"
-#include "villagers/m_post_office_types.h"
-#include "submenu/m_notice_types.h"
-#include "player_records/m_home_info_types.h"
-#include "save/m_flashrom_types.h"
+#include "player_records/m_personal_id_types.h"
+#include "save/m_save_counts.h"
 #include "save/m_save_slot.h"
 
 #define COMMON_DATA_SAVE_DATA_SIZE 0x2D800
@@ -39,16 +29,24 @@
 #define SAVE_TOWN_DESIGN_OFFSET 143392
 #define ORIGINAL_DATA_SIZE 544
 
-// The date of the last count at the top rank (all 0xFF none) and the days
-// the town has held it (0-15).
-struct mFAs_good_field {
-    lbRTC_time date;
-    s32 days;
-};
-static_assert(sizeof(mFAs_good_field) == 12, "top-rank record");
-
-// Records the image holds in slots (m_save_slot.h): few files read them, and
-// those include the record's own header.
+// The records the image holds in slots (m_save_slot.h), each defined in its
+// own header, which the files that read it include.
+struct mFRm_chk_t;           // save/m_flashrom_types.h
+struct Private_info;         // player_records/m_private_types.h
+struct mNtc_board_data;      // submenu/m_notice_types.h
+struct Home_info;            // player_records/m_home_info_types.h
+struct Animal_info;          // villagers/m_npc_record_types.h
+struct Shop_info;            // player_records/m_shop_types.h
+struct mEv_event_save;       // camera_events/m_event_records_types.h
+struct mEv_bridge;           // camera_events/m_event_records_types.h
+struct Mask_cat_info;        // camera_events/m_event_records_types.h
+struct Return_animal;        // camera_events/m_event_records_types.h
+struct Post_office;          // villagers/m_post_office_types.h
+struct mAN_added_animals;    // villagers/m_npc_added_types.h
+struct New_comer;            // villagers/m_npc_added_types.h
+struct mAGrw_SSInfo;         // field/m_all_grow_types.h
+struct mFAs_good_field;      // field/m_field_assessment.h
+struct mMM_order_t;          // villagers/m_town_tune.h
 struct Kabu_info;
 struct LightHouse_info;
 struct Sick_animal;
@@ -57,13 +55,8 @@ struct Mother_mail_info;
 struct Museum_display;
 struct Snowman_info;
 
-// The monument ordered for the town.
-struct mMM_order_t {
-    u8 data[8];
-};
-
 struct Save {
-    mFRm_chk_t save_check;
+    Save_slot<mFRm_chk_t, 20, 4> save_check;
     u8 land_name[LAND_NAME_LEN];  // the town's name
     u8 land_present;  // 1 once the town's information is made
     u8 pad_27;
@@ -85,24 +78,24 @@ struct Save {
     u8 clock_changed;       // 1: the player changed the date or time, or the clock stood before the last save
     s64 time_delta;         // the player's clock offset from the console clock (ticks)
     u8 town_0x1A8[SAVE_PRIVATE_OFFSET - 0x1A8];
-    Private_info private_info[PLAYER_NUM];  // the four resident players
-    mNtc_board_data notice[mNtc_NOTICE_NUM];  // the notice board, oldest first
+    Save_slots<Private_info, PLAYER_NUM, 9888, 4> private_info;  // the four resident players
+    Save_slots<mNtc_board_data, mNtc_NOTICE_NUM, 118, 2> notice;  // the notice board, oldest first
     u8 town_41770[SAVE_HOMES_OFFSET - 41770];
-    Home_info homes[4];
+    Save_slots<Home_info, 4, 14432, 8> homes;
     mFM_fg_block fg[mFI_SAVED_BLOCKS];  // the saved town blocks x 1-5, z 1-6, row by row
     u16 combi_table[mFI_TOWN_BLOCKS];   // the town's block combination words
     u8 town_0x1C14C[SAVE_ANIMALS_OFFSET - 0x1C14C];
-    Animal_info animals[ANIMAL_NUM_MAX];  // the town's villagers
+    Save_slots<Animal_info, ANIMAL_NUM_MAX, 1664, 8> animals;  // the town's villagers
     Animal_personal_id last_remove_animal;     // the villager who last moved to another town
     u8 last_remove_land_name[LAND_NAME_LEN];   // the town it moved to
     u8 town_140010[140012 - 140010];
-    Shop_info shop;  // the shop record
+    Save_slot<Shop_info, 220, 4> shop;  // the shop record
     Save_slot<Kabu_info, 24, 2> kabu_price_schedule;  // the week's turnip prices
-    mEv_event_save event_save;  // special events, turnip seller, kept flag word, calendar block
+    Save_slot<mEv_event_save, 444, 4> event_save;  // special events, turnip seller, kept flag word, calendar block
     u16 town_fruit;  // the town's own fruit, 0x2800-0x2804
     u8 house_arrange;  // house index of each player number, two bits each
     u8 town_140703[140712 - 140703];
-    Post_office post_office;            // letters waiting for delivery and the leaflets
+    Save_slot<Post_office, 1324, 2> post_office;  // letters waiting for delivery and the leaflets
     u16 police_box[mPB_KEEP_ITEM_NUM];  // lost items, oldest first; 0 empty
     Save_slots<Snowman_info, 3, 4, 1> snowman;  // the town's standing snowmen
     u64 town_tune;  // 16 notes of 4 bits
@@ -136,34 +129,34 @@ struct Save {
     lbRTC_ymd remove_history;  // the last villager move in or out
     Save_slot<Museum_display, 70, 1> museum_display;  // the museum's exhibits and their donors
     u8 town_143350[143360 - 143350];
-    mEv_bridge added_bridge;  // the bridge the chief booked and the town built
+    Save_slot<mEv_bridge, 8, 2> added_bridge;  // the bridge the chief booked and the town built
     u8 town_143368[147844 - 143368];
     Save_slots<Fish_record, 5, 28, 4> fishing_record;  // the fishing tourneys' best catches
     u8 town_147984[148000 - 147984];
-    Mask_cat_info mask_cat;      // the masked cat and the face a player drew
-    Return_animal return_animal; // the villager who may come back for a visit
+    Save_slot<Mask_cat_info, 576, 2> mask_cat;       // the masked cat and the face a player drew
+    Save_slot<Return_animal, 12, 2> return_animal;   // the villager who may come back for a visit
     Save_slot<LightHouse_info, 8, 2> lighthouse;  // the chief's lighthouse quest
     u8 town_148596[148600 - 148596];
-    mFAs_good_field good_field;  // days the town has held the top rank
+    Save_slot<mFAs_good_field, 12, 4> good_field;  // days the town has held the top rank
     u8 town_148612[148619 - 148612];
     u8 house_place_num;  // free house places found when houses were first placed
     u8 monument_set;  // row 0-4 of the monument names offered by the shop
     u8 statue_order_count;  // statues ordered in the town, counted up to 3
     u8 town_148622[148624 - 148622];
-    mAN_added_animals added_animals;  // compressed data of the added villagers
-    New_comer new_comer;              // a villager registered to move in on a later day
+    Save_slot<mAN_added_animals, 35440, 4> added_animals;  // compressed data of the added villagers
+    Save_slot<New_comer, 1892, 4> new_comer;  // a villager registered to move in on a later day
     u8 town_185956[0x2D670 - 185956];
     u64 save_hard_time;  // the hardware clock at the last save (ticks)
     // The board's last automatic-notice run as seen at start-up: the game time
     // of the save (version-5 images carry it in the header and it is copied
     // here at load), cleared for a new game, set by each run.
     lbRTC_time board_last_run_time;
-    mMM_order_t monument_order;
+    Save_slot<mMM_order_t, 8, 1> monument_order;  // the monument ordered for the town
     s32 monument_num;  // monuments and monument orders standing (0-5)
     Save_slot<Sick_animal, 128, 2> sick_animal;  // the sick villager, if any
     u8 town_186124[SAVE_RENEWAL_OFFSET - 186124];
     lbRTC_time last_renewal;  // all 0xFF: never renewed
-    mAGrw_SSInfo ss_info;     // shining spots, money rocks, the reset rock
+    Save_slot<mAGrw_SSInfo, 52, 2> ss_info;  // shining spots, money rocks, the reset rock
     u8 haniwa_order;          // 1: the next renewal buries Wobblets
     u8 clear_grass;           // 1: the next renewal clears every weed
     u8 town_0x2D7DE[SAVE_GROUND_TEX_OFFSET - SAVE_RENEWAL_OFFSET - 62];
@@ -203,7 +196,7 @@ static_assert(__builtin_offsetof(Save, scene_no) == 40, "scene number");
 static_assert(__builtin_offsetof(Save, now_npc_max) == 44, "villager count");
 static_assert(__builtin_offsetof(Save, remove_animal_no) == 45, "villager moving out");
 static_assert(__builtin_offsetof(Save, private_info) == SAVE_PRIVATE_OFFSET, "player records");
-static_assert(SAVE_PRIVATE_OFFSET + 4 * PRIVATE_INFO_SIZE == 40000, "the player records end at 40,000");
+static_assert(SAVE_PRIVATE_OFFSET + 4 * 9888 == 40000, "the player records end at 40,000");
 static_assert(__builtin_offsetof(Save, homes) == SAVE_HOMES_OFFSET, "house records");
 static_assert(__builtin_offsetof(Save, animals) == SAVE_ANIMALS_OFFSET, "villager records");
 static_assert(__builtin_offsetof(Save, last_remove_animal) == 139984, "villager who moved away");
@@ -236,10 +229,9 @@ static_assert(__builtin_offsetof(Save, snowman_born_time) == 143255, "last snowm
 static_assert(__builtin_offsetof(Save, museum_display) == 143280, "museum exhibits");
 static_assert(__builtin_offsetof(Save, added_animals) == 148624, "added villagers");
 static_assert(__builtin_offsetof(Save, new_comer) == 184064, "villager waiting to move in");
-static_assert(__builtin_offsetof(Save, event_save.special_event) == 0x223E0, "shop-side special event");
-static_assert(__builtin_offsetof(Save, event_save.kabu_peddler) == 0x22428, "turnip seller's customers");
-static_assert(__builtin_offsetof(Save, event_save.flags) == 0x22478, "saved event flags");
-static_assert(__builtin_offsetof(Save, event_save.calendar) == 0x2247C, "calendar block");
+// The record's own header places its parts: the turnip seller's customers at
+// 0x22428, the kept flag word at 0x22478, the calendar block at 0x2247C.
+static_assert(__builtin_offsetof(Save, event_save) == 0x223E0, "saved event information");
 static_assert(__builtin_offsetof(Save, mask_cat) == 148000, "masked cat");
 static_assert(__builtin_offsetof(Save, return_animal) == 148576, "returning villager");
 static_assert(__builtin_offsetof(Save, monument_order) == 185984, "monument order");

@@ -45,6 +45,8 @@
 #include "sdk/os.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 s32 mFI_BlockDepositOFF(u16* rows, s32 lx, s32 lz);
 #include "villagers/m_post_office.h"

@@ -12,6 +12,7 @@
 #include "graphics/sys_matrix.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 const u64 game_player_select_class_size = sizeof(Game_player_select);
 

@@ -8,6 +8,8 @@
 #include "frame/game_neighbours.h"
 #include "scene_neighbours.h"
 #include "graphics/sys_matrix.h"
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 const u64 game_save_menu_class_size = sizeof(Game_save_menu);
 

@@ -16,6 +16,7 @@
 #include "frame/THA_GA.h"
 
 #include "m_select_texts.inc"
+#include "player_records/m_private_types.h"
 
 const u64 game_select_class_size = sizeof(Game_select);
 

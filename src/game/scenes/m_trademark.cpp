@@ -24,6 +24,8 @@
 #include "pc_data_objects.h"
 
 #include <cstring>
+#include "save/m_flashrom_types.h"
+#include "player_records/m_private_types.h"
 
 const u64 game_trademark_class_size = sizeof(Game_trademark);
 
@@ -213,7 +215,7 @@ static void trademark_goto_demo_scene(Game_trademark* tm) {
     common_data.player_no = 0;
     if (!mFRm_CheckSaveData()) {
         std::memset(&common_data.save, 0, COMMON_DATA_SAVE_IMAGE_SIZE);
-        mFRm_ClearSaveCheckData(&common_data.save.save.save_check);
+        mFRm_ClearSaveCheckData(&Save_Get(save_check));
         for (s32 i = 0; i < 4; i++) mPr_ClearPrivateInfo(&Save_Get(private_info)[i]);
         common_data.save.image[26] = 1;
         mFI_ClearFieldIdentifiers();

@@ -18,6 +18,8 @@
 #include "villagers/m_npc_record.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 Address_Overlay adrs_ovl_data;
 

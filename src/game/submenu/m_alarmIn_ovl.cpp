@@ -12,6 +12,7 @@
 #include "sound/s_audio.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 Alarm_Overlay al_ovl_data;
 

@@ -16,6 +16,7 @@
 #include "pc_data_objects.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 Bank_Overlay bn_ovl_data;
 

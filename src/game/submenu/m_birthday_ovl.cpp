@@ -12,6 +12,7 @@
 #include "sound/s_audio.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 Birthday_Overlay birthday_ovl_data;
 

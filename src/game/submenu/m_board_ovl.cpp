@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 Board_Overlay board_ovl_data;
 

@@ -8,6 +8,7 @@
 #include "services/lb_rtc.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "pc_data_objects.h"
 #include "player_records/m_private.h"
+#include "player_records/m_private_types.h"
 
 // Read from the disc; zero until then (an empty catalog).
 alignas(4) mCL_furniture_row mCL_furniture_list[mCL_FURNITURE_ROWS];

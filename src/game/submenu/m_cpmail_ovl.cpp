@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 mSM_MODEL_OBJECT(cpm_win_mode);
 mSM_MODEL_OBJECT(cpm_win_model);

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 Cporiginal_Overlay co_ovl_data;
 

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 Design_Overlay de_ovl_data;
 

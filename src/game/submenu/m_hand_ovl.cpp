@@ -21,6 +21,8 @@
 
 #include <cmath>
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 // The hand model and its three animations, from the disc image.
 cKF_Skeleton_R cKF_bs_r_hnd;

@@ -20,6 +20,7 @@
 #include "pc_port_services.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 // The window's draw mode and model, and the Wobblet's lines in the game's
 // font code, from the disc image.

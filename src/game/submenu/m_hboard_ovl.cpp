@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 // The board's panel, from the disc.
 alignas(16) Gfx hni_den_model[mSM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}};

@@ -21,6 +21,7 @@
 #include "sdk/os.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 // The window's panels, frames and the image quads, from the disc.
 mSM_MODEL_OBJECT(needlework_before_model);

@@ -10,6 +10,7 @@
 #include "graphics/sys_matrix.h"
 #include "message/m_font.h"
 #include "player_records/m_private.h"
+#include "player_records/m_private_types.h"
 
 void mIV_slot_scale_stage(u8 state, s16 timer, f32* scale, s32* stage) {
     const f32 t = (f32)timer;

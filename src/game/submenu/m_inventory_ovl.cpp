@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 Inventory_Overlay inv_ovl_data;
 

@@ -12,6 +12,7 @@
 #include "player_records/m_private.h"
 #include "services/gfxprint.h"
 #include "services/m_debug.h"
+#include "player_records/m_private_types.h"
 
 struct mItemDebug_work {
     s32 on;

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 extern u8 itemName_minidisk[140][10];
 

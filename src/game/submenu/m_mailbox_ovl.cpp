@@ -14,6 +14,7 @@
 #include "villagers/m_mail.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 Mailbox_Overlay mail_ovl_data;
 

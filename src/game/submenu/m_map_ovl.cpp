@@ -30,6 +30,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 // Game texts and tables of the map, read from the disc.
 // The villagers' house places by block layout: records of the layout's name

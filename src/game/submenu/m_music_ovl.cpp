@@ -13,6 +13,7 @@
 #include "message/m_font.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 Music_Overlay music_ovl_data;
 u32 dummy_md_rack[5];

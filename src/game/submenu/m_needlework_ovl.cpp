@@ -12,6 +12,7 @@
 #include "player_records/m_private.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 Needlework_work nw_ovl_data;
 Needlework_work old_nw_ovl_data;

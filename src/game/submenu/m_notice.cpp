@@ -17,6 +17,7 @@
 #include "villagers/m_npc_record.h"
 
 #include <cstring>
+#include "villagers/m_npc_record_types.h"
 
 // clang-format off
 const mNtc_auto_nwrite_c auto_nwrite_date_data[mNtc_AUTO_NUM] = {

@@ -4,8 +4,8 @@
 #pragma once
 #include "pc_types.h"
 #include "services/lb_rtc_types.h"
+#include "save/m_save_counts.h"
 
-#define mNtc_NOTICE_NUM 15
 #define mNtc_TEXT_LEN 96
 #define mNtc_LINE_BREAK 0xCD
 #define mNtc_AUTO_NUM 43

@@ -13,6 +13,7 @@
 #include "sound/s_audio.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 Repay_Overlay rp_ovl_data;
 

@@ -25,6 +25,7 @@
 #include "sound/s_audio.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 void none_proc1(Submenu*) {}
 static void none_proc1_draw(Submenu*, Game_play*) {}

@@ -12,6 +12,7 @@
 #include "player/m_player_lib.h"
 #include "player_records/m_private.h"
 #include "villagers/m_quest_items.h"
+#include "player_records/m_private_types.h"
 
 // ---- pocket slots ----
 static bool slot_read(s32 slot, u16* item, s32* cond) {

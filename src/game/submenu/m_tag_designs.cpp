@@ -20,6 +20,7 @@
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
 #include "sound/s_audio.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include "libcq/qrand.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 static Tag_Overlay* tag_of(Submenu* submenu) { return submenu->overlay->tag_ovl; }
 static Inventory_Overlay* inv_of(Submenu* submenu) { return submenu->overlay->inventory_ovl; }

@@ -16,6 +16,8 @@
 #include "villagers/m_quest_items.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
+#include "villagers/m_mail_types.h"
 
 static Hand_Overlay* hand_of(Submenu* submenu) { return submenu->overlay->hand_ovl; }
 static Inventory_Overlay* inv_of(Submenu* submenu) { return submenu->overlay->inventory_ovl; }

@@ -17,6 +17,8 @@
 
 #include <cstring>
 #include <initializer_list>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 enum { mTG_PAPER_ITEM = 0x2000, mTG_SEND_ITEM = 0x2500, mTG_SLOT_NONE = 0x7FFF };
 

@@ -18,6 +18,8 @@
 #include "services/m_controller.h"
 #include "sound/s_audio.h"
 #include "villagers/m_quest_reserve.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 enum {
     TRIG_CANCEL = 0x5080,

@@ -8,6 +8,8 @@
 #include "player_records/m_private.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 Tag_Overlay tag_ovl_data;
 

@@ -15,6 +15,7 @@
 #include "villagers/m_quest_items.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 // Game texts of the name tags, read from the disc.
 u8 mTG_present_str[5];

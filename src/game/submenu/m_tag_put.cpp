@@ -35,6 +35,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include "player_records/m_private_types.h"
 
 static const f32 offset_pos[8][2] = {{0, 40}, {40, 40}, {40, 0}, {40, -40}, {0, -40}, {-40, -40}, {-40, 0}, {-40, 40}};
 

@@ -14,6 +14,7 @@
 #include "sound/s_audio.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 // ---- command words ----
 // Labels are game text read from the disc; the four amounts are fixed.

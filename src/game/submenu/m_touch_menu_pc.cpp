@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 namespace menu_touch {
 

@@ -25,6 +25,7 @@
 #include "sound/s_audio.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 // The hints' window models, from the disc.
 mSM_MODEL_OBJECT(cam_win_model_before);

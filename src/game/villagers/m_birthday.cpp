@@ -9,6 +9,7 @@
 #include "villagers/m_mail.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 

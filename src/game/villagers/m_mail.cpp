@@ -10,6 +10,8 @@
 #include "m_npc_name.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 s32 mNpc_GetLooks(u16 npc_id);
 

@@ -18,6 +18,8 @@
 #include "services/m_asr.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 alignas(16) u8 npc_race_data_tbl[mNpc_RACE_NUM * 32];
 PC_DATA_OBJECT(npc_race_data_tbl);

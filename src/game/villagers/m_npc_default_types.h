@@ -4,6 +4,7 @@
 #pragma once
 #include "pc_types.h"
 #include "villagers/m_npc_record_types.h"
+#include "villagers/m_npc_list_types.h"
 
 #define mNpc_DEFAULT_NUM 236
 
@@ -20,15 +21,6 @@ struct Npc_def {
 };
 static_assert(sizeof(Npc_def) == 8, "default villager record");
 
-struct Event_npc {
-    u16 npc_id;
-    u16 looks_id;
-    u16 animal_id;
-    u16 cloth;
-    u8 kept;
-    u8 exist;
-};
-
 struct Mask_npc {
     u16 npc_id;
     u16 animal_id;
@@ -37,8 +29,6 @@ struct Mask_npc {
     u8 exist;
     Animal_info animal;
 };
-
-enum { mNpc_EVENT_NPC_NUM = 5, mNpc_MASK_NPC_NUM = 2 };
 
 // A villager of the title scene and where its house stands.
 struct mNpc_title_demo_entry {

@@ -14,6 +14,8 @@
 #include "libcq/qrand.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 extern Mail l_npc_mail;
 

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 static const s32 l_relation_threshold[4] = {400, 270, 50, -60};
 

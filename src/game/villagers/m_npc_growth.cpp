@@ -14,6 +14,7 @@
 #include "pc_main.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 const u8 npc_grow_prob[7] = {40, 50, 60, 70, 80, 90, 100};
 

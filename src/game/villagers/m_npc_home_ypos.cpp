@@ -4,6 +4,7 @@
 #include "frame/m_common_data.h"
 #include "villagers/m_npc_record.h"
 #include "collision/m_collision_bg.h"
+#include "villagers/m_npc_record_types.h"
 
 void mNpc_SetNpcHomeYpos(void) {
     for (s32 i = 0; i < ANIMAL_NUM_MAX; i++) {

@@ -24,6 +24,8 @@
 #include "pc_main.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 // The default villagers' house looks, as the disc holds them.
 alignas(16) u8 npc_house_list[2056];

@@ -4,6 +4,8 @@
 #pragma once
 #include "pc_types.h"
 #include "m_npc_record.h"
+#include "villagers/m_npc_list_types.h"
+#include "villagers/m_npc_record_types.h"
 
 struct Actor;
 struct mFI_move_actor;

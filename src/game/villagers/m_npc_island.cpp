@@ -14,6 +14,8 @@
 #include "static/libcq/qrand.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 extern s8 npc_grow_list[257];
 

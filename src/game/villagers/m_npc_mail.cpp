@@ -18,6 +18,8 @@
 #include "libcq/qrand.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 
 // The one letter work record of the villagers' letters.

@@ -14,6 +14,7 @@
 #include "libcq/qrand.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 enum { mNpc_RES_NAMES = 9, mNpc_RES_PARAMS = 67 };
 

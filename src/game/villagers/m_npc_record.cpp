@@ -6,6 +6,8 @@
 #include "libcq/qrand.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 void mNpc_ClearBufSpace1(u8* buf, s32 len) { std::memset(buf, ' ', len); }
 

@@ -8,13 +8,19 @@
 // identity, memories of players with their kept letters, house place, word
 // ending, contest, relations and race; and the operations on it.
 #pragma once
-#include "villagers/m_npc_record_types.h"
 #include "pc_types.h"
 #include "services/lb_rtc.h"
 #include "player_records/m_personal_id.h"
 #include "m_quest.h"
 #include "m_mail.h"
 #include "player_records/m_private.h"
+#include "save/m_save_counts.h"
+
+// The records themselves are in villagers/m_npc_record_types.h, which the
+// files that read them include.
+struct Animal_info;
+struct Animal_memory;
+struct Animal_mail;
 
 inline bool mNpc_IsVillagerId(u16 id) { return id != 0 && (id >> 12) == 0xE; }
 inline bool mNpc_IsAddedId(u16 id) { return id >= mNpc_ADDED_FIRST && id <= mNpc_ADDED_LAST; }

@@ -7,9 +7,8 @@
 #include "player_records/m_personal_id_types.h"
 #include "villagers/m_quest_types.h"
 #include "villagers/m_mail_types.h"
-#include "player_records/m_private_types.h"
+#include "save/m_save_counts.h"
 
-#define ANIMAL_NUM_MAX 15
 #define ANIMAL_MEMORY_NUM 7
 #define ANIMAL_WORD_ENDING_LEN 4
 
@@ -108,25 +107,3 @@ static_assert(__builtin_offsetof(Animal_info, hp_mail) == 1526, "password letter
 static_assert(__builtin_offsetof(Animal_info, race) == 1638, "race");
 static_assert(__builtin_offsetof(Animal_info, hp_mail_tail) == 1639, "password tails follow the race byte");
 
-#define mNpc_ADDED_FIRST 0xE0EC
-#define mNpc_ADDED_LAST 0xE0FF
-#define mNpc_ADDED_SLOTS 19
-
-// A villager's placement entry for the current field (run-time): its home,
-// last position, talk flags and the look of its house and room.
-struct Npc_list {
-    u16 npc_id;  // 0 empty
-    u16 unused;  // 0xFFFF when cleared
-    f32 home_pos[3];
-    f32 pos[3];
-    u8 exist;
-    u8 talk_flags;
-    u8 house_type;
-    u8 house_color;
-    u8 wall;
-    u8 floor;
-    u16 room_layout;
-    u16 room_layout2;
-    u16 ftr;
-};
-#define mNpc_NPC_LIST_NUM 16

@@ -18,6 +18,8 @@
 
 #include <cstring>
 #include <initializer_list>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 s32 mHS_get_arrange_idx(s32 player);
 

@@ -5,6 +5,7 @@
 #include "camera_events/m_event.h"
 #include "field/m_island.h"
 #include "frame/m_common_data.h"
+#include "player_records/m_home_info_types.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "player_records/m_private.h"
 
 #include <cstring>
+#include "villagers/m_npc_record_types.h"
 
 const lbRTC_time mNpc_sick_clear_time = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFFFF};
 const lbRTC_time mNpc_sick_zero_time = {0, 0, 0, 0, 0, 0, 0};

@@ -5,6 +5,8 @@
 #include "m_npc_friendship.h"
 #include "frame/m_common_data.h"
 #include "field/m_field_move.h"
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 mNpc_TalkInfo_c l_npc_talk_info[mNpc_TALK_INFO_NUM];
 

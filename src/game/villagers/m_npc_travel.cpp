@@ -14,6 +14,7 @@
 #include "pc_main.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
 #include "static/libcq/qrand.h"
+#include "villagers/m_npc_record_types.h"
 
 namespace {
 

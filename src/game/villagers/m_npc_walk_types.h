@@ -3,7 +3,7 @@
 // rebuilt when a function there changes.
 #pragma once
 #include "pc_types.h"
-#include "villagers/m_npc_record_types.h"
+#include "player_records/m_personal_id_types.h"
 #include "villagers/m_npc_schedule_types.h"
 
 enum { mNpcW_WALK_NUM = 5 };

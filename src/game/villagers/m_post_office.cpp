@@ -19,6 +19,9 @@
 #include "pc_main.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "save/m_flashrom_types.h"
+#include "player_records/m_private_types.h"
 
 u32 mFI_BkNum2BlockKind(s32 block_x, s32 block_z);
 s16 aNPC_profile_of(u16 npc_id);

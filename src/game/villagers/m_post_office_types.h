@@ -5,9 +5,9 @@
 #include "pc_types.h"
 #include "services/lb_rtc_types.h"
 #include "villagers/m_mail_types.h"
+#include "save/m_save_counts.h"
 
 #define mPO_KEEP_MAIL_NUM 5
-#define mPB_KEEP_ITEM_NUM 20
 
 // The post office record of the town save image (1,324 bytes).
 struct Post_office {

@@ -7,6 +7,8 @@
 #include "services/gfxprint.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 static const u8 l_delivery_limit[mQst_DELIVERY_KINDS] = {2, 2, 2, 4, 1};
 static const u8 l_errand_limit[mQst_ERRAND_KINDS] = {};

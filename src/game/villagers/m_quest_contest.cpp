@@ -21,6 +21,8 @@
 #include "m_quest.h"
 #include "player_records/m_private.h"
 #include "save/m_land.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "libcq/qrand.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 s32 mEv_CheckFirstJob(void);
 s32 mNpc_GetNpcFurniture(const Animal_info* villager);

@@ -13,6 +13,7 @@
 #include "player_records/m_private.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 

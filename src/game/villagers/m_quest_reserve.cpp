@@ -11,6 +11,8 @@
 #include "libcq/qrand.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 void mEv_EventON(u32 flag);
 void mSP_RandomUmbSelect(u16* out, s32 count);

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include "villagers/m_npc_record_types.h"
 
 // Of the field model: builds (mode 0) or removes (mode 1) a structure.
 s32 mFI_SetFGStructure_common(u16 structure, s32 block_x, s32 block_z, s32 unit_x, s32 unit_z, s32 mode);

@@ -35,6 +35,12 @@ struct mMM_place_c {
 };
 static_assert(sizeof(mMM_place_c) == 8, "monument place entry");
 
+// The monument ordered for the town, as the town's save holds it: an
+// mMM_place_c's bytes.
+struct mMM_order_t {
+    u8 data[8];
+};
+
 s32 mMM_check_order(void);
 s32 mMM_set_order(const mMM_place_c* place);
 void mMM_clear_order(void);

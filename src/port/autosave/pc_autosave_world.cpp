@@ -16,6 +16,7 @@
 #include <SDL2/SDL.h>
 #include <cstdio>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 Actor* get_player_actor_withoutCheck(Game_play* play);
 s32 mPlib_get_player_actor_main_index(Game_play* play);

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "villagers/m_npc_record_types.h"
 
 s32 mFI_Wpos2BlockNum(s32* block_x, s32* block_z, xyz_t wpos);
 s32 mFI_CheckInIsland(void);

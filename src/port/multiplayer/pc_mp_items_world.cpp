@@ -15,6 +15,7 @@
 #include "pc_main.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
+#include "player_records/m_private_types.h"
 
 s32 mFI_CheckInIsland(void);
 s32 mFI_Wpos2BkandUtNuminBlock(s32* block_x, s32* block_z, s32* ut_x, s32* ut_z, xyz_t wpos);

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "villagers/m_npc_schedule.h"
 
 #include <cmath>
+#include "villagers/m_npc_record_types.h"
 
 namespace {
 

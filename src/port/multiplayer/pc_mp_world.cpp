@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 s32 mFI_CheckInIsland(void);
 s32 mCD_GetThisLandSlotNo(void);

@@ -18,6 +18,7 @@
 #include "pc_minimap_hooks.h"
 
 #include <cmath>
+#include "villagers/m_npc_record_types.h"
 
 namespace {
 

@@ -39,6 +39,8 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

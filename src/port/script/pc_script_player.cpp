@@ -25,6 +25,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
+#include "villagers/m_mail_types.h"
 
 namespace {
 

@@ -16,6 +16,8 @@
 
 #include <iterator>
 #include <vector>
+#include "villagers/m_npc_record_types.h"
+#include "player_records/m_home_info_types.h"
 
 using namespace actor_test;
 

@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 using namespace actor_test;
 
@@ -417,7 +418,7 @@ TEST_F(EventManagerTest, ReturningVillagerComesAsItsVillagerWhileAllowed) {
         mEv_place* p = mEv_reserve_common_place(115, 0);
         ASSERT_NE(nullptr, p);
         *p = {115, 0, {0, 0}, 2, 2, 8, 8, 0xD077, {}};
-        common_data.save.save.return_animal = {c.npc_id, c.talk_bits, 0, c.moved};
+        Save_Get(return_animal) = {c.npc_id, c.talk_bits, 0, c.moved};
         mEvMN_run(&play_->event);
         mEvMN_run(&play_->event);
         Mask_npc* m = mNpc_GetSameMaskNpc(0xD077);
@@ -436,7 +437,7 @@ TEST_F(EventManagerTest, ReturningVillagerComesAsItsVillagerWhileAllowed) {
     // The visit starts in a block other than the player's.
     mMC_mask_cat_init();
     std::memset(&common_data.event, 0, sizeof(common_data.event));
-    common_data.save.save.return_animal = {0xE010, 0, 0, recent};
+    Save_Get(return_animal) = {0xE010, 0, 0, recent};
     play_->block_table.block_x = 1;
     play_->block_table.block_z = 1;
     gohome_mask_start();
@@ -446,7 +447,7 @@ TEST_F(EventManagerTest, ReturningVillagerComesAsItsVillagerWhileAllowed) {
     EXPECT_FALSE(start->block_x == 1 && start->block_z == 1);
     EXPECT_EQ(1, mFI_BlockCheck(start->block_x, start->block_z));
 
-    std::memset(&common_data.save.save.return_animal, 0, sizeof(common_data.save.save.return_animal));
+    std::memset(&Save_Get(return_animal), 0, sizeof(Save_Get(return_animal)));
     mNpc_ClearMaskNpc();
 }
 

@@ -21,6 +21,8 @@
 
 #include <cstring>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 using namespace actor_test;
 
@@ -58,7 +60,7 @@ protected:
         npc_clip_ = {};
         npc_clip_.setupActor_proc = GuideLog::setup;
         CLIP(CLIP_NPC) = &npc_clip_;
-        mSP_set_level(&common_data.save.save.shop, 0);
+        mSP_set_level(&Save_Get(shop), 0);
         field_ = std::make_unique<terrain_test::FieldBuilder>(7, 10);
         std::memset(&common_data.event, 0, sizeof(common_data.event));
         std::memset(common_data.save.save.private_info, 0, sizeof(common_data.save.save.private_info));
@@ -73,7 +75,7 @@ protected:
         mEv_SetFirstJob();
     }
     void TearDown() override {
-        mSP_set_level(&common_data.save.save.shop, 0);
+        mSP_set_level(&Save_Get(shop), 0);
         common_data.now_private = nullptr;
         common_data.player_no = 0;
         common_data.unable_wade = 0;
@@ -200,7 +202,7 @@ TEST_F(IntroDemoTest, LeavingAHouseBringsTheGuideThereWithItsAnswer) {
     };
     // The guide's looks follow the shop's level in the town's records.
     for (const Case c : {Case{1, 0, 0, 0xD014}, Case{2, 3, 3, 0xD017}, Case{1, 1, 2, 0xD016}, Case{2, 2, 1, 0xD015}}) {
-        mSP_set_level(&common_data.save.save.shop, static_cast<u8>(c.shop_level));
+        mSP_set_level(&Save_Get(shop), static_cast<u8>(c.shop_level));
         GuideLog::calls.clear();
         Intro_Demo_actor* d = make_intro();
         arrive();

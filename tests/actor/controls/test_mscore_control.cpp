@@ -14,6 +14,7 @@
 #include "villagers/m_town_tune.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 using namespace actor_test;
 

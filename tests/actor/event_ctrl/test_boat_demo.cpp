@@ -27,6 +27,8 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 using namespace actor_test;
 

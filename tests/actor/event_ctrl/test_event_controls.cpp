@@ -29,14 +29,14 @@ protected:
     void SetUp() override {
         PlayFixture::SetUp();
         std::memset(&common_data.event, 0, sizeof(common_data.event));
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         common_data.time.now_time = {0, 0, 9, 1, 3, 4, 2026};
         common_data.player_no = 0;
         mBGMPsComp_ct(&M_bgm.Bgm_pscomp);
     }
     void TearDown() override {
         std::memset(&common_data.event, 0, sizeof(common_data.event));
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         common_data.player_no = 0;
         CLIP(CLIP_NPC) = nullptr;
         mFI_town_block_kind[2 + 3 * mFI_TOWN_BLOCKS_X] = 0;
@@ -86,7 +86,7 @@ TEST_F(EventControlTest, AprilFoolAnswersByCharacterPlayerAndMark) {
     }
     // The entry that only marks.
     common_data.player_no = 1;
-    std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+    std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
     EXPECT_EQ(0, apc()->talk_chk_proc(0xD06D));
     apc()->talk_set_proc(0xD06D);
     EXPECT_EQ(1, apc()->talk_chk_proc(0xD06D));

@@ -188,14 +188,14 @@ protected:
         p->ct = visitor_ct;
         p->dt = visitor_dt;
         p->move = visitor_move;
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         L = VisitorLog{};
         L.offerings.assign(4, 0);
         g_play = play();
     }
     void TearDown() override {
         actor_dlftbls[kVisitorRow].profile = saved_row_;
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         g_play = nullptr;
         PlayFixture::TearDown();
     }
@@ -425,7 +425,7 @@ TEST_F(ShrineTest, SignalsByTheVisitorsSteps) {
         EXPECT_EQ(c.group, (area->flags & aHTC_FLAG_GREET_GROUP) != 0);
     }
     // Without the saved area the control writes nothing and stands.
-    std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+    std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
     frames(2);
     EXPECT_EQ(nullptr, aHTC_get_area());
     (void)control;
@@ -463,14 +463,14 @@ protected:
     void SetUp() override {
         PlayFixture::SetUp();
         field_ = std::make_unique<terrain_test::FieldBuilder>(1, 1);
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         Broker_record* r = aBRD_record();
         r->goods[0] = 0x1004;
         r->goods[1] = 0x3008;
         r->goods[2] = 0x100C;
     }
     void TearDown() override {
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         PlayFixture::TearDown();
         field_.reset();
     }

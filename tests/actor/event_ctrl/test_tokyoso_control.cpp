@@ -23,13 +23,13 @@ namespace {
 class TokyosoControl : public SpecialNpcScene {
 protected:
     void SetUp() override {
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         SpecialNpcScene::SetUp();
     }
     void TearDown() override {
         mFI_town_block_kind[1 + 1 * mFI_TOWN_BLOCKS_X] = 0;
         SpecialNpcScene::TearDown();
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
     }
     void shrine() {
         mFI_town_block_kind[1 + 1 * mFI_TOWN_BLOCKS_X] = 0x4;

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <vector>
+#include "villagers/m_npc_record_types.h"
 
 using namespace actor_test;
 
@@ -22,11 +23,11 @@ protected:
     void SetUp() override {
         PlayFixture::SetUp();
         std::memset(&common_data.event, 0, sizeof(common_data.event));
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
     }
     void TearDown() override {
         std::memset(&common_data.event, 0, sizeof(common_data.event));
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         CLIP(CLIP_NPC) = nullptr;
         PlayFixture::TearDown();
     }

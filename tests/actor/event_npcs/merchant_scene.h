@@ -15,6 +15,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 namespace merchant_test {
 

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <string>
+#include "player_records/m_private_types.h"
 
 extern Actor_profile actor_profile_61;
 

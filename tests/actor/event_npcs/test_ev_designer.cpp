@@ -14,6 +14,7 @@
 #include "player_records/m_private.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 extern Actor_profile actor_profile_46;
 

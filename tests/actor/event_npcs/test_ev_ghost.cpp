@@ -58,7 +58,7 @@ u16 first_goods() {
 class EvGhost : public SpecialNpcScene {
 protected:
     void SetUp() override {
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         std::memset(&common_data.event, 0, sizeof(common_data.event));
         SpecialNpcScene::SetUp();
         add_special(183, aEGH_ID, actor_profile_183);
@@ -80,7 +80,7 @@ protected:
         common_data.player_no = 0;
         SpecialNpcScene::TearDown();
         std::memset(Save_Get(fg), 0, sizeof(Save_Get(fg)));
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         std::memset(&common_data.event, 0, sizeof(common_data.event));
     }
     void weeds(s32 n) {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include "player_records/m_private_types.h"
 
 extern Actor_profile actor_profile_70;
 

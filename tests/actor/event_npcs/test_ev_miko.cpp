@@ -7,6 +7,7 @@
 
 #include "actor/event_npcs/ac_ev_miko.h"
 #include "villagers/m_mail.h"
+#include "player_records/m_private_types.h"
 
 extern Actor_profile actor_profile_132;
 

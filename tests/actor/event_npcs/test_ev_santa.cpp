@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <string>
+#include "player_records/m_private_types.h"
 
 extern Actor_profile actor_profile_75;
 

@@ -56,7 +56,7 @@ TEST(EvSonchoMessages, BallTossSquareAroundTheShrine) {
 class EvSoncho : public SpecialNpcScene {
 protected:
     void SetUp() override {
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         std::memset(&common_data.event, 0, sizeof(common_data.event));
         saved_time_ = common_data.time.now_time;
         SpecialNpcScene::SetUp();
@@ -81,7 +81,7 @@ protected:
         common_data.player_no = 0;
         SpecialNpcScene::TearDown();
         common_data.time.now_time = saved_time_;
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         std::memset(&common_data.event, 0, sizeof(common_data.event));
     }
     void set_now(u16 y, u8 mo, u8 d, u8 h, u8 mi) {

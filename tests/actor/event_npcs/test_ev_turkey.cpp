@@ -48,7 +48,7 @@ TEST(EvTurkeyPresent, DrawnAmongThoseNotGivenYet) {
 class EvTurkey : public SpecialNpcScene {
 protected:
     void SetUp() override {
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         std::memset(&common_data.event, 0, sizeof(common_data.event));
         SpecialNpcScene::SetUp();
         add_special(239, aETKY_ID, actor_profile_239);
@@ -62,7 +62,7 @@ protected:
         common_data.player_present = 0;
         common_data.now_private = nullptr;
         SpecialNpcScene::TearDown();
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         std::memset(&common_data.event, 0, sizeof(common_data.event));
     }
     EvTurkey_actor* make_one() {

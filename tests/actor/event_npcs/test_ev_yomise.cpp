@@ -8,6 +8,7 @@
 
 #include "actor/event_npcs/ac_ev_yomise.h"
 #include "camera_events/m_event.h"
+#include "player_records/m_private_types.h"
 
 extern Actor_profile actor_profile_121;
 

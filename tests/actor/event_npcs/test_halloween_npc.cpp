@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "villagers/m_npc_record_types.h"
 
 extern Actor_profile actor_profile_21;
 

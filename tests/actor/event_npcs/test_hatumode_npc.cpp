@@ -27,7 +27,7 @@ protected:
         with_model_ = true;
         messages_ = {{7661, {text("happy new year"), code("END")}}, {7662, {text("!"), code("END")}}};
         std::memset(&common_data.event, 0, sizeof(common_data.event));
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         SpecialNpcScene::SetUp();
         for (u16 i = 0; i < aHTC_VISITOR_NUM; i++) add_special(152, static_cast<u16>(aHTC_LEADER_ID + i), actor_profile_152);
     }
@@ -35,7 +35,7 @@ protected:
         mFI_town_block_kind[kBx + kBz * mFI_TOWN_BLOCKS_X] = 0;
         SpecialNpcScene::TearDown();
         std::memset(&common_data.event, 0, sizeof(common_data.event));
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
     }
     void with_shrine() {
         mFI_town_block_kind[kBx + kBz * mFI_TOWN_BLOCKS_X] = 0x4;

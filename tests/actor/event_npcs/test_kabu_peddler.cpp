@@ -11,6 +11,7 @@
 #include "actors/m_clip.h"
 #include "camera_events/m_demo.h"
 #include "player_records/m_kabu_types.h"
+#include "player_records/m_private_types.h"
 
 extern Actor_profile actor_profile_62;
 

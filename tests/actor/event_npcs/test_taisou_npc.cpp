@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <vector>
+#include "villagers/m_npc_record_types.h"
 
 extern Actor_profile actor_profile_147;
 

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include "villagers/m_npc_record_types.h"
 
 extern Actor_profile actor_profile_150;
 extern Actor_profile actor_profile_151;

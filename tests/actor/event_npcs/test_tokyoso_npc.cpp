@@ -40,7 +40,7 @@ class Tokyoso : public SpecialNpcScene {
 protected:
     void SetUp() override {
         with_model_ = true;
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         SpecialNpcScene::SetUp();
         add_special(122, aTKN0_ID, actor_profile_122);
         for (u16 id = aTKN1_FIRST_ID; id < aTKN1_FIRST_ID + 4; id++) add_special(123, id, actor_profile_123);
@@ -52,7 +52,7 @@ protected:
         CLIP(CLIP_EFFECT) = nullptr;
         mFI_town_block_kind[1 + 1 * mFI_TOWN_BLOCKS_X] = 0;
         SpecialNpcScene::TearDown();
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
     }
     void shrine() {
         mFI_town_block_kind[1 + 1 * mFI_TOWN_BLOCKS_X] = 0x4;

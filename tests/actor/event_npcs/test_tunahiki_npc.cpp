@@ -49,7 +49,7 @@ TEST(TunahikiRopeMesh, MarkedVerticesShiftByTheOffset) {
 class Tunahiki : public SpecialNpcScene {
 protected:
     void SetUp() override {
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         SpecialNpcScene::SetUp();
         add_special(161, 0xD05F, actor_profile_161);
         for (u16 id = 0xD060; id <= 0xD063; id++) add_special(162, id, actor_profile_162);
@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override {
         SpecialNpcScene::TearDown();
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
     }
     aTNC_rope* reserve() { return reinterpret_cast<aTNC_rope*>(mEv_reserve_save_area(aTNC_EVENT, aTNC_AREA_ID)); }
     void think(Npc_actor* n, const std::vector<f32>& r = {}) {

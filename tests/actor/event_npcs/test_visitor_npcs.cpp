@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 extern Actor_profile actor_profile_35;
 extern Actor_profile actor_profile_208;

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 using namespace structure_bench;
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include "player_records/m_shop_types.h"
 
 namespace {
 

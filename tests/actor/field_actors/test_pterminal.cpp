@@ -14,6 +14,8 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 using namespace actor_test;
 

@@ -23,6 +23,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "villagers/m_npc_added_types.h"
+#include "player_records/m_private_types.h"
 
 using namespace structure_bench;
 
@@ -96,8 +98,8 @@ protected:
         std::memset(common_data.save.save.private_info, 0, sizeof(common_data.save.save.private_info));
         common_data.now_private = &common_data.save.save.private_info[0];
         common_data.player_no = 0;
-        common_data.save.save.new_comer.flag = 0;
-        common_data.save.save.good_field.days = 15;
+        Save_Get(new_comer).flag = 0;
+        Save_Get(good_field).days = 15;
         npc_clip_ = {};
         npc_clip_.setupActor_proc = make_npc;
         CLIP(CLIP_NPC) = &npc_clip_;
@@ -121,7 +123,7 @@ protected:
         aSHR_sys_lev_stop = sAdo_SysLevStop;
         win()->main_index = kHidden;
         common_data.now_private = nullptr;
-        common_data.save.save.good_field.days = 0;
+        Save_Get(good_field).days = 0;
         StructureBench::TearDown();
     }
     Msg_window* win() { return mMsg_Get_base_window_p(); }
@@ -216,9 +218,9 @@ TEST_F(TownShrineTest, RewardOnlyForAPerfectTownAndAPlayerWhoCanTakeIt) {
     EXPECT_EQ(aSHR_reward_due(play(), 6, 1), 1);
     EXPECT_EQ(aSHR_reward_due(play(), 5, 4), 0);
     EXPECT_EQ(aSHR_reward_due(play(), 6, 0), 0);  // trash about
-    common_data.save.save.good_field.days = 14;
+    Save_Get(good_field).days = 14;
     EXPECT_EQ(aSHR_reward_due(play(), 6, 4), 0);
-    common_data.save.save.good_field.days = 15;
+    Save_Get(good_field).days = 15;
     mSC_trophy_set(aSHR_REWARD_TROPHY);
     EXPECT_EQ(aSHR_reward_due(play(), 6, 4), 0);
     me()->trophy2 = 0;
@@ -243,10 +245,10 @@ TEST_F(TownShrineTest, MenuChoices) {
     } cases[] = {
         {"rating, trash", 0, [] { R = {3, 2, 5, 0}; }, 11343, aSHR_ACT_TALK_END},
         {"rating, perfect", 0, [] { R = {6, 0, 0, 4}; }, 11344, aSHR_ACT_REWARD},
-        {"rating, no 15 days", 0, [] { R = {6, 0, 0, 4}; common_data.save.save.good_field.days = 3; }, 11336,
+        {"rating, no 15 days", 0, [] { R = {6, 0, 0, 4}; Save_Get(good_field).days = 3; }, 11336,
          aSHR_ACT_TALK_END},
         {"card, visitor", 1, [] { common_data.player_no = 4; }, 8278, aSHR_ACT_TALK_END},
-        {"card, newcomer waits", 1, [] { common_data.save.save.new_comer.flag = 1; }, 8279, aSHR_ACT_TALK_END},
+        {"card, newcomer waits", 1, [] { Save_Get(new_comer).flag = 1; }, 8279, aSHR_ACT_TALK_END},
         {"card", 1, [] {}, 8280, aSHR_ACT_CARD_FIRST},
         {"offering, nothing", 2, [] {}, 4403, aSHR_ACT_TALK_END},
         {"minigame", 3, [] {}, 4400, aSHR_ACT_MINIGAME_FIRST},
@@ -255,8 +257,8 @@ TEST_F(TownShrineTest, MenuChoices) {
     for (const Case& c : cases) {
         R = Rank{};
         common_data.player_no = 0;
-        common_data.save.save.new_comer.flag = 0;
-        common_data.save.save.good_field.days = 15;
+        Save_Get(new_comer).flag = 0;
+        Save_Get(good_field).days = 15;
         win()->continue_msg_num = -1;
         c.set();
         choose(c.choice);
@@ -321,7 +323,7 @@ TEST_F(TownShrineTest, RewardCharacterComesOnceTheWindowCloses) {
     EXPECT_EQ(shrine_clip()->reward_flag, 1);
     // Not yet: the reward is the axe in the pockets, which the character gives.
     EXPECT_EQ(mSC_trophy_get(aSHR_REWARD_TROPHY), 0);
-    EXPECT_EQ(common_data.save.save.good_field.days, 15);
+    EXPECT_EQ(Save_Get(good_field).days, 15);
     ASSERT_EQ(g_effects.size(), 1u);
     EXPECT_EQ(g_effects[0].kind, aSHR_REWARD_EFFECT);
     EXPECT_FLOAT_EQ(g_effects[0].pos.z, shrine_->actor.world.position.z + 40.0f);
@@ -365,7 +367,7 @@ TEST_F(TownShrineTest, RewardCharacterThatCannotComeEndsTheTalk) {
     EXPECT_EQ(shrine_->action, aSHR_ACT_TALK_END);
     EXPECT_EQ(mSC_trophy_get(aSHR_REWARD_TROPHY), 0);
     EXPECT_EQ(shrine_clip()->reward_flag, 0);
-    EXPECT_EQ(common_data.save.save.good_field.days, 15);
+    EXPECT_EQ(Save_Get(good_field).days, 15);
     EXPECT_TRUE(g_effects.empty());
 }
 

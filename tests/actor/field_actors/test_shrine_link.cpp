@@ -20,6 +20,9 @@
 
 #include <cstring>
 #include <vector>
+#include "villagers/m_npc_added_types.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 using namespace structure_bench;
 
@@ -43,7 +46,7 @@ protected:
         common_data.now_private = &common_data.save.save.private_info[0];
         common_data.player_no = 0;
         common_data.save.save.house_arrange = 0;
-        common_data.save.save.new_comer = New_comer{};
+        Save_Get(new_comer) = New_comer{};
         mNpc_ClearAnyAnimalInfo(common_data.save.save.animals, ANIMAL_NUM_MAX);
         for (Home_info& h : common_data.save.save.homes) h.island.host_house = -1;
         CLIP(CLIP_SHRINE) = nullptr;  // no clip or talk left by an earlier scene
@@ -175,7 +178,7 @@ TEST_F(ShrineLinkTest, CardEvaluationInTableOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        common_data.save.save.new_comer = New_comer{};
+        Save_Get(new_comer) = New_comer{};
         mNpc_ClearAnyAnimalInfo(common_data.save.save.animals, ANIMAL_NUM_MAX);
         for (s32 i = 0; i < c.town_size; i++) common_data.save.save.animals[i].id.npc_id = (u16)(0xE001 + i);
         Home_info& h = common_data.save.save.homes[0];
@@ -189,9 +192,9 @@ TEST_F(ShrineLinkTest, CardEvaluationInTableOrder) {
         s32 next = -1;
         EXPECT_EQ(aSHR_evaluate_card(card.data(), (u32)card.size(), &next), c.msg);
         EXPECT_EQ(next, c.next);
-        EXPECT_EQ(common_data.save.save.new_comer.flag != 0, c.booked);
+        EXPECT_EQ(Save_Get(new_comer).flag != 0, c.booked);
         if (c.booked) {
-            EXPECT_EQ(std::memcmp(common_data.save.save.new_comer.data, card.data() + aSHR_CARD_DATA_AT,
+            EXPECT_EQ(std::memcmp(Save_Get(new_comer).data, card.data() + aSHR_CARD_DATA_AT,
                                   mAN_DATA_SIZE),
                       0);
         }

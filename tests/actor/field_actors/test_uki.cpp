@@ -13,6 +13,7 @@
 #include "player/m_player_lib.h"
 #include "player_records/m_private.h"
 #include "sound/s_audio.h"
+#include "player_records/m_private_types.h"
 
 using namespace actor_test;
 

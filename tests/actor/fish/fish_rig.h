@@ -19,6 +19,7 @@
 
 #include <cstring>
 #include <memory>
+#include "player_records/m_private_types.h"
 
 extern s32 mPlib_fake_main_index;
 

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 namespace room_test {
 

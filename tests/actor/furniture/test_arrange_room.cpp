@@ -13,6 +13,7 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+#include "villagers/m_npc_record_types.h"
 
 using namespace structure_bench;
 

@@ -1,6 +1,7 @@
 // The room's cockroaches on its first frame and the owner's surprise.
 #include "room_fixture.h"
 #include "field/m_cockroach.h"
+#include "player_records/m_home_info_types.h"
 
 using namespace room_test;
 

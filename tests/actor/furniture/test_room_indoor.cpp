@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 #include <string>
+#include "player_records/m_home_info_types.h"
 
 using namespace room_test;
 

@@ -4,6 +4,8 @@
 #include "room_hands_fixture.h"
 
 #include <string>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 using namespace room_test;
 

@@ -7,6 +7,7 @@
 #include "frame/m_play.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 using namespace room_test;
 

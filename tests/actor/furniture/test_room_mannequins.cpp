@@ -7,6 +7,7 @@
 #include "pi_test.h"
 
 #include <array>
+#include "player_records/m_private_types.h"
 
 extern Gfx obj_shop_manekin_model[128];
 extern Gfx obj_shop_umbmy_model[128];

@@ -8,6 +8,7 @@
 #include "pi_test.h"
 
 #include <cstdio>
+#include "player_records/m_home_info_types.h"
 
 extern u16 int_tix_yubin_off_pal[16];
 extern u16 int_tix_yubin_on_pal[16];

@@ -6,6 +6,7 @@
 #include "message/m_msg.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 using namespace room_test;
 

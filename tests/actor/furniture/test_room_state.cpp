@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include "player_records/m_home_info_types.h"
 
 extern s16 rhythm_beat_type;
 

@@ -9,6 +9,7 @@
 #include "sdk/vi.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 extern s32 g_pc_window_w;
 extern s32 g_pc_window_h;

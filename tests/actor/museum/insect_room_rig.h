@@ -35,6 +35,7 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 extern Actor* mPlib_fake_force_speak_actor;
 

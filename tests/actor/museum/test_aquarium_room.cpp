@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include "player_records/m_private_types.h"
 
 using aquarium_rig::Aquarium;
 using aquarium_rig::made;

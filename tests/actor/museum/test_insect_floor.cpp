@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 extern Gfx act_m_mu_okera1T_model[];
 extern Gfx ef_shadow_insect_modelT[];

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 using namespace actor_test;
 

@@ -16,6 +16,8 @@
 
 #include <cstdlib>
 #include <vector>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 namespace quest_rig {
 

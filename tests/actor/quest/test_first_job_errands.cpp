@@ -26,6 +26,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 using namespace special_npc_test;
 

@@ -7,6 +7,8 @@
 #include "submenu/m_submenu.h"
 
 #include <memory>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 using quest_rig::open_quest;
 

@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 extern s8 npc_grow_list[257];
 

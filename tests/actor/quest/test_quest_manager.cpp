@@ -17,6 +17,8 @@
 #include "scripted_rand.h"
 
 #include <memory>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 extern Actor_profile actor_profile_38;
 

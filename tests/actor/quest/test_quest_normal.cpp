@@ -28,6 +28,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 
@@ -402,7 +404,7 @@ TEST_F(NormalTalk, TradeTopicTests) {
 // The special event: refused without one, after a day of a visitor's start,
 // and after a sale's end; a sale names the first goods it can.
 TEST_F(NormalTalk, SpecialEventTopic) {
-    mEv_special_event& e = Save_Get(event_save.special_event);
+    mEv_special_event& e = Save_Get(event_save).special_event;
     e.kind = -1;
     EXPECT_EQ(decide(17), -1);
     common_data.time.now_time = {0, 0, 12, 20, 4, 5, 2004};

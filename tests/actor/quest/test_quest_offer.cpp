@@ -26,6 +26,8 @@
 #include <cstdlib>
 #include <sstream>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

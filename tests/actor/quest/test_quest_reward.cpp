@@ -8,6 +8,7 @@
 #include "scripted_rand.h"
 
 #include <vector>
+#include "player_records/m_private_types.h"
 
 s32 aQMgr_actor_get_rate(s32 power);
 s32 aQMgr_actor_get_pay(s32 base);

@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 namespace {
 

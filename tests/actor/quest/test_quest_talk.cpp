@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "frame/brevik.h"
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 s32 aQMgr_get_meet_time(const Animal_info* a, s32* months, s32* weeks);
 s32 aQMgr_constellation_string_no(s32 month, s32 day);

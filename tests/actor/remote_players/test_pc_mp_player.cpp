@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 extern cKF_Animation_R l_anime_data[mPlayer_ANIME_NUM];
 

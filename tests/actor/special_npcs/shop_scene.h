@@ -18,6 +18,8 @@
 
 #include <cstring>
 #include <functional>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace shop_scene {
 

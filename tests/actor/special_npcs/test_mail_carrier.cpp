@@ -25,6 +25,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 using namespace special_npc_test;
 

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 using namespace special_npc_test;
 

@@ -31,6 +31,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 extern f32 game_GameFrame_2F;
 extern Actor_profile actor_profile_57;

@@ -15,6 +15,7 @@
 #include "player_records/m_soncho.h"
 
 #include <vector>
+#include "field/m_field_assessment.h"
 
 using namespace special_npc_test;
 

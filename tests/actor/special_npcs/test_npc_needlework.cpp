@@ -31,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "villagers/m_npc_record_types.h"
 
 extern s32 mPlib_fake_main_index;
 

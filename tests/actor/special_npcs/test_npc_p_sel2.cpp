@@ -25,6 +25,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 using namespace special_npc_test;
 

@@ -430,7 +430,7 @@ TEST_F(Police, BoxOfficerGreetsTheDoorEntryByWhatIsKept) {
 
 TEST_F(Police, HintsOfTheTravellingVisitorsDays) {
     common_data.time.now_time = {0, 0, 12, 10, 0, 6, 2026};
-    mEv_calendar_save& cal = common_data.save.save.event_save.calendar;
+    mEv_calendar_save& cal = Save_Get(event_save).calendar;
     const mEv_calendar_save cal_before = cal;
     const u32 bargain_hours = mEv_calendar[78].hour_mask;
     const u16 today = 6 << 8 | 10, later = 7 << 8 | 23;

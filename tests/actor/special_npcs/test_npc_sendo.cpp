@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 using namespace special_npc_test;
 

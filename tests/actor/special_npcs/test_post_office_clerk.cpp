@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 using namespace special_npc_test;
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 namespace {
 

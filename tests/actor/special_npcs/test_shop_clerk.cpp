@@ -23,6 +23,7 @@
 
 #include <string>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 using namespace special_npc_test;
 

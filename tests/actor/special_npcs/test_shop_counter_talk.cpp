@@ -28,6 +28,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 using namespace special_npc_test;
 using namespace shop_scene;

@@ -8,6 +8,8 @@
 #include "player_records/m_shop.h"
 
 #include <gtest/gtest.h>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 
 #include <cstring>
 #include <string>
+#include "player_records/m_private_types.h"
 
 using namespace special_npc_test;
 

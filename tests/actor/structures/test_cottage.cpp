@@ -12,6 +12,8 @@
 
 #include <cstring>
 #include <memory>
+#include "player_records/m_home_info_types.h"
+#include "villagers/m_npc_record_types.h"
 
 using namespace structure_bench;
 using namespace building_rig;

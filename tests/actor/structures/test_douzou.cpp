@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 using namespace structure_bench;
 using namespace building_rig;

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include "player_records/m_home_info_types.h"
 
 using namespace structure_bench;
 using namespace building_rig;

@@ -6,6 +6,7 @@
 #include "frame/m_common_data.h"
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 using structure_bench::centre;
 using structure_bench::rec;

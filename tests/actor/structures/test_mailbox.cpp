@@ -16,6 +16,7 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 using namespace structure_bench;
 

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include "villagers/m_npc_record_types.h"
 
 using namespace structure_bench;
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 namespace {
 

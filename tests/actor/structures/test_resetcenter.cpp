@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 using namespace actor_test;
 

@@ -22,6 +22,7 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+#include "camera_events/m_event_records_types.h"
 
 using namespace actor_test;
 
@@ -90,7 +91,7 @@ protected:
         PlayFixture::SetUp();
         kept_scene_ = Save_Get(scene_no);
         std::memset(&Save_Get(shop), 0, sizeof(Shop_info));
-        std::memset(&common_data.save.save.event_save, 0, sizeof(common_data.save.save.event_save));
+        std::memset(&Save_Get(event_save), 0, sizeof(Save_Get(event_save)));
         common_data.shop_status = 0;
         common_data.shop_forced_open = 0;
         field_ = std::make_unique<terrain_test::FieldBuilder>(1, 1);

@@ -17,6 +17,8 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -38,6 +38,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 using namespace actor_test;
 

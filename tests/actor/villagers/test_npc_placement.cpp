@@ -27,6 +27,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 using namespace actor_test;
 

@@ -34,6 +34,7 @@
 // player library are redirected here (link-time wrappers), so the demo flow
 // can be followed without a player record.
 #include "pc_types.h"
+#include "player_records/m_home_info_types.h"
 
 struct Actor;
 

@@ -55,7 +55,7 @@ protected:
         std::memcpy(saved_calendar_, mEv_calendar, sizeof(mEv_calendar));
         std::memcpy(saved_rumors_, mEv_rumors, sizeof(mEv_rumors));
         common_data_init();
-        mEv_ClearEventSaveInfo(&common_data.save.save.event_save);
+        mEv_ClearEventSaveInfo(&Save_Get(event_save));
         mEv_ClearEventInfo();
         mMC_mask_cat_init();
         mGH_animal_return_init();
@@ -343,7 +343,7 @@ TEST_F(Events, GameStartOrderKeepsFirstJobProgress) {
     common_data.player_no = 2;
     mEv_SetFirstJob();
     mEv_EventON(0x20000012u + 2);
-    EXPECT_EQ(common_data.save.save.event_save.flags, common_data.event.flags[1]);
+    EXPECT_EQ(Save_Get(event_save).flags, common_data.event.flags[1]);
     // A normal game start: the day's bookkeeping is cleared, the list built.
     mEv_ClearEventInfo();
     mEv_init(&play_event_);
@@ -356,7 +356,7 @@ TEST_F(Events, GameStartOrderKeepsFirstJobProgress) {
     mEv_ClearEventInfo();
     EXPECT_TRUE(mEv_CheckFirstJob());
     // A new town starts with none.
-    mEv_ClearEventSaveInfo(&common_data.save.save.event_save);
+    mEv_ClearEventSaveInfo(&Save_Get(event_save));
     EXPECT_FALSE(mEv_CheckFirstJob());
 }
 
@@ -383,7 +383,7 @@ TEST_F(Events, CommonAndSavedAreas) {
     tug[0] = 1;
     EXPECT_EQ(mEv_reserve_save_area(14, 9), tug);
     EXPECT_EQ(tug[0], 1) << "found again, kept";
-    mEv_save_area* areas = common_data.save.save.event_save.calendar.areas;
+    mEv_save_area* areas = Save_Get(event_save).calendar.areas;
     EXPECT_EQ(areas[0].start.year * 10000 + areas[0].start.month * 100 + areas[0].start.day, 20260704);
     for (s32 i = 1; i < 5; i++) ASSERT_NE(mEv_reserve_save_area(119, i), nullptr);
     EXPECT_EQ(mEv_reserve_save_area(119, 9), nullptr) << "full for another 'w'";
@@ -425,7 +425,7 @@ TEST_F(Events, PlacesKeepTheBlockOrderAndNeedStatus16) {
 
 TEST_F(Events, SpecialEventStateByClock) {
     load_synthetic();  // the bargain (78) runs 9:00-17:59
-    mEv_calendar_save& cal = common_data.save.save.event_save.calendar;
+    mEv_calendar_save& cal = Save_Get(event_save).calendar;
     cal.special = {78, 1, 0x0A0F, 0x0A0F, 0x0A10, 6, 0};
     cal.event_year = 2026;
     struct Case {
@@ -473,7 +473,7 @@ TEST_F(Events, BargainSaleFillsTheShopRecordForItsHours) {
     EXPECT_EQ(mEv_get_bargain_day(), 0);
     set_now(at(2026, 8, 20, 9));
     frame();
-    const mEv_special_event& sp = common_data.save.save.event_save.special_event;
+    const mEv_special_event& sp = Save_Get(event_save).special_event;
     EXPECT_EQ(sp.kind, 0);
     EXPECT_EQ(mEv_get_bargain_day(), 0x0814);
     lbRTC_time start, end;
@@ -485,13 +485,13 @@ TEST_F(Events, BargainSaleFillsTheShopRecordForItsHours) {
     set_now(at(2026, 8, 20, 18));
     frame();
     EXPECT_FALSE(mEv_CheckEvent(0));
-    common_data.save.save.event_save.special_event.start.month = 13;
+    Save_Get(event_save).special_event.start.month = 13;
     EXPECT_EQ(mEv_get_bargain_day(), 0);
 }
 
 TEST_F(Events, TheWagonIsOpenWhileTheFortuneTellersVisitRuns) {
     load_synthetic();
-    mEv_calendar_save& cal = common_data.save.save.event_save.calendar;
+    mEv_calendar_save& cal = Save_Get(event_save).calendar;
     cal.special = {77, 1, 0x0A0F, 0x0A0F, 0x0A10, 6, 0};
     cal.event_year = 2026;
     mEv_calendar[77].hour_mask = 0x3FE00;  // 9:00-17:59
@@ -603,7 +603,7 @@ TEST_F(Events, MaskedCatAgesOutAcrossMonthAndYearEnds) {
     };
     for (const Case& c : cases) {
         mMC_mask_cat_init();
-        Mask_cat_info& mc = common_data.save.save.mask_cat;
+        Mask_cat_info& mc = Save_Get(mask_cat);
         mc.cloth_index = 7;
         set_now(c.start);
         mMC_set_time();
@@ -615,7 +615,7 @@ TEST_F(Events, MaskedCatAgesOutAcrossMonthAndYearEnds) {
         EXPECT_EQ(mc.cloth_index, 7) << "kept when cleared";
     }
     // The birth checks: a painter and at most 9 talks; on Tue, Thu, Sat only for the day check.
-    Mask_cat_info& mc = common_data.save.save.mask_cat;
+    Mask_cat_info& mc = Save_Get(mask_cat);
     mc.painter.player_id = 0xF000;
     mc.talk_count = 9;
     set_now(at(2026, 1, 13, 10));  // Tuesday
@@ -631,7 +631,7 @@ TEST_F(Events, MaskedCatAgesOutAcrossMonthAndYearEnds) {
 TEST_F(Events, WeeklyMaskedVisitorJoinsTheList) {
     load_synthetic();
     set_now(at(2026, 1, 12, 10));
-    Return_animal& ra = common_data.save.save.return_animal;
+    Return_animal& ra = Save_Get(return_animal);
     ra.npc_id = 0xE012;
     ra.move_time = at(2026, 1, 5, 10);
     mEv_init_force(&play_event_);
@@ -641,8 +641,8 @@ TEST_F(Events, WeeklyMaskedVisitorJoinsTheList) {
     EXPECT_EQ(list_text(), "5:3FE00 13:40");
     // The saved weekly event (68) of today keeps the masked visitors away.
     ra.talk_bits = 0;
-    common_data.save.save.event_save.calendar.weekly_event = 68;
-    common_data.save.save.event_save.calendar.weekly_date = 0x010C;
+    Save_Get(event_save).calendar.weekly_event = 68;
+    Save_Get(event_save).calendar.weekly_date = 0x010C;
     mEv_init_force(&play_event_);
     EXPECT_EQ(list_text(), "5:3FE00 13:40 68:FFFFFF");
     // The returning villager's record lasts 30 days after the move.
@@ -673,27 +673,27 @@ TEST_F(Events, SavedBytesAtTheirOffsets) {
     ASSERT_EQ(bytes.size(), sizeof(Save));
     std::memcpy(&common_data.save.save, bytes.data(), bytes.size());
     const Save& s = common_data.save.save;
-    EXPECT_EQ(s.event_save.special_event.kind, 0x11223344);
-    EXPECT_EQ(std::memcmp(&s.event_save.kabu_peddler[1], "PEDDLER_MARKER!!", 16), 0);
-    EXPECT_EQ(s.event_save.flags, 0xCAFEF00Du);
-    EXPECT_EQ(s.event_save.calendar.special.type, 77);
-    EXPECT_EQ(s.event_save.calendar.special.end_date, 0x0307);
-    EXPECT_EQ(s.event_save.calendar.areas[2].type * 100 + s.event_save.calendar.areas[2].id, 2903);
-    EXPECT_EQ(s.mask_cat.cloth_index, 0x42);
-    EXPECT_EQ(s.return_animal.npc_id, 0xE055);
+    EXPECT_EQ(save_field(s.event_save).special_event.kind, 0x11223344);
+    EXPECT_EQ(std::memcmp(&save_field(s.event_save).kabu_peddler[1], "PEDDLER_MARKER!!", 16), 0);
+    EXPECT_EQ(save_field(s.event_save).flags, 0xCAFEF00Du);
+    EXPECT_EQ(save_field(s.event_save).calendar.special.type, 77);
+    EXPECT_EQ(save_field(s.event_save).calendar.special.end_date, 0x0307);
+    EXPECT_EQ(save_field(s.event_save).calendar.areas[2].type * 100 + save_field(s.event_save).calendar.areas[2].id, 2903);
+    EXPECT_EQ(save_field(s.mask_cat).cloth_index, 0x42);
+    EXPECT_EQ(save_field(s.return_animal).npc_id, 0xE055);
     mEv_ClearEventInfo();
     EXPECT_EQ(common_data.event.flags[1], 0xCAFEF00Du) << "word 1 from the kept copy";
     mEv_ClearEventKabuPeddler();
-    EXPECT_EQ(s.event_save.kabu_peddler[1].player_id, 0xFFFF);
+    EXPECT_EQ(save_field(s.event_save).kabu_peddler[1].player_id, 0xFFFF);
 }
 
 TEST_F(Events, RandomSavedBytesKeepEveryQueryInRange) {
     load_synthetic();
     std::mt19937 rng(37);
     for (s32 round = 0; round < 200; round++) {
-        u8* save = reinterpret_cast<u8*>(&common_data.save.save.event_save);
+        u8* save = reinterpret_cast<u8*>(&Save_Get(event_save));
         for (size_t i = 0; i < sizeof(mEv_event_save); i++) save[i] = static_cast<u8>(rng());
-        u8* cat = reinterpret_cast<u8*>(&common_data.save.save.mask_cat);
+        u8* cat = reinterpret_cast<u8*>(&Save_Get(mask_cat));
         for (size_t i = 0; i < sizeof(Mask_cat_info) + sizeof(Return_animal); i++) cat[i] = static_cast<u8>(rng());
         set_now(at(2026 + round % 3, 1 + round % 12, 1 + round % 28, round % 24));
         mEv_ClearEventInfo();

@@ -21,6 +21,9 @@
 #include <memory>
 #include <sstream>
 #include <vector>
+#include "save/m_flashrom_types.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

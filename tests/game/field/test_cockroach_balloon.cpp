@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <memory>
+#include "player_records/m_home_info_types.h"
 
 namespace {
 

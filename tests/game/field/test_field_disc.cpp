@@ -29,6 +29,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "villagers/m_npc_record_types.h"
 
 void mFM_SetFieldInitData(s32 disp_num, u16 disp_size);
 void mFM_FieldInit(Game_play* play);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 
 FieldHooks field_hooks;
 

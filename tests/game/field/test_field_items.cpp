@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include "player_records/m_private_types.h"
 
 u16* mFI_GetDepositP(s32 bx, s32 bz);
 s32 mFI_UtNum2DepositON(s32 ux, s32 uz);

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 extern s32 mPlib_fake_main_index;
 void mPlib_Set_seamless_wade_frame(s32 frame);

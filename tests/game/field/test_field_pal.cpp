@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 
 namespace {

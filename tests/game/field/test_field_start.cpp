@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 void mFM_SetFieldInitData(s32 disp_num, u16 disp_size);
 void mFM_FieldInit(Game_play* play);

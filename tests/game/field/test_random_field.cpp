@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <set>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include "save/m_flashrom_types.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(CommonData, ReinitSetsItsValuesAndKeepsTheControllerByte) {
     EXPECT_EQ(common_data.profile_no_b, 260);
     EXPECT_EQ(common_data.controller_connected, 1);
 
-    const mFRm_chk_t& chk = common_data.save.save.save_check;
+    const mFRm_chk_t& chk = Save_Get(save_check);
     EXPECT_EQ(chk.version, 0);
     EXPECT_EQ(chk.code, 0xFFFFFFFFu);
     EXPECT_EQ(chk.land_id, 0xFFFF);

@@ -29,6 +29,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "camera_events/m_event_records_types.h"
+#include "player_records/m_private_types.h"
 
 // ---- recorders of the neighbours a frame calls ----------------------------------
 

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <set>
 #include <vector>
+#include "villagers/m_npc_added_types.h"
+#include "player_records/m_private_types.h"
 
 // The request for the next program, as the framework is asked for it.
 namespace {

@@ -47,6 +47,7 @@
 #include "pi_test.h"
 #include "pc_data_objects.h"
 #include "sdk/mtx.h"
+#include "villagers/m_npc_record_types.h"
 
 namespace {
 

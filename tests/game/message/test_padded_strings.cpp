@@ -22,6 +22,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include "camera_events/m_event_records_types.h"
+#include "player_records/m_home_info_types.h"
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 namespace player_rig {
 

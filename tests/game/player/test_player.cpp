@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include "player_records/m_private_types.h"
 
 using namespace player_rig;
 

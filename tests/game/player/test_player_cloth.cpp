@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 using namespace player_rig;
 

@@ -15,6 +15,7 @@
 #include "services/m_lib.h"
 
 #include <cmath>
+#include "player_records/m_private_types.h"
 
 using namespace player_rig;
 using terrain_test::FieldBuilder;

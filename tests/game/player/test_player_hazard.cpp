@@ -9,6 +9,8 @@
 #include "frame/m_common_data.h"
 #include "villagers/m_npc.h"
 #include "villagers/m_npc_record.h"
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 using namespace player_rig;
 using terrain_test::FieldBuilder;

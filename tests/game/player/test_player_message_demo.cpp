@@ -13,6 +13,7 @@
 #include "sound/m_bgm_pscomp.h"
 
 #include <string>
+#include "player_records/m_private_types.h"
 
 using namespace player_rig;
 

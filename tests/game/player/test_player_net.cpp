@@ -13,6 +13,7 @@
 #include "frame/game.h"
 #include "message/m_msg.h"
 #include "submenu/m_submenu.h"
+#include "player_records/m_private_types.h"
 
 using namespace player_rig;
 using terrain_test::FieldBuilder;

@@ -17,6 +17,7 @@
 #include "pc_mp_internal.h"
 
 #include <string>
+#include "player_records/m_private_types.h"
 
 using namespace player_rig;
 using terrain_test::FieldBuilder;

@@ -22,6 +22,7 @@
 #include "submenu/m_submenu.h"
 
 #include <algorithm>
+#include "player_records/m_private_types.h"
 
 using namespace player_rig;
 using terrain_test::FieldBuilder;

@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <map>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 using namespace player_rig;
 using terrain_test::FieldBuilder;

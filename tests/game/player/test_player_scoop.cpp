@@ -12,6 +12,7 @@
 #include "field_builder.h"
 #include "frame/m_common_data.h"
 #include "message/m_msg.h"
+#include "player_records/m_private_types.h"
 
 using namespace player_rig;
 using terrain_test::FieldBuilder;

@@ -11,6 +11,7 @@
 #include "frame/m_common_data.h"
 #include "frame/m_scene.h"
 #include "services/lb_rtc.h"
+#include "player_records/m_private_types.h"
 
 using namespace player_rig;
 using terrain_test::FieldBuilder;

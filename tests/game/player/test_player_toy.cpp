@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 using namespace player_rig;
 

@@ -5,6 +5,8 @@
 #include "actor/furniture/ac_my_room.h"
 #include "field/m_field_conv.h"
 #include "player_records/m_huusui_room.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

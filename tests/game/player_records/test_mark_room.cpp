@@ -14,6 +14,8 @@
 #include "pi_test.h"
 
 #include <sstream>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 void mPO_post_office_init(void);
 s32 mFI_GetFieldId(void);

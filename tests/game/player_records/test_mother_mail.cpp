@@ -9,6 +9,8 @@
 
 #include <map>
 #include <set>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 void mPr_ClearMotherMailInfo(u8* record);
 void mPr_SendMailFromMother(void);

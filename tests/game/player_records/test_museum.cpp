@@ -7,6 +7,8 @@
 #include "player_records/m_museum.h"
 #include "villagers/m_mail.h"
 #include "villagers/m_post_office.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 void mPO_post_office_init(void);
 

@@ -13,6 +13,8 @@
 
 #include <string>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 // The letter numbers loaded, followed by the notice tests' wrapper.
 namespace notice_fake {

@@ -5,6 +5,7 @@
 #include "field/m_field_conv.h"
 #include "player_records/m_item_conv.h"
 #include "player_records/m_pockets.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 bool bit(const void* words, s32 index) { return mPr_get_collect_bit(static_cast<const u8*>(words), index); }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace design_res {
 extern std::vector<u8> res7, res8;

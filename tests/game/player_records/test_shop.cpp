@@ -20,6 +20,7 @@
 #include <map>
 #include <sstream>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 extern u16 mSP_ftr_list_a[113], mSP_ftr_list_b[114], mSP_ftr_list_c[113], mSP_ftr_list_special[1];
 extern u16 mSP_cloth_list_a[72], mSP_cloth_list_b[72], mSP_cloth_list_c[72];
@@ -498,7 +499,7 @@ TEST_F(Shop, LotteryAndBargainGoods) {
     EXPECT_NE(s.lottery_goods[0], s.lottery_goods[2]);
     for (u16 g : s.lottery_goods) EXPECT_EQ(g & 0xFF00, 0x1100);
 
-    u8* data = common_data.save.save.event_save.special_event.data;
+    u8* data = Save_Get(event_save).special_event.data;
     const u16 featured[2] = {0x2405, 0x2406};
     std::memcpy(data + 16, featured, 4);
     const s32 kind = 2;

@@ -19,6 +19,8 @@
 #include <memory>
 #include <sstream>
 #include <unistd.h>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 extern u16 mSP_ftr_list_c[113];
 

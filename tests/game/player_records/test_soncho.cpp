@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <thread>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 // The actor layer's put-back, seen through a wrapper: while a test asks, it
 // marks the copy it is given (as an actor holding a field item would change

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "villagers/m_npc_record_types.h"
 
 namespace {
 

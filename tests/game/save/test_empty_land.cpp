@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 // The one replacement of the generator for this test program (see
 // scripted_rand.h); unarmed it is the generator's own step.

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "save/m_flashrom_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 std::vector<std::string>* g_log = nullptr;
@@ -107,8 +109,8 @@ namespace {
 using Log = std::vector<std::string>;
 
 void make_town_valid(void) {
-    common_data.save.save.save_check.code = 0x56504C4Au;
-    common_data.save.save.save_check.land_id = 0x3012;
+    Save_Get(save_check).code = 0x56504C4Au;
+    Save_Get(save_check).land_id = 0x3012;
     common_data.save.save.land_id = 0x3012;
 }
 

@@ -38,6 +38,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 s32 mCD_LoadLand(void);
 

@@ -17,11 +17,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "save/m_flashrom_types.h"
 
 // A valid save: the header carries the game code and the town's own id.
 static void make_save_valid(void) {
-    common_data.save.save.save_check.code = 0x56504C4Au;
-    common_data.save.save.save_check.land_id = 0x3012;
+    Save_Get(save_check).code = 0x56504C4Au;
+    Save_Get(save_check).land_id = 0x3012;
     common_data.save.save.land_id = 0x3012;
 }
 
@@ -154,7 +155,7 @@ TEST_F(PlayerSelect, ValidSaveEntriesByKindAndFailures) {
     const Case cases[] = {{0, 2, 4}, {1, 1, 4}, {2, 3, 6}, {4, 3, 6}};
     // With the town's save gone bad every start but a new game fails; the
     // first half still picks its destination (new player 16, else 7).
-    common_data.save.save.save_check.code = 0;
+    Save_Get(save_check).code = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cursor);
         rec_->cursor = c.cursor;

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 extern s32 g_pc_paused;
 

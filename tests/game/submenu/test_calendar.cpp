@@ -18,6 +18,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 namespace {
 

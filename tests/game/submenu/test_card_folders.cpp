@@ -25,6 +25,7 @@
 #include <string>
 #include <tuple>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 // The shop's goods lists and price tables (game data, zero on the bench).
 extern u16 mSP_ftr_list_a[113];

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <iterator>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 extern u8 mes_ikaga[9], mes_dono[11], mes_oikura[11], mes_kasiko[8], mes_dorewo[12], mes_mou[8], mes_okane[10],
     mes_maido[7], mes_tada[4], mes_tada2[9], mes_mise[7], mes_beru[4], mes_sore[3];

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "player_records/m_home_info_types.h"
 
 extern s32 g_pc_ko_mode;
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 extern Gfx hbx_gfx_table[8][32];
 extern Gfx cad_win_model[];

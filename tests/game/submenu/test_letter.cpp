@@ -18,6 +18,8 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "villagers/m_npc_record_types.h"
+#include "player_records/m_private_types.h"
 
 namespace editor_fakes {
 extern std::deque<s32> queue;

@@ -15,6 +15,8 @@
 
 #include <cstring>
 #include <vector>
+#include "villagers/m_npc_record_types.h"
+#include "player_records/m_private_types.h"
 
 extern mTG_tag_word mTG_tag_word_tegamiwokaku;
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "player_records/m_private_types.h"
 
 extern u8 itemName_minidisk[140][10];
 

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

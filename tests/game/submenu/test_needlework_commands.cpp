@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include "player_records/m_private_types.h"
 
 namespace {
 

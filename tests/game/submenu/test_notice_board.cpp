@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 namespace {
 

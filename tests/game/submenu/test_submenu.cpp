@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 using menu_bench::MenuBench;
 

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 using menu_bench::MenuBench;
 

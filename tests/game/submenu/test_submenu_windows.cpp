@@ -19,6 +19,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 extern Gfx att_win_model[], att_win_cursor_model[];
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include "player_records/m_private_types.h"
 
 namespace {
 

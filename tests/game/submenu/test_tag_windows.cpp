@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 extern mTG_tag_word mTG_tag_word_tukamu, mTG_tag_word_zimennioku, mTG_tag_word_yameru, mTG_tag_word_tegamiwokaku,
     mTG_tag_word_1maitukamu, mTG_tag_word_100, mTG_tag_word_1000, mTG_tag_word_10000, mTG_tag_word_30000,

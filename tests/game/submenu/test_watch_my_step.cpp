@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 extern Gfx cam_win_model_before[], cam_win_winT_model[], cam_win_cT_model[], cam_win_yajirushi_model[],
     cam_win_mojiT_model[], elc_win_winT_model[], elc_win_crossT_model[], elc_win_moji2T_model[], fki_win_mode[],

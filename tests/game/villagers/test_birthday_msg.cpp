@@ -4,6 +4,7 @@
 
 #include "villagers/m_birthday.h"
 #include "villagers/m_mail.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

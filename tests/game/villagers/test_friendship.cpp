@@ -3,6 +3,8 @@
 #include "records_fixture.h"
 
 #include "villagers/m_npc_friendship.h"
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 namespace {
 

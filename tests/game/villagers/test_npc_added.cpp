@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 // Host memory for the decoder's buffer can be refused on request.
 bool g_added_refuse_alloc = false;

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <vector>
+#include "player_records/m_private_types.h"
 
 namespace {
 

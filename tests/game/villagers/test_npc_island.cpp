@@ -10,6 +10,8 @@
 #include "villagers/m_npc_island.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 extern s8 npc_grow_list[257];
 

@@ -11,6 +11,9 @@
 #include "player_records/m_shop.h"
 
 #include <vector>
+#include "save/m_flashrom_types.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 
 #include <cstring>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

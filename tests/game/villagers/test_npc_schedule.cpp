@@ -8,6 +8,7 @@
 #include "villagers/m_npc_schedule.h"
 #include "villagers/m_npc_sick.h"
 #include "villagers/m_npc_walk.h"
+#include "player_records/m_home_info_types.h"
 
 namespace {
 

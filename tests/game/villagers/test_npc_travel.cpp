@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include "player_records/m_private_types.h"
 
 // The villager a full town sends away: the tests name it (record 0) so each
 // case knows whose house place comes free; -1 asks the real choice.

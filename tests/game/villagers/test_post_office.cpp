@@ -8,6 +8,9 @@
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_npc_mail.h"
 #include "villagers/m_post_office.h"
+#include "save/m_flashrom_types.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "records_fixture.h"
 
 #include "villagers/m_quest_items.h"
+#include "player_records/m_private_types.h"
 
 namespace {
 

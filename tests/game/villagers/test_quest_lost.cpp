@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 using terrain_test::FieldBuilder;
 using terrain_test::flat;

@@ -4,6 +4,8 @@
 
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_quest_contest.h"
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 
 namespace {

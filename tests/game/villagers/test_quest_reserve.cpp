@@ -5,6 +5,8 @@
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_quest_items.h"
 #include "villagers/m_quest_reserve.h"
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 namespace {
 f32 pick(s32 k, s32 n) { return (static_cast<f32>(k) + 0.5f) / static_cast<f32>(n); }

@@ -10,6 +10,9 @@
 #include "villagers/m_quest_contest.h"
 
 #include <vector>
+#include "save/m_flashrom_types.h"
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 namespace {
 
@@ -335,8 +338,8 @@ class SickTimeline : public Sickness {
 protected:
     void SetUp() override {
         Sickness::SetUp();
-        common_data.save.save.save_check.code = 0x56504C4Au;
-        common_data.save.save.save_check.land_id = 0x3042;
+        Save_Get(save_check).code = 0x56504C4Au;
+        Save_Get(save_check).land_id = 0x3042;
         me->in_town = 1;
     }
     // A continued game of player 0 at 9:00 of day d, every draw 0.

@@ -9,6 +9,8 @@
 #include "frame/m_play.h"
 
 #include <memory>
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 void mPlib_Set_seamless_wade_frame(s32 frame);
 

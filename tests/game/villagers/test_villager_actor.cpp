@@ -24,6 +24,8 @@
 #include <string>
 #include <map>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 
 namespace {

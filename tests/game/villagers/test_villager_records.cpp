@@ -1,6 +1,8 @@
 // The villager records: identity, clearing, searches and the random pick of
 // another villager.
 #include "records_fixture.h"
+#include "player_records/m_private_types.h"
+#include "villagers/m_npc_record_types.h"
 
 namespace {
 f32 pick(s32 k, s32 n) { return (static_cast<f32>(k) + 0.5f) / static_cast<f32>(n); }

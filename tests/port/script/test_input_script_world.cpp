@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include "villagers/m_npc_record_types.h"
 
 namespace {
 

@@ -27,6 +27,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "player_records/m_home_info_types.h"
+#include "player_records/m_private_types.h"
 
 // The multiplayer layer as the script sees it: a host that can be told to
 // succeed, and what it was asked.
