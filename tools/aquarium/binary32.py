@@ -1,9 +1,8 @@
 """The program's arithmetic, as the fish compute it: every float rounded to
 binary32 after each operation, C's truncating conversions and division, the
 shared generator, the 16-bit sine and arc-tangent tables, the easing steps,
-and the constants the fish use, each rounded once. Every other module of the
-model computes only through these, so that its traces match the program's
-bit for bit."""
+and the constants the fish use, each rounded once: what the other modules
+compute with, so that the traces match the program's bit for bit."""
 import math
 import struct
 
