@@ -5,8 +5,7 @@ Every source under pc/ and src/ stands on a floor (FLOORS below, bottom up):
 
   0 sdk       pc/include/: the console SDK's headers over the host and the
               port's own headers
-  1 engines   src/static/Kestro/, src/static/sdcard/, src/static/libcq/:
-              engines that stand on the SDK alone
+  1 engines   src/engines/: engines that stand on the SDK alone
   2 shell     pc/: the port's shell and the SDK's implementation
   3 framework src/static/: the framework and the engines over the shell
   4 game      src/game/, src/actor/, src/bg_item/, src/effect/
@@ -35,9 +34,7 @@ import sys
 # that holds it.
 FLOORS = {
     "pc/include": (0, "sdk"),
-    "src/static/Kestro": (1, "engines"),
-    "src/static/sdcard": (1, "engines"),
-    "src/static/libcq": (1, "engines"),
+    "src/engines": (1, "engines"),
     "pc": (2, "shell"),
     "src/static": (3, "framework"),
     "src/game": (4, "game"),
@@ -79,7 +76,7 @@ def include_roots(root):
     the build gives them: the port's shell, the game's library (game,
     framework, engines) and the features above the game."""
     shell = ["pc/include", "pc"] + header_dirs(root, "pc", skip=("pc/include",))
-    game = ["src", "src/game", "src/static", "src/static/Kestro", "src/static/sdcard"]
+    game = ["src", "src/game", "src/static", "src/engines", "src/engines/Kestro", "src/engines/sdcard"]
     features = header_dirs(root, "src/port")
     return {"pc": shell + game + features, "src/port": features + game + shell, "src": game + shell + features}
 

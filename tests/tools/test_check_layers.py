@@ -28,7 +28,7 @@ class LayerCheck(unittest.TestCase):
         root = tempfile.mkdtemp(prefix="pi-layers-")
         self.addCleanup(shutil.rmtree, root)
         base = {"src/game/frame/game.h": "", "src/game/save/m_card_pc_hooks.h": "", "src/actor/a/ac_x.h": "",
-                "src/static/zaudio/zaudio.h": "", "src/static/sdcard/sd_card.h": "", "pc/include/pc_main.h": "",
+                "src/static/zaudio/zaudio.h": "", "src/engines/sdcard/sd_card.h": "", "pc/include/pc_main.h": "",
                 "pc/menus/pc_gui.h": "", "src/port/menus/pc_map.h": "", "src/port/menus/pc_map_hooks.h": ""}
         base.update(files)
         write_tree(root, base)
@@ -50,8 +50,8 @@ class LayerCheck(unittest.TestCase):
             ("pc into an engine", {"pc/menus/m.cpp": '#include "sdcard/sd_card.h"\n'}, 0),
             ("pc into the features", {"pc/menus/m.cpp": '#include "pc_map.h"\n'}, 1),
             ("pc through a features' hook header", {"pc/menus/m.cpp": '#include "pc_map_hooks.h"\n'}, 0),
-            ("an engine into the shell", {"src/static/sdcard/fs.cpp": '#include "pc_gui.h"\n'}, 1),
-            ("an engine into the SDK", {"src/static/sdcard/fs.cpp": '#include "pc_main.h"\n'}, 0),
+            ("an engine into the shell", {"src/engines/sdcard/fs.cpp": '#include "pc_gui.h"\n'}, 1),
+            ("an engine into the SDK", {"src/engines/sdcard/fs.cpp": '#include "pc_main.h"\n'}, 0),
             ("the SDK into the shell", {"pc/include/sdk/os.h": '#include "pc_gui.h"\n'}, 1),
             ("the game into the shell and below",
              {"src/game/frame/g.cpp": '#include "pc_main.h"\n#include "pc_gui.h"\n#include "zaudio/zaudio.h"\n'}, 0),
