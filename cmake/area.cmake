@@ -11,6 +11,27 @@ function(pi_area name)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${srcs})
   target_compile_options(${name} PRIVATE ${PI_AREA_COMPILE_OPTIONS})
+  pi_area_library(${name})
+endfunction()
+
+# pi_area_library(NAME): counts a library among the program's area
+# libraries, which the checks over the built libraries read from the build
+# (pi_area_libraries.txt) rather than from a list of their own that a new
+# library would miss.
+function(pi_area_library name)
+  set_property(GLOBAL APPEND PROPERTY PI_AREA_LIBRARIES ${name})
+endfunction()
+
+# pi_write_area_libraries(): writes pi_area_libraries.txt in the build
+# folder, the path of each area library a line; called once every area is
+# made.
+function(pi_write_area_libraries)
+  get_property(names GLOBAL PROPERTY PI_AREA_LIBRARIES)
+  set(lines)
+  foreach(n ${names})
+    string(APPEND lines "$<TARGET_FILE:${n}>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/pi_area_libraries.txt CONTENT "${lines}")
 endfunction()
 
 # pi_use_test_linker(target): links a test program with the test build's

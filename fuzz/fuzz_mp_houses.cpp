@@ -7,7 +7,7 @@
 #include "pc_mp_game.h"
 #include "pc_mp_houses.h"
 #include "pc_mp_world_hooks.h"
-#include "save/m_save_image_hooks.h"
+#include "m_save_image_hooks.h"
 
 #include <cstdint>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "field/m_field_conv.h"
 #include "frame/data_objects.h"
 #include "save/m_flashrom.h"
-#include "save/m_save_image_hooks.h"
+#include "m_save_image_hooks.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,25 +1,31 @@
 #!/usr/bin/env python3
 """Checks the rules of reach between the program's floors.
 
-Every source under pc/ and src/ stands on a floor (FLOORS below, bottom up):
+Every source under pc/ and src/ stands on the floor of the folder that holds
+it (FLOORS below, bottom up):
 
   0 sdk       pc/include/: the console SDK's headers over the host and the
               port's own headers
-  1 engines   src/static/Kestro/, src/static/sdcard/, src/static/libcq/:
-              engines that stand on the SDK alone
+  1 engines   src/engines/: engines that stand on the SDK alone
   2 shell     pc/: the port's shell and the SDK's implementation
   3 framework src/static/: the framework and the engines over the shell
   4 game      src/game/, src/actor/, src/bg_item/, src/effect/
   5 features  src/port/: the port's features that drive or read the game
 
-A source includes headers of its own floor and of the floors below it. A
-header whose file name ends in "_hooks.h" may be included from any floor
-below its own too: it declares what an upper floor offers the lower ones (a
-table of calls, or plain functions defined above). Such a header includes
-nothing above the lowest floor that includes it, so that it carries nothing
-of its own floor down. Quoted includes and those in angle brackets are both
-followed through the build's include paths (only quoted ones look in the
-source's own folder first); system headers are not in the tree and pass.
+A source includes files in its own floor's folders and in the floors' below,
+never a file in a higher floor's folder. A lower floor calls a higher one
+only through a hook header (its file name ends in "_hooks.h"): it declares
+what the upper floor offers the lower ones (a table of calls, or plain
+functions defined above) and sits in a folder of the lowest floor that
+includes it. The same rule holds for it, hook header or not, so it brings
+nothing of a higher floor down.
+
+Quoted includes and those in angle brackets are both followed through the
+build's include paths (only quoted ones look in the source's own folder
+first). A name those miss is looked for on the other libraries' paths too:
+the shell's own paths stop at the engines, so the compiler refuses such an
+include, and the check names the floor it climbs to. System headers are not
+in the tree and pass.
 
   check_layers.py [SOURCE_DIR]   the checkout (default: the one this tool is in)
 
@@ -35,9 +41,7 @@ import sys
 # that holds it.
 FLOORS = {
     "pc/include": (0, "sdk"),
-    "src/static/Kestro": (1, "engines"),
-    "src/static/sdcard": (1, "engines"),
-    "src/static/libcq": (1, "engines"),
+    "src/engines": (1, "engines"),
     "pc": (2, "shell"),
     "src/static": (3, "framework"),
     "src/game": (4, "game"),
@@ -76,21 +80,24 @@ def header_dirs(root, top, skip=()):
 
 def include_roots(root):
     """The include paths each library's sources search, its own first, as
-    the build gives them: the port's shell, the game's library (game,
-    framework, engines) and the features above the game."""
+    the build gives them: the port's shell (down to the engines), the game's
+    library (game, framework, engines) and the features above the game."""
     shell = ["pc/include", "pc"] + header_dirs(root, "pc", skip=("pc/include",))
-    game = ["src", "src/game", "src/static", "src/static/Kestro", "src/static/sdcard"]
+    engines = ["src/engines", "src/engines/Kestro"]
+    game = ["src", "src/game", "src/static", "src/engines", "src/engines/Kestro", "src/engines/sdcard"]
     features = header_dirs(root, "src/port")
-    return {"pc": shell + game + features, "src/port": features + game + shell, "src": game + shell + features}
+    return {"pc": shell + engines, "src/port": features + game + shell, "src": game + shell + features}
 
 
 def resolve(root, source, name, quoted=True, roots=None):
     """The tree's file that an include of `name` in `source` reaches, relative
-    to the checkout; None for a header outside it (the system's)."""
+    to the checkout, through the source's own paths and then the other
+    libraries'; None for a header outside the tree (the system's)."""
     roots = roots if roots is not None else include_roots(root)
     rel = os.path.relpath(source, root).replace(os.sep, "/")
     key = "pc" if rel.startswith("pc/") else "src/port" if rel.startswith("src/port/") else "src"
-    bases = ([os.path.dirname(source)] if quoted else []) + [os.path.join(root, r) for r in roots[key]]
+    others = [r for k in roots if k != key for r in roots[k] if r not in roots[key]]
+    bases = ([os.path.dirname(source)] if quoted else []) + [os.path.join(root, r) for r in roots[key] + others]
     for base in bases:
         path = os.path.normpath(os.path.join(base, name))
         if os.path.isfile(path):
@@ -139,29 +146,12 @@ def problems(root):
         found.append("%s: stands on no floor: give its folder one in FLOORS" % rel)
     for rel, number, target in edges:
         here, there = floor_of(rel), floor_of(target)
-        if here is None or there is None or there[0] <= here[0] or is_hooks(target):
+        if here is None or there is None or there[0] <= here[0]:
             continue
-        found.append("%s:%d: includes %s: the %s floor never reaches up to the %s floor but through a *%s header"
-                     % (rel, number, target, describe(here), describe(there), HOOKS_SUFFIX))
-    # The lowest floor each hook header is included from, through other hook
-    # headers too: what it includes must stand no higher.
-    reach = {}
-    changed = True
-    while changed:
-        changed = False
-        for rel, _, target in edges:
-            if not is_hooks(target) or floor_of(target) is None:
-                continue
-            low = reach.get(rel, floor_of(rel)[0]) if is_hooks(rel) else floor_of(rel)[0]
-            if low < reach.get(target, floor_of(target)[0]):
-                reach[target] = low
-                changed = True
-    for rel, number, target in edges:
-        if not is_hooks(rel) or is_hooks(target) or rel not in reach or floor_of(target) is None:
-            continue
-        if floor_of(target)[0] > reach[rel]:
-            found.append("%s:%d: includes %s: a hook header included from the floor %d brings nothing above it"
-                         % (rel, number, target, reach[rel]))
+        why = "the %s floor never reaches up to the %s floor" % (describe(here), describe(there))
+        if is_hooks(target):
+            why += ": a *%s header sits on the lowest floor that includes it" % HOOKS_SUFFIX
+        found.append("%s:%d: includes %s: %s" % (rel, number, target, why))
     return found
 
 

@@ -9,7 +9,8 @@ libraries compiled from one, is a finding: its definitions (weak ones could
 keep a real definition out at link time) are named one per line.
 
   check_standins.py [--source DIR] LIBRARY_OR_OBJECT...   the archives (thin ones too)
-  check_standins.py [--source DIR] BUILD_DIR              the program's area libraries in it
+  check_standins.py [--source DIR] BUILD_DIR              the program's area libraries in it,
+                                                          as its pi_area_libraries.txt lists them
 
 --source DIR also walks the program's sources (DIR/src and DIR/pc) for a
 stand-in folder or source. Only the part of an object's path below its
@@ -26,8 +27,9 @@ import subprocess
 import sys
 import time
 
-# The area libraries the program links.
-AREA_LIBRARIES = ("pi_game", "pi_port", "pi_kestro", "pi_sdcard")
+# The build's list of the program's area libraries (cmake/area.cmake), a
+# path a line: the build names them, so a library added later is checked.
+AREA_LIST = "pi_area_libraries.txt"
 
 # Symbols the sanitizers make beside each global: they follow their global,
 # so reporting them would only repeat its line.
@@ -139,16 +141,18 @@ def demangle(names, cxxfilt="c++filt"):
 
 
 def find_libraries(build_dir):
-    wanted = {"lib%s.a" % name: name for name in AREA_LIBRARIES}
-    found = {}
-    for root, dirs, files in os.walk(build_dir):
-        dirs[:] = sorted(d for d in dirs if d != "CMakeFiles")
-        for f in files:
-            if f in wanted:
-                found.setdefault(wanted[f], os.path.join(root, f))
-    if not found:
-        raise InputError("no area library (%s) under %s" % (", ".join(AREA_LIBRARIES), build_dir))
-    return [found[name] for name in AREA_LIBRARIES if name in found]
+    listing = os.path.join(build_dir, AREA_LIST)
+    try:
+        with open(listing, encoding="utf-8") as f:
+            paths = [line.strip() for line in f if line.strip()]
+    except OSError as e:
+        raise InputError("no list of the area libraries in %s (%s): configure it with CMake" % (build_dir, e.strerror))
+    if not paths:
+        raise InputError("%s names no library" % listing)
+    for path in paths:
+        if not os.path.exists(path):
+            raise InputError("%s names %s, which is not built" % (listing, path))
+    return paths
 
 
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <string>
 
-#include "../tests/static/Kestro/kestro_test_util.h"
+#include "../tests/engines/Kestro/kestro_test_util.h"
 
 int main(int argc, char** argv) {
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {

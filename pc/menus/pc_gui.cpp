@@ -4,7 +4,7 @@
 // notification lines at the top of the window.
 #include "pc_gui.h"
 
-#include "graphics/sys_matrix_hooks.h"
+#include "sys_matrix_hooks.h"
 #include "pc_autosave.h"
 #include "pc_gfx_backend.h"
 #include "pc_gx_state.h"

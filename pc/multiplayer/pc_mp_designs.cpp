@@ -6,7 +6,7 @@
 #include "pc_mp_game.h"
 #include "pc_mp_houses.h"
 #include "pc_mp_internal.h"
-#include "save/m_save_image_hooks.h"
+#include "m_save_image_hooks.h"
 #include "pc_mp_world_hooks.h"
 
 #include <cstdio>

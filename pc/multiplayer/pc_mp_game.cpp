@@ -18,7 +18,7 @@
 #include "pc_port_menus.h"
 #include "pc_settings.h"
 #include "sdk/card.h"
-#include "save/m_save_image_hooks.h"
+#include "m_save_image_hooks.h"
 
 #include <cerrno>
 #include <initializer_list>

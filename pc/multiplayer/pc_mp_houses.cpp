@@ -9,7 +9,7 @@
 #include "pc_main.h"
 #include "pc_mp.h"
 #include "pc_mp_internal.h"
-#include "save/m_save_image_hooks.h"
+#include "m_save_image_hooks.h"
 
 #include <cstdio>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "pc_ko_charset.h"
 #include "pc_ko_glyphs_internal.h"
 #include "pc_ko_glyphs_hooks.h"
-#include "message/m_font_pc_hooks.h"
+#include "m_font_pc_hooks.h"
 
 #include <array>
 #include <cstring>

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "message/m_font_pc_hooks.h"
+#include "m_font_pc_hooks.h"
 #include "sdk/vi.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "pc_settings.h"
 #include "pc_update_formats.h"
 #include "pc_update_internal.h"
-#include "graphics/sys_matrix_hooks.h"
+#include "sys_matrix_hooks.h"
 
 #include <SDL.h>
 

@@ -59,6 +59,11 @@ PLANTED_PORT = {
     "menus/menu.cpp": "int menu_close(int page) { return page; }\n",
 }
 
+# And one in a library the build lists as well, whatever its name.
+PLANTED_FEATURES = {
+    "menus/standin_minimap.cpp": "int minimap_blocks() { return 0; }\n",
+}
+
 EXPECTED = [
     "libpi_game.a game/standin_town.cpp: stand-in mus::Player::play(int) const [weak function]",
     "libpi_game.a game/standin_town.cpp: stand-in town_fish [weak data]",
@@ -66,6 +71,7 @@ EXPECTED = [
     "libpi_game.a game/standin_town.cpp: stand-in town_unbuilt(int) [weak function]",
     "libpi_port.a standin/port_empty.cpp: a stand-in object",
     "libpi_port.a standin/port_menus.cpp: stand-in menu_open() [weak function]",
+    "libpi_port_game.a menus/standin_minimap.cpp: stand-in minimap_blocks() [function]",
 ]
 
 FINDING = re.compile(r"^.*: (stand-in .*|a stand-in (object|folder|source))$")
@@ -94,6 +100,12 @@ def build_library(build, target, sources):
     return os.path.join(out_dir, "lib%s.a" % target)
 
 
+def write_area_list(build, libraries):
+    """The list of the area libraries the build writes beside them."""
+    with open(os.path.join(build, check_standins.AREA_LIST), "w") as f:
+        f.write("".join(lib + "\n" for lib in libraries))
+
+
 def check(*args):
     result = subprocess.run([sys.executable, SCRIPT] + list(args), stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, universal_newlines=True)
@@ -117,7 +129,10 @@ class Libraries(unittest.TestCase):
         planted = os.path.join(cls.tmp.name, "planted", "build")
         cls.planted_build = planted
         cls.planted = [build_library(planted, "pi_game", dict(CLEAN, **PLANTED_GAME)),
-                       build_library(planted, "pi_port", PLANTED_PORT)]
+                       build_library(planted, "pi_port", PLANTED_PORT),
+                       build_library(planted, "pi_port_game", PLANTED_FEATURES)]
+        write_area_list(clean, cls.clean)
+        write_area_list(planted, cls.planted)
 
     @classmethod
     def tearDownClass(cls):
@@ -138,7 +153,7 @@ class Libraries(unittest.TestCase):
                 code, out, err = check(*args)
                 self.assertEqual(code, 1, out + err)
                 self.assertEqual(findings(out), EXPECTED)
-                self.assertIn("6 stand-in finding(s)", out)
+                self.assertIn("7 stand-in finding(s)", out)
 
     def test_unreadable_input_is_an_error_not_a_pass(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -146,7 +161,12 @@ class Libraries(unittest.TestCase):
             with open(text, "w") as f:
                 f.write("not an archive\n")
             os.makedirs(os.path.join(tmp, "empty"))
+            # A build whose list names nothing, or a library not built.
+            for name, listed in (("none", []), ("unbuilt", [self.clean[0], os.path.join(tmp, "libpi_gone.a")])):
+                os.makedirs(os.path.join(tmp, name))
+                write_area_list(os.path.join(tmp, name), listed)
             for args in ([os.path.join(tmp, "missing.a")], [text], [os.path.join(tmp, "empty")],
+                         [os.path.join(tmp, "none")], [os.path.join(tmp, "unbuilt")],
                          ["--source", os.path.join(tmp, "nowhere")] + self.clean):
                 with self.subTest(args=args):
                     code, out, err = check(*args)

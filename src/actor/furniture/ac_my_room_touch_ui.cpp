@@ -11,7 +11,7 @@
 #include "player/m_player_lib.h"
 #include "player_records/m_private_types.h"
 #include "message/m_font.h"
-#include "message/m_font_pc_hooks.h"
+#include "m_font_pc_hooks.h"
 #include "pc_gx_screen.h"
 #include "pc_main.h"
 #include "pc_touch_hud.h"

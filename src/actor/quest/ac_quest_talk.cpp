@@ -28,8 +28,8 @@ s32 l_aQMgr_hand_start;
 
 typedef void (*talk_step_proc)(Quest_manager_actor* m);
 
-// Steps not built in this program leave the talk as it is: it waits for the
-// player to close the window and the demo to end.
+// A row with no step leaves the talk as it is: it waits for the player to
+// close the window and the demo to end.
 void none_step(Quest_manager_actor*) {}
 
 

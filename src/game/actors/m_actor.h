@@ -177,7 +177,7 @@ static_assert(sizeof(Actor_data) == 16, "scene actor records are 16 bytes");
 
 // The table of kinds, row n holding the profile of id n. A kind fills its
 // row by defining the profile object actor_profile_<n> (a weak reference
-// here, so an unbuilt kind leaves its row empty). Row 34 is the house variant
+// here, so a row no kind defines stays empty). Row 34 is the house variant
 // of the villager control actor, whose profile id is 32.
 extern Actor_dlftbl actor_dlftbls[ACTOR_DLFTBLS_NUM];
 extern s32 actor_dlftbls_num;

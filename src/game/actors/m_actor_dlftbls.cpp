@@ -1,6 +1,6 @@
 // The table of actor kinds. Row n points at the profile object
 // actor_profile_<n>, defined by the kind's own module; the references are
-// weak, so a kind that is not built leaves its row empty and a later kind
+// weak, so a row no kind defines a profile for stays empty, and a kind
 // fills its row by defining its profile under that name, without an edit
 // here. Row 34 is the house variant of the villager control actor (its
 // profile's id is 32).

@@ -1,7 +1,7 @@
 // What the demo manager uses of the player library: the talk start and end,
 // whether the player can take Talk now, the forced-speak label, the walk
-// through a building's door, and the running action. The player core defines them (a recording stand-in until
-// it is built).
+// through a building's door, and the running action. The player library
+// defines them (src/game/player/).
 #pragma once
 #include "pc_types.h"
 

@@ -1,6 +1,5 @@
 // The play scene's record: the Game base extended with the scene's own
-// records. Members belong to their owners; those whose owners are not built
-// yet are placeholders of their known fields.
+// records. Members belong to their owners, whose headers define them.
 #pragma once
 #include "pc_types.h"
 #include "game.h"

@@ -137,8 +137,9 @@ enum {
 };
 
 // ---- per-action data ---------------------------------------------------------------
-// What the request functions leave for the setup functions. The members of
-// the actions not built yet keep their parameters as they were passed.
+// What the request functions leave for the setup functions. The actions
+// with no record of their own here keep their parameters as they were passed
+// (Player_request_pass).
 struct Player_request_timed {  // Return_demo, Return_outdoor, Return_outdoor2
     s32 next_main_index;
     f32 duration;
@@ -298,7 +299,7 @@ struct Player_main_timed {
     f32 duration;
     s32 next_main_index;
 };
-struct Player_main_pass {  // running data of the actions not built yet
+struct Player_main_pass {  // running data of the actions whose request passes its values through
     f32 timer;
     s32 done_flag;
     s32 effect_flag;

@@ -2,7 +2,7 @@
 // image and its checksums, the start data, travel between towns, the SD-card
 // side and the port's save hooks. It calls the records (villagers,
 // player_records), the field, frame, services, the framework and the SDK;
-// what the start data calls of unbuilt owners is named in start_neighbours.h.
+// what the start data calls of its neighbours is named in start_neighbours.h.
 //
 // The memory-card layer of the save data: foreground card calls that finish
 // at once, background ones that take one step per frame, the translation of

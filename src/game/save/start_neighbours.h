@@ -1,6 +1,7 @@
-// What the start data calls of the subsystems around it that have no header
-// of their own yet: villagers, players, shops and buildings, calendar,
-// letters and mail. Each is defined by its owner, or by the owner's stand-in.
+// What the start data calls of the subsystems around it: villagers, players,
+// shops and buildings, calendar, letters and mail, declared in one place so
+// that the start data and the station saves read none of their owners'
+// headers. Each is defined by its owner.
 #pragma once
 #include "pc_types.h"
 

@@ -11,7 +11,7 @@
 #include "frame/m_common_data.h"
 #include "player_records/m_home.h"
 #include "player_records/m_shop.h"
-#include "static/libcq/qrand.h"
+#include "libcq/qrand.h"
 
 #include <cstring>
 #include "player_records/m_home_info_types.h"

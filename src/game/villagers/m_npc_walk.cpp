@@ -3,7 +3,7 @@
 #include "collision/collision_neighbours.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
-#include "static/libcq/qrand.h"
+#include "libcq/qrand.h"
 #include "villagers/m_npc_record_types.h"
 
 namespace {

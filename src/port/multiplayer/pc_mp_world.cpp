@@ -14,7 +14,7 @@
 #include "player_records/m_private.h"
 #include "save/m_card_pc_hooks.h"
 #include "save/m_flashrom.h"
-#include "save/m_save_image_hooks.h"
+#include "m_save_image_hooks.h"
 
 #include <cstdio>
 #include <cstring>

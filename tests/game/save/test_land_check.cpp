@@ -1,7 +1,7 @@
 // The check of a town image from outside: the card tool's towns pass, and
 // each count or index past its records or table is named, at its bounds and
 // in the last record of each kind.
-#include "save/m_save_image_hooks.h"
+#include "m_save_image_hooks.h"
 
 #include "card_tool_files.h"
 #include "disc_data.h"

@@ -8,7 +8,7 @@
 #include "pc_main.h"
 #include "pc_mp_game.h"
 #include "pc_mp_houses.h"
-#include "save/m_save_image_hooks.h"
+#include "m_save_image_hooks.h"
 #include "pc_multiplayer.h"
 #include "pc_port_services.h"
 #include "pc_settings.h"

@@ -5,7 +5,7 @@
 #include "pc_ko_glyphs_internal.h"
 #include "pc_ko_mode_internal.h"
 #include "ko_module_fixture.h"
-#include "message/m_font_pc_hooks.h"
+#include "m_font_pc_hooks.h"
 
 #include <gtest/gtest.h>
 

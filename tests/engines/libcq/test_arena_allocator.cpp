@@ -285,7 +285,7 @@ TEST_F(ArenaTest, BadFreesAreReportedAndChangeNothing) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(std::equal(before.begin(), before.end(), start)) << "arena changed";
         if (c.ptr) {
-            EXPECT_NE(err.find("src/static/libcq/__osMalloc"), std::string::npos) << err;
+            EXPECT_NE(err.find("src/engines/libcq/__osMalloc"), std::string::npos) << err;
         }
     }
     EXPECT_EQ(header_of(b)->free, 0);

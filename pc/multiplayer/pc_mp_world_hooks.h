@@ -1,7 +1,8 @@
 // The multiplayer's reach into the running game. The shared town's parts in
 // pc/multiplayer/ work over tables of calls (the PcMp*World records beside
 // each part) so that the tests can put fakes in; the game's own forms of
-// those calls are made here, above the game, and put in place by these.
+// those calls are made above the game (src/port/multiplayer/) and put in
+// place by these.
 #pragma once
 #include "pc_mp_houses.h"
 
