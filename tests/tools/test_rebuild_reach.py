@@ -27,6 +27,8 @@ src/CMakeFiles/c.dir/c.cpp.o: #deps 2, deps mtime 3 (VALID)
 
 gen/stamp: #deps 0, deps mtime 0 (VALID)
 
+src/CMakeFiles/d.dir/d.cpp.o: #deps 2, deps mtime 4 (STALE)
+
 """
 
 
