@@ -1,5 +1,5 @@
 """The test disc's towns and rooms: the demo town's layout and buildings, the
-player-select room's pieces, combinations and stand-in models, the new
+player-select room's pieces, combinations and plain models, the new
 game's and the continue stage's rooms, actors, animations and lines, and the
 town's ground for every kind of block."""
 import os

@@ -134,7 +134,7 @@ class PreparedFiles(unittest.TestCase):
         self.assertFalse(r.prepared_for(self.program, folder))
 
 
-# A stand-in program for the follow-up run: it prints its script's name and
+# A fake program for the follow-up run: it prints its script's name and
 # what card A holds, answers the script's QUIT, and writes the card anew,
 # or fails when the script says so.
 FAKE_PROGRAM = """#!%s
