@@ -10,7 +10,7 @@
 // pointer: the disc holds the address it points at as a big-endian 32-bit
 // word followed by four zero bytes (zero: no pointer). The address is
 // turned into the host's through the map itself: it must fall inside the
-// source of another main-executable record of the map, and the pointer then
+// source of a main-executable record of the map, and the pointer then
 // lands the same distance into that record's destination, which the
 // registry has already checked. An address inside no record, a destination
 // not aligned for a pointer, or a record of another size writes nothing.
@@ -170,24 +170,39 @@ bool write_bytes(const PCDataObject& object, u8* dst, const void* bytes, u32 len
 
 // The host address of disc address `address`: the same distance into the
 // destination of the main-executable record whose source holds it, or null.
+// A pointer record's own field counts too: a joint table whose first joint
+// points at its model is pointed at through that field.
 u8* translate(const Record* recs, u32 count, u32 address) {
     for (u32 i = 0; i < count; i++) {
         const Record& t = recs[i];
-        if (t.module != 0 || t.kind == kKindPointer || !t.target) continue;
+        if (t.module != 0 || !t.target) continue;
         if (address >= t.source && address - t.source < t.size) return t.target + (address - t.source);
     }
     return nullptr;
 }
 
-// Writes one pointer record; false when its field or its address is refused.
+// Writes one pointer record; false when its field or its address is refused,
+// which one line on standard error names.
 bool apply_pointer(const Record& r, const u8* src, const Record* recs, u32 count) {
-    if (r.size != sizeof(void*) || reinterpret_cast<uintptr_t>(r.target) % alignof(void*) != 0) return false;
+    if (r.size != sizeof(void*) || reinterpret_cast<uintptr_t>(r.target) % alignof(void*) != 0) {
+        fprintf(stderr, "[PC] relocation map: the pointer record for 0x%08X is not one aligned %u-byte field\n",
+                r.dest, static_cast<unsigned>(sizeof(void*)));
+        return false;
+    }
     const u32 address = pc_be32(src);
-    if (pc_be32(src + 4) != 0) return false;  // wider than a disc address
+    if (pc_be32(src + 4) != 0) {
+        fprintf(stderr, "[PC] relocation map: the pointer for 0x%08X is wider than a disc address\n", r.dest);
+        return false;
+    }
     u8* host = nullptr;
     if (address != 0) {
         host = translate(recs, count, address);
-        if (!host) return false;
+        if (!host) {
+            // Past the end of the record (a store's among them) or inside none.
+            fprintf(stderr, "[PC] relocation map: the pointer for 0x%08X points at 0x%08X, which no record holds\n",
+                    r.dest, address);
+            return false;
+        }
     }
     return write_bytes(r.object, r.target, &host, sizeof host);
 }

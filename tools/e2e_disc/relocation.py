@@ -32,6 +32,40 @@ def read_symbols(program, nm="nm"):
     return symbols
 
 
+# An object named "STORE/TAG" is a piece of the program's store STORE (one
+# of the shared stores of inner data, or any object the disc fills in
+# parts): layout() gives each piece the next free place in its store, in
+# the order the objects come, and the pieces' pointers find one another by
+# their whole names.
+STORE_PIECE = "/"
+STORE_ALIGN = 32
+
+
+def store_piece(store, tag):
+    """The name of a piece of `store`."""
+    return "%s%s%s" % (store, STORE_PIECE, tag)
+
+
+def _destination(name, data, symbols, filled):
+    """Where the object or store piece `name` goes in the program, and the
+    room it has there."""
+    store, piece, _ = name.partition(STORE_PIECE)
+    if store not in symbols:
+        raise FixtureError("%s: no such symbol in the program" % store)
+    dest, size = symbols[store]
+    if not piece:
+        if size != len(data):
+            raise FixtureError("%s: the program's object holds %d bytes, the data %d" % (name, size, len(data)))
+        return dest, size
+    at = filled.get(store, 0)
+    at += -at % STORE_ALIGN
+    if at + len(data) > size:
+        raise FixtureError("%s: the store %s holds %d bytes, %d are taken and the piece has %d" %
+                           (name, store, size, at, len(data)))
+    filled[store] = at + len(data)
+    return dest + at, len(data)
+
+
 def layout(objs, symbols):
     """The data section's bytes and the map's records for the objects. A
     field (offset, 8, POINTER, (target, target offset)) is a pointer at the
@@ -42,12 +76,11 @@ def layout(objs, symbols):
     section = bytearray()
     records = []
     placed, pointers = {}, []
+    filled = {}
     for name, data, fields in objs:
-        if name not in symbols:
-            raise FixtureError("%s: no such symbol in the program" % name)
-        dest, size = symbols[name]
-        if size != len(data):
-            raise FixtureError("%s: the program's object holds %d bytes, the data %d" % (name, size, len(data)))
+        if name in placed:
+            raise FixtureError("%s: placed twice" % name)
+        dest, size = _destination(name, data, symbols, filled)
         section += bytes(-len(section) % 32)
         source = DATA_BASE + len(section)
         placed[name] = (source, size)
@@ -65,8 +98,7 @@ def layout(objs, symbols):
             raise FixtureError("%s: a pointer at %s+%d, which the disc does not hold" % (name, target, target_offset))
         # The program finds the place through a record whose source holds it.
         address = placed[target][0] + target_offset
-        if not any(kind != POINTER and source <= address < source + length
-                   for _, _, kind, _, source, length, _ in records):
+        if not any(source <= address < source + length for _, _, _, _, source, length, _ in records):
             raise FixtureError("%s: a pointer at %s+%d, which no record of the map covers" %
                                (name, target, target_offset))
         struct.pack_into(">II", section, at, placed[target][0] + target_offset, 0)

@@ -1,0 +1,37 @@
+// The shared stores of the disc's inner data, registered for the relocation
+// map. They start zero: until a disc fills a store, nothing points into it.
+#include "graphics/m_disc_store.h"
+
+#include "pc_data_objects.h"
+
+alignas(16) Gfx disc_gfx_store[DISC_GFX_STORE];
+PC_DATA_OBJECT(disc_gfx_store);
+alignas(16) Vtx disc_vtx_store[DISC_VTX_STORE];
+PC_DATA_OBJECT(disc_vtx_store);
+alignas(16) cKF_Skeleton_R disc_skeleton_store[DISC_SKELETON_STORE];
+PC_DATA_OBJECT(disc_skeleton_store);
+alignas(16) cKF_Joint_R disc_joint_store[DISC_JOINT_STORE];
+PC_DATA_OBJECT(disc_joint_store);
+alignas(16) cKF_Animation_R disc_animation_store[DISC_ANIMATION_STORE];
+PC_DATA_OBJECT(disc_animation_store);
+alignas(16) u8 disc_anime_flag_store[DISC_ANIME_FLAG_STORE];
+PC_DATA_OBJECT(disc_anime_flag_store);
+alignas(16) s16 disc_key_store[DISC_KEY_STORE];
+PC_DATA_OBJECT(disc_key_store);
+alignas(16) u8 disc_evw_store[DISC_EVW_STORE];
+PC_DATA_OBJECT(disc_evw_store);
+alignas(32) u8 disc_texture_store[DISC_TEXTURE_STORE];
+PC_DATA_OBJECT(disc_texture_store);
+alignas(32) u16 disc_palette_store[DISC_PALETTE_STORE];
+PC_DATA_OBJECT(disc_palette_store);
+
+bool disc_list_fits(const Gfx* list) {
+    PCDataObject obj;
+    if (list == nullptr) return false;
+    if (!pc_data_object_find(list, sizeof(Gfx), &obj)) return false;
+    if ((reinterpret_cast<const u8*>(list) - obj.addr) % sizeof(Gfx) != 0) return false;
+    const u8* end = obj.addr + obj.size;
+    for (const Gfx* g = list; reinterpret_cast<const u8*>(g + 1) <= end; g++)
+        if (static_cast<u32>(g->w0 >> 24) == 0xDF) return true;
+    return false;
+}

@@ -1,0 +1,156 @@
+#include "graphics/m_disc_store.h"
+
+#include "pc_data_objects.h"
+#include "pc_rel_overlay.h"
+#include "pi_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+std::string num(unsigned long long v) { return std::to_string(v); }
+u32 low32(const void* p) { return static_cast<u32>(reinterpret_cast<uintptr_t>(p)); }
+
+// The pointer fields the map writes, apart from every store.
+alignas(16) void* ds_pointers[3];
+PC_DATA_OBJECT(ds_pointers);
+
+struct Store {
+    const char* name;
+    u8* begin;
+    size_t size;
+};
+
+// Built when the test runs, so that the stores are reached the way the
+// program's own code reaches them.
+std::vector<Store> stores() {
+    return {
+        {"lists", reinterpret_cast<u8*>(disc_gfx_store), sizeof disc_gfx_store},
+        {"vertices", reinterpret_cast<u8*>(disc_vtx_store), sizeof disc_vtx_store},
+        {"skeletons", reinterpret_cast<u8*>(disc_skeleton_store), sizeof disc_skeleton_store},
+        {"joints", reinterpret_cast<u8*>(disc_joint_store), sizeof disc_joint_store},
+        {"animations", reinterpret_cast<u8*>(disc_animation_store), sizeof disc_animation_store},
+        {"channel flags", disc_anime_flag_store, sizeof disc_anime_flag_store},
+        {"keys", reinterpret_cast<u8*>(disc_key_store), sizeof disc_key_store},
+        {"material animations", disc_evw_store, sizeof disc_evw_store},
+        {"textures", disc_texture_store, sizeof disc_texture_store},
+        {"palettes", reinterpret_cast<u8*>(disc_palette_store), sizeof disc_palette_store},
+    };
+}
+
+// The disc's bytes: sixteen numbers at 0x80001000, then three pointers:
+// into them, just past them, and into nothing the map holds.
+const char kSection[] =
+    "data0=0x80001000:hex:"
+    "101112131415161718191a1b1c1d1e1f"
+    "0000000000000000"
+    "8000100400000000"
+    "8000101000000000"
+    "8000200000000000";
+
+Bytes main_image() {
+    EXPECT_EQ(pi_test::run_tool("make_disc.py", {"dol.iso", "--dol-section", kSection}), 0);
+    Bytes img = pi_test::read_file("dol.iso");
+    if (img.size() < 0x424) return {};
+    return Bytes(img.begin() + pc_be32(&img[0x420]), img.end());
+}
+
+// A map with the numbers bound for `dest` and the three pointers.
+Bytes map_for(const u8* dest) {
+    std::vector<std::string> a = {"PellavineIvra.relmap", "--anchor", num(low32(&pc_rel_overlay_anchor))};
+    auto record = [&](u32 kind, u32 source, u32 size, const void* to) {
+        a.push_back("--record");
+        a.push_back("0,0," + num(kind) + ",1," + num(source) + "," + num(size) + "," + num(low32(to)));
+    };
+    record(0, 0x80001000u, 16, dest);
+    for (u32 i = 0; i < 3; i++) record(4, 0x80001018u + 8 * i, 8, &ds_pointers[i]);
+    EXPECT_EQ(pi_test::run_tool("make_relmap.py", a), 0);
+    return pi_test::read_file("PellavineIvra.relmap");
+}
+
+std::string refusal(const void* field, u32 address) {
+    char line[160];
+    snprintf(line, sizeof line, "[PC] relocation map: the pointer for 0x%08X points at 0x%08X, which no record holds\n",
+             low32(field), address);
+    return line;
+}
+
+struct Source {
+    Bytes image;
+    static u8* load(void* ctx, u32 module, const char*, u32* size) {
+        const Bytes& img = static_cast<Source*>(ctx)->image;
+        if (module != 0) return nullptr;
+        *size = static_cast<u32>(img.size());
+        u8* p = static_cast<u8*>(malloc(img.size()));
+        memcpy(p, img.data(), img.size());
+        return p;
+    }
+};
+
+}  // namespace
+
+// Each store takes a piece at its very end byte for byte, and a pointer
+// into the piece lands the same distance into the store; a pointer just
+// past the piece, or into nothing the map holds, is refused with one line
+// each. A piece that would cross a store's end is not written at all.
+TEST(DiscStores, PiecesAndPointersLandInEveryStoreAndNothingPastItsEnd) {
+    pi_test::ScratchDir dir;
+    Source src{main_image()};
+    ASSERT_FALSE(src.image.empty());
+    PCRelSource source{Source::load, &src};
+    for (const Store& s : stores()) {
+        SCOPED_TRACE(s.name);
+        u8* last = s.begin + s.size - 16;
+        memset(last, 0, 16);
+        memset(ds_pointers, 0xEE, sizeof ds_pointers);
+        const Bytes map = map_for(last);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const s32 r = pc_rel_overlay_run(map.data(), map.size(), &source, 0, nullptr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(r, PC_REL_ASSETS_MISSING);
+        for (int i = 0; i < 16; i++) EXPECT_EQ(last[i], 0x10 + i);
+        EXPECT_EQ(ds_pointers[0], static_cast<void*>(last + 4));
+        void* untouched;
+        memset(&untouched, 0xEE, sizeof untouched);
+        EXPECT_EQ(ds_pointers[1], untouched);
+        EXPECT_EQ(ds_pointers[2], untouched);
+        EXPECT_EQ(err, refusal(&ds_pointers[1], 0x80001010u) + refusal(&ds_pointers[2], 0x80002000u));
+
+        // Eight bytes before the end: the piece would leave the store, so
+        // the map does not fit the program and writes nothing.
+        memset(last, 0, 16);
+        const Bytes past = map_for(last + 8);
+        testing::internal::CaptureStdout();
+        const s32 past_result = pc_rel_overlay_run(past.data(), past.size(), &source, 0, nullptr);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(past_result, PC_REL_MAP_FOREIGN);
+        for (int i = 0; i < 16; i++) EXPECT_EQ(last[i], 0);
+    }
+}
+
+// A list is walked only when it starts on a command inside a registered
+// object and ends there.
+TEST(DiscStores, AListFitsWhenItEndsInsideItsObject) {
+    Gfx* end_of_store = disc_gfx_store + DISC_GFX_STORE;
+    end_of_store[-2] = Gfx{0xE7000000u, 0};
+    end_of_store[-1] = Gfx{0xDF000000u, 0};
+    EXPECT_TRUE(disc_list_fits(end_of_store - 2));
+    EXPECT_TRUE(disc_list_fits(end_of_store - 1));
+    end_of_store[-1] = Gfx{0, 0};
+    EXPECT_FALSE(disc_list_fits(end_of_store - 2));  // runs off the store's end
+    EXPECT_FALSE(disc_list_fits(reinterpret_cast<const Gfx*>(reinterpret_cast<const u8*>(end_of_store - 2) + 8)));
+    static Gfx unregistered[2] = {{0xDF000000u, 0}, {0, 0}};
+    EXPECT_FALSE(disc_list_fits(unregistered));
+    EXPECT_FALSE(disc_list_fits(nullptr));
+}
