@@ -10,13 +10,17 @@
 #include "frame/game.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
+#include "frame/m_gfx_buf.h"
+#include "m_menu_pen.h"
 #include "message/m_font.h"
+#include "pc_data_objects.h"
 #include "player_records/m_private.h"
 #include "services/m_lib.h"
 #include "sound/s_audio.h"
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_npc_record.h"
 
+#include <cmath>
 #include <cstring>
 #include "player_records/m_private_types.h"
 #include "villagers/m_npc_record_types.h"
@@ -312,10 +316,113 @@ void mAD_address_ovl_move(Submenu* submenu) {
     }
 }
 
-// The tag models are disc data; the names are text and are drawn here.
+// ---- drawing ----
+// The name tags of the three pages (each page's model draws its own 16 of
+// the vertices, stretched to its names), the title's message window and
+// the two titles (names to choose from, none at all), from the disc.
+alignas(16) Vtx lat_atena_v[3 * mAD_TAG_VERTICES];
+PC_DATA_OBJECT(lat_atena_v);
+mSM_MODEL_OBJECT(lat_atena1T_model);
+mSM_MODEL_OBJECT(lat_atena2T_model);
+mSM_MODEL_OBJECT(lat_atena3T_model);
+mSM_MODEL_OBJECT(lat_mes_winT_model);
+u8 mAD_title_str[mAD_TITLE_LEN];
+PC_DATA_OBJECT(mAD_title_str);
+u8 mAD_title_str2[mAD_TITLE_LEN];
+PC_DATA_OBJECT(mAD_title_str2);
+
+static const Gfx* const tag_models[3] = {lat_atena1T_model, lat_atena2T_model, lat_atena3T_model};
+// The tags' colours from the back to the front; the names'.
+static const u8 tag_color[2][3][3] = {{{150, 150, 40}, {205, 205, 80}, {215, 225, 70}},
+                                      {{100, 190, 60}, {115, 225, 80}, {145, 255, 100}}};
 static const u8 address_color[5][3] = {
     {110, 115, 50}, {0, 135, 20}, {150, 120, 20}, {55, 30, 50}, {75, 60, 0},
 };
+
+s32 mAD_tag_lines(const Address_Overlay* ad, s32 page) {
+    const s32 names = ad->entries[page];
+    if (names <= 0) return 0;
+    // The museum closes the players' page a line further down.
+    if (page == 0 && ad->museum && names >= 2) return names;
+    return names - 1;
+}
+
+void mAD_address_draw_init(Address_Overlay* ad) {
+    for (s32 page = 0; page < 3; page++) {
+        const f32 drop = mAD_TAG_LINE * static_cast<f32>(mAD_tag_lines(ad, page));
+        for (s32 half = 0; half < 2; half++) {
+            Vtx* v = &lat_atena_v[page * mAD_TAG_VERTICES + half * (mAD_TAG_VERTICES / 2)];
+            // Two vertices of the top edge, two upper, two lower, two of the
+            // bottom edge.
+            for (s32 k = 0; k < 2; k++) {
+                v[4 + k].y = static_cast<s16>(std::lrint(v[2 + k].y - drop));
+                v[6 + k].y = static_cast<s16>(std::lrint(v[4 + k].y - mAD_TAG_EDGE));
+            }
+        }
+    }
+}
+
+// The page `k` steps behind the front one among those holding names, -1
+// when there is none.
+static s32 page_behind(const Address_Overlay* ad, s32 k) {
+    s32 seen = 0;
+    for (s32 step = 1; step < 3; step++) {
+        const s32 p = (ad->page + step) % 3;
+        if (((ad->page_bits >> p) & 1) == 0) continue;
+        if (++seen == k) return p;
+    }
+    return -1;
+}
+
+static void mAD_set_first_tag(Submenu* submenu, Game_play* play, const Address_Overlay* ad, const Menu_info* info) {
+    mSM_Pen p(play->game.graph);
+    const f32 x = info->position[0], y = info->position[1];
+    p.at(x, y);
+    p.model(lat_mes_winT_model);
+    submenu->overlay->set_char_matrix_proc(play->game.graph);
+    mFont_SetLineStrings(&play->game, ad->state == mAD_STATE_TITLE ? mAD_title_str : mAD_title_str2, mAD_TITLE_LEN,
+                         80, 80, 230, 160.0f + x - 72.0f, 120.0f - y - 8.0f, 1.0f, 1.0f, 255, 0, 0, 0);
+}
+
+static void mAD_set_addressSel_tag(Submenu* submenu, Game_play* play, const Address_Overlay* ad) {
+    const Board_Overlay* bd = submenu->overlay->board_ovl;
+    if (bd == nullptr) return;
+    mSM_Pen p(play->game.graph);
+    const bool turning = ad->state == mAD_STATE_TURN || ad->state == mAD_STATE_TURN_BACK;
+    f32 tag_x[3], tag_y[3];
+    for (s32 page = 0; page < 3; page++) {
+        f32 turn = 0.0f;
+        if (turning && page == ad->page) turn = ad->turn_offset;
+        if (turning && page == ad->next_page && page != ad->page) turn = -ad->turn_offset;
+        tag_x[page] = bd->point_x + 4.0f + ad->pile[page] + turn;
+        tag_y[page] = bd->point_y - 20.0f - ad->pile[page];
+    }
+    // From the back to the front, the front page last.
+    for (s32 depth = 2; depth >= 0; depth--) {
+        const s32 page = depth == 0 ? ad->page : page_behind(ad, depth);
+        if (page < 0 || page > 2 || ad->entries[page] == 0) continue;
+        p.at(tag_x[page], tag_y[page], mAD_TAG_SCALE, mAD_TAG_SCALE);
+        p.prim(tag_color[page == 0 ? 0 : 1][2 - depth]);
+        p.model(tag_models[page]);
+    }
+    // The front page's names, centred on its tag.
+    const s32 page = ad->page;
+    if (page > 2) return;
+    submenu->overlay->set_char_matrix_proc(play->game.graph);
+    const f32 cx = 160.0f + tag_x[page];
+    f32 y = 120.0f - tag_y[page];
+    for (s32 i = 0; i < ad->entries[page]; i++) {
+        const Mail_name* name = mAD_entry(ad, page, i);
+        const bool museum = name->kind == mMl_NAME_MUSEUM;
+        if (museum) y += 12.0f;
+        const u8* c = address_color[page == 0 ? (museum ? 2 : 0) : 1];
+        if (ad->state == mAD_STATE_SELECT && i == ad->cursor) c = address_color[museum ? 4 : 3];
+        const f32 w = 0.75f * static_cast<f32>(mFont_GetStringWidth(name->personal_id.player_name, PLAYER_NAME_LEN, 1));
+        mFont_SetLineStrings(&play->game, name->personal_id.player_name, PLAYER_NAME_LEN, c[0], c[1], c[2],
+                             cx - 0.5f * w, y, 0.75f, 0.75f, 255, 0, 1, 0);
+        y += 12.0f;
+    }
+}
 
 void mAD_address_ovl_draw(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
@@ -323,22 +430,26 @@ void mAD_address_ovl_draw(Submenu* submenu, Game_play* play) {
     Address_Overlay* ad = submenu->overlay->address_ovl;
     if (ad == nullptr || play == nullptr) return;
     ad->tag_list = nullptr;
-    if (info->proc_status != mSM_OVL_PROC_PLAY || ad->state < mAD_STATE_SELECT) return;
-    const Board_Overlay* bd = submenu->overlay->board_ovl;
-    if (bd == nullptr) return;
-    submenu->overlay->set_char_matrix_proc(play->game.graph);
-    const s32 page = ad->page;
-    const f32 x = bd->point_x + 4.0f + ad->pile[page] + 160.0f;
-    f32 y = 120.0f - (bd->point_y - 20.0f - ad->pile[page]);
-    for (s32 i = 0; i < ad->entries[page]; i++) {
-        const Mail_name* name = mAD_entry(ad, page, i);
-        const bool museum = name->kind == mMl_NAME_MUSEUM;
-        if (museum) y += 12.0f;
-        const u8* c = address_color[page == 0 ? (museum ? 2 : 0) : 1];
-        if (ad->state == mAD_STATE_SELECT && i == ad->cursor) c = address_color[museum ? 4 : 3];
-        mFont_SetLineStrings(&play->game, name->personal_id.player_name, PLAYER_NAME_LEN, c[0], c[1], c[2], x, y, 0.75f,
-                             0.75f, 255, 0, 1, 0);
-        y += 12.0f;
+    if (info->proc_status != mSM_OVL_PROC_PLAY) return;
+    // With the editor over it, the tags are set aside behind a branch for
+    // the editor to call after its keyboard.
+    THA_GA* list = gfx_buf_overlay(play->game.graph);
+    Gfx* branch = nullptr;
+    if (info->next_kind == mSM_OVL_EDITOR && submenu->overlay->editor_ovl != nullptr &&
+        gfx_buf_append(list, 0xDE010000u, 0)) {
+        branch = THA_GA_getHeadPtr(list) - 1;
+        ad->tag_list = THA_GA_getHeadPtr(list);
+    }
+    if (ad->state <= mAD_STATE_TITLE) {
+        mAD_set_first_tag(submenu, play, ad, info);
+    } else {
+        mAD_set_addressSel_tag(submenu, play, ad);
+    }
+    if (branch == nullptr) return;
+    if (gfx_buf_append(list, 0xDF000000u, 0)) {
+        branch->w1 = gfx_addr(THA_GA_getHeadPtr(list));
+    } else {
+        ad->tag_list = nullptr;
     }
 }
 
@@ -349,12 +460,14 @@ void mAD_address_ovl_set_proc(Submenu* submenu) {
 
 void mAD_address_ovl_construct(Submenu* submenu) {
     Submenu_Overlay* ovl = submenu->overlay;
-    if (ovl->address_ovl == nullptr) {
+    const bool linked = ovl->address_ovl == nullptr;
+    if (linked) {
         std::memset(&adrs_ovl_data, 0, sizeof(adrs_ovl_data));
         ovl->address_ovl = &adrs_ovl_data;
     }
     mAD_address_ovl_init(submenu);
     mAD_address_ovl_set_proc(submenu);
+    if (linked) mAD_address_draw_init(ovl->address_ovl);
 }
 
 void mAD_address_ovl_destruct(Submenu* submenu) { submenu->overlay->address_ovl = nullptr; }

@@ -12,6 +12,8 @@
 #include "frame/m_play.h"
 #include "message/m_font.h"
 #include "message/m_txt.h"
+#include "m_menu_pen.h"
+#include "pc_data_objects.h"
 #include "pc_main.h"
 #include "pc_port_services.h"
 #include "player_records/m_pockets.h"
@@ -373,19 +375,62 @@ static const u8 bday_color[3] = {90, 90, 110};
 // name a paper.
 const u8* mBD_paper_color(u8 paper) { return letter_color[paper & (mBD_PAPER_NUM - 1)]; }
 
+// The papers' models and their ruled lines (null where a paper has none),
+// the birthday message's window, and the addressee pointer with its guide
+// line, from the disc.
+const Gfx* paper_disp_model[mBD_PAPER_NUM];
+PC_DATA_OBJECT(paper_disp_model);
+const Gfx* paper_disp_sen_model[mBD_PAPER_NUM];
+PC_DATA_OBJECT(paper_disp_sen_model);
+mSM_MODEL_OBJECT(win_b_mes_model);
+mSM_MODEL_OBJECT(lat_tegami_yubiT_model);
+mSM_MODEL_OBJECT(lat_tegami_senT_model);
+
 static f32 code_width(const u16* text, const u16* begin) {
     return g_pc_ko_mode ? pc_ko_line_char_width(text, begin) : mFont_GetCodeWidthWF(*text, 0);
 }
 
-void mBD_board_ovl_draw(Submenu* submenu, Game_play* play) {
+mBD_end_place mBD_body_end_place(const u16* body, s32 length) {
+    if (length < 0) length = 0;
+    if (length > mMlW_BODY_LEN) length = mMlW_BODY_LEN;
+    s32 line = 0;
+    f32 width = 0.0f;
+    for (s32 p = 0; p < length && line < 6; p++) {
+        const f32 cw = code_width(&body[p], body);
+        if (width + cw > 192.0f) {
+            line++;
+            width = 0.0f;
+        }
+        width += cw;
+        if (body[p] == mED_CODE_BREAK) {
+            line++;
+            width = 0.0f;
+        }
+    }
+    if (line >= 6) return {5, 192.0f};
+    if (line < 5 && length < mMlW_BODY_LEN && width > 0.0f && width + code_width(&body[length], body) > 192.0f) {
+        return {line + 1, 0.0f};
+    }
+    return {line, width};
+}
+
+void mBD_set_dl(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
-    info->return_draw_proc(submenu, play);
     Board_Overlay* bd = submenu->overlay->board_ovl;
     if (bd == nullptr || play == nullptr) return;
     const s32 kind = info->param1;
-    if (bd->new_letter == 1 && kind != mBD_KIND_READ && kind != mBD_KIND_READ_HANDED) return;
-    submenu->overlay->set_char_matrix_proc(play->game.graph);
     Game* game = &play->game;
+    mSM_Pen pen(game->graph);
+    pen.at(info->position[0], info->position[1]);
+    if (kind == mBD_KIND_BIRTHDAY) {
+        pen.model(win_b_mes_model);
+    } else {
+        const s32 paper = bd->work.paper & (mBD_PAPER_NUM - 1);
+        pen.model(paper_disp_model[paper]);
+        if (paper_disp_sen_model[paper] != nullptr) pen.model(paper_disp_sen_model[paper]);
+    }
+    if (bd->new_letter == 1 && kind != mBD_KIND_READ && kind != mBD_KIND_READ_HANDED) return;
+    submenu->overlay->set_char_matrix_proc(game->graph);
     const u8* c = kind == mBD_KIND_BIRTHDAY ? bday_color : mBD_paper_color(bd->work.paper);
     const f32 x = info->position[0] + 64.0f + 160.0f - 160.0f, top = 36.0f - info->position[1];
     const bool writing = info->proc_status == mSM_OVL_PROC_PLAY;
@@ -435,18 +480,33 @@ void mBD_board_ovl_draw(Submenu* submenu, Game_play* play) {
     if (bd->header_mode == 1) {
         bd->point_x = 12.0f * (w->header_name_pos + 3) + info->position[0] - 96.0f;
         bd->point_y = 76.0f + info->position[1];
-        return;
-    }
-    f32 cx = x + ed->cursor_x - 7.0f, cy = top;
-    if (bd->table == mBD_TABLE_HEADER) {
-        if (bd->header_mode == 2) cx += 72.0f;
-    } else if (bd->table == mBD_TABLE_BODY) {
-        cy = top + 12.0f + 16.0f * (ed->cursor_line + 1);
+        pen.at(bd->point_x, bd->point_y);
+        pen.model(lat_tegami_yubiT_model);
+        pen.model(lat_tegami_senT_model);
     } else {
-        cx += fx - x;
-        cy = top + 24.0f + 16.0f * 7;
+        f32 cx = x + ed->cursor_x - 7.0f, cy = top;
+        if (bd->table == mBD_TABLE_HEADER) {
+            if (bd->header_mode == 2) cx += 72.0f;
+        } else if (bd->table == mBD_TABLE_BODY) {
+            cy = top + 12.0f + 16.0f * (ed->cursor_line + 1);
+        } else {
+            cx += fx - x;
+            cy = top + 24.0f + 16.0f * 7;
+        }
+        if (ed->cursor_draw != nullptr) ed->cursor_draw(submenu, play, cx, cy);
     }
-    if (ed->cursor_draw != nullptr) ed->cursor_draw(submenu, play, cx, cy);
+    // The end mark after the body's text: the editor's own length while it
+    // edits the body, else the body without its trailing spaces.
+    const s32 length = bd->table == mBD_TABLE_BODY ? ed->length : mMlW_strlen(w->body, mMlW_BODY_LEN, ' ');
+    const mBD_end_place end_place = mBD_body_end_place(w->body, length);
+    if (ed->end_code_draw != nullptr) {
+        ed->end_code_draw(submenu, play, x + end_place.width, top + 28.0f + 16.0f * end_place.line);
+    }
+}
+
+void mBD_board_ovl_draw(Submenu* submenu, Game_play* play) {
+    info_of(submenu)->return_draw_proc(submenu, play);
+    mBD_set_dl(submenu, play);
 }
 
 void mBD_board_ovl_set_proc(Submenu* submenu) {

@@ -2,6 +2,7 @@
 // and the 16-bit work copy of a letter the editor writes into.
 #pragma once
 #include "m_submenu.h"
+#include "libvinery/dlemu/dlemu.h"
 
 constexpr s32 mMlW_HEADER_LEN = 10, mMlW_BODY_LEN = 96, mMlW_FOOTER_LEN = 16;
 
@@ -61,6 +62,21 @@ s32 mMl_conv_MlW2MlP(const MailW* work, Mail* mail);
 // was counted with go in front, the text follows, spaces fill the rest.
 void mBD_store_footer(u16* footer, s32 footer_len);
 
+// Where the editor's end mark stands after `length` units of a body: its
+// line (0-5) and the width of the line's text before it.
+struct mBD_end_place {
+    s32 line;
+    f32 width;
+};
+mBD_end_place mBD_body_end_place(const u16* body, s32 length);
+constexpr s32 mBD_PAPERS = 64;
+// The papers' models and ruled lines, from the disc.
+extern const Gfx* paper_disp_model[mBD_PAPERS];
+extern const Gfx* paper_disp_sen_model[mBD_PAPERS];
+
 void mBD_board_ovl_init(Submenu* submenu);
 void mBD_board_ovl_move(Submenu* submenu);
 void mBD_board_ovl_draw(Submenu* submenu, Game_play* play);
+// The paper (or the birthday window), the letter's texts, and while writing
+// the addressee pointer or the cursor, and the end mark.
+void mBD_set_dl(Submenu* submenu, Game_play* play);

@@ -4,7 +4,9 @@
 #include "m_submenu_programs.h"
 
 #include "frame/m_play.h"
+#include "m_menu_pen.h"
 #include "message/m_font.h"
+#include "pc_data_objects.h"
 #include "sound/s_audio.h"
 
 #include <cstring>
@@ -109,28 +111,55 @@ void mEE_editEndChk_ovl_move(Submenu* submenu) {
     }
 }
 
-// The frame, prompt, window and cursor models are disc data; the texts are
-// drawn here.
-void mEE_editEndChk_ovl_draw(Submenu* submenu, Game_play* play) {
+// The question's frame and its prompt, the two- and three-answer windows
+// and their cursors, from the disc.
+mSM_MODEL_OBJECT(lat_kakunin_winT_model);
+mSM_MODEL_OBJECT(lat_kakunin_yajiT_model);
+mSM_MODEL_OBJECT(lat_sentaku2_winT_model);
+mSM_MODEL_OBJECT(lat_sentaku2_c_model);
+mSM_MODEL_OBJECT(lat_sentaku_winT_model);
+mSM_MODEL_OBJECT(lat_sentaku_c_model);
+
+void mEE_set_dl(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
-    info->return_draw_proc(submenu, play);
     const EditEndChk_Overlay* ee = submenu->overlay->editEndChk_ovl;
     if (ee == nullptr || play == nullptr) return;
-    submenu->overlay->set_char_matrix_proc(play->game.graph);
-    const mEE_win_data& d = data_of(info->param1);
+    Game* game = &play->game;
+    mSM_Pen p(game->graph);
+    const s32 kind = info->param1;
+    const mEE_win_data& d = data_of(kind);
     const f32 qx = info->position[0] + d.question[0], qy = info->position[1] + d.question[1];
-    mFont_SetLineStrings(&play->game, mEE_str_table, 9, 80, 80, 230, qx + 96.0f, 194.0f - qy, 1.0f, 1.0f, 255, 0, 0,
-                         0);
-    if (!ee->answers_shown) return;
+    p.at(qx, qy);
+    p.model(lat_kakunin_winT_model);
+    p.prim(0, 0, 255, ee->blink_alpha);
+    p.model(lat_kakunin_yajiT_model);
     const f32 s = ee->answer_scale;
-    const f32 x = d.text[0] * s + (info->position[0] + d.window[0]) + 160.0f;
-    f32 y = 120.0f - (info->position[1] + d.window[1]) - d.text[1] * s;
+    const f32 wx = info->position[0] + d.window[0], wy = info->position[1] + d.window[1];
+    const bool two = d.answers == 2;
+    if (ee->answers_shown) {
+        p.at(wx, wy, s, s);
+        p.model(two ? lat_sentaku2_winT_model : lat_sentaku_winT_model);
+        if (s == 1.0f) {
+            p.at(wx, wy - 16.0f * static_cast<f32>(ee->answer));
+            p.model(two ? lat_sentaku2_c_model : lat_sentaku_c_model);
+        }
+    }
+    submenu->overlay->set_char_matrix_proc(game->graph);
+    mFont_SetLineStrings(game, mEE_str_table, 9, 80, 80, 230, qx + 96.0f, 194.0f - qy, 1.0f, 1.0f, 255, 0, 0, 0);
+    if (!ee->answers_shown) return;
+    const f32 x = d.text[0] * s + wx + 160.0f;
+    f32 y = 120.0f - wy - d.text[1] * s;
     for (s32 i = 0; i < d.answers; i++) {
         const bool on = i == ee->answer;
-        mFont_SetLineStrings(&play->game, str_table[i].text, str_table[i].length, on ? 100 : 165, on ? 130 : 185,
+        mFont_SetLineStrings(game, str_table[i].text, str_table[i].length, on ? 100 : 165, on ? 130 : 185,
                              on ? 245 : 185, x, y, s, s, 255, 0, 0, 0);
         y += 16.0f * s;
     }
+}
+
+void mEE_editEndChk_ovl_draw(Submenu* submenu, Game_play* play) {
+    info_of(submenu)->return_draw_proc(submenu, play);
+    mEE_set_dl(submenu, play);
 }
 
 void mEE_editEndChk_ovl_set_proc(Submenu* submenu) {

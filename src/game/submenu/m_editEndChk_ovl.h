@@ -17,3 +17,5 @@ s32 mEE_answer_count(s32 kind);
 void mEE_editEndChk_ovl_init(Submenu* submenu);
 void mEE_editEndChk_ovl_move(Submenu* submenu);
 void mEE_editEndChk_ovl_draw(Submenu* submenu, Game_play* play);
+// The question's frame and prompt, the answers' window and cursor, the texts.
+void mEE_set_dl(Submenu* submenu, Game_play* play);

@@ -15,6 +15,8 @@
 #include "services/m_controller.h"
 #include "sound/s_audio.h"
 #include "frame/data_objects.h"
+#include "frame/m_gfx_buf.h"
+#include "m_menu_pen.h"
 #include "pc_data_objects.h"
 
 #include <cstring>
@@ -455,8 +457,157 @@ void mED_editor_ovl_move(Submenu* submenu) {
 }
 
 // ---- drawing ----
-// The keyboard models are disc data; the ring's characters, the character A
-// would enter and the exchange preview are text and are drawn here.
+// The keyboard's models, pictures and draw modes, from the disc. The
+// pictures are 16 x 16 of 4-bit texels: the A and B buttons' through their
+// own palettes (released, pressed), the others intensities times the
+// colour set before them.
+mSM_MODEL_OBJECT(lat_sousa_base1T_model);
+mSM_MODEL_OBJECT(lat_sousa_base2T_model);
+mSM_MODEL_OBJECT(lat_sousa_aT_model);
+mSM_MODEL_OBJECT(lat_sousa_bT_model);
+mSM_MODEL_OBJECT(lat_sousa_startT_model);
+mSM_MODEL_OBJECT(lat_sousa_waku1T_model);
+mSM_MODEL_OBJECT(lat_sousa_waku2T_model);
+mSM_MODEL_OBJECT(lat_sousa_waku3T_model);
+mSM_MODEL_OBJECT(lat_sousa_waku4T_model);
+mSM_MODEL_OBJECT(lat_sousa_jujiT_model);
+mSM_MODEL_OBJECT(lat_sousa_xT_model);
+mSM_MODEL_OBJECT(lat_sousa_yT_model);
+mSM_MODEL_OBJECT(lat_sousa_shiftT_model);
+mSM_MODEL_OBJECT(lat_sousa_shift2T_model);
+mSM_MODEL_OBJECT(lat_sousa_kuuhakuT_model);
+mSM_MODEL_OBJECT(lat_sousa_koukanT_model);
+mSM_MODEL_OBJECT(lat_sousa_koukan_yajiT_model);
+mSM_MODEL_OBJECT(lat_sousa_moji1T_model);
+mSM_MODEL_OBJECT(lat_sousa_moji2T_model);
+mSM_MODEL_OBJECT(lat_sousa_moji3T_model);
+mSM_MODEL_OBJECT(lat_sousa_moji4T_model);
+mSM_MODEL_OBJECT(lat_sousa_moji5T_model);
+mSM_MODEL_OBJECT(lat_sousa_moji6T_model);
+mSM_MODEL_OBJECT(lat_sousa_stickT_model);
+mSM_MODEL_OBJECT(lat_sousa_stick_yajiT_model);
+// The space on the ring (and under the naming windows' spaces) and the end
+// mark after a text.
+mSM_MODEL_OBJECT(lat_sousa_spT_model);
+mSM_MODEL_OBJECT(lat_sousa_endT_model);
+alignas(32) u8 lat_sousa_a_tex[2][mED_KEY_TEX];
+PC_DATA_OBJECT(lat_sousa_a_tex);
+alignas(32) u16 lat_sousa_a_pal[2][16];
+PC_DATA_OBJECT(lat_sousa_a_pal);
+alignas(32) u8 lat_sousa_b_tex[2][mED_KEY_TEX];
+PC_DATA_OBJECT(lat_sousa_b_tex);
+alignas(32) u16 lat_sousa_b_pal[2][16];
+PC_DATA_OBJECT(lat_sousa_b_pal);
+alignas(32) u8 lat_sousa_waku3_tex[3][mED_KEY_TEX];
+PC_DATA_OBJECT(lat_sousa_waku3_tex);
+alignas(32) u8 lat_sousa_juji_tex[5][mED_KEY_TEX];
+PC_DATA_OBJECT(lat_sousa_juji_tex);
+alignas(32) u8 lat_sousa_x_tex[2][mED_KEY_TEX];
+PC_DATA_OBJECT(lat_sousa_x_tex);
+alignas(32) u8 lat_sousa_y_tex[2][mED_KEY_TEX];
+PC_DATA_OBJECT(lat_sousa_y_tex);
+alignas(32) u8 lat_sousa_stick_tex[9][mED_KEY_TEX];
+PC_DATA_OBJECT(lat_sousa_stick_tex);
+
+// The frames' colours by the row choice's step (consonant_anim / 2): the
+// outer frame's primitive and environment, the second frame's, the inner
+// frame's, and the stick arrow's.
+static const u8 model_color[3][7][3] = {
+    {{130, 60, 50}, {40, 70, 40}, {85, 100, 255}, {0, 10, 75}, {100, 90, 175}, {50, 50, 75}, {255, 255, 30}},
+    {{140, 50, 40}, {95, 55, 30}, {55, 90, 225}, {0, 10, 65}, {155, 50, 155}, {20, 40, 20}, {195, 125, 255}},
+    {{160, 40, 30}, {130, 40, 20}, {40, 80, 185}, {0, 10, 55}, {180, 50, 70}, {40, 50, 20}, {170, 255, 170}},
+};
+static const Gfx* const set_labels[6] = {lat_sousa_moji1T_model, lat_sousa_moji2T_model, lat_sousa_moji3T_model,
+                                         lat_sousa_moji4T_model, lat_sousa_moji5T_model, lat_sousa_moji6T_model};
+
+// The direction pad's picture: left, down, right, up, none.
+s32 mED_pad_picture(u16 held) {
+    if (held & BUTTON_DLEFT) return 0;
+    if (held & BUTTON_DDOWN) return 1;
+    if (held & BUTTON_DRIGHT) return 2;
+    if (held & BUTTON_DUP) return 3;
+    return 4;
+}
+
+void mED_KeyDraw(Graph* graph, const Edit_Overlay* ed, u16 held, f32 x, f32 y) {
+    mSM_Pen p(graph);
+    const u8(*colours)[3] = model_color[(ed->consonant_anim / 2) % 3];
+    const bool chosen = ed->consonant >= 0;
+    p.at(x, y);
+    p.raw(lat_sousa_other_combine, sizeof lat_sousa_other_combine);
+    p.model(lat_sousa_base1T_model);
+    p.model(lat_sousa_base2T_model);
+    const s32 a = (held & BUTTON_A) ? 1 : 0, b = (held & BUTTON_B) ? 1 : 0;
+    p.seg(mSM_PICTURE_SEGMENT, lat_sousa_a_tex[a]);
+    p.seg(mSM_PALETTE_SEGMENT, lat_sousa_a_pal[a]);
+    p.model(lat_sousa_aT_model);
+    p.seg(mSM_PICTURE_SEGMENT, lat_sousa_b_tex[b]);
+    p.seg(mSM_PALETTE_SEGMENT, lat_sousa_b_pal[b]);
+    p.model(lat_sousa_bT_model);
+    p.model(lat_sousa_startT_model);
+    // The frames round the ring.
+    p.raw(lat_sousa_2cycle_combine, sizeof lat_sousa_2cycle_combine);
+    p.prim(colours[4]);
+    p.env(colours[5]);
+    p.model(lat_sousa_waku1T_model);
+    if (chosen) {
+        p.prim(colours[2]);
+        p.env(colours[3]);
+        p.model(lat_sousa_waku2T_model);
+    }
+    if (kana_set(ed)) {
+        p.prim(colours[0]);
+        p.env(colours[1]);
+        p.seg(mSM_PICTURE_SEGMENT, lat_sousa_waku3_tex[(ed->consonant_anim / 2) % 3]);
+        p.model(lat_sousa_waku3T_model);
+        if (!chosen) p.model(lat_sousa_waku4T_model);
+    }
+    // The pad and the X and Y buttons.
+    p.raw(lat_sousa_other_combine, sizeof lat_sousa_other_combine);
+    p.seg(mSM_PICTURE_SEGMENT, lat_sousa_juji_tex[mED_pad_picture(held)]);
+    p.model(lat_sousa_jujiT_model);
+    p.seg(mSM_PICTURE_SEGMENT, lat_sousa_x_tex[(held & BUTTON_X) ? 1 : 0]);
+    p.model(lat_sousa_xT_model);
+    p.seg(mSM_PICTURE_SEGMENT, lat_sousa_y_tex[(held & BUTTON_Y) ? 1 : 0]);
+    p.model(lat_sousa_yT_model);
+    p.model(ed->wide ? lat_sousa_shift2T_model : lat_sousa_shiftT_model);
+    // The labels: the blank entry, the exchange, the sets.
+    p.raw(lat_sousa_word_combine, sizeof lat_sousa_word_combine);
+    p.seg(mSM_PALETTE_SEGMENT, lat_letter30_tex);
+    const s32 now = mED_get_now_code(ed);
+    if (now < 0 || now == mED_CODE_BLANK) p.model(lat_sousa_kuuhakuT_model);
+    if (!ed->alpha_only) {
+        const bool exchange = ed->exchange_code >= 0;
+        if (exchange) {
+            p.prim(120, 20, 20);
+        } else {
+            p.prim(20, 20, 175);
+        }
+        p.model(lat_sousa_koukanT_model);
+        if (exchange) p.model(lat_sousa_koukan_yajiT_model);
+    }
+    const s32 labels = ed->wide ? 6 : 5;
+    for (s32 i = 0; i < labels; i++) {
+        if (i == ed->char_set) {
+            p.prim(225, 45, 0);
+        } else {
+            p.prim(205, 135, 80);
+        }
+        p.model(set_labels[i]);
+    }
+    // The stick, turned half round while it points down the right.
+    const u8 sector = ed->stick_area <= 8 ? ed->stick_area : 8;
+    const bool turned = sector >= 3 && sector <= 5;
+    p.at(x - 74.0f, y + 23.2f, turned ? -1.0f : 1.0f, turned ? -1.0f : 1.0f);
+    p.raw(lat_sousa_other_combine, sizeof lat_sousa_other_combine);
+    p.seg(mSM_PICTURE_SEGMENT, lat_sousa_stick_tex[sector]);
+    p.model(lat_sousa_stickT_model);
+    p.prim(colours[6]);
+    p.model(lat_sousa_stick_yajiT_model);
+}
+
+// The ring's characters, the character A would enter and the exchange
+// preview, and the space model where the ring shows a space.
 static const f32 ring_a[10][2] = {{131.2f, 181}, {139.4f, 162},   {160.2f, 154.2f}, {180.7f, 161.6f}, {188.2f, 181},
                                   {183.5f, 199}, {174, 207},      {162, 212},       {150.5f, 207},    {140.5f, 199}};
 static const f32 ring_b[10][2] = {{134.5f, 171}, {148.5f, 157},   {171, 157},       {185.5f, 171},    {188.5f, 193},
@@ -464,36 +615,62 @@ static const f32 ring_b[10][2] = {{134.5f, 171}, {148.5f, 157},   {171, 157},   
 static const u8 rstr_color[6][3] = {{255, 255, 255}, {110, 155, 255}, {105, 205, 225},
                                     {215, 120, 215}, {235, 135, 235}, {255, 150, 255}};
 
+// A character at a text place (x right, y down from the screen's top left).
 static void draw_code(Game* game, u16 code, const u8* color, f32 x, f32 y, f32 scale) {
-    if (code == mED_CODE_BLANK) return;
+    if (code == mED_CODE_BLANK || code == mED_CODE_SPACE) return;
     mFont_SetLineStringsW(game, &code, 1, color[0], color[1], color[2], x, y, scale, scale, 255, 0, 0, 0);
 }
 
+// The space model in the cell of a character drawn at a text place.
+static void draw_space(mSM_Pen& p, const u8* color, f32 x, f32 y, f32 scale, f32 squeeze) {
+    p.at(x - 160.0f + 6.0f * scale, 120.0f - y - 8.0f * scale, squeeze * scale, scale);
+    p.prim(color);
+    p.model(lat_sousa_spT_model);
+}
+
 static void mED_StringsDraw(Submenu* submenu, Game_play* play, const Edit_Overlay* ed, f32 x, f32 y) {
-    submenu->overlay->set_char_matrix_proc(play->game.graph);
     Game* game = &play->game;
+    mSM_Pen p(game->graph);
+    // The spaces first: their models take the plane's matrices, the text
+    // the character matrix.
+    struct Entry {
+        u16 code;
+        const u8* color;
+        f32 x, y, scale;
+        bool ring;
+    };
+    Entry entries[16];
+    s32 count = 0;
     if (ed->consonant < 0) {
         const bool set_a = ed->page_turn_timer == 0 || ed->page_turn_timer == 3 || ed->page_turn_timer == 4;
         for (s32 i = 0; i < 10; i++) {
-            const f32* p = set_a ? ring_a[i] : ring_b[i];
-            const bool preview = p[1] > 181.0f;
+            const f32* r = set_a ? ring_a[i] : ring_b[i];
+            const bool preview = r[1] > 181.0f;
             const u8* color = preview ? rstr_color[1] : (i == ed->stick_area ? rstr_color[0] : rstr_color[2]);
-            const u16 code = static_cast<u16>(mED_get_code(ed, ed->page_offset, i, 1));
-            draw_code(game, code, color, p[0] + x - 80.0f, p[1] - y - 22.0f, preview ? 0.75f : 1.125f);
+            entries[count++] = {static_cast<u16>(mED_get_code(ed, ed->page_offset, i, 1)), color, r[0] + x - 80.0f,
+                                r[1] - y - 22.0f, preview ? 0.75f : 1.125f, true};
         }
     } else {
         static const u16 back[3] = {91, 245, 125};
         static const f32 back_pos[3][2] = {{147.5f, 208}, {161, 213}, {175.5f, 208}};
         static const u8 back_color[3] = {225, 135, 225};
-        for (s32 i = 0; i < 3; i++) draw_code(game, back[i], back_color, back_pos[i][0], back_pos[i][1], 0.875f);
+        for (s32 i = 0; i < 3; i++) entries[count++] = {back[i], back_color, back_pos[i][0], back_pos[i][1], 0.875f, true};
     }
     const s32 now = mED_get_now_code(ed);
-    if (now >= 0) draw_code(game, static_cast<u16>(now), rstr_color[0], x + 239.0f, 168.0f - y, 1.0f);
+    if (now >= 0) entries[count++] = {static_cast<u16>(now), rstr_color[0], x + 239.0f, 168.0f - y, 1.0f, false};
     if (ed->exchange_code >= 0 && ed->cursor > 0) {
         static const u8 pink[3] = {255, 175, 255};
-        draw_code(game, mED_get_str_data(ed, ed->cursor - 1), pink, x + 237.0f, 128.0f - y, 1.0f);
-        draw_code(game, static_cast<u16>(ed->exchange_code), rstr_color[0], x + 263.0f, 128.0f - y, 1.0f);
+        entries[count++] = {mED_get_str_data(ed, ed->cursor - 1), pink, x + 237.0f, 128.0f - y, 1.0f, false};
+        entries[count++] = {static_cast<u16>(ed->exchange_code), rstr_color[0], x + 263.0f, 128.0f - y, 1.0f, false};
     }
+    for (s32 i = 0; i < count; i++) {
+        if (entries[i].code == mED_CODE_SPACE) {
+            draw_space(p, entries[i].color, entries[i].x, entries[i].y, entries[i].scale, entries[i].ring ? 0.75f : 1.0f);
+        }
+    }
+    submenu->overlay->set_char_matrix_proc(game->graph);
+    for (s32 i = 0; i < count; i++) draw_code(game, entries[i].code, entries[i].color, entries[i].x, entries[i].y,
+                                              entries[i].scale);
 }
 
 void mED_editor_ovl_draw(Submenu* submenu, Game_play* play) {
@@ -506,7 +683,14 @@ void mED_editor_ovl_draw(Submenu* submenu, Game_play* play) {
         submenu->overlay->set_char_matrix_proc(play->game.graph);
         pc_ko_editor_draw(&play->game, x, y);
     } else {
+        mED_KeyDraw(play->game.graph, ed, play->game.pads[0].now.button, x, y);
         mED_StringsDraw(submenu, play, ed, x, y);
+    }
+    // The address book's name tags above the keyboard, when it set them
+    // aside for this.
+    const Address_Overlay* ad = submenu->overlay->address_ovl;
+    if (info->return_kind == mSM_OVL_ADDRESS && ad != nullptr && ad->tag_list != nullptr) {
+        gfx_buf_append(gfx_buf_overlay(play->game.graph), 0xDE000000u, gfx_addr(ad->tag_list));
     }
 }
 
@@ -519,9 +703,13 @@ void mED_cursol_draw(Submenu* submenu, Game_play* play, f32 x, f32 y) {
                       1.0f, 1.0f, 0, 0);
 }
 
-// The end mark is a model of the disc's program data; nothing to draw
-// without it.
-void mED_endCode_draw(Submenu*, Game_play*, f32, f32) {}
+// The end mark in the cell after the text, at a text place.
+void mED_endCode_draw(Submenu* submenu, Game_play* play, f32 x, f32 y) {
+    if (play == nullptr || submenu->overlay->editor_ovl == nullptr) return;
+    mSM_Pen p(play->game.graph);
+    p.at(x - 160.0f + 6.0f, 120.0f - y - 8.0f);
+    p.model(lat_sousa_endT_model);
+}
 
 // ---- the program ----
 void mED_editor_ovl_init(Submenu* submenu) {

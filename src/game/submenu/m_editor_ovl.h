@@ -127,6 +127,15 @@ u8 mED_stick_sector(s16 angle, f32 magnitude);
 s32 mED_get_code(const Edit_Overlay* ed, s32 row, s32 pos, s32 ring);
 s32 mED_get_now_code(const Edit_Overlay* ed);
 
+// A keyboard picture: 16 x 16 of 4-bit texels.
+constexpr s32 mED_KEY_TEX = 128;
+struct Graph;
+// The direction pad's picture for the buttons held: left, down, right, up,
+// none.
+s32 mED_pad_picture(u16 held);
+// The keyboard's models at (x, y) for the buttons held.
+void mED_KeyDraw(Graph* graph, const Edit_Overlay* ed, u16 held, f32 x, f32 y);
+
 void mED_init(Submenu* submenu, Menu_info* info);
 void mED_editor_ovl_init(Submenu* submenu);
 void mED_editor_ovl_move(Submenu* submenu);

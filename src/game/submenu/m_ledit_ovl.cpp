@@ -7,10 +7,12 @@
 #include "frame/game.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
+#include "m_menu_pen.h"
 #include "message/m_font.h"
 #include "message/m_txt.h"
 #include "pc_data_objects.h"
 #include "pc_main.h"
+#include "pc_port_services.h"
 #include "player_records/m_private.h"
 #include "frame/data_objects.h"
 
@@ -45,15 +47,48 @@ PC_DATA_OBJECT(island_str);
 u8 mLE_npc_end_word_edit[4];
 u8 mLE_md_name[mLE_SONG_NUM][mLE_SONG_NAME_LEN];
 
+// Each mode's window over the drifting background and its frame, the
+// background's palette and tile, and the naming windows' draw mode, from
+// the disc.
+mSM_MODEL_OBJECT(nam_win_player1T_model);
+mSM_MODEL_OBJECT(nam_win_player2_model);
+mSM_MODEL_OBJECT(nam_win_country1T_model);
+mSM_MODEL_OBJECT(nam_win_country2_model);
+mSM_MODEL_OBJECT(nam_win_ephrase1T_model);
+mSM_MODEL_OBJECT(nam_win_ephrase2_model);
+mSM_MODEL_OBJECT(nam_win_reset1T_model);
+mSM_MODEL_OBJECT(nam_win_reset2_model);
+mSM_MODEL_OBJECT(nam_win_request1T_model);
+mSM_MODEL_OBJECT(nam_win_request2_model);
+mSM_MODEL_OBJECT(nam_win_original1T_model);
+mSM_MODEL_OBJECT(nam_win_original2_model);
+mSM_MODEL_OBJECT(nam_win_island1T_model);
+mSM_MODEL_OBJECT(nam_win_island2_model);
+mSM_MODEL_OBJECT(nam_win_sdcountry1T_model);
+mSM_MODEL_OBJECT(nam_win_sdcountry2_model);
+alignas(32) u16 nam_win_pal[16];
+PC_DATA_OBJECT(nam_win_pal);
+alignas(32) u8 nam_win_tex[512];
+PC_DATA_OBJECT(nam_win_tex);
+alignas(16) u8 nam_win_modeT[24];
+PC_DATA_OBJECT(nam_win_modeT);
+extern Gfx lat_sousa_spT_model[];
+
 const mLE_win_data_c mLE_win_data[mLE_MODE_NUM] = {
-    {122, 76, 1, 136, 44, 0.875f, mLE_player_title, 8, 6, 72, 0, 0, 255},
-    {103, 77, 1, 135, 42, 0.875f, mLE_country_title, 9, 6, 72, 215, 15, 0},
-    {140, 78, 1, 126, 45, 0.875f, mLE_ephrase_title, 9, 4, 48, 235, 75, 0},
-    {102, 76, 1, 132, 44, 0.875f, mLE_reset_title, 9, 10, 120, 85, 30, 235},
-    {102, 76, 1, 131, 44, 0.875f, mLE_request_title, 9, 10, 120, 50, 50, 235},
-    {102, 69, 1, 137, 37, 0.875f, mLE_myoriginal_title, 8, 10, 120, 50, 40, 50},
-    {107, 74, 1, 115, 41, 0.875f, mLE_island_title, 11, 6, 72, 175, 70, 40},
-    {103, 77, 1, 136, 43, 0.875f, mLE_sd_country_title, 8, 8, 96, 215, 15, 0},
+    {122, 76, 1, 136, 44, 0.875f, mLE_player_title, 8, 6, 72, 0, 0, 255, {nam_win_player1T_model, nam_win_player2_model}},
+    {103, 77, 1, 135, 42, 0.875f, mLE_country_title, 9, 6, 72, 215, 15, 0,
+     {nam_win_country1T_model, nam_win_country2_model}},
+    {140, 78, 1, 126, 45, 0.875f, mLE_ephrase_title, 9, 4, 48, 235, 75, 0,
+     {nam_win_ephrase1T_model, nam_win_ephrase2_model}},
+    {102, 76, 1, 132, 44, 0.875f, mLE_reset_title, 9, 10, 120, 85, 30, 235, {nam_win_reset1T_model, nam_win_reset2_model}},
+    {102, 76, 1, 131, 44, 0.875f, mLE_request_title, 9, 10, 120, 50, 50, 235,
+     {nam_win_request1T_model, nam_win_request2_model}},
+    {102, 69, 1, 137, 37, 0.875f, mLE_myoriginal_title, 8, 10, 120, 50, 40, 50,
+     {nam_win_original1T_model, nam_win_original2_model}},
+    {107, 74, 1, 115, 41, 0.875f, mLE_island_title, 11, 6, 72, 175, 70, 40,
+     {nam_win_island1T_model, nam_win_island2_model}},
+    {103, 77, 1, 136, 43, 0.875f, mLE_sd_country_title, 8, 8, 96, 215, 15, 0,
+     {nam_win_sdcountry1T_model, nam_win_sdcountry2_model}},
 };
 
 namespace {
@@ -137,33 +172,52 @@ void mLE_ledit_ovl_move(Submenu* submenu) {
     if (state >= 0 && state < 5) state_procs[state](submenu, info);
 }
 
-void mLE_ledit_ovl_draw(Submenu* submenu, Game_play* play) {
+void mLE_set_dl(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
-    info->return_draw_proc(submenu, play);
-    const Edit_Overlay* ed = submenu->overlay->editor_ovl;
     const s32 mode = info->param1;
-    if (play == nullptr || ed == nullptr || !mode_known(mode)) return;
+    if (play == nullptr || !mode_known(mode)) return;
     const mLE_win_data_c& w = mLE_win_data[mode];
-    const u8* buffer = mLE_buffer_of(mode, info->param_data);
     Game* game = &play->game;
+    Graph* graph = game->graph;
     const f32 x = info->position[0], y = info->position[1];
-    submenu->overlay->set_char_matrix_proc(play->game.graph);
+    mSM_Pen p(graph);
+    p.at(x, y);
+    p.raw(nam_win_modeT, sizeof nam_win_modeT);
+    mSM_draw_drifting_window(graph, submenu->overlay->bg_scroll, nullptr, nam_win_pal, nam_win_tex,
+                             disc_list_fits(w.window[0]) ? w.window[0] : nullptr);
+    p.model(w.window[1]);
+    const Edit_Overlay* ed = submenu->overlay->editor_ovl;
+    if (ed == nullptr) return;
+    const u8* buffer = mLE_buffer_of(mode, info->param_data);
+    const s32 length = ed->length < w.max_chars ? ed->length : w.max_chars;
+    const f32 tx = w.text_x + x, ty = w.text_y - y;
+    // A mark under each space of the text, in the cell it takes.
+    if (buffer != nullptr) {
+        const f32 offset = g_pc_ko_mode ? 3.0f : 6.0f, squeeze = g_pc_ko_mode ? 0.3125f : 0.625f;
+        for (s32 i = 0; i < length; i++) {
+            if (buffer[i] != ' ') continue;
+            const f32 before = static_cast<f32>(mFont_GetStringWidth(buffer, i, 1)) * w.text_scale;
+            p.at(tx - 160.0f + before + offset, -(ty - 120.0f + 8.0f), squeeze, 1.0f);
+            p.model(lat_sousa_spT_model);
+        }
+    }
+    submenu->overlay->set_char_matrix_proc(graph);
     mFont_SetLineStrings(game, w.title, w.title_length, 255, 255, 255, w.title_x + x, w.title_y - y, w.title_scale,
                          w.title_scale, 255, 0, 0, 0);
-    const s32 length = ed->length < w.max_chars ? ed->length : w.max_chars;
     if (buffer != nullptr && length > 0) {
-        mFont_SetLineStrings(game, buffer, length, w.r, w.g, w.b, w.text_x + x, w.text_y - y, w.text_scale,
-                             w.text_scale, 255, 0, 0, 0);
+        mFont_SetLineStrings(game, buffer, length, w.r, w.g, w.b, tx, ty, w.text_scale, w.text_scale, 255, 0, 0, 0);
     }
     if (mode == mLE_MODE_COUNTRY) {
-        mFont_SetLineStrings(game, country_str, 3, 145, 55, 0, w.text_x + x + 75.0f, w.text_y - y + 1.0f, 0.875f,
-                             0.875f, 255, 0, 0, 0);
+        mFont_SetLineStrings(game, country_str, 3, 145, 55, 0, tx + 75.0f, ty + 1.0f, 0.875f, 0.875f, 255, 0, 0, 0);
     } else if (mode == mLE_MODE_ISLAND) {
         mFont_SetLineStrings(game, island_str, 2, 60, 120, 60, x + 184.0f, 76.0f - y, 0.875f, 0.875f, 255, 0, 0, 0);
     }
-    if (ed->cursor_draw != nullptr) {
-        ed->cursor_draw(submenu, play, w.text_x + x + ed->cursor_x * w.text_scale - 7.0f, w.text_y - y);
-    }
+    if (ed->cursor_draw != nullptr) ed->cursor_draw(submenu, play, tx + ed->cursor_x * w.text_scale - 7.0f, ty);
+}
+
+void mLE_ledit_ovl_draw(Submenu* submenu, Game_play* play) {
+    info_of(submenu)->return_draw_proc(submenu, play);
+    mLE_set_dl(submenu, play);
 }
 
 void mLE_ledit_ovl_init(Submenu* submenu) {
@@ -201,6 +255,3 @@ void mLE_ledit_ovl_construct(Submenu* submenu) {
 
 void mLE_ledit_ovl_destruct(Submenu* submenu) { submenu->overlay->ledit_built = 0; }
 
-// The naming windows' draw mode, from the disc.
-alignas(16) u8 nam_win_modeT[24];
-PC_DATA_OBJECT(nam_win_modeT);

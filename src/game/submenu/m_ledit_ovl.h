@@ -5,6 +5,7 @@
 // that closes, finishes its mode's job.
 #pragma once
 #include "m_submenu.h"
+#include "libvinery/dlemu/dlemu.h"
 
 enum {
     mLE_MODE_PLAYER = 0,
@@ -30,6 +31,7 @@ struct mLE_win_data_c {
     s32 max_chars;
     s32 editor_width;
     u8 r, g, b;
+    const Gfx* window[2];  // the window over its background, then its frame
 };
 
 extern const mLE_win_data_c mLE_win_data[mLE_MODE_NUM];
@@ -46,6 +48,10 @@ bool mLE_request_valid(s32 mode, const void* data);
 u8* mLE_buffer_of(s32 mode, void* data);
 // The song item of a typed title: 0x2A00 + the first matching title, else 0x2A8C.
 u16 mLE_request_song(const u8* title);
+
+// The window, the space marks under the editor's spaces, the title, the
+// text and its suffix, and the editor's cursor.
+void mLE_set_dl(Submenu* submenu, Game_play* play);
 
 void mLE_ledit_ovl_init(Submenu* submenu);
 void mLE_ledit_ovl_move(Submenu* submenu);

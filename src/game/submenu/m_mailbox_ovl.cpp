@@ -9,6 +9,8 @@
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "graphics/sys_matrix.h"
+#include "m_menu_pen.h"
+#include "pc_data_objects.h"
 #include "player/m_player_lib.h"
 #include "sound/s_audio.h"
 #include "villagers/m_mail.h"
@@ -112,13 +114,37 @@ void mMB_mailbox_ovl_move(Submenu* submenu) {
     if (state == mSM_OVL_PROC_PLAY) submenu->overlay->shared_flag = 1;
 }
 
+// The window over its drifting background (its draw mode, palette and
+// tile) and its arrow frame, from the disc.
+mSM_MODEL_OBJECT(mbx_win_mode);
+mSM_MODEL_OBJECT(mbx_win_model);
+mSM_MODEL_OBJECT(mbx_win_yajiT_model);
+alignas(32) u16 mbx_win_pal[16];
+PC_DATA_OBJECT(mbx_win_pal);
+alignas(32) u8 mbx_win_tex[512];
+PC_DATA_OBJECT(mbx_win_tex);
+
+void mMB_set_frame_dl(Submenu* submenu, Game_play* play, const Mailbox_Overlay* mb, f32 x, f32 y) {
+    Graph* graph = play->game.graph;
+    mSM_Pen p(graph);
+    p.at(x, y);
+    mSM_draw_drifting_window(graph, submenu->overlay->bg_scroll, disc_list_fits(mbx_win_mode) ? mbx_win_mode : nullptr,
+                             mbx_win_pal, mbx_win_tex, disc_list_fits(mbx_win_model) ? mbx_win_model : nullptr);
+    if (mb->arrow) {
+        p.at(x + 20.0f, y + 10.0f);
+        p.model(mbx_win_yajiT_model);
+    }
+}
+
 void mMB_mailbox_ovl_draw(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
     info->return_draw_proc(submenu, play);
     Submenu_Overlay* ovl = submenu->overlay;
     Mailbox_Overlay* mb = work_of(submenu);
+    if (play == nullptr || mb == nullptr) return;
+    mMB_set_frame_dl(submenu, play, mb, info->position[0], info->position[1]);
     Mail* box = mailbox();
-    if (play == nullptr || mb == nullptr || box == nullptr) return;
+    if (box == nullptr) return;
     const Tag_Overlay* tag = ovl->tag_ovl;
     const Inventory_Overlay* inv = ovl->inventory_ovl;
     const s32 carry = inv != nullptr ? inv->slot_timer : 0;

@@ -24,3 +24,5 @@ void mMB_mailbox_ovl_data_init(Submenu* submenu);
 void mMB_mailbox_ovl_init(Submenu* submenu);
 void mMB_mailbox_ovl_move(Submenu* submenu);
 void mMB_mailbox_ovl_draw(Submenu* submenu, Game_play* play);
+// The window at (x, y) over its drifting background, and its arrow frame.
+void mMB_set_frame_dl(Submenu* submenu, Game_play* play, const Mailbox_Overlay* mb, f32 x, f32 y);

@@ -10,13 +10,31 @@
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "m_menu_pen.h"
 #include "message/m_font.h"
+#include "pc_data_objects.h"
 
 #include <cstring>
 #include "player_records/m_home_info_types.h"
 
 Music_Overlay music_ovl_data;
 u32 dummy_md_rack[5];
+
+// The window over its drifting background (draw mode, palette, tile), the
+// scroll mark, the two columns' frames, the record and live icons and the
+// mark of a marked entry, from the disc.
+mSM_MODEL_OBJECT(mus_win_mode);
+mSM_MODEL_OBJECT(mus_win_model);
+mSM_MODEL_OBJECT(mus_win_yajiT_model);
+mSM_MODEL_OBJECT(mus_win_waku1T_model);
+mSM_MODEL_OBJECT(mus_win_waku2T_model);
+mSM_MODEL_OBJECT(mus_win_recordT_model);
+mSM_MODEL_OBJECT(mus_win_liveT_model);
+mSM_MODEL_OBJECT(mus_win_markT_model);
+alignas(32) u16 mus_win_pal[16];
+PC_DATA_OBJECT(mus_win_pal);
+alignas(32) u8 mus_win_tex[512];
+PC_DATA_OBJECT(mus_win_tex);
 
 namespace {
 constexpr u16 SONG_ITEM = 0x2A00;
@@ -187,19 +205,13 @@ void mMU_music_ovl_move(Submenu* submenu) {
 
 // ---- drawing ----
 namespace {
-constexpr u32 G_PIPESYNC = 0xE7000000u;
-constexpr u32 G_PRIMCOLOR = 0xFA000000u;
-constexpr u32 G_ENVCOLOR = 0xFB000000u;
-u32 rgba(u32 r, u32 g, u32 b, u32 a) { return (r << 24) | (g << 16) | (b << 8) | a; }
-
 // The marked entries' colours follow a 20-frame phase reflected at 10.
-void set_mark_colours(Graph* graph, u32 frame_counter) {
+void set_mark_colours(mSM_Pen& p, u32 frame_counter) {
     s32 h = static_cast<s32>(frame_counter % 20);
     if (h > 10) h = 20 - h;
-    THA_GA* list = gfx_buf_overlay(graph);
-    gfx_buf_append(list, G_PIPESYNC, 0);
-    gfx_buf_append(list, G_PRIMCOLOR, rgba(0, 95 + 9 * h, 0, 255));
-    gfx_buf_append(list, G_ENVCOLOR, rgba(6 * h, 210 + (9 * h) / 2, 6 * h, 255));
+    p.sync();
+    p.prim(0, 95 + 9 * h, 0);
+    p.env(6 * h, 210 + (9 * h) / 2, 6 * h);
 }
 
 void mMU_set_title_dl(Submenu* submenu, Game_play* play, Music_Overlay* mu, f32 x, f32 y) {
@@ -213,23 +225,63 @@ void mMU_set_title_dl(Submenu* submenu, Game_play* play, Music_Overlay* mu, f32 
     }
 }
 
+}  // namespace
+
 void mMU_set_dl(Submenu* submenu, Game_play* play, Menu_info* info, Music_Overlay* mu) {
+    Graph* graph = play->game.graph;
     const f32 x = info->position[0], y = info->position[1];
-    bool any_mark = false;
-    for (s32 i = 0; i < mMU_ROWS_SHOWN && !any_mark; i++) {
+    mSM_Pen p(graph);
+    p.at(x, y);
+    mSM_draw_drifting_window(graph, submenu->overlay->bg_scroll, disc_list_fits(mus_win_mode) ? mus_win_mode : nullptr,
+                             mus_win_pal, mus_win_tex, disc_list_fits(mus_win_model) ? mus_win_model : nullptr);
+    // The scroll marks, blinking.
+    const bool above = mu->top > 0, below = mu->top + mMU_ROWS_SHOWN < mu->rows;
+    if (above || below) p.prim(0, 255, 255, mu->blink_alpha);
+    if (above) {
+        p.at(x - 28.0f, y + 74.0f);
+        p.model(mus_win_yajiT_model);
+    }
+    if (below) {
+        p.at(x - 28.0f, y - 82.0f, -1.0f, -1.0f);
+        p.model(mus_win_yajiT_model);
+    }
+    p.at(x, y);
+    p.model(mus_win_waku1T_model);
+    p.model(mus_win_waku2T_model);
+    // The record and live icons of the rows in view, then the marks on the
+    // marked ones.
+    for (s32 i = 0; i < mMU_ROWS_SHOWN; i++) {
         const s32 row = mu->top + i;
-        if (row >= mu->rows) break;
-        for (s32 col = 0; col < 2; col++) {
-            const s16 song = mu->rows_md[row][col];
-            if (song >= 0 && mMU_mark_chk(mu, col ? song + mMU_SONG_NUM : song)) any_mark = true;
+        if (row >= mu->rows || row >= mMU_SONG_NUM) break;
+        const f32 ry = y + 56.0f - 20.0f * static_cast<f32>(i);
+        if (mu->rows_md[row][0] >= 0) {
+            p.at(x + 49.0f, ry);
+            p.model(mus_win_recordT_model);
+        }
+        if (mu->rows_md[row][1] >= 0) {
+            p.at(x + 75.0f, ry);
+            p.model(mus_win_liveT_model);
         }
     }
-    if (any_mark) set_mark_colours(play->game.graph, play->game.frame_counter);
+    bool coloured = false;
+    for (s32 i = 0; i < mMU_ROWS_SHOWN; i++) {
+        const s32 row = mu->top + i;
+        if (row >= mu->rows || row >= mMU_SONG_NUM) break;
+        for (s32 col = 0; col < 2; col++) {
+            const s16 song = mu->rows_md[row][col];
+            if (song < 0 || !mMU_mark_chk(mu, col ? song + mMU_SONG_NUM : song)) continue;
+            if (!coloured) {
+                set_mark_colours(p, play->game.frame_counter);
+                coloured = true;
+            }
+            p.at(x + (col ? 75.0f : 49.0f), y + 56.0f - 20.0f * static_cast<f32>(i));
+            p.model(mus_win_markT_model);
+        }
+    }
     mMU_item_name_set(mu);
     mMU_set_title_dl(submenu, play, mu, x, y);
     submenu->overlay->tag_draw_proc(submenu, play);
 }
-}  // namespace
 
 void mMU_music_ovl_draw(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);

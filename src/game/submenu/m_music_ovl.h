@@ -44,3 +44,6 @@ u8 mMU_blink_alpha(s32 counter);
 void mMU_music_ovl_init(Submenu* submenu);
 void mMU_music_ovl_move(Submenu* submenu);
 void mMU_music_ovl_draw(Submenu* submenu, Game_play* play);
+// The window, its scroll marks and columns, the rows' icons and marks, the
+// titles and the tag windows.
+void mMU_set_dl(Submenu* submenu, Game_play* play, Menu_info* info, Music_Overlay* mu);

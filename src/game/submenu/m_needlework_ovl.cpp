@@ -9,6 +9,8 @@
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "graphics/sys_matrix.h"
+#include "m_menu_pen.h"
+#include "pc_data_objects.h"
 #include "player_records/m_private.h"
 
 #include <cstring>
@@ -22,9 +24,6 @@ constexpr u32 G_PIPESYNC = 0xE7000000u;
 constexpr u32 G_PRIMCOLOR = 0xFA000000u;
 constexpr u32 G_ENVCOLOR = 0xFB000000u;
 constexpr u32 G_MTX_MODEL_LOAD = 0xDA380003u;
-constexpr u32 G_SETTIMG_C4 = 0xFD500000u;   // 4-bit colour-index texture
-constexpr u32 G_SETTILE_NATIVE = 0xD2000000u; // the texture is already in GX form
-constexpr u32 G_LOADTLUT_NATIVE = 0xF0800000u; // RGB5A3 palette, host order, slot 0
 
 u32 rgba(u32 r, u32 g, u32 b, u32 a) { return (r << 24) | (g << 16) | (b << 8) | a; }
 
@@ -141,31 +140,52 @@ void mNW_next_data_new(void) { put_into_player(&nw_ovl_data); }
 void mNW_repair_data(void) { put_into_player(&old_nw_ovl_data); }
 
 // ---- drawing ----
+// The window's two styles over their drifting background (its palette and
+// tile), a quad for each place, the save mark, and the icon a design shows
+// as elsewhere (the card-design window's own second part while it is open),
+// from the disc. The window's draw mode is the one the handheld window
+// shares.
+extern Gfx needlework_before_model[];
+extern Gfx inv_md_base_model_before[], inv_md_base_model_b[];
+mSM_MODEL_OBJECT(inv_md_base_model_a);
+mSM_MODEL_OBJECT(nee_win_model);
+mSM_MODEL_OBJECT(nee_win2_model);
+mSM_MODEL_OBJECT(nee_win_d1T_model);
+mSM_MODEL_OBJECT(nee_win_d2T_model);
+mSM_MODEL_OBJECT(nee_win_d3T_model);
+mSM_MODEL_OBJECT(nee_win_d4T_model);
+mSM_MODEL_OBJECT(nee_win_d5T_model);
+mSM_MODEL_OBJECT(nee_win_d6T_model);
+mSM_MODEL_OBJECT(nee_win_d7T_model);
+mSM_MODEL_OBJECT(nee_win_d8T_model);
+mSM_MODEL_OBJECT(nee_sav_markT_model);
+alignas(32) u16 nee_win_pal[16];
+PC_DATA_OBJECT(nee_win_pal);
+alignas(32) u8 nee_win_tex[512];
+PC_DATA_OBJECT(nee_win_tex);
+
 namespace {
-void append_design(THA_GA* list, const Original_data* d) {
-    gfx_buf_append(list, G_SETTIMG_C4, gfx_addr(d->texture));
-    gfx_buf_append(list, G_SETTILE_NATIVE, 0);
-    gfx_buf_append(list, G_LOADTLUT_NATIVE | 16, gfx_addr(mNW_PaletteIdx2Palette(d->palette)));
-}
+const Gfx* const place_models[mNW_ORIGINAL_NUM] = {nee_win_d1T_model, nee_win_d2T_model, nee_win_d3T_model,
+                                                   nee_win_d4T_model, nee_win_d5T_model, nee_win_d6T_model,
+                                                   nee_win_d7T_model, nee_win_d8T_model};
 }  // namespace
 
 void mNW_draw_original(Submenu* submenu, Graph* graph, s32 place, s32 dim_flag, f32 x, f32 y, f32 scale) {
     if (scale < 0.05f || graph == nullptr) return;
     const Original_data* d = mNW_get_image_data(submenu, place);
     if (d == nullptr) return;
-    Matrix_push();
-    Matrix_scale(16.0f, 16.0f, 1.0f, 0);
-    Matrix_translate(x, y, 140.0f, 1);
-    Matrix_scale(scale, scale, 1.0f, 1);
-    TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
-    Matrix_pull();
-    if (mtx == nullptr) return;
-    THA_GA* list = gfx_buf_overlay(graph);
-    gfx_buf_append(list, G_PIPESYNC, 0);
-    append_design(list, d);
-    gfx_buf_append(list, G_PRIMCOLOR, dim_flag ? rgba(0, 0, 0, 80) : rgba(255, 255, 255, 255));
-    gfx_buf_append(list, G_MTX_MODEL_LOAD, gfx_addr(mtx));
-    gfx_buf_append(list, G_PIPESYNC, 0);
+    mSM_Pen p(graph);
+    p.at(x, y, scale, scale);
+    p.seg(mSM_PICTURE_SEGMENT, d->texture);
+    p.seg(mSM_PALETTE_SEGMENT, mNW_PaletteIdx2Palette(d->palette));
+    if (dim_flag) {
+        p.prim(0, 0, 0, 80);
+    } else {
+        p.prim(255, 255, 255, 255);
+    }
+    p.model(inv_md_base_model_before);
+    const bool card = submenu != nullptr && submenu->overlay != nullptr && submenu->overlay->cporiginal_ovl != nullptr;
+    p.model(card ? inv_md_base_model_b : inv_md_base_model_a);
 }
 
 mNW_mark_colours mNW_sav_mark_colours(u32 frame_counter) {
@@ -194,7 +214,10 @@ void mNW_draw_sav_mark(Game_play* play, f32 x, f32 y) {
     Matrix_translate(x, y, 0.0f, 1);
     TarnMtx* mtx = _Matrix_to_Mtx_new(play->game.graph);
     Matrix_pull();
-    if (mtx != nullptr) gfx_buf_append(gfx_buf_overlay(play->game.graph), G_MTX_MODEL_LOAD, gfx_addr(mtx));
+    if (mtx == nullptr) return;
+    mSM_Pen p(play->game.graph);
+    gfx_buf_append(p.list, G_MTX_MODEL_LOAD, gfx_addr(mtx));
+    p.model(nee_sav_markT_model);
 }
 
 namespace {
@@ -205,23 +228,26 @@ void draw_window(Submenu* submenu, Game_play* play, Menu_info* info) {
     if (mode == 0) ox = 10.0f;
     else if (mode == 1) ox = 46.0f;
     else if (mode == 3 || mode == 4) { ox = 136.0f; oy = -5.0f; }
+    const bool second = mode >= 2 && mode <= 4;
     Matrix_push();
     Matrix_scale(16.0f, 16.0f, 1.0f, 0);
     Matrix_translate(info->position[0] + ox, info->position[1] + oy, 140.0f, 1);
     TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
-    THA_GA* list = gfx_buf_overlay(graph);
-    if (mtx != nullptr) gfx_buf_append(list, G_MTX_MODEL_LOAD, gfx_addr(mtx));
-    // The drifting background tile of the window.
-    gfx_buf_append(list, 0xF2000000u | ((u32)(s32)submenu->overlay->bg_scroll[0] & 0xFFF),
-                   (u64)((u32)(s32)submenu->overlay->bg_scroll[1] & 0xFFF));
+    mSM_Pen p(graph);
+    if (mtx != nullptr) gfx_buf_append(p.list, G_MTX_MODEL_LOAD, gfx_addr(mtx));
+    const Gfx* window = second ? nee_win2_model : nee_win_model;
+    mSM_draw_drifting_window(graph, submenu->overlay->bg_scroll, disc_list_fits(needlework_before_model)
+                             ? needlework_before_model : nullptr, nee_win_pal, nee_win_tex,
+                             disc_list_fits(window) ? window : nullptr);
     for (s32 place = 0; place < mNW_ORIGINAL_NUM; place++) {
         if (mNW_check_hide_flg(submenu, place)) continue;
         const Original_data* d = mNW_get_image_data(submenu, place);
         if (d == nullptr) continue;
-        gfx_buf_append(list, G_PIPESYNC, 0);
-        append_design(list, d);
+        p.seg(mSM_PALETTE_SEGMENT, mNW_PaletteIdx2Palette(d->palette));
+        p.seg(mSM_PICTURE_SEGMENT, d->texture);
+        p.model(place_models[place]);
     }
-    if (mode >= 2 && mode <= 4) {
+    if (second) {
         mNW_draw_sav_mark_before(play);
         for (s32 place = 0; place < mNW_ORIGINAL_NUM; place++) {
             if (mNW_check_mark_flg(submenu, place)) mNW_draw_sav_mark(play, mark_x[place], mark_y[place]);

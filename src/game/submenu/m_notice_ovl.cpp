@@ -9,7 +9,9 @@
 #include "frame/game.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
+#include "m_menu_pen.h"
 #include "message/m_font.h"
+#include "pc_data_objects.h"
 #include "message/m_txt.h"
 #include "sound/m_bgm_pscomp.h"
 #include "sound/s_audio.h"
@@ -19,6 +21,17 @@
 #include <cstring>
 
 Notice_Overlay notice_ovl_data;
+
+// The board's window, the key hints' panel, its marks for the next and the
+// previous page, and the stick's picture for each stick code, from the disc.
+mSM_MODEL_OBJECT(kei_win_model);
+mSM_MODEL_OBJECT(kei_key_win_model);
+mSM_MODEL_OBJECT(kei_key_mae_model);
+mSM_MODEL_OBJECT(kei_key_ato_model);
+mSM_MODEL_OBJECT(kei_key_stickT_model);
+alignas(32) u8 kei_key_stick_tex[mNT_STICK_PICTURES][mNT_KEY_TEX];
+PC_DATA_OBJECT(kei_key_stick_tex);
+const u8* mNT_stick_picture[mNT_STICK_PICTURES];
 
 namespace {
 constexpr f32 kPageWidth = 320.0f;
@@ -301,8 +314,17 @@ void draw_text(Game* game, const u8* text, s32 length, f32 x, f32 y, bool show_b
     }
 }
 
+// The board's window under a page.
+void mNT_set_frame_dl(Game_play* play, f32 x, f32 y) {
+    mSM_Pen p(play->game.graph);
+    p.at(x, y);
+    p.model(kei_win_model);
+}
+
 void mNT_set_page_dl(Submenu* submenu, Game_play* play, Notice_Overlay* nt, s32 page, f32 x, f32 y) {
     Game* game = &play->game;
+    mNT_set_frame_dl(play, x, y);
+    submenu->overlay->set_char_matrix_proc(game->graph);
     u8 label[5];
     const bool writing = page == mNT_WRITE_PAGE;
     const s32 number = writing ? (nt->count + 1 < 15 ? nt->count + 1 : 15) : page + 1;
@@ -326,9 +348,41 @@ void mNT_set_page_dl(Submenu* submenu, Game_play* play, Notice_Overlay* nt, s32 
         mTxt_conv_9or8bit(mTxt_get_first_buff(), text, len < mNtc_TEXT_LEN ? len : mNtc_TEXT_LEN, mNtc_TEXT_LEN);
         draw_text(game, text, len < mNtc_TEXT_LEN ? len : mNtc_TEXT_LEN, x + 63.0f, 63.0f - y,
                   info_of(submenu)->proc_status == mSM_OVL_PROC_WAIT);
+        // The editor's cursor and end mark where its layout puts them.
+        if (ed != nullptr) {
+            if (ed->cursor_draw != nullptr) {
+                ed->cursor_draw(submenu, play, x + 63.0f + ed->cursor_x - 7.0f, 63.0f - y + 16.0f * ed->cursor_line);
+            }
+            s16 col = 0, line = 0, end_x = 0;
+            mED_get_col_line_width(ed, &col, &line, &end_x, ed->length);
+            if (ed->end_code_draw != nullptr) {
+                ed->end_code_draw(submenu, play, x + 63.0f + end_x, 63.0f - y + 16.0f * line);
+            }
+        }
     } else if (n != nullptr) {
         draw_text(game, n->text, mMsg_Get_Length_String(n->text, mNtc_TEXT_LEN), x + 63.0f, 63.0f - y, false);
     }
+}
+
+}  // namespace
+
+void mNT_notice_draw_init(void) {
+    for (s32 code = 0; code < mNT_STICK_PICTURES; code++) mNT_stick_picture[code] = kei_key_stick_tex[code];
+}
+
+void mNT_set_key_dl(Game_play* play, const Notice_Overlay* nt) {
+    mSM_Pen p(play->game.graph);
+    p.at(0.0f, nt->key_ofs);
+    p.model(kei_key_win_model);
+    if (nt->page_state == mNT_PAGE_READ) {
+        if (nt->page + 1 < nt->count) p.model(kei_key_mae_model);
+        if (nt->page > 0) p.model(kei_key_ato_model);
+    }
+    const u8 code = nt->stick < mNT_STICK_PICTURES ? nt->stick : static_cast<u8>(mNT_STICK_NONE);
+    if (code >= 3 && code <= 5) p.at(0.0f, nt->key_ofs, -1.0f, 1.0f);
+    if (mNT_stick_picture[code] == nullptr) return;
+    p.seg(mSM_PICTURE_SEGMENT, mNT_stick_picture[code]);
+    p.model(kei_key_stickT_model);
 }
 
 void mNT_set_dl(Submenu* submenu, Game_play* play, Menu_info* info, Notice_Overlay* nt) {
@@ -338,8 +392,8 @@ void mNT_set_dl(Submenu* submenu, Game_play* play, Menu_info* info, Notice_Overl
         const f32 px = nt->prev_page < nt->page ? x - kPageWidth : x + kPageWidth;
         mNT_set_page_dl(submenu, play, nt, nt->prev_page, px, y);
     }
+    if (info->proc_status != mSM_OVL_PROC_WAIT && info->proc_status != mSM_OVL_PROC_OBEY) mNT_set_key_dl(play, nt);
 }
-}  // namespace
 
 void mNT_notice_ovl_draw(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
@@ -377,6 +431,7 @@ void mNT_notice_ovl_construct(Submenu* submenu) {
     if (ovl->notice_ovl == nullptr) {
         std::memset(&notice_ovl_data, 0, sizeof notice_ovl_data);
         ovl->notice_ovl = &notice_ovl_data;
+        mNT_notice_draw_init();
     }
     mNT_notice_ovl_init(submenu);
     mNT_notice_ovl_set_proc(submenu);

@@ -29,6 +29,16 @@ u8 mNT_stick_area_check(s16 angle, f32 magnitude);
 s32 mNT_strLineCheck(const u8* text, s32 start, s32 length);
 void mNT_finish_notice_first_job(void);
 
+// The key hints' stick pictures, 16 x 16 of 4-bit texels, one a stick code
+// (codes 3-5 are drawn mirrored), and the table the window draws them from.
+enum { mNT_STICK_PICTURES = 9, mNT_KEY_TEX = 128 };
+extern u8 kei_key_stick_tex[mNT_STICK_PICTURES][mNT_KEY_TEX];
+extern const u8* mNT_stick_picture[mNT_STICK_PICTURES];
+// Sets up the stick pictures' table, once, when the window is first built.
+void mNT_notice_draw_init(void);
+// The key hints at (0, the key panel's offset).
+void mNT_set_key_dl(Game_play* play, const Notice_Overlay* nt);
+
 void mNT_notice_ovl_init(Submenu* submenu);
 void mNT_notice_ovl_move(Submenu* submenu);
 void mNT_notice_ovl_draw(Submenu* submenu, Game_play* play);

@@ -4,6 +4,7 @@
 #include "m_submenu_programs.h"
 
 #include "frame/m_play.h"
+#include "m_menu_pen.h"
 #include "message/m_font.h"
 #include "pc_data_objects.h"
 
@@ -51,7 +52,24 @@ void mPC_passwordChk_ovl_move(Submenu* submenu) {
     if (state >= 0 && state < 5 && state_procs[state] != nullptr) state_procs[state](submenu, info);
 }
 
+// The window over its drifting background (draw mode, palette, tile), from
+// the disc.
+mSM_MODEL_OBJECT(pwc_win_mode);
+mSM_MODEL_OBJECT(pwc_win_model);
+alignas(32) u16 pwc_win_pal[16];
+PC_DATA_OBJECT(pwc_win_pal);
+alignas(32) u8 pwc_win_tex[512];
+PC_DATA_OBJECT(pwc_win_tex);
+
 namespace {
+void mPC_set_frame_dl(Submenu* submenu, Game_play* play, f32 x, f32 y) {
+    Graph* graph = play->game.graph;
+    mSM_Pen p(graph);
+    p.at(x, y);
+    mSM_draw_drifting_window(graph, submenu->overlay->bg_scroll, disc_list_fits(pwc_win_mode) ? pwc_win_mode : nullptr,
+                             pwc_win_pal, pwc_win_tex, disc_list_fits(pwc_win_model) ? pwc_win_model : nullptr);
+}
+
 void mPC_set_character(Submenu* submenu, Game_play* play, const PasswordChk_Overlay* pc, f32 x, f32 y) {
     Game* game = &play->game;
     submenu->overlay->set_char_matrix_proc(game->graph);
@@ -70,12 +88,17 @@ void mPC_set_character(Submenu* submenu, Game_play* play, const PasswordChk_Over
 }
 }  // namespace
 
-void mPC_passwordChk_ovl_draw(Submenu* submenu, Game_play* play) {
+void mPC_set_dl(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
-    info->return_draw_proc(submenu, play);
     const PasswordChk_Overlay* pc = submenu->overlay->passwordChk_ovl;
     if (play == nullptr || pc == nullptr) return;
+    mPC_set_frame_dl(submenu, play, info->position[0], info->position[1]);
     mPC_set_character(submenu, play, pc, info->position[0], info->position[1]);
+}
+
+void mPC_passwordChk_ovl_draw(Submenu* submenu, Game_play* play) {
+    info_of(submenu)->return_draw_proc(submenu, play);
+    mPC_set_dl(submenu, play);
 }
 
 void mPC_passwordChk_ovl_set_proc(Submenu* submenu) {

@@ -16,3 +16,5 @@ extern u8 mPC_str_key[3];
 void mPC_passwordChk_ovl_init(Submenu* submenu);
 void mPC_passwordChk_ovl_move(Submenu* submenu);
 void mPC_passwordChk_ovl_draw(Submenu* submenu, Game_play* play);
+// The window, its texts and the editor's cursor.
+void mPC_set_dl(Submenu* submenu, Game_play* play);

@@ -4,6 +4,7 @@
 #include "m_submenu_programs.h"
 
 #include "frame/m_play.h"
+#include "m_menu_pen.h"
 #include "message/m_font.h"
 #include "pc_data_objects.h"
 #include "pc_port_services.h"
@@ -57,7 +58,69 @@ void mPM_passwordMake_ovl_move(Submenu* submenu) {
     if (state >= 0 && state < 5 && state_procs[state] != nullptr) state_procs[state](submenu, info);
 }
 
+// The window over its drifting background (draw mode, palette, tile), the
+// two fields' frames and the start mark, from the disc.
+mSM_MODEL_OBJECT(pwm_win_mode);
+mSM_MODEL_OBJECT(pwm_win_model);
+mSM_MODEL_OBJECT(pwm_win_waku1T_model);
+mSM_MODEL_OBJECT(pwm_win_waku2T_model);
+mSM_MODEL_OBJECT(pwm_win_startT_model);
+alignas(32) u16 pwm_win_pal[16];
+PC_DATA_OBJECT(pwm_win_pal);
+alignas(32) u8 pwm_win_tex[512];
+PC_DATA_OBJECT(pwm_win_tex);
+extern Gfx lat_sousa_spT_model[];
+
 namespace {
+const u8 waku_color[2][3] = {{150, 50, 30}, {255, 255, 255}};
+const u8 mPM_moji_color[2][3] = {{20, 0, 0}, {120, 100, 80}};
+
+bool all_spaces(const u8* text, s32 n) {
+    for (s32 i = 0; i < n; i++) {
+        if (text[i] != ' ') return false;
+    }
+    return true;
+}
+
+void mPM_set_frame_dl(Submenu* submenu, Game_play* play, const PasswordMake_Overlay* pm, f32 x, f32 y) {
+    Graph* graph = play->game.graph;
+    mSM_Pen p(graph);
+    p.at(x, y);
+    mSM_draw_drifting_window(graph, submenu->overlay->bg_scroll, disc_list_fits(pwm_win_mode) ? pwm_win_mode : nullptr,
+                             pwm_win_pal, pwm_win_tex, disc_list_fits(pwm_win_model) ? pwm_win_model : nullptr);
+    const s32 edited = pm->table != 0 ? 1 : 0;
+    p.prim(waku_color[edited == 0 ? 0 : 1]);
+    p.model(pwm_win_waku1T_model);
+    p.prim(waku_color[edited == 1 ? 0 : 1]);
+    p.model(pwm_win_waku2T_model);
+    if (edited == 0 && !all_spaces(pm->text[0], mPM_NAME_LEN)) {
+        p.at(x - 3.0f, y);
+        p.model(pwm_win_startT_model);
+    }
+}
+
+// Space marks under the spaces within each name's length, in its field's
+// colour.
+void mPM_set_space(Game_play* play, const PasswordMake_Overlay* pm, f32 x, f32 y) {
+    mSM_Pen p(play->game.graph);
+    const s32 edited = pm->table != 0 ? 1 : 0;
+    static const f32 from[2][2] = {{-52.0f, 43.0f}, {-21.0f, 15.0f}};
+    for (s32 f = 0; f < 2; f++) {
+        const s32 n = pm->length[f] > mPM_NAME_LEN ? mPM_NAME_LEN : pm->length[f];
+        bool coloured = false;
+        for (s32 i = 0; i < n; i++) {
+            if (pm->text[f][i] != ' ') continue;
+            if (!coloured) {
+                p.prim(mPM_moji_color[f == edited ? 0 : 1]);
+                coloured = true;
+            }
+            const f32 before = static_cast<f32>(mFont_GetStringWidth(pm->text[f], i, 1));
+            p.at(x + from[f][0] + before, y + from[f][1], 0.625f, 1.0f);
+            p.model(lat_sousa_spT_model);
+        }
+    }
+}
+
 const u8* label(s32 ko_id, const u8* text, s32* length) {
     if (!g_pc_ko_mode) return text;
     *length = 4;
@@ -77,10 +140,10 @@ void mPM_set_character(Submenu* submenu, Game_play* play, const PasswordMake_Ove
     static const f32 name_x[2] = {102.0f, 133.0f};
     static const f32 name_y[2] = {68.0f, 96.0f};
     for (s32 f = 0; f < 2; f++) {
-        const bool on = f == edited;
+        const u8* c = mPM_moji_color[f == edited ? 0 : 1];
         const s32 n = pm->length[f] > mPM_NAME_LEN ? mPM_NAME_LEN : pm->length[f];
-        mFont_SetLineStrings(game, pm->text[f], n, on ? 20 : 120, on ? 0 : 100, on ? 0 : 80, x + name_x[f],
-                             name_y[f] - y, 1.0f, 1.0f, 255, 0, 0, 0);
+        mFont_SetLineStrings(game, pm->text[f], n, c[0], c[1], c[2], x + name_x[f], name_y[f] - y, 1.0f, 1.0f, 255, 0,
+                             0, 0);
     }
     const Edit_Overlay* ed = submenu->overlay->editor_ovl;
     if (ed == nullptr || ed->cursor_draw == nullptr) return;
@@ -88,12 +151,19 @@ void mPM_set_character(Submenu* submenu, Game_play* play, const PasswordMake_Ove
 }
 }  // namespace
 
-void mPM_passwordMake_ovl_draw(Submenu* submenu, Game_play* play) {
+void mPM_set_dl(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
-    info->return_draw_proc(submenu, play);
     const PasswordMake_Overlay* pm = submenu->overlay->passwordMake_ovl;
     if (play == nullptr || pm == nullptr) return;
-    mPM_set_character(submenu, play, pm, info->position[0], info->position[1]);
+    const f32 x = info->position[0], y = info->position[1];
+    mPM_set_frame_dl(submenu, play, pm, x, y);
+    mPM_set_space(play, pm, x, y);
+    mPM_set_character(submenu, play, pm, x, y);
+}
+
+void mPM_passwordMake_ovl_draw(Submenu* submenu, Game_play* play) {
+    info_of(submenu)->return_draw_proc(submenu, play);
+    mPM_set_dl(submenu, play);
 }
 
 void mPM_passwordMake_ovl_set_proc(Submenu* submenu) {

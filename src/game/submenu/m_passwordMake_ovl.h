@@ -17,3 +17,6 @@ extern u8 mPM_person_title_str[3];
 void mPM_passwordMake_ovl_init(Submenu* submenu);
 void mPM_passwordMake_ovl_move(Submenu* submenu);
 void mPM_passwordMake_ovl_draw(Submenu* submenu, Game_play* play);
+// The window, the fields' frames and start mark, the space marks, the texts
+// and the editor's cursor.
+void mPM_set_dl(Submenu* submenu, Game_play* play);

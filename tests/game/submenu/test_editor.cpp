@@ -2,6 +2,7 @@
 // the buffer kinds, the pad's keyboard and key repeat, typed units and Korean
 // pairs, run inside an opened editor on the menu bench.
 #include "menu_bench.h"
+#include "menu_dl_trace.h"
 
 #include "pc_port_services.h"
 #include "submenu/m_board_ovl.h"
@@ -14,6 +15,23 @@
 #include <deque>
 #include <string>
 #include <vector>
+
+// The keyboard's models, pictures and draw modes, as the disc fills them.
+#define KEY_MODELS(X)                                                                                              \
+    X(lat_sousa_base1T_model) X(lat_sousa_base2T_model) X(lat_sousa_aT_model) X(lat_sousa_bT_model)               \
+    X(lat_sousa_startT_model) X(lat_sousa_waku1T_model) X(lat_sousa_waku2T_model) X(lat_sousa_waku3T_model)       \
+    X(lat_sousa_waku4T_model) X(lat_sousa_jujiT_model) X(lat_sousa_xT_model) X(lat_sousa_yT_model)                \
+    X(lat_sousa_shiftT_model) X(lat_sousa_shift2T_model) X(lat_sousa_kuuhakuT_model) X(lat_sousa_koukanT_model)   \
+    X(lat_sousa_koukan_yajiT_model) X(lat_sousa_moji1T_model) X(lat_sousa_moji2T_model) X(lat_sousa_moji3T_model) \
+    X(lat_sousa_moji4T_model) X(lat_sousa_moji5T_model) X(lat_sousa_moji6T_model) X(lat_sousa_stickT_model)       \
+    X(lat_sousa_stick_yajiT_model) X(lat_sousa_spT_model) X(lat_sousa_endT_model)
+#define KEY_EXTERN(name) extern Gfx name[];
+KEY_MODELS(KEY_EXTERN)
+extern u8 lat_sousa_a_tex[2][mED_KEY_TEX], lat_sousa_b_tex[2][mED_KEY_TEX], lat_sousa_waku3_tex[3][mED_KEY_TEX];
+extern u8 lat_sousa_juji_tex[5][mED_KEY_TEX], lat_sousa_x_tex[2][mED_KEY_TEX], lat_sousa_y_tex[2][mED_KEY_TEX];
+extern u8 lat_sousa_stick_tex[9][mED_KEY_TEX];
+extern u16 lat_sousa_a_pal[2][16], lat_sousa_b_pal[2][16];
+extern u8 lat_letter30_tex[32], lat_sousa_2cycle_combine[40], lat_sousa_other_combine[24], lat_sousa_word_combine[24];
 
 // ---- fakes of the typing queue and the Korean text layer ----
 namespace editor_fakes {
@@ -603,6 +621,175 @@ TEST_F(Editor, ACompositionIsShownThenReplaced) {
     EXPECT_EQ(ed()->length, 3);
     EXPECT_EQ(text16_[2], 206 + 9);
     EXPECT_EQ(text16_[0], 'x') << "the removal never runs past the composition";
+}
+
+// ---- the keyboard's pictures ----
+#define KEY_NAME(name) {name, #name},
+
+// The draw modes hold an end command, as the disc's do, so that they are
+// called; they are cleared again after.
+struct RawModes {
+    RawModes() {
+        for (u8* raw : {lat_sousa_2cycle_combine, lat_sousa_other_combine, lat_sousa_word_combine}) raw[3] = 0xDF;
+    }
+    ~RawModes() {
+        for (u8* raw : {lat_sousa_2cycle_combine, lat_sousa_other_combine, lat_sousa_word_combine}) raw[3] = 0;
+    }
+};
+
+menu_dl_trace::Names keyboard_names() {
+    menu_dl_trace::Names names = {KEY_MODELS(KEY_NAME)};
+    static const char* const state[2] = {"up", "pressed"};
+    for (s32 i = 0; i < 2; i++) {
+        names[lat_sousa_a_tex[i]] = std::string("A ") + state[i];
+        names[lat_sousa_a_pal[i]] = std::string("A palette ") + state[i];
+        names[lat_sousa_b_tex[i]] = std::string("B ") + state[i];
+        names[lat_sousa_b_pal[i]] = std::string("B palette ") + state[i];
+        names[lat_sousa_x_tex[i]] = std::string("X ") + state[i];
+        names[lat_sousa_y_tex[i]] = std::string("Y ") + state[i];
+    }
+    for (s32 i = 0; i < 3; i++) names[lat_sousa_waku3_tex[i]] = "ring " + std::to_string(i);
+    static const char* const pad[5] = {"left", "down", "right", "up", "none"};
+    for (s32 i = 0; i < 5; i++) names[lat_sousa_juji_tex[i]] = std::string("pad ") + pad[i];
+    for (s32 i = 0; i < 9; i++) names[lat_sousa_stick_tex[i]] = "stick " + std::to_string(i);
+    names[lat_letter30_tex] = "labels palette";
+    names[lat_sousa_2cycle_combine] = "frames mode";
+    names[lat_sousa_other_combine] = "buttons mode";
+    names[lat_sousa_word_combine] = "labels mode";
+    return names;
+}
+
+struct KeyCase {
+    const char* what;
+    u8 set, anim, sector, wide, alpha_only;
+    s16 consonant, exchange;
+    u16 held;
+    const char* from;
+    std::vector<std::string> lines;
+    std::vector<std::string> absent;
+};
+
+// The keyboard at (3, -2): its base, buttons in their held states, the
+// frames in the colours of the row choice's step, the pad, the labels and
+// the stick, each with its pictures.
+TEST_F(Editor, KeyboardDrawsItsModelsInOrder) {
+    RawModes modes;
+    const menu_dl_trace::Names names = keyboard_names();
+    const KeyCase cases[] = {
+        {"hiragana, no row, A and left held, stick up-left", 0, 0, 2, 0, 0, -1, -1, BUTTON_A | BUTTON_DLEFT,
+         "mtx 3,-2",
+         {"mtx 3,-2", "buttons mode", "lat_sousa_base1T_model", "lat_sousa_base2T_model", "seg 8 A pressed",
+          "seg 9 A palette pressed", "lat_sousa_aT_model", "seg 8 B up", "seg 9 B palette up", "lat_sousa_bT_model",
+          "lat_sousa_startT_model", "frames mode", "prim 100,90,175,255", "env 50,50,75,255",
+          "lat_sousa_waku1T_model", "prim 130,60,50,255", "env 40,70,40,255", "seg 8 ring 0",
+          "lat_sousa_waku3T_model", "lat_sousa_waku4T_model", "buttons mode", "seg 8 pad left",
+          "lat_sousa_jujiT_model", "seg 8 X up", "lat_sousa_xT_model", "seg 8 Y up", "lat_sousa_yT_model",
+          "lat_sousa_shiftT_model", "labels mode", "seg 9 labels palette", "lat_sousa_kuuhakuT_model",
+          "prim 20,20,175,255", "lat_sousa_koukanT_model", "prim 225,45,0,255", "lat_sousa_moji1T_model",
+          "prim 205,135,80,255", "lat_sousa_moji2T_model", "prim 205,135,80,255", "lat_sousa_moji3T_model",
+          "prim 205,135,80,255", "lat_sousa_moji4T_model", "prim 205,135,80,255", "lat_sousa_moji5T_model",
+          "mtx -71,21.2", "buttons mode", "seg 8 stick 2", "lat_sousa_stickT_model", "prim 255,255,30,255",
+          "lat_sousa_stick_yajiT_model"},
+         {"lat_sousa_waku2T_model", "lat_sousa_moji6T_model", "lat_sousa_koukan_yajiT_model"}},
+        {"a row chosen at the last step: the second frame, the outer frame's third picture, the stick turned",
+         2, 5, 4, 0, 0, 3, -1, BUTTON_B | BUTTON_X, "lat_sousa_startT_model",
+         {"lat_sousa_startT_model", "frames mode", "prim 180,50,70,255", "env 40,50,20,255",
+          "lat_sousa_waku1T_model", "prim 40,80,185,255", "env 0,10,55,255", "lat_sousa_waku2T_model",
+          "prim 160,40,30,255", "env 130,40,20,255", "seg 8 ring 2", "lat_sousa_waku3T_model", "buttons mode",
+          "seg 8 pad none", "lat_sousa_jujiT_model", "seg 8 X pressed"},
+         {"lat_sousa_waku4T_model", "lat_sousa_kuuhakuT_model", "seg 8 A pressed", "seg 8 B up"}},
+        {"the stick turned half round down the right, in the step's arrow colour", 2, 2, 4, 0, 0, 3, -1, 0,
+         "mtx -71,21.2 turn 180",
+         {"mtx -71,21.2 turn 180", "buttons mode", "seg 8 stick 4", "lat_sousa_stickT_model",
+          "prim 195,125,255,255", "lat_sousa_stick_yajiT_model"},
+         {}},
+        {"symbols with an exchange: no ring frames, the exchange label red with its arrow", 1, 0, 8, 0, 0, -1, 7,
+         BUTTON_Y | BUTTON_DDOWN, "lat_sousa_waku1T_model",
+         {"lat_sousa_waku1T_model", "buttons mode", "seg 8 pad down", "lat_sousa_jujiT_model", "seg 8 X up",
+          "lat_sousa_xT_model", "seg 8 Y pressed", "lat_sousa_yT_model", "lat_sousa_shiftT_model", "labels mode",
+          "seg 9 labels palette", "lat_sousa_kuuhakuT_model", "prim 120,20,20,255", "lat_sousa_koukanT_model",
+          "lat_sousa_koukan_yajiT_model", "prim 205,135,80,255", "lat_sousa_moji1T_model", "prim 225,45,0,255",
+          "lat_sousa_moji2T_model"},
+         {"lat_sousa_waku3T_model", "lat_sousa_waku4T_model"}},
+        {"a 16-bit text: its own switch label and the pictographs' label", 5, 0, 0, 1, 0, -1, -1, BUTTON_DRIGHT,
+         "seg 8 pad right",
+         {"seg 8 pad right", "lat_sousa_jujiT_model", "seg 8 X up", "lat_sousa_xT_model", "seg 8 Y up",
+          "lat_sousa_yT_model", "lat_sousa_shift2T_model", "labels mode", "seg 9 labels palette",
+          "prim 20,20,175,255", "lat_sousa_koukanT_model", "prim 205,135,80,255", "lat_sousa_moji1T_model",
+          "prim 205,135,80,255", "lat_sousa_moji2T_model", "prim 205,135,80,255", "lat_sousa_moji3T_model",
+          "prim 205,135,80,255", "lat_sousa_moji4T_model", "prim 205,135,80,255", "lat_sousa_moji5T_model",
+          "prim 225,45,0,255", "lat_sousa_moji6T_model", "mtx -71,21.2", "buttons mode", "seg 8 stick 0"},
+         {"lat_sousa_shiftT_model", "lat_sousa_kuuhakuT_model"}},
+        {"the alphabet alone: no exchange label; the blank entry under the stick", 3, 0, 3, 0, 1, -1, -1,
+         BUTTON_DUP, "seg 8 pad up",
+         {"seg 8 pad up", "lat_sousa_jujiT_model", "seg 8 X up", "lat_sousa_xT_model", "seg 8 Y up",
+          "lat_sousa_yT_model", "lat_sousa_shiftT_model", "labels mode", "seg 9 labels palette",
+          "lat_sousa_kuuhakuT_model", "prim 205,135,80,255", "lat_sousa_moji1T_model"},
+         {"lat_sousa_koukanT_model"}},
+    };
+    for (const KeyCase& c : cases) {
+        Edit_Overlay e{};
+        e.char_set = c.set;
+        e.consonant_anim = c.anim;
+        e.stick_area = c.sector;
+        e.wide = c.wide;
+        e.alpha_only = c.alpha_only;
+        e.consonant = c.consonant;
+        e.exchange_code = c.exchange;
+        // The alphabet-only table's code 128 at entry 28: the blank mark.
+        e.page_offset = c.alpha_only ? 25 : 0;
+        graph_setup_double_buffer(&graph_class);
+        mED_KeyDraw(&graph_class, &e, c.held, 3.0f, -2.0f);
+        EXPECT_EQ(get_Matrix_now(), Matrix_stack) << c.what;
+        const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+        EXPECT_EQ(menu_dl_trace::slice(trace, c.from, c.lines.size()), c.lines) << c.what;
+        for (const auto& line : c.absent) {
+            EXPECT_EQ(std::count(trace.begin(), trace.end(), line), 0) << c.what << ": " << line;
+        }
+    }
+    // A model the disc left zero is not walked, nor is a draw mode without
+    // its end.
+    Gfx kept[32];
+    std::memcpy(kept, lat_sousa_aT_model, sizeof kept);
+    std::memset(lat_sousa_aT_model, 0, sizeof kept);
+    lat_sousa_other_combine[3] = 0;
+    Edit_Overlay e{};
+    e.consonant = -1;
+    e.exchange_code = -1;
+    graph_setup_double_buffer(&graph_class);
+    mED_KeyDraw(&graph_class, &e, 0, 0.0f, 0.0f);
+    const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+    std::memcpy(lat_sousa_aT_model, kept, sizeof kept);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "lat_sousa_aT_model"), 0);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "buttons mode"), 0);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "lat_sousa_bT_model"), 1);
+}
+
+// The ring's space is the space model in its cell, three quarters wide;
+// the end mark stands in the cell after a text.
+TEST_F(Editor, TheRingsSpaceAndTheEndMarkAreModels) {
+    open(mED_KIND_HBOARD, 16, 192, text16_);
+    const menu_dl_trace::Names names = keyboard_names();
+    ed()->char_set = 1;  // symbols: entry 3 is the space
+    ed()->page_offset = 0;
+    ed()->consonant = -1;
+    ed()->stick_area = 8;
+    info()->position[0] = 0.05f;
+    info()->position[1] = 0.4f;
+    graph_setup_double_buffer(&graph_class);
+    rec().wide_lines.clear();
+    mED_editor_ovl_draw(submenu(), play());
+    std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+    EXPECT_EQ(menu_dl_trace::slice(trace, "mtx -52.5,-28.2 scale 0.8,1.1", 3),
+              (std::vector<std::string>{"mtx -52.5,-28.2 scale 0.8,1.1", "prim 105,205,225,255",
+                                        "lat_sousa_spT_model"}));
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "lat_sousa_spT_model"), 1);
+    // Nine characters drawn on the ring beside it, none for the space.
+    EXPECT_EQ(rec().wide_lines.size(), 9u);
+    graph_setup_double_buffer(&graph_class);
+    mED_endCode_draw(submenu(), play(), 100.0f, 60.0f);
+    trace = menu_dl_trace::read(graph_class, names);
+    EXPECT_EQ(trace, (std::vector<std::string>{"mtx -54,52", "lat_sousa_endT_model"}));
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // form, the edit-end check, the address book, and a letter written end to end
 // through board, address book, editor and check on the menu bench.
 #include "menu_bench.h"
+#include "menu_dl_trace.h"
 
+#include "message/m_font.h"
 #include "message/m_txt.h"
+#include "pc_data_objects.h"
+#include "submenu/m_submenu_draw.h"
 #include "player_records/m_private.h"
 #include "submenu/m_address_ovl.h"
 #include "submenu/m_board_ovl.h"
@@ -26,6 +30,23 @@ extern std::deque<s32> queue;
 }
 
 const u8* mBD_paper_color(u8 paper);
+extern Gfx win_b_mes_model[], lat_tegami_yubiT_model[], lat_tegami_senT_model[], lat_sousa_endT_model[];
+extern Gfx lat_kakunin_winT_model[], lat_kakunin_yajiT_model[], lat_sentaku2_winT_model[], lat_sentaku2_c_model[];
+extern Gfx lat_sentaku_winT_model[], lat_sentaku_c_model[];
+extern Gfx lat_atena1T_model[], lat_atena2T_model[], lat_atena3T_model[], lat_mes_winT_model[];
+extern Gfx lat_sousa_base1T_model[];
+extern u8 mAD_title_str[mAD_TITLE_LEN], mAD_title_str2[mAD_TITLE_LEN];
+
+// Papers of the disc's kind for the tables the board reads: paper 5 with its
+// ruled lines, paper 6 without.
+namespace letter_disc {
+mSM_MODEL_OBJECT(test_paper5_model);
+mSM_MODEL_OBJECT(test_lines5_model);
+mSM_MODEL_OBJECT(test_paper6_model);
+}  // namespace letter_disc
+using letter_disc::test_lines5_model;
+using letter_disc::test_paper5_model;
+using letter_disc::test_paper6_model;
 
 namespace {
 
@@ -475,6 +496,349 @@ TEST_F(Letter, NineVillagersFillTwoPagesAndTheCursorTurnsThem) {
     for (s32 i = 0; i < 80 && address()->state != mAD_STATE_SELECT; i++) frame();
     EXPECT_EQ(address()->page, 0);
     EXPECT_EQ(address()->cursor, 1);
+}
+
+// ---- the pictures ----
+// The character matrix the texts take after the models (the plane's scale
+// of 16 left out).
+const char* const kTextMatrix = "mtx 0,0 scale 0.1,0.1";
+
+menu_dl_trace::Names letter_names() {
+    return {{win_b_mes_model, "win_b_mes_model"},
+            {lat_tegami_yubiT_model, "lat_tegami_yubiT_model"},
+            {lat_tegami_senT_model, "lat_tegami_senT_model"},
+            {lat_sousa_endT_model, "lat_sousa_endT_model"},
+            {test_paper5_model, "paper 5"},
+            {test_lines5_model, "lines 5"},
+            {test_paper6_model, "paper 6"},
+            {lat_kakunin_winT_model, "lat_kakunin_winT_model"},
+            {lat_kakunin_yajiT_model, "lat_kakunin_yajiT_model"},
+            {lat_sentaku2_winT_model, "lat_sentaku2_winT_model"},
+            {lat_sentaku2_c_model, "lat_sentaku2_c_model"},
+            {lat_sentaku_winT_model, "lat_sentaku_winT_model"},
+            {lat_sentaku_c_model, "lat_sentaku_c_model"},
+            {lat_atena1T_model, "lat_atena1T_model"},
+            {lat_atena2T_model, "lat_atena2T_model"},
+            {lat_atena3T_model, "lat_atena3T_model"},
+            {lat_mes_winT_model, "lat_mes_winT_model"},
+            {lat_sousa_base1T_model, "lat_sousa_base1T_model"}};
+}
+
+// Every code 12 wide but 'e' (18), for the duration of a test.
+struct Widths {
+    u8 kept[256];
+    Widths() {
+        std::memcpy(kept, mFont_width_table, sizeof kept);
+        std::memset(mFont_width_table, 12, sizeof mFont_width_table);
+        mFont_width_table[static_cast<u8>('e')] = 18;
+    }
+    ~Widths() { std::memcpy(mFont_width_table, kept, sizeof kept); }
+};
+
+// The end mark goes right after the text while the unit after it still
+// fits its line (always on the sixth), else to the next line's start; after
+// a break, to the start of the line below.
+TEST(LetterEndMark, StandsAfterTheTextOrStartsTheNextLine) {
+    Widths widths;
+    struct Case {
+        const char* what;
+        std::string text;
+        s32 line;
+        f32 width;
+    } cases[] = {
+        {"three letters", "Hi!", 0, 36.0f},
+        {"nothing", "", 0, 0.0f},
+        {"a full first line: the next unit does not fit", std::string(16, 'a'), 1, 0.0f},
+        {"one into the second line", std::string(17, 'a'), 1, 12.0f},
+        {"a break", "ab\n", 1, 0.0f},
+        {"fourteen and a wide one: the next unit would pass 192", std::string(14, 'a') + "e", 1, 0.0f},
+        {"the same on the sixth line stays", std::string(80, 'a') + std::string(14, 'a') + "e", 5, 186.0f},
+        {"five full lines", std::string(80, 'a'), 5, 0.0f},
+        {"the whole body", std::string(96, 'a'), 5, 192.0f},
+    };
+    for (const Case& c : cases) {
+        u16 body[mMlW_BODY_LEN];
+        for (s32 i = 0; i < mMlW_BODY_LEN; i++) {
+            const char ch = i < static_cast<s32>(c.text.size()) ? c.text[i] : ' ';
+            body[i] = ch == '\n' ? mED_CODE_BREAK : static_cast<u8>(ch);
+        }
+        const mBD_end_place at = mBD_body_end_place(body, static_cast<s32>(c.text.size()));
+        EXPECT_EQ(at.line, c.line) << c.what;
+        EXPECT_FLOAT_EQ(at.width, c.width) << c.what;
+    }
+}
+
+// The board at (4, -2): the paper and its lines from the disc's tables (or
+// the birthday window), the pointer while the address book has the input,
+// the end mark after the body.
+TEST_F(Letter, BoardDrawsItsPaperPointerAndEndMark) {
+    Widths widths;
+    const menu_dl_trace::Names names = letter_names();
+    paper_disp_model[5] = test_paper5_model;
+    paper_disp_sen_model[5] = test_lines5_model;
+    paper_disp_model[6] = test_paper6_model;
+    Gfx loose[2] = {{0xDF000000u, 0}, {0, 0}};
+    paper_disp_model[7] = loose;  // outside the disc's data: never called
+    Mail mail;
+    mMl_clear_mail(&mail);
+    mail.type = 1;
+    std::memcpy(mail.body, "Hi!", 3);
+    struct Case {
+        const char* what;
+        s32 kind;
+        u8 paper;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"paper 5 and its lines", mBD_KIND_READ, 5, {"mtx 4,-2", "paper 5", "lines 5", kTextMatrix}},
+        {"paper 6 has no lines", mBD_KIND_READ, 6, {"mtx 4,-2", "paper 6", kTextMatrix}},
+        {"a paper outside the disc's data", mBD_KIND_READ, 7, {"mtx 4,-2", kTextMatrix}},
+        {"a paper byte past the table names paper 5 (its low six bits)", mBD_KIND_READ, 69,
+         {"mtx 4,-2", "paper 5", "lines 5", kTextMatrix}},
+    };
+    for (const Case& c : cases) {
+        mail.paper = c.paper;
+        mSM_open_submenu_new(submenu(), mSM_OVL_BOARD, c.kind, -1, &mail);
+        until(mSM_OVL_BOARD, mSM_OVL_PROC_WAIT);
+        ASSERT_NE(board(), nullptr) << c.what;
+        Menu_info* info = &ovl()->menu_info[mSM_OVL_BOARD];
+        info->position[0] = 4.0f;
+        info->position[1] = -2.0f;
+        graph_setup_double_buffer(&graph_class);
+        rec().wide_lines.clear();
+        mBD_set_dl(submenu(), play());
+        EXPECT_EQ(menu_dl_trace::read(graph_class, names), c.lines) << c.what;
+        EXPECT_FALSE(rec().wide_lines.empty()) << c.what << ": the letter's texts over it";
+        close_bench();
+        open_bench();
+        set_name(&priv()->personal_id, "Anna  ", 0xF000);
+    }
+    // The birthday message's window instead of a paper.
+    mSM_open_submenu_new(submenu(), mSM_OVL_BOARD, mBD_KIND_BIRTHDAY, -1, &mail);
+    until(mSM_OVL_EDITOR, mSM_OVL_PROC_PLAY);
+    ASSERT_NE(ovl()->editor_ovl, nullptr);
+    Menu_info* info = &ovl()->menu_info[mSM_OVL_BOARD];
+    info->position[0] = 4.0f;
+    info->position[1] = -2.0f;
+    graph_setup_double_buffer(&graph_class);
+    mBD_set_dl(submenu(), play());
+    std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+    ASSERT_GE(trace.size(), 2u);
+    EXPECT_EQ(trace[1], "win_b_mes_model");
+    // Writing: "Hi!" on its first line; the end mark in the cell after it
+    // (board x + 64 + 36, 36 + 2 + 28 in text places).
+    EXPECT_EQ(menu_dl_trace::slice(trace, "mtx -50,46", 2), (std::vector<std::string>{"mtx -50,46", "lat_sousa_endT_model"}));
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "lat_tegami_yubiT_model"), 0) << "the cursor, not the pointer";
+    // While the address book has the input: the pointer and its guide line
+    // at the pointer's place (12 a unit from the name's place, three
+    // beyond), then the end mark.
+    board()->header_mode = 1;
+    board()->work.header_name_pos = 2;
+    graph_setup_double_buffer(&graph_class);
+    mBD_set_dl(submenu(), play());
+    trace = menu_dl_trace::read(graph_class, names);
+    EXPECT_EQ(menu_dl_trace::slice(trace, "mtx -32,74", 5),
+              (std::vector<std::string>{"mtx -32,74", "lat_tegami_yubiT_model", "lat_tegami_senT_model", "mtx -50,46",
+                                        "lat_sousa_endT_model"}));
+    EXPECT_FLOAT_EQ(board()->point_x, -32.0f);
+    EXPECT_FLOAT_EQ(board()->point_y, 74.0f);
+    for (s32 p : {5, 6, 7}) paper_disp_model[p] = paper_disp_sen_model[p] = nullptr;
+}
+
+// The check at (2, 3): the question's frame and its prompt in blue at the
+// blink's alpha; the answers' window at the kind's place, grown by its
+// scale; the cursor only once it is whole, 16 lower an answer.
+TEST_F(EditEnd, TheQuestionAnswerWindowAndCursorStandByKind) {
+    const menu_dl_trace::Names names = letter_names();
+    struct Case {
+        const char* what;
+        s32 kind;
+        u8 shown, answer, alpha;
+        f32 scale;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"the question alone", 0, 0, 0, 120, 0.0f,
+         {"mtx 2,3", "lat_kakunin_winT_model", "prim 0,0,255,120", "lat_kakunin_yajiT_model", kTextMatrix}},
+        {"two answers, the second under the cursor", 0, 1, 1, 0, 1.0f,
+         {"mtx 2,3", "lat_kakunin_winT_model", "prim 0,0,255,0", "lat_kakunin_yajiT_model", "mtx 67,-71",
+          "lat_sentaku2_winT_model", "mtx 67,-87", "lat_sentaku2_c_model", kTextMatrix}},
+        {"three answers opening: no cursor yet", 3, 1, 0, 0, 0.6f,
+         {"mtx 2,3", "lat_kakunin_winT_model", "prim 0,0,255,0", "lat_kakunin_yajiT_model",
+          "mtx 62,-68 scale 0.6,0.6", "lat_sentaku_winT_model", kTextMatrix}},
+        {"the town tune's: its own offsets, the third answer", 2, 1, 2, 0, 1.0f,
+         {"mtx 3,18", "lat_kakunin_winT_model", "prim 0,0,255,0", "lat_kakunin_yajiT_model", "mtx 44,-52",
+          "lat_sentaku_winT_model", "mtx 44,-84", "lat_sentaku_c_model", kTextMatrix}},
+    };
+    for (const Case& c : cases) {
+        close_bench();
+        open_bench();
+        open(c.kind);
+        EditEndChk_Overlay* ee = ovl()->editEndChk_ovl;
+        ee->answers_shown = c.shown;
+        ee->answer = c.answer;
+        ee->blink_alpha = c.alpha;
+        ee->answer_scale = c.scale;
+        info()->position[0] = 2.0f;
+        info()->position[1] = 3.0f;
+        graph_setup_double_buffer(&graph_class);
+        rec().font_lines.clear();
+        mEE_set_dl(submenu(), play());
+        EXPECT_EQ(menu_dl_trace::read(graph_class, names), c.lines) << c.what;
+        EXPECT_EQ(rec().font_lines.size(), c.shown ? 1u + mEE_answer_count(c.kind) : 1u) << c.what;
+    }
+    // The answers' texts grow with the window from its text place.
+    ASSERT_EQ(rec().font_lines.size(), 4u);
+    EXPECT_NE(rec().font_lines[1].find("@123,114 rgb 165,185,185 s1"), std::string::npos) << rec().font_lines[1];
+    EXPECT_NE(rec().font_lines[3].find("@123,146 rgb 100,130,245 s1"), std::string::npos) << rec().font_lines[3];
+}
+
+TEST(AddressTags, EachPageStretchesByItsLinesAndTheMuseumsGap) {
+    Address_Overlay ad{};
+    struct Case {
+        const char* what;
+        s32 page;
+        u8 names, museum;
+        s32 lines;
+    } cases[] = {
+        {"one name", 1, 1, 0, 0},   {"eight names", 1, 8, 0, 7},     {"three players", 0, 3, 0, 2},
+        {"two players and the museum: a line more", 0, 2, 1, 2},  {"the museum alone", 0, 1, 1, 0},
+        {"no names", 2, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ad.entries[c.page] = c.names;
+        ad.museum = c.museum;
+        EXPECT_EQ(mAD_tag_lines(&ad, c.page), c.lines) << c.what;
+    }
+    // Stretched in place: the lower vertices of each half 128.57 a line
+    // below the upper ones, the bottom edge 170 below those; the top edge
+    // and the upper vertices stay.
+    Vtx kept[3 * mAD_TAG_VERTICES];
+    std::memcpy(kept, lat_atena_v, sizeof kept);
+    for (s32 i = 0; i < 3 * mAD_TAG_VERTICES; i++) lat_atena_v[i].y = static_cast<s16>(1000 + i);
+    ad = Address_Overlay{};
+    ad.entries[0] = 2;
+    ad.museum = 1;
+    ad.entries[1] = 4;
+    mAD_address_draw_init(&ad);
+    mAD_address_draw_init(&ad);  // the same again: nothing moves further
+    for (s32 half = 0; half < 2; half++) {
+        const Vtx* v = &lat_atena_v[half * 8];
+        EXPECT_EQ(v[0].y, 1000 + half * 8) << "the top edge stays";
+        EXPECT_EQ(v[2].y, 1002 + half * 8);
+        EXPECT_EQ(v[4].y, 1002 + half * 8 - 257) << "two lines on the players' page";
+        EXPECT_EQ(v[5].y, 1003 + half * 8 - 257);
+        EXPECT_EQ(v[6].y, 1002 + half * 8 - 257 - 170);
+        EXPECT_EQ(v[7].y, 1003 + half * 8 - 257 - 170);
+        const Vtx* w = &lat_atena_v[mAD_TAG_VERTICES + half * 8];
+        EXPECT_EQ(w[4].y, 1018 + half * 8 - 386) << "three lines on the first villagers' page";
+        const Vtx* e = &lat_atena_v[2 * mAD_TAG_VERTICES + half * 8];
+        EXPECT_EQ(e[4].y, e[2].y) << "an empty page is not stretched";
+        EXPECT_EQ(e[6].y, e[2].y - 170);
+    }
+    std::memcpy(lat_atena_v, kept, sizeof kept);
+}
+
+// The address book's tags back to front (the front page last, in the front
+// colour), each moved by its pile and the turn, with the front page's
+// names centred on it; the title's window before a name is chosen; with
+// the editor over it, the tags set aside behind a branch and called by the
+// editor after its keyboard.
+TEST_F(Letter, AddressTagsStandBackToFrontAndGoAboveTheKeyboard) {
+    set_name(&common_data.save.save.private_info[1].personal_id, "Bob   ", 0xF001);
+    for (s32 i = 0; i < 9; i++) {
+        Animal_info& a = common_data.save.save.animals[i];
+        std::memset(&a, 0, sizeof(a));
+        a.id.npc_id = static_cast<u16>(0xE000 + i);
+        a.id.land_id = 0x3001;
+        std::memcpy(a.id.land_name, "Town  ", LAND_NAME_LEN);
+        mPr_CopyPersonalID(&a.memory[3].player, &priv()->personal_id);
+    }
+    const menu_dl_trace::Names names = letter_names();
+    mSM_open_submenu_new(submenu(), mSM_OVL_BOARD, mBD_KIND_NEW, -1, &priv()->mailbox[0]);
+    until(mSM_OVL_ADDRESS, mSM_OVL_PROC_PLAY);
+    ASSERT_NE(address(), nullptr);
+    Menu_info* info = &ovl()->menu_info[mSM_OVL_ADDRESS];
+    info->position[0] = 10.0f;
+    info->position[1] = 20.0f;
+    graph_setup_double_buffer(&graph_class);
+    rec().font_lines.clear();
+    mAD_address_ovl_draw(submenu(), play());
+    std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+    EXPECT_EQ(menu_dl_trace::slice(trace, "mtx 10,20", 2), (std::vector<std::string>{"mtx 10,20", "lat_mes_winT_model"}));
+    ASSERT_FALSE(rec().font_lines.empty());
+    EXPECT_NE(rec().font_lines.back().find("@98,92 rgb 80,80,230"), std::string::npos) << rec().font_lines.back();
+    EXPECT_EQ(address()->tag_list, nullptr);
+
+    press(BUTTON_A);
+    ASSERT_EQ(address()->state, mAD_STATE_SELECT);
+    ASSERT_EQ(address()->page_count, 3);
+    board()->point_x = -50.0f;
+    board()->point_y = 70.0f;
+    graph_setup_double_buffer(&graph_class);
+    rec().font_lines.clear();
+    mAD_address_ovl_draw(submenu(), play());
+    trace = menu_dl_trace::read(graph_class, names);
+    EXPECT_EQ(menu_dl_trace::slice(trace, "mtx -36,40 scale 0.1,0.1", 9),
+              (std::vector<std::string>{"mtx -36,40 scale 0.1,0.1", "prim 100,190,60,255", "lat_atena3T_model",
+                                        "mtx -41,45 scale 0.1,0.1", "prim 115,225,80,255", "lat_atena2T_model",
+                                        "mtx -46,50 scale 0.1,0.1", "prim 215,225,70,255", "lat_atena1T_model"}));
+    // The players' page: Bob, the cursor's colour, centred on x 160 - 46.
+    ASSERT_EQ(rec().font_lines.size(), 1u);
+    const f32 w = 0.75f * static_cast<f32>(mFont_GetStringWidth(reinterpret_cast<const u8*>("Bob   "), 6, 1));
+    char want[64];
+    std::snprintf(want, sizeof want, "@%g,70 rgb 55,30,50 s0.75", 114.0f - 0.5f * w);
+    EXPECT_NE(rec().font_lines[0].find(want), std::string::npos) << rec().font_lines[0] << " / " << want;
+
+    // Turning to the next page: the front tag moves one way, the coming one
+    // the other.
+    address()->state = mAD_STATE_TURN;
+    address()->next_page = 1;
+    address()->turn_offset = 6.0f;
+    graph_setup_double_buffer(&graph_class);
+    mAD_address_ovl_draw(submenu(), play());
+    trace = menu_dl_trace::read(graph_class, names);
+    EXPECT_EQ(menu_dl_trace::slice(trace, "mtx -47,45 scale 0.1,0.1", 3),
+              (std::vector<std::string>{"mtx -47,45 scale 0.1,0.1", "prim 115,225,80,255", "lat_atena2T_model"}));
+    EXPECT_EQ(menu_dl_trace::slice(trace, "mtx -40,50 scale 0.1,0.1", 3),
+              (std::vector<std::string>{"mtx -40,50 scale 0.1,0.1", "prim 215,225,70,255", "lat_atena1T_model"}));
+    address()->state = mAD_STATE_SELECT;
+    address()->turn_offset = 0.0f;
+
+    // A name chosen: the editor opens; the header cursor hands the input
+    // back, and the tags go above the keyboard.
+    press(BUTTON_A);
+    until(mSM_OVL_EDITOR, mSM_OVL_PROC_PLAY);
+    ASSERT_NE(ovl()->editor_ovl, nullptr);
+    board()->header_mode = 1;
+    frame();
+    ASSERT_EQ(info->proc_status, mSM_OVL_PROC_PLAY);
+    ASSERT_EQ(info->next_kind, mSM_OVL_EDITOR);
+    graph_setup_double_buffer(&graph_class);
+    ovl()->draw_proc(submenu(), play());
+    ASSERT_NE(address()->tag_list, nullptr);
+    const Gfx* start = graph_class.overlay_start;
+    const Gfx* head = THA_GA_getHeadPtr(&graph_class.overlay_thaga);
+    const Gfx* tags = static_cast<const Gfx*>(address()->tag_list);
+    const Gfx* branch = tags - 1;
+    ASSERT_GE(branch, start);
+    EXPECT_EQ(static_cast<u32>(branch->w0), 0xDE010000u) << "a branch past the tags";
+    const Gfx* after = reinterpret_cast<const Gfx*>(branch->w1);
+    ASSERT_GT(after, tags);
+    ASSERT_LT(after, head);
+    EXPECT_EQ(static_cast<u32>(after[-1].w0), 0xDF000000u) << "the tags end their own list";
+    s32 tag_calls = 0;
+    for (const Gfx* g = tags; g < after; g++) {
+        if ((g->w0 >> 24) == 0xDE && (g->w1 == gfx_addr(lat_atena1T_model) || g->w1 == gfx_addr(lat_atena2T_model) ||
+                                      g->w1 == gfx_addr(lat_atena3T_model))) {
+            tag_calls++;
+        }
+    }
+    EXPECT_EQ(tag_calls, 3);
+    // The keyboard after them, then the call of the tags, last.
+    bool keyboard = false;
+    for (const Gfx* g = after; g < head; g++) keyboard |= (g->w0 >> 24) == 0xDE && g->w1 == gfx_addr(lat_sousa_base1T_model);
+    EXPECT_TRUE(keyboard);
+    EXPECT_EQ(static_cast<u32>(head[-1].w0), 0xDE000000u);
+    EXPECT_EQ(head[-1].w1, gfx_addr(tags));
 }
 
 }  // namespace

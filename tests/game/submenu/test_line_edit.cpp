@@ -2,9 +2,12 @@
 // requests, the requests it refuses, the blanking before typing, the song a
 // requested title names and the word ending handed back.
 #include "menu_bench.h"
+#include "menu_dl_trace.h"
 
 #include "submenu/m_editor_ovl.h"
 #include "submenu/m_ledit_ovl.h"
+
+#include "message/m_font.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,10 @@
 #include "player_records/m_private_types.h"
 
 extern u8 itemName_minidisk[140][10];
+extern u8 nam_win_modeT[24];
+extern u16 nam_win_pal[16];
+extern u8 nam_win_tex[512];
+extern Gfx lat_sousa_spT_model[];
 
 namespace {
 
@@ -181,6 +188,72 @@ TEST(LineEditSongs, SongOfATitleWithoutTheOverlay) {
     EXPECT_EQ(mLE_request_song(reinterpret_cast<const u8*>("lastsong  ")), 0x2A45);
     EXPECT_EQ(mLE_request_song(reinterpret_cast<const u8*>("aaaaaaaaaa")), 0x2A00);
     EXPECT_EQ(mLE_request_song(nullptr), 0x2A8C);
+}
+
+// The window at (2, -1): the naming windows' draw mode, the mode's window
+// over the drifting background and its frame; with the editor open a mark
+// in the cell of each space of the text (12 a character here), then the
+// texts; without it nothing more.
+TEST_F(LineEdit, WindowsAndSpaceMarksByMode) {
+    u8 widths[256];
+    std::memcpy(widths, mFont_width_table, sizeof widths);
+    std::memset(mFont_width_table, 12, sizeof mFont_width_table);
+    nam_win_modeT[3] = 0xDF;  // the disc's mode ends
+    menu_dl_trace::Names names = {{nam_win_modeT, "nam_win_modeT"}, {nam_win_pal, "nam_win_pal"},
+                                  {nam_win_tex, "nam_win_tex"}, {lat_sousa_spT_model, "lat_sousa_spT_model"}};
+    for (s32 m = 0; m < mLE_MODE_NUM; m++) {
+        names[mLE_win_data[m].window[0]] = "window " + std::to_string(m);
+        names[mLE_win_data[m].window[1]] = "frame " + std::to_string(m);
+    }
+    struct Case {
+        const char* what;
+        s32 mode;
+        std::string text;
+        std::vector<std::string> marks;
+    } cases[] = {
+        {"the player's name with three spaces", mLE_MODE_PLAYER, "ab c  ",
+         {"mtx -6,35 scale 0.6,1", "lat_sousa_spT_model", "mtx 18,35 scale 0.6,1", "lat_sousa_spT_model",
+          "mtx 30,35 scale 0.6,1", "lat_sousa_spT_model"}},
+        {"a song's title: its own window and place", mLE_MODE_REQUEST, "x y",
+         {"mtx -38,35 scale 0.6,1", "lat_sousa_spT_model"}},
+        {"the island's name without a space", mLE_MODE_ISLAND, "isle", {}},
+    };
+    for (const Case& c : cases) {
+        open(c.mode, data_);
+        Edit_Overlay* ed = ovl()->editor_ovl;
+        for (size_t i = 0; i < c.text.size(); i++) ed->text8[i] = static_cast<u8>(c.text[i]);
+        ed->length = static_cast<s16>(c.text.size());
+        Menu_info* info = &ovl()->menu_info[mSM_OVL_LEDIT];
+        info->position[0] = 2.0f;
+        info->position[1] = -1.0f;
+        std::vector<std::string> want = {"mtx 2,-1", "nam_win_modeT", "seg 8 tile", "seg 9 nam_win_pal",
+                                         "seg 11 nam_win_tex", "window " + std::to_string(c.mode),
+                                         "frame " + std::to_string(c.mode)};
+        want.insert(want.end(), c.marks.begin(), c.marks.end());
+        want.push_back("mtx 0,0 scale 0.1,0.1");
+        graph_setup_double_buffer(&graph_class);
+        rec().font_lines.clear();
+        mLE_set_dl(submenu(), play());
+        std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+        for (std::string& line : trace) {
+            if (line.rfind("seg 8 ?", 0) == 0) line = "seg 8 tile";
+        }
+        EXPECT_EQ(trace, want) << c.what;
+        EXPECT_FALSE(rec().font_lines.empty()) << c.what;
+        // Before the text editor is built: the window alone.
+        ovl()->editor_ovl = nullptr;
+        graph_setup_double_buffer(&graph_class);
+        rec().font_lines.clear();
+        mLE_set_dl(submenu(), play());
+        ovl()->editor_ovl = ed;
+        trace = menu_dl_trace::read(graph_class, names);
+        EXPECT_EQ(trace.size(), 7u) << c.what;
+        EXPECT_TRUE(rec().font_lines.empty()) << c.what;
+        close_bench();
+        SetUp();
+    }
+    nam_win_modeT[3] = 0;
+    std::memcpy(mFont_width_table, widths, sizeof widths);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The house mailbox window on the menu bench: the last letter in use, the tag
 // cursor's start, and what each child window's closing does to the mailbox.
 #include "menu_bench.h"
+#include "menu_dl_trace.h"
 
 #include "submenu/m_mailbox_ovl.h"
 #include "submenu/m_tag_ovl.h"
@@ -11,6 +12,10 @@
 #include <cstring>
 #include <vector>
 #include "player_records/m_home_info_types.h"
+
+extern Gfx mbx_win_mode[], mbx_win_model[], mbx_win_yajiT_model[];
+extern u16 mbx_win_pal[16];
+extern u8 mbx_win_tex[512];
 
 namespace {
 
@@ -103,6 +108,48 @@ TEST_F(MailboxWindow, ChildWindowsClosingDecideTheMailboxsNextStep) {
         child->proc_status = mSM_OVL_PROC_MOVE;
         child->next_proc_status = mSM_OVL_PROC_MOVE;
     }
+}
+
+// The window at (3, 4) over its drifting background, the arrow frame 20
+// right and 10 up while its flag is set, before the letters; a draw mode
+// the disc left zero is not called.
+TEST_F(MailboxWindow, TheWindowAndItsArrowFrameComeBeforeTheLetters) {
+    use(1);
+    open();
+    const menu_dl_trace::Names names = {{mbx_win_mode, "mbx_win_mode"},
+                                        {mbx_win_model, "mbx_win_model"},
+                                        {mbx_win_yajiT_model, "mbx_win_yajiT_model"},
+                                        {mbx_win_pal, "mbx_win_pal"},
+                                        {mbx_win_tex, "mbx_win_tex"}};
+    const std::vector<std::string> window = {"mtx 3,4", "mbx_win_mode", "seg 8 tile", "seg 9 mbx_win_pal",
+                                             "seg 11 mbx_win_tex", "mbx_win_model"};
+    for (u8 arrow : {0, 1}) {
+        ovl()->mailbox_ovl->arrow = arrow;
+        mb()->position[0] = 3.0f;
+        mb()->position[1] = 4.0f;
+        graph_setup_double_buffer(&graph_class);
+        mMB_mailbox_ovl_draw(submenu(), play());
+        std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+        for (std::string& line : trace) {
+            if (line.rfind("seg 8 ?", 0) == 0) line = "seg 8 tile";
+        }
+        std::vector<std::string> want = window;
+        if (arrow) {
+            want.push_back("mtx 23,14");
+            want.push_back("mbx_win_yajiT_model");
+        }
+        EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.begin() + std::min(trace.size(), want.size())), want)
+            << "arrow " << static_cast<int>(arrow);
+        EXPECT_GT(trace.size(), want.size()) << "the letter after the window";
+    }
+    Gfx kept = mbx_win_mode[0];
+    mbx_win_mode[0] = Gfx{0, 0};
+    graph_setup_double_buffer(&graph_class);
+    mMB_set_frame_dl(submenu(), play(), ovl()->mailbox_ovl, 0.0f, 0.0f);
+    mbx_win_mode[0] = kept;
+    const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "mbx_win_mode"), 0);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "mbx_win_model"), 1);
 }
 
 }  // namespace

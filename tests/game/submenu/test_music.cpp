@@ -2,6 +2,7 @@
 // it: which room's rack a scene reaches, the bit layout, the rows of kept
 // songs and where the list opens on a given song.
 #include "menu_bench.h"
+#include "menu_dl_trace.h"
 
 #include "field/m_field_conv.h"
 #include "field/m_field_info.h"
@@ -16,6 +17,11 @@
 #include <vector>
 #include "player_records/m_home_info_types.h"
 #include "player_records/m_private_types.h"
+
+extern Gfx mus_win_mode[], mus_win_model[], mus_win_yajiT_model[], mus_win_waku1T_model[], mus_win_waku2T_model[];
+extern Gfx mus_win_recordT_model[], mus_win_liveT_model[], mus_win_markT_model[];
+extern u16 mus_win_pal[16];
+extern u8 mus_win_tex[512];
 
 namespace {
 
@@ -295,5 +301,69 @@ TEST_F(MusicRack, ListeningHandsTheSongOverAndTakingOutFillsEmptyPockets) {
     }
 }
 
-}  // namespace
+// The list at (1, 2): the window over its drifting background, the scroll
+// marks in blinking cyan (the lower one turned half round), the columns'
+// frames, the record and live icons of the rows in view, then the marks
+// of the marked entries in the phase's greens.
+TEST_F(MusicRack, WindowMarksColumnsIconsAndMarkedEntries) {
+    for (s32 song = 0; song < 10; song++) mMU_md_rack_set_on(song);
+    mMU_md_rack_set_on(70 + 3);
+    open(0);
+    Music_Overlay* w = ovl()->music_ovl;
+    ASSERT_EQ(w->rows, 10);
+    const menu_dl_trace::Names names = {
+        {mus_win_mode, "mus_win_mode"},       {mus_win_model, "mus_win_model"},
+        {mus_win_yajiT_model, "mus_win_yajiT_model"}, {mus_win_waku1T_model, "mus_win_waku1T_model"},
+        {mus_win_waku2T_model, "mus_win_waku2T_model"}, {mus_win_recordT_model, "record"},
+        {mus_win_liveT_model, "live"},         {mus_win_markT_model, "mark"},
+        {mus_win_pal, "mus_win_pal"},          {mus_win_tex, "mus_win_tex"}};
+    struct Case {
+        const char* what;
+        s16 top;
+        std::vector<std::string> marks;
+    } cases[] = {
+        {"the first rows: only the mark down", 0, {"prim 0,255,255,120", "mtx -27,-80 turn 180", "mus_win_yajiT_model"}},
+        {"one row down: both marks", 1,
+         {"prim 0,255,255,120", "mtx -27,76", "mus_win_yajiT_model", "mtx -27,-80 turn 180", "mus_win_yajiT_model"}},
+        {"the last rows: only the mark up", 3, {"prim 0,255,255,120", "mtx -27,76", "mus_win_yajiT_model"}},
+    };
+    for (const Case& c : cases) {
+        w->top = c.top;
+        w->blink_alpha = 120;
+        std::memset(w->mark_bits, 0, sizeof w->mark_bits);
+        w->mark_bits[0] = 1u << 2;       // song 2's record
+        w->mark_bits[73 / 32] |= 1u << (73 % 32);  // song 3's live form
+        play()->game.frame_counter = 13;  // the phase 7 of 0-10-0
+        mu()->position[0] = 1.0f;
+        mu()->position[1] = 2.0f;
+        graph_setup_double_buffer(&graph_class);
+        mMU_set_dl(submenu(), play(), mu(), w);
+        std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+        for (std::string& line : trace) {
+            if (line.rfind("seg 8 ?", 0) == 0) line = "seg 8 tile";
+        }
+        std::vector<std::string> want = {"mtx 1,2", "mus_win_mode", "seg 8 tile", "seg 9 mus_win_pal",
+                                         "seg 11 mus_win_tex", "mus_win_model"};
+        want.insert(want.end(), c.marks.begin(), c.marks.end());
+        want.insert(want.end(), {"mtx 1,2", "mus_win_waku1T_model", "mus_win_waku2T_model"});
+        for (s32 i = 0; i < 7; i++) {
+            const s32 row = c.top + i;
+            want.push_back("mtx 50," + std::to_string(58 - 20 * i));
+            want.push_back("record");
+            if (row == 3) {
+                want.push_back("mtx 76," + std::to_string(58 - 20 * i));
+                want.push_back("live");
+            }
+        }
+        want.insert(want.end(), {"prim 0,158,0,255", "env 42,241,42,255"});
+        for (s32 i = 0; i < 7; i++) {
+            const s32 row = c.top + i;
+            if (row == 2) want.insert(want.end(), {"mtx 50," + std::to_string(58 - 20 * i), "mark"});
+            if (row == 3) want.insert(want.end(), {"mtx 76," + std::to_string(58 - 20 * i), "mark"});
+        }
+        EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.begin() + std::min(trace.size(), want.size())), want)
+            << c.what;
+    }
+}
 
+}  // namespace

@@ -2,14 +2,26 @@
 // how the card and handheld modes end with their child, the place lookups'
 // guards, and the icon and save-mark drawing.
 #include "menu_bench.h"
+#include "menu_dl_trace.h"
 
 #include "submenu/m_needlework_ovl.h"
 #include "submenu/m_tag_ovl.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 #include "player_records/m_private_types.h"
+
+extern Gfx needlework_before_model[], inv_md_base_model_before[], inv_md_base_model_a[], inv_md_base_model_b[];
+extern Gfx nee_win_model[], nee_win2_model[], nee_sav_markT_model[];
+extern Gfx nee_win_d1T_model[], nee_win_d2T_model[], nee_win_d3T_model[], nee_win_d4T_model[];
+extern Gfx nee_win_d5T_model[], nee_win_d6T_model[], nee_win_d7T_model[], nee_win_d8T_model[];
+extern u16 nee_win_pal[16];
+extern u8 nee_win_tex[512];
 
 namespace {
 
@@ -165,23 +177,65 @@ TEST_F(Needlework, LookupGuardsAndBits) {
     EXPECT_EQ(nw_ovl_data.hide_bits, 0);
 }
 
-TEST_F(Needlework, IconAndSaveMarkDrawing) {
+menu_dl_trace::Names needlework_names(Submenu* submenu) {
+    menu_dl_trace::Names names = {
+        {needlework_before_model, "needlework_before_model"}, {inv_md_base_model_before, "inv_md_base_model_before"},
+        {inv_md_base_model_a, "inv_md_base_model_a"},         {inv_md_base_model_b, "inv_md_base_model_b"},
+        {nee_win_model, "nee_win_model"},                     {nee_win2_model, "nee_win2_model"},
+        {nee_sav_markT_model, "nee_sav_markT_model"},         {nee_win_pal, "nee_win_pal"},
+        {nee_win_tex, "nee_win_tex"}};
+    const Gfx* places[8] = {nee_win_d1T_model, nee_win_d2T_model, nee_win_d3T_model, nee_win_d4T_model,
+                            nee_win_d5T_model, nee_win_d6T_model, nee_win_d7T_model, nee_win_d8T_model};
+    for (s32 i = 0; i < 8; i++) {
+        names[places[i]] = "place " + std::to_string(i);
+        names[mNW_get_image_texture(submenu, i)] = "design " + std::to_string(mNW_get_image_no(submenu, i));
+        names[mNW_get_image_pal(submenu, i)] = "palette " + std::to_string(mNW_get_image_data(submenu, i)->palette);
+    }
+    return names;
+}
+
+// The drifting tile's own scroll list has no name: its binding reads as
+// "seg 8 tile".
+std::vector<std::string> trace_of(const menu_dl_trace::Names& names) {
+    std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+    for (std::string& line : trace) {
+        if (line.rfind("seg 8 ?", 0) == 0) line = "seg 8 tile";
+    }
+    return trace;
+}
+
+// A design's icon: its picture and palette on segments 8 and 9, white or
+// dimmed, the icon's two models (the second the card window's own while it
+// is open); nothing below a scale of 0.05.
+TEST_F(Needlework, IconsShowTheDesignInTheIconModels) {
+    open(0, nullptr, mSM_OVL_PROC_PLAY);
+    const menu_dl_trace::Names names = needlework_names(submenu());
     Graph* graph = play()->game.graph;
-    THA_GA* list = gfx_buf_overlay(graph);
-    const Gfx* before = THA_GA_getHeadPtr(list);
-    mNW_draw_original(submenu(), graph, 2, 0, 10.0f, 10.0f, 0.04f);
-    EXPECT_EQ(THA_GA_getHeadPtr(list), before);
-    struct Case { s32 dim; u64 colour; };
-    for (const Case& c : {Case{0, 0xFFFFFFFFull}, Case{1, 0x00000050ull}}) {
-        before = THA_GA_getHeadPtr(list);
-        mNW_draw_original(submenu(), graph, 2, c.dim, 10.0f, 10.0f, 0.05f);
-        bool found = false, texture = false;
-        for (const Gfx* g = before; g < THA_GA_getHeadPtr(list); g++) {
-            if ((g->w0 >> 24) == 0xFA) found = g->w1 == c.colour;
-            if ((g->w0 >> 24) == 0xFD) texture = g->w1 == gfx_addr(mNW_get_image_texture(submenu(), 2));
-        }
-        EXPECT_TRUE(found) << c.dim;
-        EXPECT_TRUE(texture);
+    struct Case {
+        const char* what;
+        s32 dim;
+        f32 scale;
+        bool card;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"below 0.05: nothing", 0, 0.04f, false, {}},
+        {"white at half size", 0, 0.5f, false,
+         {"mtx 10,-6 scale 0.5,0.5", "seg 8 design 2", "seg 9 palette 2", "prim 255,255,255,255",
+          "inv_md_base_model_before", "inv_md_base_model_a"}},
+        {"dimmed", 1, 0.3f, false,
+         {"mtx 10,-6 scale 0.3,0.3", "seg 8 design 2", "seg 9 palette 2", "prim 0,0,0,80", "inv_md_base_model_before",
+          "inv_md_base_model_a"}},
+        {"the card window's second part while it is open", 0, 1.0f, true,
+         {"mtx 10,-6", "seg 8 design 2", "seg 9 palette 2", "prim 255,255,255,255", "inv_md_base_model_before",
+          "inv_md_base_model_b"}},
+    };
+    for (const Case& c : cases) {
+        Cporiginal_Overlay* kept = ovl()->cporiginal_ovl;
+        if (c.card) ovl()->cporiginal_ovl = reinterpret_cast<Cporiginal_Overlay*>(&nw_ovl_data);
+        graph_setup_double_buffer(&graph_class);
+        mNW_draw_original(submenu(), graph, 2, c.dim, 10.0f, -6.0f, c.scale);
+        ovl()->cporiginal_ovl = kept;
+        EXPECT_EQ(trace_of(names), c.lines) << c.what;
     }
     // The save mark blinks 0-20-0 over 40 frames.
     struct Mark { u32 frame; u8 prim_g, env_r, env_g; };
@@ -193,6 +247,57 @@ TEST_F(Needlework, IconAndSaveMarkDrawing) {
         EXPECT_EQ(c.env_r, m.env_r) << m.frame;
         EXPECT_EQ(c.env_b, m.env_r) << m.frame;
         EXPECT_EQ(c.env_g, m.env_g) << m.frame;
+    }
+}
+
+// The window at (5, -3) and its mode's offset: the draw mode, the drifting
+// tile, palette and background, the window of its style; each place not
+// hidden with its design; in the card modes the save marks on the marked
+// places, a hidden one too.
+TEST_F(Needlework, TheWindowDrawsItsPlacesAndSaveMarks) {
+    struct Case {
+        const char* what;
+        s32 mode, state;
+        std::vector<std::string> lines;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"mode 0, place 3 hidden", 0, mSM_OVL_PROC_PLAY,
+         {"mtx 15,-3", "needlework_before_model", "seg 8 tile", "seg 9 nee_win_pal", "seg 11 nee_win_tex",
+          "nee_win_model", "seg 9 palette 0", "seg 8 design 0", "place 0", "seg 9 palette 1", "seg 8 design 1",
+          "place 1", "seg 9 palette 2", "seg 8 design 2", "place 2", "seg 9 palette 4", "seg 8 design 4", "place 4"},
+         {"place 3", "nee_sav_markT_model", "nee_win2_model"}},
+        {"mode 1 stands 46 to the right", 1, mSM_OVL_PROC_PLAY, {"mtx 51,-3", "needlework_before_model"}, {}},
+        {"the card mode: the second style and the marks", 2, mSM_OVL_PROC_WAIT,
+         {"mtx 5,-3", "needlework_before_model", "seg 8 tile", "seg 9 nee_win_pal", "seg 11 nee_win_tex",
+          "nee_win2_model", "seg 9 palette 0", "seg 8 design 0", "place 0"},
+         {"nee_win_model"}},
+    };
+    for (const Case& c : cases) {
+        close_bench();
+        SetUp();
+        open(c.mode, nullptr, c.state);
+        const menu_dl_trace::Names names = needlework_names(submenu());
+        mNW_on_hide_flg(submenu(), 3);
+        nw_ovl_data.mark_bits = 0x88;  // places 3 and 7
+        nw()->position[0] = 5.0f;
+        nw()->position[1] = -3.0f;
+        graph_setup_double_buffer(&graph_class);
+        mNW_needlework_ovl_draw(submenu(), play());
+        const std::vector<std::string> trace = trace_of(names);
+        EXPECT_EQ(menu_dl_trace::slice(trace, c.lines[0], c.lines.size()), c.lines) << c.what;
+        for (const auto& line : c.absent) {
+            EXPECT_EQ(std::count(trace.begin(), trace.end(), line), 0) << c.what << ": " << line;
+        }
+        if (c.mode == 2) {
+            const mNW_mark_colours m = mNW_sav_mark_colours(play()->game.frame_counter);
+            char prim[32], env[32];
+            std::snprintf(prim, sizeof prim, "prim 0,%d,0,255", m.prim_g);
+            std::snprintf(env, sizeof env, "env %d,%d,%d,255", m.env_r, m.env_g, m.env_b);
+            EXPECT_EQ(menu_dl_trace::slice(trace, "place 7", 7),
+                      (std::vector<std::string>{"place 7", prim, env, "mtx -51,13", "nee_sav_markT_model",
+                                                "mtx -51,-45", "nee_sav_markT_model"}))
+                << "marks on places 3 (hidden) and 7";
+        }
     }
 }
 

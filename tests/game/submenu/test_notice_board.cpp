@@ -2,11 +2,13 @@
 // hops, the writing page through the text editor and the edit-end check's
 // three answers, line breaking, the pages drawn and the empty board.
 #include "menu_bench.h"
+#include "menu_dl_trace.h"
 
 #include "submenu/m_editor_ovl.h"
 #include "submenu/m_notice_ovl.h"
 
 #include "camera_events/m_event.h"
+#include "message/m_font.h"
 #include "message/m_txt.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,9 @@
 #include <string>
 #include <vector>
 #include "player_records/m_private_types.h"
+
+extern Gfx kei_win_model[], kei_key_win_model[], kei_key_mae_model[], kei_key_ato_model[], kei_key_stickT_model[];
+extern Gfx lat_sousa_endT_model[];
 
 namespace {
 
@@ -257,6 +262,76 @@ TEST_F(NoticeBoard, AnEmptyBoardShowsOneBlankPageAndStillWrites) {
     run_until_closed(100);
     EXPECT_EQ(mNtc_notice_write_num(), 1);
     EXPECT_EQ(std::memcmp(mNtc_board()[0].text, "first", 5), 0);
+}
+
+// The board's window under each page drawn (the page sliding out 320 to its
+// side), then the key hints at the panel's offset: the panel, the marks of
+// the pages either way while reading, the stick's picture (mirrored for
+// the codes 3-5); none while the editor writes, which draws its end mark on
+// the writing page.
+TEST_F(NoticeBoard, WindowKeyHintsAndTheWritingPagesEndMark) {
+    pin(3);
+    open();
+    menu_dl_trace::Names names = {{kei_win_model, "kei_win_model"},         {kei_key_win_model, "kei_key_win_model"},
+                                  {kei_key_mae_model, "kei_key_mae_model"}, {kei_key_ato_model, "kei_key_ato_model"},
+                                  {kei_key_stickT_model, "kei_key_stickT_model"},
+                                  {lat_sousa_endT_model, "lat_sousa_endT_model"}};
+    for (s32 code = 0; code < mNT_STICK_PICTURES; code++) names[kei_key_stick_tex[code]] = "stick " + std::to_string(code);
+    Menu_info* info = &ovl()->menu_info[mSM_OVL_NOTICE];
+    struct Case {
+        const char* what;
+        u8 state, page, prev, stick;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"page 2 of 3, the stick right (mirrored)", mNT_PAGE_READ, 1, 1, 4,
+         {"mtx 0,0", "kei_win_model", "mtx 0,0 scale 0.1,0.1", "mtx 0,-7", "kei_key_win_model", "kei_key_mae_model",
+          "kei_key_ato_model", "mtx 0,-7 mirrored", "seg 8 stick 4", "kei_key_stickT_model"}},
+        {"the first page: no mark back; the stick up", mNT_PAGE_READ, 0, 0, 2,
+         {"mtx 0,0", "kei_win_model", "mtx 0,0 scale 0.1,0.1", "mtx 0,-7", "kei_key_win_model", "kei_key_mae_model",
+          "seg 8 stick 2", "kei_key_stickT_model"}},
+        {"the newest page: no mark on; the stick left", mNT_PAGE_READ, 2, 2, 0,
+         {"mtx 0,0", "kei_win_model", "mtx 0,0 scale 0.1,0.1", "mtx 0,-7", "kei_key_win_model", "kei_key_ato_model",
+          "seg 8 stick 0", "kei_key_stickT_model"}},
+        {"turning on: the older page to the left, no marks", mNT_PAGE_MOVE, 2, 1, 8,
+         {"mtx 0,0", "kei_win_model", "mtx 0,0 scale 0.1,0.1", "mtx -320,0", "kei_win_model",
+          "mtx 0,0 scale 0.1,0.1", "mtx 0,-7", "kei_key_win_model", "seg 8 stick 8", "kei_key_stickT_model"}},
+    };
+    for (const Case& c : cases) {
+        nt()->page_state = c.state;
+        nt()->page = c.page;
+        nt()->prev_page = c.prev;
+        nt()->stick = c.stick;
+        nt()->key_ofs = -7.0f;
+        info->position[0] = info->position[1] = 0.0f;
+        graph_setup_double_buffer(&graph_class);
+        mNT_notice_ovl_draw(submenu(), play());
+        EXPECT_EQ(menu_dl_trace::read(graph_class, names), c.lines) << c.what;
+    }
+    // The writing page: the editor's end mark after "abc" (12 a character),
+    // no key hints.
+    nt()->page_state = mNT_PAGE_READ;
+    nt()->page = nt()->prev_page = 2;
+    frame(BUTTON_A);
+    for (s32 i = 0; i < 80 && info->proc_status != mSM_OVL_PROC_WAIT; i++) frame();
+    ASSERT_EQ(info->proc_status, mSM_OVL_PROC_WAIT);
+    ASSERT_NE(ovl()->editor_ovl, nullptr);
+    u8 widths[256];
+    std::memcpy(widths, mFont_width_table, sizeof widths);
+    std::memset(mFont_width_table, 12, sizeof mFont_width_table);
+    u16* buf = mTxt_get_first_buff();
+    buf[0] = 'a';
+    buf[1] = 'b';
+    buf[2] = 'c';
+    ovl()->editor_ovl->length = 3;
+    nt()->prev_page = nt()->page;
+    info->position[0] = info->position[1] = 0.0f;
+    graph_setup_double_buffer(&graph_class);
+    mNT_notice_ovl_draw(submenu(), play());
+    std::memcpy(mFont_width_table, widths, sizeof widths);
+    EXPECT_EQ(menu_dl_trace::read(graph_class, names),
+              (std::vector<std::string>{"mtx 0,0", "kei_win_model", "mtx 0,0 scale 0.1,0.1", "mtx -55,49",
+                                        "lat_sousa_endT_model"}));
+    EXPECT_EQ(mNT_stick_picture[5], kei_key_stick_tex[5]) << "the pictures' table set up at construction";
 }
 
 }  // namespace
