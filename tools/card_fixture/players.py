@@ -112,12 +112,18 @@ def order_town_image():
 # floor and its basement, each reached by stairs), each floor's layer 0 the
 # walls, opening and stairs a house the game set up holds for its size, and
 # one plain piece of furniture in her pockets to put down in her room: in
-# the first place of their last row, where the pockets' hand starts.
+# the first place of their last row, where the pockets' hand starts; her
+# record rack holds a few songs.
 HOUSE_FLOORS_HOUSE_UNIT = (3, 3)
 HOME_BASEMENT = 0x08
 HOME_ROOMS, ROOM_SIZE, ROOM_LAYER_SIZE = 48, 2216, 552
 HOUSE_FLOORS_PIECE = 0x1010  # furniture index 4 (the test disc's plain piece), facing south
 HOUSE_FLOORS_POCKET = 10
+# Her house's record rack: the records of the first nine songs and the live
+# form of the third (the music player's list shows seven of the nine rows).
+HOME_MUSIC_BOX = 8684
+HOUSE_FLOORS_RECORDS = tuple(range(9))
+HOUSE_FLOORS_LIVE = (2,)
 # Each floor's walls ("#" 0xFFFE), the two-by-two opening ("D" 0xFE1E), the
 # stairs ("X" 0x4000, "Y" 0x4001) and the way out ("E" 0x4080), rows from the
 # north wall down: the ground floor of sizes 2 and 3, the upper floor, the
@@ -145,6 +151,10 @@ def house_floors_image():
         for (ux, uz), item in house_floor_items(rows).items():
             struct.pack_into("<H", img, layer + 2 * (uz * 16 + ux), item)
     struct.pack_into("<H", img, L.PLAYERS + POCKETS + 2 * HOUSE_FLOORS_POCKET, HOUSE_FLOORS_PIECE)
+    rack = [0] * 5
+    for bit in HOUSE_FLOORS_RECORDS + tuple(70 + song for song in HOUSE_FLOORS_LIVE):
+        rack[bit // 32] |= 1 << (bit % 32)
+    struct.pack_into("<5I", img, HOMES + HOME_MUSIC_BOX, *rack)
     grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
     ux, uz = HOUSE_FLOORS_HOUSE_UNIT
     struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), 0x5800)

@@ -6,6 +6,7 @@ from .text import editor_objects, map_objects, system_font, text_objects
 from .actors import (DEMO_KEY_SIZES, actor_list, control_list, demo_head, demo_keys, npc_draw_table, player_list,
     select_player_list, startup_scene_objects)
 from .menus import design_calendar_diary_objects, hint_and_window_objects, menu_window_objects
+from .menu_letters import letter_window_objects
 from .menu_pages import card_folder_window_objects, catalog_window_objects, film_window_objects, map_window_objects
 from .people import player_anime_data
 from .rooms import room_floor_objects, room_objects
@@ -38,4 +39,5 @@ def objects():
     out += design_calendar_diary_objects()
     out += map_window_objects()
     out += catalog_window_objects() + card_folder_window_objects() + film_window_objects()
+    out += letter_window_objects()
     return out

@@ -29,9 +29,10 @@ def board_ink(c):
     return c[2] - c[1] >= 50
 
 
-def wobblet_figure(view=WOBBLET_VIEW):
+def wobblet_figure(view=WOBBLET_VIEW, beside=()):
     """A check: the view shows the clay figure with its face and no clay
-    lies outside the view."""
+    lies outside the view but in the boxes `beside` (screen pixels), where
+    other parts of the screen are drawn in a colour near the clay's."""
     def check(pixels):
         clay = near_colour(make_e2e_disc.WOBBLET_CLAY)
         dark = near_colour(make_e2e_disc.WOBBLET_DARK)
@@ -43,7 +44,8 @@ def wobblet_figure(view=WOBBLET_VIEW):
         face = text_mask(body, (min(xs), min(ys), max(xs) + 1, max(ys) + 1), dark)
         if len(face) < WOBBLET_FACE_LEAST:
             return "the Wobblet's figure shows no face (%d dark pixels)" % len(face)
-        outside = len(text_mask(body, (0, 0, SCREEN_W, SCREEN_H), clay)) - len(shown)
+        outside = len(text_mask(body, (0, 0, SCREEN_W, SCREEN_H), clay) - shown -
+                      set().union(*(text_mask(body, box, clay) for box in beside)))
         if outside > 0:
             return "%d pixels of the Wobblet's figure lie outside its view" % outside
         return None
@@ -55,9 +57,9 @@ def wobblet_window(line):
     return all_of(text_at(line, 96.25, 33, dark_text, 0.875), wobblet_figure())
 
 
-def wobblet_board(line):
+def wobblet_board(line, beside=()):
     """A check: the board's first line and the figure beside it."""
-    return all_of(text_at(line, 46, 54, board_ink), wobblet_figure(BOARD_VIEW))
+    return all_of(text_at(line, 46, 54, board_ink), wobblet_figure(BOARD_VIEW, beside))
 
 
 # The bell counter: its window (the test disc's mny_win_ueT_model in the

@@ -21,8 +21,10 @@ from ..checks.shops import (
 from ..checks.tailor import (
     check_tailor_again, check_tailor_card, check_tailor_displays, check_tailor_story_again, tailor_menu,
     tailor_story_again_line, tailor_story_again_shown, tailor_story_line)
+from ..checks.letters import (address_tag, address_title, edit_end_question, edit_end_two_answers, end_mark_at,
+    keyboard_at_rest, paper_shown, song_list)
 from ..lines import ending, exact
-from ..text import card_folder_over_room, card_folders, letter_header_ink, talk_window, text_at
+from ..text import all_of, card_folder_over_room, card_folders, letter_header_ink, talk_window, text_at
 
 STAGES = {
     "post_office": {
@@ -80,7 +82,12 @@ STAGES = {
         # address book (the header's text is the editor's dark red), in
         # front of the town as it stood when her pockets opened.
         "shots": {"before_letter": None,
-                  "editor": text_at(b"ELLA", 64, 36, letter_header_ink),
+                  "editor": all_of(text_at(b"ELLA", 64, 36, letter_header_ink), paper_shown, keyboard_at_rest,
+                                   end_mark_at(64, 64)),
+                  # The address book's title, then its tag with ELLA lit; the
+                  # edit-end check's question, then its two answers.
+                  "address_title": address_title, "address": address_tag(b"ELLA"),
+                  "edit_end": edit_end_question, "edit_answers": edit_end_two_answers,
                   "greeting": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POST_GREETING]],
                                           [make_e2e_disc.POST_CHOICES[n] for n in sorted(make_e2e_disc.POST_CHOICES)]),
                   "balance": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POST_BALANCE].replace(b"BAL", b"2000")]),
@@ -401,7 +408,9 @@ STAGES = {
         "quit_line": "[PAUSE] Quit confirmed",
         "shots": {"ground": house_floor_check(40), "upper": house_floor_check(41), "basement": house_floor_check(45),
                   # The piece's pictures, checked by the card check.
-                  **{shot: None for shot, _, _ in HOUSE_FLOORS_PIECE_SHOTS + [HOUSE_FLOORS_AGAIN_SHOT]}},
+                  **{shot: None for shot, _, _ in HOUSE_FLOORS_PIECE_SHOTS + [HOUSE_FLOORS_AGAIN_SHOT]},
+                  # The second start's song list (HOUSE_FLOORS_RECORDS).
+                  "songs": song_list(7, make_card_fixture.HOUSE_FLOORS_LIVE)},
         "people": [("ground", 1300, [0]), ("upper", 1700, [0]), ("basement", 2400, [0])],
         "scenery": [("house", 1000, [("my_house", 0x5800)])],
         "args": ["--autosave"],
@@ -415,6 +424,10 @@ STAGES = {
                 # The room manager builds the piece from the saved floor.
                 exact("[PC] room: scene 40, limit 64: 1 built, 0 left on the layer"),
                 exact(house_floors_piece_row()),
+                # Her house's songs in the music player's list.
+                exact("[PC] submenu: open kind 21 (0, 0)"),
+                ending(": saved shots/songs.ppm"),
+                exact("[PC] submenu: end"),
             ],
             "args": ["--autosave"],
             "check": check_house_floors_again_and_piece,

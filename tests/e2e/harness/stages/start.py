@@ -12,6 +12,7 @@ from ..checks.events import (
     ROOM_CELL_11, ROOM_CELL_41, ROOM_CELL_42, check_touch_day, check_touch_room_card, pocket_actions_shown,
     room_outline_at)
 from ..checks.first_day import check_start_written
+from ..checks.letters import line_edit_window, notice_board_reading
 from ..checks.korean import (
     KO_FONT_OFFSETS, KO_IMAGE, KO_QUESTION, check_ko_detected, check_ko_installed, check_ko_voices, check_ko_wait,
     ko_keyboard_shown, ko_mode_label, ko_question_words, ko_settings, ko_text_at, ko_voice_line, loaded_korean_object)
@@ -127,7 +128,11 @@ STAGES = {
         # The time input as the script set it, each field in its place.
         "shots": {"time": all_of(*(text_at(t, x, y, scale=0.875) for t, x, y in
                                    ((b"27", 100, 115), (b"12", 143, 115), (b"03", 186, 115), (b"13", 92, 139),
-                                    (b"07", 125, 139))))},
+                                    (b"07", 125, 139)))),
+                  # The notice board on its newest page, the town's naming
+                  # window.
+                  "notice": notice_board_reading(next_page=False, back_page=True),
+                  "town_name": line_edit_window(1, b"Town:", (135, 42))},
         "compare": ["run.wav"],
     },
     "pause": {

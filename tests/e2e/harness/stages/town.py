@@ -16,6 +16,7 @@ from ..checks.events import (
     check_ghost, check_halloween, check_harvest, check_present, check_show, check_sign, check_snow, check_town_day,
     check_town_day_again, check_turnips, ghost_talk, snowball_pushed)
 from ..checks.first_day import check_first_day, check_first_day_again, first_save_made, mark_over
+from ..checks.letters import keyboard_set_labels, mailbox_window, needlework_window, password_entry, password_make
 from ..checks.menus import wobblet_board, wobblet_window
 from ..checks.play import check_chief_keepsake_card, check_radio_card, check_radio_exercise
 from ..checks.shops import check_new_town_shop
@@ -574,8 +575,28 @@ STAGES = {
             ending(": saved shots/hboard.ppm"),
             exact("[PC] hboard: house 0 text 'HI FROM ANNA'"),
             exact("[PC] submenu: end"),
+            # The needlework window, the two item-password windows, her
+            # mailbox beside her pockets.
+            ending(": submenu 23 (0, 0)"),
+            exact("[PC] submenu: open kind 23 (0, 0)"),
+            ending(": saved shots/needlework.ppm"),
+            exact("[PC] submenu: end"),
+            ending(": submenu 30 (0, 0)"),
+            exact("[PC] submenu: open kind 30 (0, 0)"),
+            ending(": saved shots/password.ppm"),
+            exact("[PC] submenu: end"),
+            ending(": submenu 29 (0, 0)"),
+            exact("[PC] submenu: open kind 29 (0, 0)"),
+            ending(": saved shots/password_make.ppm"),
+            exact("[PC] submenu: end"),
+            ending(": submenu 1 (1, 0)"),
+            exact("[PC] submenu: open kind 11 (0, 0)"),
+            ending(": saved shots/mailbox.ppm"),
+            exact("[PC] submenu: end"),
         ],
-        "shots": {"haniwa": wobblet_window(b"It 500 Bls"), "hboard": wobblet_board(b"HI FROM ANNA")},
+        "shots": {"haniwa": wobblet_window(b"It 500 Bls"), "hboard": wobblet_board(b"HI FROM ANNA", keyboard_set_labels()),
+                  "needlework": needlework_window(10, 0), "password": password_entry,
+                  "password_make": password_make, "mailbox": mailbox_window},
         "check": check_commands,
     },
     "snow": {
