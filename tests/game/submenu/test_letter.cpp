@@ -802,6 +802,18 @@ TEST_F(Letter, AddressTagsStandBackToFrontAndGoAboveTheKeyboard) {
               (std::vector<std::string>{"mtx -40,50 scale 0.1,0.1", "prim 215,225,70,255", "lat_atena1T_model"}));
     address()->state = mAD_STATE_SELECT;
     address()->turn_offset = 0.0f;
+    // The last page in front: the players' tag right behind it, in the
+    // players' middle colour.
+    address()->page = 2;
+    graph_setup_double_buffer(&graph_class);
+    mAD_address_ovl_draw(submenu(), play());
+    trace = menu_dl_trace::read(graph_class, names);
+    const auto players_tag = std::find(trace.begin(), trace.end(), "lat_atena1T_model");
+    ASSERT_NE(players_tag, trace.begin());
+    ASSERT_NE(players_tag, trace.end());
+    EXPECT_EQ(*(players_tag - 1), "prim 205,205,80,255");
+    EXPECT_NE(std::find(players_tag, trace.end(), "lat_atena3T_model"), trace.end()) << "the front page last";
+    address()->page = 0;
 
     // A name chosen: the editor opens; the header cursor hands the input
     // back, and the tags go above the keyboard.

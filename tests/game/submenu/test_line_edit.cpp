@@ -193,7 +193,7 @@ TEST(LineEditSongs, SongOfATitleWithoutTheOverlay) {
 // The window at (2, -1): the naming windows' draw mode, the mode's window
 // over the drifting background and its frame; with the editor open a mark
 // in the cell of each space of the text (12 a character here), then the
-// texts; without it nothing more.
+// texts, the text in its mode's ink; without it nothing more.
 TEST_F(LineEdit, WindowsAndSpaceMarksByMode) {
     u8 widths[256];
     std::memcpy(widths, mFont_width_table, sizeof widths);
@@ -210,13 +210,16 @@ TEST_F(LineEdit, WindowsAndSpaceMarksByMode) {
         s32 mode;
         std::string text;
         std::vector<std::string> marks;
+        const char* ink;
     } cases[] = {
         {"the player's name with three spaces", mLE_MODE_PLAYER, "ab c  ",
          {"mtx -6,35 scale 0.6,1", "lat_sousa_spT_model", "mtx 18,35 scale 0.6,1", "lat_sousa_spT_model",
-          "mtx 30,35 scale 0.6,1", "lat_sousa_spT_model"}},
+          "mtx 30,35 scale 0.6,1", "lat_sousa_spT_model"},
+         "rgb 0,0,255"},
         {"a song's title: its own window and place", mLE_MODE_REQUEST, "x y",
-         {"mtx -38,35 scale 0.6,1", "lat_sousa_spT_model"}},
-        {"the island's name without a space", mLE_MODE_ISLAND, "isle", {}},
+         {"mtx -38,35 scale 0.6,1", "lat_sousa_spT_model"}, "rgb 50,50,235"},
+        {"the island's name without a space", mLE_MODE_ISLAND, "isle", {}, "rgb 175,70,40"},
+        {"a word ending", mLE_MODE_END_WORD, "abcd", {}, "rgb 235,75,0"},
     };
     for (const Case& c : cases) {
         open(c.mode, data_);
@@ -239,7 +242,11 @@ TEST_F(LineEdit, WindowsAndSpaceMarksByMode) {
             if (line.rfind("seg 8 ?", 0) == 0) line = "seg 8 tile";
         }
         EXPECT_EQ(trace, want) << c.what;
-        EXPECT_FALSE(rec().font_lines.empty()) << c.what;
+        bool inked = false;
+        for (const std::string& line : rec().font_lines) {
+            if (line.rfind(c.text + " @", 0) == 0) inked = line.find(c.ink) != std::string::npos;
+        }
+        EXPECT_TRUE(inked) << c.what;
         // Before the text editor is built: the window alone.
         ovl()->editor_ovl = nullptr;
         graph_setup_double_buffer(&graph_class);
