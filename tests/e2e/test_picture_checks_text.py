@@ -11,6 +11,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from harness.pixels import blend, menu_units_box  # noqa: E402
 from harness.stages import STAGES  # noqa: E402
+from harness.stages.buildings import LETTER_HEADER  # noqa: E402
 from harness.text import (  # noqa: E402
     CARD_FOLDER_FRONT, COMMAND_FILL, MAP_BLOCKS_BOX, MAP_NUMBER_PLACES, MSG_FACE, MSG_TEXT_AT,
     NAME_EDGE, NAME_FILL, OTHER_ROW, ROW_CURSOR, SELECTED_ROW, all_of, card_folder_tab,
@@ -165,7 +166,7 @@ class TextInFrontOfTheTown(unittest.TestCase):
                 self.assertIsNotNone(check(pixels))
 
     def test_the_letters_header_over_the_town(self):
-        check = STAGES["post_office"]["shots"]["editor"]
+        check = LETTER_HEADER
         grass, wall, roof = (44, 200, 123), (250, 60, 120), (128, 0, 64)
 
         def header(text=b"ELLA", backdrop=grass, beside=None):
@@ -186,6 +187,9 @@ class TextInFrontOfTheTown(unittest.TestCase):
                              ("half written", header(b"EL").pixels()), ("another name", header(b"BOB").pixels())]:
             with self.subTest(what):
                 self.assertIsNotNone(check(pixels))
+        # The stage's shot needs the paper, the keyboard and the end mark
+        # besides: the header alone fails it.
+        self.assertIsNotNone(STAGES["post_office"]["shots"]["editor"](header().pixels()))
 
     def test_the_card_files_folders_over_the_room(self):
         check = STAGES["tailor"]["shots"]["card_folders"]

@@ -358,9 +358,10 @@ def mailbox_window_objects():
 
 # ---- the line editor --------------------------------------------------------------
 # Each naming window a panel round its title and its text, in its mode's
-# face colour, and a frame round that in its mode's frame colour.
-LINE_EDIT_WINDOW = ((-80, 20), (90, 96))
-LINE_EDIT_FRAME = ((-84, 16), (94, 100))
+# face colour, and a frame round that in its mode's frame colour, its
+# bottom bar clear of a Korean name's full-height cells.
+LINE_EDIT_WINDOW = ((-80, 4), (90, 96))
+LINE_EDIT_FRAME = ((-84, 0), (94, 100))
 LINE_EDIT_MODES = ["player", "country", "ephrase", "reset", "request", "original", "island", "sdcountry"]
 # Mid tones, under which the white titles stand out.
 LINE_EDIT_FACES = [(70, 110, 90), (70, 100, 150), (100, 70, 130), (60, 120, 120), (120, 90, 60), (90, 90, 90),

@@ -26,6 +26,9 @@ from ..checks.letters import (address_tag, address_title, edit_end_question, edi
 from ..lines import ending, exact
 from ..text import all_of, card_folder_over_room, card_folders, letter_header_ink, talk_window, text_at
 
+# The letter's header: the addressee's name in the editor's dark red.
+LETTER_HEADER = text_at(b"ELLA", 64, 36, letter_header_ink)
+
 STAGES = {
     "post_office": {
         "disc": "town",
@@ -82,8 +85,7 @@ STAGES = {
         # address book (the header's text is the editor's dark red), in
         # front of the town as it stood when her pockets opened.
         "shots": {"before_letter": None,
-                  "editor": all_of(text_at(b"ELLA", 64, 36, letter_header_ink), paper_shown, keyboard_at_rest,
-                                   end_mark_at(64, 64)),
+                  "editor": all_of(LETTER_HEADER, paper_shown, keyboard_at_rest, end_mark_at(64, 64)),
                   # The address book's title, then its tag with ELLA lit; the
                   # edit-end check's question, then its two answers.
                   "address_title": address_title, "address": address_tag(b"ELLA"),
