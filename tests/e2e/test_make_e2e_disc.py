@@ -15,6 +15,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools")
 sys.path.insert(0, TOOLS)
 import make_e2e_disc as fixture  # noqa: E402
+from e2e_disc import stores  # noqa: E402
+
+STORE_SIZES = stores.STORE_SIZES
+STORE_ITEM = {stores.GFX: 16, stores.VTX: 16, stores.SKELETON: 16, stores.JOINT: 16, stores.ANIMATION: 40,
+              stores.KEY: 2, stores.PALETTE: 2}
 
 
 def fake_symbols():
@@ -23,8 +28,15 @@ def fake_symbols():
     symbols = {fixture.ANCHOR: (0x1000, 4)}
     address = 0x20000
     for name, data, _ in fixture.objects():
+        if fixture.STORE_PIECE in name:
+            continue
         symbols[name] = (address, len(data))
         address += (len(data) + 0xFFF) & ~0xFFF
+    # The shared stores the pieces go to, each at its room.
+    for name, count in STORE_SIZES.items():
+        size = count * STORE_ITEM.get(name, 1)
+        symbols[name] = (address, size)
+        address += (size + 0xFFF) & ~0xFFF
     return symbols
 
 
@@ -121,9 +133,15 @@ class FixtureMap(unittest.TestCase):
         anchor, read = map_records(relmap)
         self.assertEqual(anchor, symbols[fixture.ANCHOR][0] & 0xFFFFFFFF)
         self.assertEqual(read, records)
-        by_dest = {}
+        # Each object at its own place; each store piece where the layout
+        # put it, in its store's order from 32-byte boundaries.
+        by_dest, filled = {}, {}
         for name, data, _ in objs:
-            by_dest[name] = (symbols[name][0] & 0xFFFFFFFF, len(data), data)
+            store, piece, _ = name.partition(fixture.STORE_PIECE)
+            at = filled.get(store, 0) if piece else 0
+            by_dest[name] = ((symbols[store][0] + at) & 0xFFFFFFFF, len(data), data)
+            if piece:
+                filled[store] = (at + len(data) + 31) & ~31
         covered = {name: 0 for name in by_dest}
         for module, _, kind, flags, source, size, dest in read:
             self.assertEqual((module, flags), (0, 1))
@@ -135,7 +153,9 @@ class FixtureMap(unittest.TestCase):
             # offset, inside the data section.
             start = source - fixture.DATA_BASE
             self.assertTrue(0 <= start and start + size <= len(section))
-            self.assertEqual(section[start:start + size], data[offset:offset + size], owner[0])
+            # (A pointer's bytes are its target's section address.)
+            if kind != fixture.POINTER:
+                self.assertEqual(section[start:start + size], data[offset:offset + size], owner[0])
             width = {1: 2, 2: 4}.get(kind, 1)
             self.assertEqual(size % width, 0, owner[0])
             covered[owner[0]] += size
