@@ -46,7 +46,7 @@ def item_colour(row):
 # Model units at the right hand's matrix (the player's scale 0.01: a
 # hundredth of a world unit); each item reaches along the hand's z, ahead
 # of her as she faces.
-AXE_ROW, NET_ROW, FAN_ROW, BALLOON_ROW = 0, 4, 42, 23
+AXE_ROW, NET_ROW, FAN_ROW, BALLOON_ROW, SHOVEL_ROW = 0, 4, 42, 23, 21
 ITEM_HANDLE = ((-150, -150, 0), (150, 150, 1500))
 ITEM_HEAD = ((-500, -500, 1200), (500, 500, 2000))
 NET_HANDLE_LENGTH, NET_RING, NET_BAG = 2400, ((-600, -600, 0), (600, 600, 300)), ((-500, -900, 0), (500, 0, 900))

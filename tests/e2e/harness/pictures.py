@@ -7,7 +7,7 @@ import os
 import struct
 
 import make_e2e_disc
-from e2e_disc import screens
+from e2e_disc import player_data, screens
 
 from .base import Failure, read_ppm, summary
 from .pixels import (SCREEN_H, SCREEN_W, blend, colour_share, model_absent, model_shown, near, share_near,
@@ -220,6 +220,22 @@ def clock_shown():
         values = colour_share(pixels, row, lambda c: c[0] > 230 and c[1] > 230 and c[2] > 200)
         if values < 0.05:
             return "the clock's values cover %.0f%% of their row %s: %s" % (100 * values, row, summary(pixels))
+        return None
+    return check
+
+
+def held_item_shown(row, least):
+    """The held item of the data table's `row` in her hand: at least `least`
+    pixels of the shot in its own colour (no other picture of the town has
+    it)."""
+    colour = player_data.item_colour(row)
+
+    def check(pixels):
+        share = colour_share(pixels, (0, 0, SCREEN_W, SCREEN_H), lambda c: near(c, colour, 12))
+        seen = round(share * SCREEN_W * SCREEN_H)
+        if seen < least:
+            return "%s's colour %s covers %d pixels, not %d: %s" % (player_data.ITEM_ROWS[row], colour, seen, least,
+                                                                    summary(pixels))
         return None
     return check
 
