@@ -1,8 +1,9 @@
 """The test disc's pictures of the clock, the wipes, the title logo, the
-glow, the debug markers, the disc-error screens, the held items and the face
-tables: the town's disc fills every one of the program's objects (the
-layout refuses one of another size), their pointers land on pieces it holds,
-and each picture is one of its own, so that a shot tells them apart."""
+glow, the debug markers, the disc-error screens, the held items, the face
+tables and the phone: the town's disc fills every one of the program's
+objects (the layout refuses one of another size), their pointers land on
+pieces it holds, and each picture is one of its own, so that a shot tells
+them apart."""
 import os
 import struct
 import sys
@@ -24,7 +25,9 @@ BASE = (["aAL_logo_dl", "aAL_logo_dl2", "aAL_marker_model_data", "aAL_mark_model
          "point_light_init_model", "point_light_model", "no_txt", "nx_txt", "np_txt", "nt_txt",
          "RCP_debug_texture_16x16_8", "darrow_model", "camera_model"] +
         ["keikoku%d_dvd_att_%s_model" % (n, part) for n in range(1, 6) for part in ("winT", "moji")])
-HELD = player_data.ITEM_ROWS + [player_data.SPONGE_MODEL, "mPlib_eye_anime_table", "mPlib_mouth_anime_table"]
+HELD = player_data.ITEM_ROWS + [player_data.SPONGE_MODEL, "mPlib_eye_anime_table", "mPlib_mouth_anime_table",
+                                "cKF_bs_r_tol_keitai_1", "cKF_ba_r_tol_keitai_1_keitai_on1",
+                                "cKF_ba_r_tol_keitai_1_keitai_off1"]
 
 
 def continue_objects():

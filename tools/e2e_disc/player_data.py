@@ -177,9 +177,11 @@ def phone_objects():
 
 def with_held_items(objects_of):
     """A variant's objects transform whose player holds the data table's
-    items at her right hand, and whose body animations carry face tables."""
+    items at her right hand, whose body animations carry face tables, and
+    whose characters' phone has its case and lid."""
     def transform(objs):
-        made = held_item_objects() + face_table_objects() + rigged_player_objects(HELD_ITEM_JOINTS)
+        made = (held_item_objects() + face_table_objects() + rigged_player_objects(HELD_ITEM_JOINTS) +
+                phone_objects())
         names = {name for name, _, _ in made}
         return [o for o in objects_of(objs) if o[0] not in names] + made
     return transform
