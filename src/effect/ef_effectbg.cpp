@@ -12,43 +12,42 @@
 #include "collision/collision_neighbours.h"
 #include "field/m_field_pal.h"
 #include "graphics/c_keyframe.h"
+#include "graphics/c_keyframe_fits.h"
 #include "player/m_player_lib.h"
 #include "services/m_lib.h"
 #include "pc_main.h"
 
 // The animated trees' skeletons and animations by stage x 5 + type, one
-// table of each per set; the game data fills them. Until it does, every
-// slot holds the plain tree shape.
-#define EFBG_16(p) {p, p, p, p, p, p, p, p, p, p, p, p, p, p, p, p}
-#define EFBG_SHAPE_SKELETONS EFBG_16(&efbg_shape_skeleton)
-#define EFBG_SHAPE_ANIMES EFBG_16(&efbg_shape_anime)
-cKF_Skeleton_R* cherry_tree_model_tbl[16] = EFBG_SHAPE_SKELETONS;
+// table of each per set. The disc fills them: each entry points at its
+// skeleton and animation in the shared stores; an entry it leaves empty
+// makes no tree.
+cKF_Skeleton_R* cherry_tree_model_tbl[16];
 PC_DATA_OBJECT(cherry_tree_model_tbl);
-cKF_Animation_R* cherry_tree_anime_tbl[16] = EFBG_SHAPE_ANIMES;
+cKF_Animation_R* cherry_tree_anime_tbl[16];
 PC_DATA_OBJECT(cherry_tree_anime_tbl);
-cKF_Skeleton_R* summer_tree_model_tbl[16] = EFBG_SHAPE_SKELETONS;
+cKF_Skeleton_R* summer_tree_model_tbl[16];
 PC_DATA_OBJECT(summer_tree_model_tbl);
-cKF_Animation_R* summer_tree_anime_tbl[16] = EFBG_SHAPE_ANIMES;
+cKF_Animation_R* summer_tree_anime_tbl[16];
 PC_DATA_OBJECT(summer_tree_anime_tbl);
-cKF_Skeleton_R* winter_tree_model_tbl[16] = EFBG_SHAPE_SKELETONS;
+cKF_Skeleton_R* winter_tree_model_tbl[16];
 PC_DATA_OBJECT(winter_tree_model_tbl);
-cKF_Animation_R* winter_tree_anime_tbl[16] = EFBG_SHAPE_ANIMES;
+cKF_Animation_R* winter_tree_anime_tbl[16];
 PC_DATA_OBJECT(winter_tree_anime_tbl);
-cKF_Skeleton_R* summer_palm_model_tbl[16] = EFBG_SHAPE_SKELETONS;
+cKF_Skeleton_R* summer_palm_model_tbl[16];
 PC_DATA_OBJECT(summer_palm_model_tbl);
-cKF_Animation_R* summer_palm_anime_tbl[16] = EFBG_SHAPE_ANIMES;
+cKF_Animation_R* summer_palm_anime_tbl[16];
 PC_DATA_OBJECT(summer_palm_anime_tbl);
-cKF_Skeleton_R* winter_palm_model_tbl[16] = EFBG_SHAPE_SKELETONS;
+cKF_Skeleton_R* winter_palm_model_tbl[16];
 PC_DATA_OBJECT(winter_palm_model_tbl);
-cKF_Animation_R* winter_palm_anime_tbl[16] = EFBG_SHAPE_ANIMES;
+cKF_Animation_R* winter_palm_anime_tbl[16];
 PC_DATA_OBJECT(winter_palm_anime_tbl);
-cKF_Skeleton_R* summer_cedar_model_tbl[16] = EFBG_SHAPE_SKELETONS;
+cKF_Skeleton_R* summer_cedar_model_tbl[16];
 PC_DATA_OBJECT(summer_cedar_model_tbl);
-cKF_Animation_R* summer_cedar_anime_tbl[16] = EFBG_SHAPE_ANIMES;
+cKF_Animation_R* summer_cedar_anime_tbl[16];
 PC_DATA_OBJECT(summer_cedar_anime_tbl);
-cKF_Skeleton_R* winter_cedar_model_tbl[16] = EFBG_SHAPE_SKELETONS;
+cKF_Skeleton_R* winter_cedar_model_tbl[16];
 PC_DATA_OBJECT(winter_cedar_model_tbl);
-cKF_Animation_R* winter_cedar_anime_tbl[16] = EFBG_SHAPE_ANIMES;
+cKF_Animation_R* winter_cedar_anime_tbl[16];
 PC_DATA_OBJECT(winter_cedar_anime_tbl);
 
 EffectBG_object* efbg_start_p = nullptr;
@@ -109,10 +108,11 @@ void object_ct(EffectBG_object* o, Game* game, s16 type, s16 kind) {
     const s32 index = stage * 5 + type;
     cKF_Skeleton_R* skeleton = (*models)[index];
     cKF_Animation_R* anime = (*animes)[index];
-    // A model the data left out (or a shape it did not fill), or one with
-    // more joints than the pose tables hold, makes no tree.
-    if (skeleton == nullptr || anime == nullptr || skeleton->num_joints == 0 ||
-        skeleton->num_joints > EFBG_JOINT_CAP) {
+    // A model the data left out, or one whose joints, lists or animation
+    // tables the pose tables or its own room cannot hold, makes no tree.
+    if (skeleton == nullptr || anime == nullptr || !cKF_SkeletonFits(skeleton, EFBG_JOINT_CAP + 1, EFBG_JOINT_CAP) ||
+        anime->frames <= 0 ||
+        !cKF_AnimationFits(anime, skeleton->num_joints)) {
         pc_log("[PC] bg effect: no model %d for tree kind %d\n", (int)index, (int)kind);
         object_dt(o);
         return;

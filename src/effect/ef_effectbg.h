@@ -65,14 +65,6 @@ extern cKF_Animation_R* summer_cedar_anime_tbl[16];
 extern cKF_Skeleton_R* winter_cedar_model_tbl[16];
 extern cKF_Animation_R* winter_cedar_anime_tbl[16];
 
-// The plain tree shape every table slot starts at (see ef_effectbg_shape.cpp).
-enum { EFBG_SHAPE_JOINTS = 2, EFBG_SHAPE_COMMANDS = 32, EFBG_SHAPE_VERTICES = 16 };
-extern cKF_Skeleton_R efbg_shape_skeleton;
-extern cKF_Animation_R efbg_shape_anime;
-extern cKF_Joint_R efbg_shape_joints[EFBG_SHAPE_JOINTS];
-extern Gfx efbg_shape_model[EFBG_SHAPE_COMMANDS];
-extern Vtx efbg_shape_model_v[EFBG_SHAPE_VERTICES];
-
 // type 0 shake, 1 struck from the right, 2 from the left, 3 small shake,
 // 4 large shake; kind -1 to 16 (stage plus family offset). Numbers outside
 // those make nothing.

@@ -16,8 +16,11 @@ TOOLS = os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools")
 sys.path.insert(0, TOOLS)
 import make_e2e_disc as fixture  # noqa: E402
 from e2e_disc import relocation  # noqa: E402
+from e2e_disc import stores  # noqa: E402
 
-FAKE_STORE_SIZE = 0x400000
+STORE_SIZES = stores.STORE_SIZES
+STORE_ITEM = {stores.GFX: 16, stores.VTX: 16, stores.SKELETON: 16, stores.JOINT: 16, stores.ANIMATION: 40,
+              stores.KEY: 2, stores.PALETTE: 2}
 
 
 def fake_symbols():
@@ -26,11 +29,15 @@ def fake_symbols():
     symbols = {fixture.ANCHOR: (0x1000, 4)}
     address = 0x20000
     for name, data, _ in fixture.objects():
-        store, piece, _ = name.partition(relocation.STORE_PIECE)
-        if piece and store in symbols:
+        if fixture.STORE_PIECE in name:
             continue
-        symbols[store] = (address, FAKE_STORE_SIZE if piece else len(data))
-        address += (symbols[store][1] + 0xFFF) & ~0xFFF
+        symbols[name] = (address, len(data))
+        address += (len(data) + 0xFFF) & ~0xFFF
+    # The shared stores the pieces go to, each at its room.
+    for name, count in STORE_SIZES.items():
+        size = count * STORE_ITEM.get(name, 1)
+        symbols[name] = (address, size)
+        address += (size + 0xFFF) & ~0xFFF
     return symbols
 
 

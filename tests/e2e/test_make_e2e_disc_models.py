@@ -32,18 +32,48 @@ class PeopleData(unittest.TestCase):
         corners = {(w >> s & 0xFF) // 2 for w0, _, w1, _ in tris for w in (w0, w1) for s in (0, 8, 16)}
         self.assertEqual((len(tris), corners), (6, set(range(8))))
 
+    def player_joints(self, got, skeleton):
+        """The joint rows (children, flags, x, y, z) and their fields of the
+        skeleton `skeleton`, followed through its pointer to its table."""
+        data, fields = got[skeleton]
+        pointer = [f for f in fields if f[2] == fixture.POINTER]
+        self.assertEqual([f[0] for f in pointer], [8], "the joint table's pointer only")
+        table, table_fields = got[pointer[0][3][0]]
+        self.assertEqual(len(table), 16 * data[0])
+        rows = [struct.unpack_from(">BB3h", table, 16 * i + 8) for i in range(data[0])]
+        return rows, table_fields
+
+    def worn_model(self, got, table_fields, joint):
+        """The list joint `joint` wears: its pointer's target, which is there."""
+        pointer = [f for f in table_fields if f[0] == 16 * joint and f[2] == fixture.POINTER]
+        self.assertEqual(len(pointer), 1, "joint %d wears a list" % joint)
+        return got[pointer[0][3][0]]
+
+    def check_store_model(self, got, data, fields):
+        """A store list: its vertices loaded through a pointer to a piece
+        that is there, triangles over the box's eight corners, an end."""
+        cmds = self.commands(data)
+        loads = [f for f in fields if f[2] == fixture.POINTER and cmds[f[0] // 16][0] >> 24 == 0x01]
+        self.assertEqual(len(loads), 1)
+        self.assertIn(loads[0][3][0], got)
+        self.assertIn(0xDF000000, [w0 for w0, _, _, _ in cmds])
+        tris = [c for c in cmds if c[0] >> 24 == 0x06]
+        corners = {(w >> s & 0xFF) // 2 for w0, _, w1, _ in tris for w in (w0, w1) for s in (0, 8, 16)}
+        self.assertEqual(corners, set(range(8)))
+
     def test_the_rigged_player_holds_her_right_hand_ahead(self):
-        objs = {name: (data, fields) for name, data, fields in fixture.rigged_player_objects()}
-        table, fields = objs["mPlib_boy_joints"]
-        self.assertTrue(all(off % 16 >= 8 for off, _, _ in fields), "no joint's model address is written")
-        rows = [struct.unpack_from(">BB3h", table, 16 * i + 8) for i in range(fixture.PLAYER_JOINTS)]
-        self.assertEqual(rows[0][0], fixture.PLAYER_JOINTS - 1, "every other joint is the root's child")
-        self.assertTrue(all(r[0] == 0 for r in rows[1:]))
-        # The right hand well ahead of her: a float hanging there stays
-        # clear of her own cylinder (radius 20, the float's 8).
-        x, y, z = (v / 100.0 for v in rows[20][2:])
-        self.assertGreater(math.hypot(x, z), 28.0)
-        self.assertGreater(y, 0.0)
+        got = {name: (data, fields) for name, data, fields in fixture.rigged_player_objects()}
+        for name in fixture.PLAYER_SKELETONS:
+            with self.subTest(name):
+                rows, _ = self.player_joints(got, name)
+                self.assertEqual(len(rows), fixture.PLAYER_JOINTS)
+                self.assertEqual(rows[0][0], fixture.PLAYER_JOINTS - 1, "every other joint is the root's child")
+                self.assertTrue(all(r[0] == 0 for r in rows[1:]))
+                # The right hand well ahead of her: a float hanging there
+                # stays clear of her own cylinder (radius 20, the float's 8).
+                x, y, z = (v / 100.0 for v in rows[20][2:])
+                self.assertGreater(math.hypot(x, z), 28.0)
+                self.assertGreater(y, 0.0)
 
     def test_the_people_variants_dress_the_player_and_their_npcs(self):
         for variant in fixture.PEOPLE_VARIANTS:
@@ -51,19 +81,19 @@ class PeopleData(unittest.TestCase):
                 objs = fixture.with_people(fixture.VARIANTS[variant][0](fixture.objects()))
                 got = {name: (data, fields) for name, data, fields in objs}
                 self.assertEqual(len(got), len(objs), "each object once")
-                self.check_model(*got["mPlib_body_model"])
-                vertices, fields = got["mPlib_body_model_v"]
-                self.assertEqual(fields, [(0, len(vertices), fixture.VERTEX)])
                 # The creature stages' player has every joint (her hands);
-                # the others the root and the body.
+                # the others the root and the body. Each sex's skeleton has
+                # its own joint table, its joint 1 its own box list.
                 own = {name for name, _, _ in fixture.VARIANTS[variant][0](fixture.objects())}
                 joints = fixture.PLAYER_JOINTS if set(fixture.PLAYER_SKELETONS) <= own else 2
+                bodies = []
                 for name in fixture.PLAYER_SKELETONS:
-                    data, fields = got[name]
-                    self.assertEqual((data[:2], fields), (bytes([joints, 1]), [(0, 2, fixture.RAW)]),
-                                     "the counts only: the joint table's address is the program's")
-                table, fields = got["mPlib_boy_joints"]
-                self.assertTrue(all(off % 16 >= 8 for off, _, _ in fields), "no joint's model address is written")
+                    self.assertEqual(got[name][0][:1], bytes([joints]))
+                    rows, table_fields = self.player_joints(got, name)
+                    body = self.worn_model(got, table_fields, 1)
+                    self.check_store_model(got, *body)
+                    bodies.append(body)
+                self.assertNotEqual(bodies[0][1], bodies[1][1], "a list each")
                 if "aNPC_disc_skeleton" not in got:
                     self.assertNotIn("aNPC_disc_model", got)
                     continue
@@ -97,7 +127,7 @@ class PeopleData(unittest.TestCase):
             with self.subTest(variant):
                 objs = fixture.with_people(fixture.VARIANTS[variant][0](fixture.objects()))
                 got = {name: data for name, data, _ in objs}
-                self.assertIn("mPlib_body_model", got)
+                self.assertIn(fixture.PLAYER_SKELETONS[0], got)
                 if variant == "aquarium":
                     continue
                 self.assertEqual(got["aNPC_disc_anime_table"], models["aNPC_disc_anime_table"])
@@ -132,20 +162,19 @@ class PeopleData(unittest.TestCase):
         self.assertTrue(all(len(v) == 4 for v in faces.values()))
         # The list's records: every byte but the vertex address; the joint
         # tables': every byte but each joint's model address.
-        data, fields = fixture.model_list(fixture.disc_models.set_prim(fixture.PLAYER_COLOUR))
-        written = {b for off, n, _ in fields for b in range(off, off + n)}
-        self.assertEqual(written, set(range(len(data))) - set(range(8, 16)))
-        table, fields = dict((n, (d, f)) for n, d, f in fixture.player_model_objects())["mPlib_boy_joints"]
-        written = {b for off, n, _ in fields for b in range(off, off + n)}
-        self.assertEqual(written, {b for b in range(len(table)) if b % 16 >= 8})
-        # The player's skeleton: the root with the body as its one child.
-        rows = [table[16 * i + 8:16 * i + 10] for i in range(2)]
-        self.assertEqual(rows, [bytes([1, 0]), bytes([0, 0])])
+        # The player's skeleton: the root with the body as its one child,
+        # every byte of the joint table written (the pointers by records of
+        # their own).
+        got = {name: (data, fields) for name, data, fields in fixture.player_model_objects()}
+        rows, fields = self.player_joints(got, "cKF_bs_r_boy_1")
+        written = {b for off, n, *_ in fields for b in range(off, off + n)}
+        self.assertEqual(written, set(range(16 * len(rows))))
+        self.assertEqual([r[:2] for r in rows], [(1, 0), (0, 0)])
 
     def test_other_discs_keep_their_people_bare(self):
         for objs in (fixture.objects(), fixture.tv_objects(fixture.objects())):
             names = {name for name, _, _ in objs}
-            self.assertFalse(names & {"mPlib_body_model", "aNPC_disc_model", "cKF_bs_r_boy_1"})
+            self.assertFalse(names & {"aNPC_disc_model", "cKF_bs_r_boy_1"})
 
 
 class BuildingAndItemShapes(unittest.TestCase):

@@ -4,6 +4,7 @@
 #include "effect_scene.h"
 
 #include "effect/ef_effectbg.h"
+#include "graphics/m_disc_store.h"
 #include "pc_main.h"
 #include "actors/actor_neighbours.h"
 
@@ -47,11 +48,9 @@ protected:
     void TearDown() override {
         for (s32 s = 0; s < 7; s++)
             for (s32 i = 0; i < 16; i++) {
-                kModelSets[s][i] = &efbg_shape_skeleton;
-                kAnimeSets[s][i] = &efbg_shape_anime;
+                kModelSets[s][i] = nullptr;
+                kAnimeSets[s][i] = nullptr;
             }
-        efbg_shape_skeleton.num_joints = efbg_shape_skeleton.num_dl_joints = 0;
-        efbg_shape_joints[0].child_count = 0;
         efbg_start_p = nullptr;
         CLIP(CLIP_BG_EFFECT) = nullptr;
         PlainFieldScene::TearDown();
@@ -324,25 +323,57 @@ TEST_F(BgTrees, TreesAndStumpsAreKnownByTheirItems) {
     EXPECT_EQ(EfbgBgitemTreeCheck(-5000.0f, -5000.0f), 0) << "no layer there";
 }
 
-TEST_F(BgTrees, ThePlainShapeStandsInOnceTheDataFillsItsCounts) {
-    // Every slot starts at the shape, whose model loads its own vertices
-    // and which its body joint wears.
-    EXPECT_EQ(efbg_shape_model[0].w0, 0xDF000000ull);
-    EXPECT_EQ(efbg_shape_model[0].w1, gfx_addr(efbg_shape_model_v));
-    EXPECT_EQ(efbg_shape_joints[1].model, efbg_shape_model);
-    summer_tree_model_tbl[14] = &efbg_shape_skeleton;
-    summer_tree_anime_tbl[14] = &efbg_shape_anime;
+// A tree the disc gives lies in the shared stores: its skeleton, joint
+// table, lists and animation tables. One whose table, list or animation runs
+// past its room makes no tree; an entry the disc left empty neither.
+TEST_F(BgTrees, ATreeOfTheStoresIsMadeOnlyWhenItsDataFits) {
+    cKF_Skeleton_R* const skeleton = disc_skeleton_store + 7;
+    cKF_Joint_R* const joints = disc_joint_store + 40;
+    cKF_Joint_R* const last = disc_joint_store + DISC_JOINT_STORE - 2;
+    Gfx* const list = disc_gfx_store + 300;
+    list[0] = {0xE7000000u, 0};
+    list[1] = {0xDF000000u, 0};
+    Gfx* const endless = disc_gfx_store + DISC_GFX_STORE - 1;
+    *endless = {0xE7000000u, 0};
+    cKF_Animation_R* const anime = disc_animation_store + 3;
+    u8* const flags = disc_anime_flag_store + 64;
+    s16* const consts = disc_key_store + 128;
+    flags[0] = flags[1] = 0;
+    struct Case {
+        const char* what;
+        cKF_Joint_R* table;
+        u8 joints;
+        Gfx* body;
+        s16* consts;
+        bool made;
+    } cases[] = {
+        {"a root and a body in the stores", joints, 2, list, consts, true},
+        {"the table's last joints at the store's end", last, 2, list, consts, true},
+        {"a table past the store's end", last, 3, list, consts, false},
+        {"a body list that never ends", joints, 2, endless, consts, false},
+        {"constants past the key store's end", joints, 2, list, disc_key_store + DISC_KEY_STORE - 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.table[0] = {nullptr, 1, 0, {}};
+        c.table[1] = {c.body, 0, 0, {}};
+        *skeleton = {c.joints, 1, c.table};
+        *anime = {flags, nullptr, nullptr, c.consts, 0, 20};
+        summer_tree_model_tbl[14] = skeleton;
+        summer_tree_anime_tbl[14] = anime;
+        std::memset(&bg_.objects, 0, sizeof(bg_.objects));
+        shake(4, 2);
+        ASSERT_EQ(live(), c.made ? 1 : 0);
+        if (!c.made) continue;
+        EXPECT_EQ(bg_.objects[0].skeleton.skeleton, skeleton);
+        step();
+        const std::vector<Cmd> opa = opaque();
+        EXPECT_EQ(std::count(opa.begin(), opa.end(), Cmd{0xDE000000u, gfx_addr(c.body)}), 1)
+            << "the body joint's list drawn";
+    }
+    summer_tree_model_tbl[14] = nullptr;
+    summer_tree_anime_tbl[14] = nullptr;
+    std::memset(&bg_.objects, 0, sizeof(bg_.objects));
     shake(4, 2);
-    EXPECT_EQ(live(), 0) << "an unfilled shape makes no tree";
-
-    efbg_shape_skeleton.num_joints = 2;
-    efbg_shape_skeleton.num_dl_joints = 1;
-    efbg_shape_joints[0].child_count = 1;
-    shake(4, 2);
-    ASSERT_EQ(live(), 1);
-    EXPECT_EQ(bg_.objects[0].skeleton.skeleton, &efbg_shape_skeleton);
-    step();
-    const std::vector<Cmd> opa = opaque();
-    EXPECT_EQ(std::count(opa.begin(), opa.end(), Cmd{0xDE000000u, gfx_addr(efbg_shape_model)}), 1)
-        << "the body joint's model drawn";
+    EXPECT_EQ(live(), 0) << "an entry the disc left empty makes no tree";
 }

@@ -13,6 +13,11 @@ its command line and the one name its callers import).
     rooms        room layouts, floors, furniture, the shops' goods
     creatures    fish, insects and exhibits' shapes
     sound        the audio ROM and its tables
+    stores       pieces in the program's shared stores of inner data
+    screens      the clock, the title logo, the wipes, the glow, the debug
+                 markers and the disc-error screens
+    player_data  the held items, the face tables, the phone, her item rig
+    tree_shapes  the shaken and struck trees' skeletons and animations
     arrival, town, shops, events, museum, buildings, outings, korean
                  the scenes and lines of the stages that play there
     title        the base disc's objects

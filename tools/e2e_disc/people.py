@@ -10,6 +10,7 @@ from .relocation import HALF, RAW, VERTEX, WORD
 from .models import (EFFECT_MODEL_VERTICES, GEOMETRY_PLAIN, G_DL, MODEL_COMMANDS, OPAQUE_SURFACE, TEXTURE_OFF,
     model_list, model_vertices)
 from .menu_pages import menu_command_words
+from . import stores
 
 
 # Frame counts of the player's body animations the stages reach (animation
@@ -147,7 +148,9 @@ def mark_model_objects():
 LOOKS_COMMANDS = 4
 PLAYER_JOINTS = 26
 PLAYER_SKELETONS = ("cKF_bs_r_boy_1", "cKF_bs_r_grl_1")
-PLAYER_JOINT_TABLES = ("mPlib_boy_joints", "mPlib_grl_joints")
+# Each sex's skeleton has its joint table and its body's box list of its own
+# in the shared stores: its pieces' tags.
+PLAYER_SKELETON_TAGS = {"cKF_bs_r_boy_1": "player_boy", "cKF_bs_r_grl_1": "player_girl"}
 # Half width, height, half depth of each box in model units (the actors'
 # scale 0.01: world units times 100).
 PLAYER_BOX = (1100, 4000, 1100)
@@ -181,23 +184,32 @@ def people_colours(objs):
     return out
 
 
-def player_model_objects():
-    """The player's skeletons (two joints: the root and the body that wears
-    the box), their joint tables and the box in her colour."""
+def player_skeleton_objects(rows, extra_pieces=None):
+    """The player's two skeletons, each with its joints `rows` ((children,
+    flags, (x, y, z)) in the order the tree is walked) in a joint table of
+    its own, joint 1 wearing a box list of its own in her colour; a joint
+    `extra_pieces` names ({joint: (tag suffix, store model maker)}) wears
+    that sex's own model of it."""
+    w, h, d = PLAYER_BOX
     out = []
     for name in PLAYER_SKELETONS:
-        # The counts; the joint table's address is the program's.
-        out.append((name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)]))
-    rows = [(1, 0, (0, 0, 0)), (0, 0, (0, 0, 0))]
-    table, fields = b"", []
-    for i in range(PLAYER_JOINTS):
-        children, flags, t = rows[i] if i < len(rows) else (0, 0, (0, 0, 0))
-        table += bytes(8) + struct.pack(">BB3h", children, flags, *t)
-        fields += [(16 * i + 8, 2, RAW), (16 * i + 10, 6, HALF)]
-    out += [(name, table, fields) for name in PLAYER_JOINT_TABLES]
-    vertices, vertex_fields = model_vertices(PLAYER_BOX)
-    model, model_fields = model_list(disc_models.set_prim(PLAYER_COLOUR))
-    return out + [("mPlib_body_model_v", vertices, vertex_fields), ("mPlib_body_model", model, model_fields)]
+        tag = PLAYER_SKELETON_TAGS[name]
+        worn = {1: stores.solid_model(tag + "_body", [((-w, 0, -d), (w, h, d), PLAYER_COLOUR)])}
+        for joint, (suffix, make) in (extra_pieces or {}).items():
+            worn[joint] = make(tag + "_" + suffix)
+        joints = []
+        for i, (children, flags, t) in enumerate(rows):
+            joints.append((children, flags, t, worn[i].name if i in worn else None))
+        record, fields, pieces = stores.skeleton_record(tag, joints)
+        for model in worn.values():
+            out += model.pieces()
+        out += pieces + [(name, record, fields)]
+    return out
+
+
+def player_model_objects():
+    """The player's skeletons: the root and the body that wears her box."""
+    return player_skeleton_objects([(1, 0, (0, 0, 0)), (0, 0, (0, 0, 0))])
 
 
 def npc_looks(draw_table):
@@ -264,13 +276,9 @@ def with_npc_models(objects_of):
 RIGGED_JOINTS = {16: (900, 2200, 300), 20: (-500, 2200, 3200), 24: (0, 3600, 0), 25: (0, 3800, 0)}
 
 
-def rigged_player_objects():
-    out = []
-    for name in PLAYER_SKELETONS:
-        out.append((name, struct.pack(">BB14x", PLAYER_JOINTS, 1), [(0, 2, RAW)]))
-    table, fields = b"", []
-    for i in range(PLAYER_JOINTS):
-        children = PLAYER_JOINTS - 1 if i == 0 else 0
-        table += bytes(8) + struct.pack(">BB3h", children, 0, *RIGGED_JOINTS.get(i, (0, 0, 0)))
-        fields += [(16 * i + 8, 2, RAW), (16 * i + 10, 6, HALF)]
-    return out + [(name, table, fields) for name in PLAYER_JOINT_TABLES]
+def rigged_rows(places=RIGGED_JOINTS):
+    return [(PLAYER_JOINTS - 1 if i == 0 else 0, 0, places.get(i, (0, 0, 0))) for i in range(PLAYER_JOINTS)]
+
+
+def rigged_player_objects(places=RIGGED_JOINTS, extra_pieces=None):
+    return player_skeleton_objects(rigged_rows(places), extra_pieces)

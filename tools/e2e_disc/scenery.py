@@ -5,29 +5,18 @@ import struct
 import disc_models
 
 from .relocation import FixtureError, HALF, RAW, VERTEX, WORD
+from .tree_shapes import SHAKEN_TREE_BOX, SHAKEN_TREE_CROWN, tree_objects  # noqa: F401
 from .models import (ANIMATION_FRAMES_OFFSET, BOX_TRIANGLES, GEOMETRY_PLAIN, MODEL_COMMANDS, MODEL_VERTICES,
     OPAQUE_SURFACE, TEXTURE_OFF, box_vertices, stand_in_animation)
 
 
-# ---- the shaken tree: the background effect's plain tree -------------------------
+# ---- the shaken tree: the background effect's animated trees ---------------------
 # A shaken or struck tree is covered for a moment by the background effect's
-# animated tree; the test disc fills its plain shape (a root and a body
-# joint wearing one model, the pointers the program's): a trunk and a crown
-# a little larger than the item layer's tree, in a colour of its own, so
-# that a picture of the shake shows it over the field's tree.
-SHAKEN_TREE_CROWN = (230, 90, 170)
-SHAKEN_TREE_SHAPE = [((-250, 0, -250), (250, 2000, 250), (140, 70, 10)),
-                     ((-1300, 2000, -1300), (1300, 5800, 1300), SHAKEN_TREE_CROWN)]
-SHAKEN_TREE_BOX = (1300, 5800, 1300)
-
-
+# animated tree; the test disc gives every entry of its tables a tree of its
+# own (tree_shapes.py), a trunk and a crown a little larger than the item
+# layer's tree, so that a picture of the shake shows it over the field's tree.
 def shaken_tree_objects():
-    joints, fields = b"", []
-    for children in (1, 0):
-        fields += [(len(joints) + 8, 2, RAW), (len(joints) + 10, 6, HALF)]
-        joints += bytes(8) + struct.pack(">BB3h", children, 0, 0, 0, 0)
-    return ([("efbg_shape_skeleton", struct.pack(">BB14x", 2, 1), [(0, 2, RAW)]),
-             ("efbg_shape_joints", joints, fields)] + shape_objects("efbg_shape_model", [SHAKEN_TREE_SHAPE]))
+    return tree_objects()
 
 
 # ---- scenery: buildings, trees and things on the ground ---------------------

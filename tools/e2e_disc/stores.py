@@ -244,3 +244,43 @@ def palette_piece(tag, colours):
     """A palette's piece: 16-bit colours."""
     data = struct.pack(">%dH" % len(colours), *colours)
     return [(store_piece(PALETTE, tag), data, [(0, len(data), HALF)])]
+
+
+def list_object(name, target, commands, offset=0):
+    """(name, bytes, fields) of the program's list object `name`, a room of
+    `commands` records, that calls the list `target` (a piece's or an
+    object's name, at byte `offset`) and ends: a list of fixed room whose
+    model lies in the stores."""
+    if commands < 2:
+        raise FixtureError("%s: a call and an end need two records, not %d" % (name, commands))
+    data = disc_models.gfx(G_DL << 24, 0) + disc_models.gfx(*disc_models.END) + bytes(RECORD * (commands - 2))
+    fields = _command_fields(0, G_DL << 24, (target, offset)) + _command_fields(RECORD, disc_models.END[0])
+    if commands > 2:
+        fields.append((2 * RECORD, RECORD * (commands - 2), RAW))
+    return name, data, fields
+
+
+def pointer_table(name, targets):
+    """(name, bytes, fields) of the program's table of pointers `name`, one
+    8-byte pointer an entry: each target a piece's or an object's name (or
+    (name, offset)), None for an empty entry."""
+    fields = []
+    for i, target in enumerate(targets):
+        if target is None:
+            fields.append((8 * i, 8, RAW))
+        else:
+            fields.append((8 * i, 8, POINTER, target if isinstance(target, tuple) else (target, 0)))
+    return name, bytes(8 * len(targets)), fields
+
+
+def solid_model(tag, boxes):
+    """A store model of boxes, each (lo, hi, (r, g, b)) in a flat colour of
+    its own, drawn as opaque, depth-tested surfaces with no light."""
+    from .models import GEOMETRY_PLAIN, OPAQUE_SURFACE, TEXTURE_OFF
+    m = StoreModel(tag)
+    for c in (disc_models.PIPE_SYNC, TEXTURE_OFF, disc_models.combine_prim(), OPAQUE_SURFACE, GEOMETRY_PLAIN):
+        m.command(*c)
+    for lo, hi, rgb in boxes:
+        m.command(*disc_models.set_prim(rgb))
+        m.box(lo, hi)
+    return m

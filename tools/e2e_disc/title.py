@@ -10,6 +10,7 @@ from .menu_letters import letter_window_objects
 from .menu_pages import card_folder_window_objects, catalog_window_objects, film_window_objects, map_window_objects
 from .people import player_anime_data
 from .rooms import room_floor_objects, room_objects
+from .screens import base_screen_objects
 
 
 def objects():
@@ -40,4 +41,5 @@ def objects():
     out += map_window_objects()
     out += catalog_window_objects() + card_folder_window_objects() + film_window_objects()
     out += letter_window_objects()
+    out += base_screen_objects()
     return out

@@ -37,6 +37,8 @@ from .outings import (bridge_objects, fishing_disc_objects, fishing_messages, in
     island_objects, island_room_messages, trip_disc_messages, trip_objects)
 from .korean import korean_disc_messages, korean_files, korean_objects, korean_records, korean_strings
 from .title import objects
+from .screens import with_town_screens
+from .player_data import with_held_items
 
 
 # ---- the variants --------------------------------------------------------------
@@ -103,7 +105,7 @@ def without_objects(objs, names):
 
 VARIANTS = {
     "new_game": disc(new_game_town_objects, new_game_disc_messages, *IN_TOWN, layout=first_day_layout_file),
-    "continue": disc(continue_disc_objects, continue_messages, *IN_TOWN),
+    "continue": disc(with_held_items(with_town_screens(continue_disc_objects)), continue_messages, *IN_TOWN),
     # The same town on a disc whose map leaves the menus' 8-byte mode lists
     # out (as the empty map does): they stay zero, with no end of their own.
     "continue_unfilled_lists": disc(lambda objs: without_objects(continue_disc_objects(objs), UNFILLED_LISTS),

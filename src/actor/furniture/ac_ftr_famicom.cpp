@@ -22,12 +22,19 @@ alignas(16) Gfx int_mep_kestro01_game_on_model[64] = {{(u64)0xDF000000, 0}};
 PC_DATA_OBJECT(int_mep_kestro01_game_on_model);
 // The label images of the games (the plain console's in entries 0 and 9,
 // one label for entries 13 and 19), of the disk add-on and of the remark
-// piece: bound to segments 8 and 9 as the disc's images become known.
+// piece, bound to segments 8 and 9: the disc points each at its picture in
+// the shared texture and palette stores. A piece whose label the disc left
+// out draws without it.
 const void* fFC_texture_table[20];
+PC_DATA_OBJECT(fFC_texture_table);
 const void* fFC_palette_table[20];
+PC_DATA_OBJECT(fFC_palette_table);
 const void* aWenRvd8_disk_texture;
+PC_DATA_OBJECT(aWenRvd8_disk_texture);
 const void* fMepKestro_texture;
+PC_DATA_OBJECT(fMepKestro_texture);
 const void* fMepKestro_palette;
+PC_DATA_OBJECT(fMepKestro_palette);
 
 namespace {
 
@@ -41,6 +48,9 @@ void console_draw(Game_play* play, const void* texture, const void* palette) {
     gfx_buf_append(opa, 0xDB060024, gfx_addr(palette));
     gfx_buf_append(opa, 0xDE000000, gfx_addr(int_mep_kestro01_on_model));
     gfx_buf_append(opa, 0xDE000000, gfx_addr(int_mep_kestro01_onT_model));
+    // The cartridge or disk wears the label: without its picture it would
+    // read one from nowhere.
+    if (texture == nullptr || palette == nullptr) return;
     gfx_buf_append(opa, 0xDE000000, gfx_addr(int_mep_kestro01_game_on_model));
 }
 

@@ -34,16 +34,27 @@ void md_common_mv(Ftr_record* piece, My_Room_actor* room) {
     clip->mini_disk_common_move(piece, room, 0.0f, 0.0f);
 }
 
-void skeleton_ct(Ftr_record* piece, cKF_Skeleton_R* skeleton, cKF_Animation_R* animation) {
-    aMR_KindSkeletonCt(piece, skeleton, animation);
-    cKF_SkeletonInfo_R_init_standard_repeat(&piece->keyframe, animation, nullptr);
+// The record player's and the robot stereo's skeletons: a piece is built on
+// its kind's only when the disc's fits the piece's tables.
+aMR_KindSkel l_reco = {&cKF_bs_r_int_dov_reco01, &cKF_ba_r_int_dov_reco01, "record player", false};
+aMR_KindSkel l_robo = {&cKF_bs_r_int_dov_roboconpo, &cKF_ba_r_int_dov_roboconpo, "robot stereo", false};
+
+void skeleton_ct(Ftr_record* piece, aMR_KindSkel& kind) {
+    if (!kind.present()) return;
+    aMR_KindSkeletonCt(piece, kind.skeleton, kind.animation);
+    cKF_SkeletonInfo_R_init_standard_repeat(&piece->keyframe, kind.animation, nullptr);
     cKF_SkeletonInfo_R_play(&piece->keyframe);
     piece->keyframe.frame_ctrl.speed = 0.5f;
 }
 
-void step(Ftr_record* piece) {
+void step(Ftr_record* piece, aMR_KindSkel& kind) {
+    if (!kind.built(piece)) return;
     piece->keyframe.frame_ctrl.speed = 0.5f;
     cKF_SkeletonInfo_R_play(&piece->keyframe);
+}
+
+void skeleton_dw(Ftr_record* piece, Game_play* play, aMR_KindSkel& kind) {
+    if (kind.built(piece)) aMR_KindSkeletonDraw(piece, play, nullptr, nullptr);
 }
 
 }  // namespace
@@ -69,24 +80,22 @@ MUSIC_PLAYER(aTixTriAudio01)
 #undef MUSIC_PLAYER
 
 // The record player's turntable turns only while it plays.
-void aDovReco_ct(Ftr_record* piece, u8*) { skeleton_ct(piece, &cKF_bs_r_int_dov_reco01, &cKF_ba_r_int_dov_reco01); }
+void aDovReco_ct(Ftr_record* piece, u8*) { skeleton_ct(piece, l_reco); }
 void aDovReco_mv(Ftr_record* piece, My_Room_actor* room, Game_play*, u8*) {
     md_common_mv(piece, room);
-    if (piece->switch_on) step(piece);
+    if (piece->switch_on) step(piece, l_reco);
 }
 void aDovReco_dw(Ftr_record* piece, My_Room_actor*, Game_play* play, u8*) {
     aMR_KindLoadMatrix(play);
-    aMR_KindSkeletonDraw(piece, play, nullptr, nullptr);
+    skeleton_dw(piece, play, l_reco);
 }
 extern const Ftr_func aDovReco_func = {aDovReco_ct, aDovReco_mv, aDovReco_dw, nullptr, nullptr};
 
 // The robot stereo dances on or off; its face changes only while it plays.
-void aDovRoboconpo_ct(Ftr_record* piece, u8*) {
-    skeleton_ct(piece, &cKF_bs_r_int_dov_roboconpo, &cKF_ba_r_int_dov_roboconpo);
-}
+void aDovRoboconpo_ct(Ftr_record* piece, u8*) { skeleton_ct(piece, l_robo); }
 void aDovRoboconpo_mv(Ftr_record* piece, My_Room_actor* room, Game_play*, u8*) {
     md_common_mv(piece, room);
-    step(piece);
+    step(piece, l_robo);
 }
 void aDovRoboconpo_dw(Ftr_record* piece, My_Room_actor*, Game_play* play, u8*) {
     static u8* const faces[4] = {int_dov_roboconpo_face1_tex, int_dov_roboconpo_face1_tex,
@@ -94,7 +103,7 @@ void aDovRoboconpo_dw(Ftr_record* piece, My_Room_actor*, Game_play* play, u8*) {
     aMR_KindLoadMatrix(play);
     const u8* face = piece->switch_on ? faces[play->game.frame_counter & 3] : int_dov_roboconpo_face1_tex;
     gfx_buf_append(gfx_buf_opaque(play->game.graph), 0xDB060020, gfx_addr(face));
-    aMR_KindSkeletonDraw(piece, play, nullptr, nullptr);
+    skeleton_dw(piece, play, l_robo);
 }
 extern const Ftr_func aDovRoboconpo_func = {aDovRoboconpo_ct, aDovRoboconpo_mv, aDovRoboconpo_dw, nullptr, nullptr};
 

@@ -564,8 +564,14 @@ s32 aMR_PullDirect2PushDirect(s32 d);
 s32 aMR_ItemPutInFurnitureOrReturn(Ftr_record* piece, u16 item);
 
 // ---- push, pull and turn
-extern cKF_Animation_R* aMR_move_pull_animation;
-extern cKF_Animation_R* aMR_move_push_animation;
+// The root-motion skeleton of pushing and pulling and its stop, push and
+// pull animations, which the disc fills; an animation is played only when it
+// fits the skeleton (else none: the piece steps to its place at once).
+extern cKF_Skeleton_R cKF_bs_r_furniture_stop;
+extern cKF_Animation_R cKF_ba_r_furniture_stop;
+extern cKF_Animation_R cKF_ba_r_furniture_push;
+extern cKF_Animation_R cKF_ba_r_furniture_pull;
+cKF_Animation_R* aMR_MoveAnimation(cKF_Animation_R* animation);
 void aMR_PlacePullFurniture(My_Room_actor* room, aMR_contact* c, Actor* player, Game_play* play);
 void aMR_PlacePushFurniture(My_Room_actor* room, aMR_contact* c, const xyz_t* player_pos, Actor* player,
                             Game_play* play);

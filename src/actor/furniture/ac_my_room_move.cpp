@@ -13,11 +13,6 @@
 
 void mMkRm_ReportChangePlayerRoom(void);
 
-extern cKF_Animation_R* aMR_move_stop_animation;
-
-// The furniture pull and push animations, when the game data provides them.
-cKF_Animation_R* aMR_move_pull_animation = nullptr;
-cKF_Animation_R* aMR_move_push_animation = nullptr;
 
 namespace {
 
@@ -147,14 +142,14 @@ void aMR_SetRotateSE(Ftr_record* piece) {
 static void start_move_anime(My_Room_actor* room, Ftr_record* piece, const aMR_contact* c, bool pull) {
     room->move_angle = c->normal != nullptr ? face_facing[aMR_GetPlayerDirect(c->normal) & 3] : 0;
     cKF_SkeletonInfo_R& k = room->move_keyframe;
-    cKF_SkeletonInfo_R_init_standard_stop(&k, aMR_move_stop_animation, nullptr);
+    cKF_SkeletonInfo_R_init_standard_stop(&k, aMR_MoveAnimation(&cKF_ba_r_furniture_stop), nullptr);
     cKF_SkeletonInfo_R_play(&k);
     cKF_SkeletonInfo_R_Animation_Set_base_shape_trs(&k, 0, 0, 0, 0.0f, 0.0f, 0.0f);
     cKF_SkeletonInfo_R_AnimationMove_ct_base(&piece->position, nullptr, 0, 0, &k, cKF_ANIMATION_TRANS_XZ, 0.0f);
     if (pull)
-        cKF_SkeletonInfo_R_init_standard_stop_morph(&k, aMR_move_pull_animation, nullptr, -3.0f);
+        cKF_SkeletonInfo_R_init_standard_stop_morph(&k, aMR_MoveAnimation(&cKF_ba_r_furniture_pull), nullptr, -3.0f);
     else
-        cKF_SkeletonInfo_R_init_standard_stop(&k, aMR_move_push_animation, nullptr);
+        cKF_SkeletonInfo_R_init_standard_stop(&k, aMR_MoveAnimation(&cKF_ba_r_furniture_push), nullptr);
     cKF_SkeletonInfo_R_play(&k);
 }
 

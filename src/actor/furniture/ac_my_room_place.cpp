@@ -4,6 +4,7 @@
 // removal at once and the debug removal, the answer to the player's hold and
 // the second-layer test.
 #include "actor/furniture/ac_my_room.h"
+#include "bg_item/bg_item.h"
 #include "camera_events/m_demo.h"
 #include "collision/m_collision_bg.h"
 #include "field/m_field_conv.h"
@@ -407,7 +408,15 @@ void aMR_LeafPickuped(void) {
 
 // ---- leaf icons
 
-Gfx* aMR_icon_display_data[6][2];
+// Each icon's two lists are the shelf's handheld models of the same look:
+// the leaf, the clay figure, a cloth's set-up with the umbrella's shape, the
+// umbrella, the bone and the diary (item table numbers 10, 16, 30 and 41,
+// 41, 50, 51).
+Gfx* aMR_icon_display_data[6][2] = {
+    {mode_DL_table[10], vtx_DL_table[10]}, {mode_DL_table[16], vtx_DL_table[16]},
+    {mode_DL_table[30], vtx_DL_table[41]}, {mode_DL_table[41], vtx_DL_table[41]},
+    {mode_DL_table[50], vtx_DL_table[50]}, {mode_DL_table[51], vtx_DL_table[51]},
+};
 
 s32 aMR_ItemNo2IconNo(u16 item) {
     if (item >= 0x15B0 && item <= 0x17AB) return 1;

@@ -9,16 +9,37 @@
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "player/m_player_lib.h"
+#include "graphics/c_keyframe_fits.h"
+#include "pc_data_objects.h"
 
 #include <cmath>
 #include <cstring>
 
 void mMkRm_ReportChangePlayerRoom(void);
 
-// The furniture move skeleton and its stop animation, when the game data
-// provides them.
-cKF_Skeleton_R* aMR_move_skeleton = nullptr;
-cKF_Animation_R* aMR_move_stop_animation = nullptr;
+cKF_Skeleton_R cKF_bs_r_furniture_stop;
+PC_DATA_OBJECT(cKF_bs_r_furniture_stop);
+cKF_Animation_R cKF_ba_r_furniture_stop;
+PC_DATA_OBJECT(cKF_ba_r_furniture_stop);
+cKF_Animation_R cKF_ba_r_furniture_push;
+PC_DATA_OBJECT(cKF_ba_r_furniture_push);
+cKF_Animation_R cKF_ba_r_furniture_pull;
+PC_DATA_OBJECT(cKF_ba_r_furniture_pull);
+
+namespace {
+// The skeleton when the room's work tables hold it, else none.
+cKF_Skeleton_R* move_skeleton() {
+    const s32 capacity = static_cast<s32>(sizeof(My_Room_actor::move_joint) / sizeof(s_xyz));
+    return cKF_SkeletonFits(&cKF_bs_r_furniture_stop, capacity, capacity) ? &cKF_bs_r_furniture_stop : nullptr;
+}
+}  // namespace
+
+cKF_Animation_R* aMR_MoveAnimation(cKF_Animation_R* animation) {
+    const cKF_Skeleton_R* skeleton = move_skeleton();
+    if (skeleton == nullptr || animation->frames <= 0 || !cKF_AnimationFits(animation, skeleton->num_joints))
+        return nullptr;
+    return animation;
+}
 
 namespace {
 
@@ -315,8 +336,8 @@ s32 aMR_Fname2ConpoIndex(s32 name) {
 }
 
 void aMR_InitDummyKeyAnime(My_Room_actor* room) {
-    cKF_SkeletonInfo_R_ct(&room->move_keyframe, aMR_move_skeleton, aMR_move_stop_animation, &room->move_joint[0].x,
+    cKF_Animation_R* stop = aMR_MoveAnimation(&cKF_ba_r_furniture_stop);
+    cKF_SkeletonInfo_R_ct(&room->move_keyframe, move_skeleton(), stop, &room->move_joint[0].x,
                           &room->move_morph[0].x);
-    if (aMR_move_stop_animation != nullptr)
-        cKF_SkeletonInfo_R_init_standard_stop(&room->move_keyframe, aMR_move_stop_animation, nullptr);
+    if (stop != nullptr) cKF_SkeletonInfo_R_init_standard_stop(&room->move_keyframe, stop, nullptr);
 }

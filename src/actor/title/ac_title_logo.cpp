@@ -20,6 +20,7 @@
 #include "frame/game_neighbours.h"
 #include "frame/play_neighbours.h"
 #include "graphics/sys_matrix.h"
+#include "pc_data_objects.h"
 
 #include <cstring>
 #include "player_records/m_private_types.h"
@@ -47,14 +48,20 @@ static const s32 ps_prim[5][3] = {{70, 40, 40}, {60, 50, 30}, {60, 40, 60}, {40,
 static const s32 ps_env[5][3] = {{255, 90, 30}, {255, 135, 0}, {255, 100, 255}, {120, 205, 245}, {165, 245, 0}};
 
 #define END_DL {static_cast<u64>(0xDF000000u), 0}
-// The models are game data; until they are loaded each list only ends.
-__attribute__((weak)) Gfx aAL_logo_model_data[7][2][1] = {
-    {{END_DL}, {END_DL}}, {{END_DL}, {END_DL}}, {{END_DL}, {END_DL}}, {{END_DL}, {END_DL}},
-    {{END_DL}, {END_DL}}, {{END_DL}, {END_DL}}, {{END_DL}, {END_DL}},
-};
-__attribute__((weak)) Gfx aAL_marker_model_data[3][1] = {{END_DL}, {END_DL}, {END_DL}};
-__attribute__((weak)) Gfx aAL_mark_model_data[2][1] = {{END_DL}, {END_DL}};
-__attribute__((weak)) u8 aAL_press_start_tex[3][64 * 16];
+#define END7 {END_DL}, {END_DL}, {END_DL}, {END_DL}, {END_DL}, {END_DL}, {END_DL}
+// The logo's pictures, filled from the disc (ac_title_logo.h): each list
+// ends at once until the disc fills it.
+alignas(16) Gfx aAL_logo_dl[aAL_LETTER_MODELS][aAL_MODEL_GFX] = {END7};
+PC_DATA_OBJECT(aAL_logo_dl);
+alignas(16) Gfx aAL_logo_dl2[aAL_LETTER_MODELS][aAL_MODEL_GFX] = {END7};
+PC_DATA_OBJECT(aAL_logo_dl2);
+alignas(16) Gfx aAL_marker_model_data[aAL_MARKER_MODELS][aAL_MODEL_GFX] = {{END_DL}, {END_DL}, {END_DL}};
+PC_DATA_OBJECT(aAL_marker_model_data);
+alignas(16) Gfx aAL_mark_model_data[aAL_MARK_MODELS][aAL_MODEL_GFX] = {{END_DL}, {END_DL}};
+PC_DATA_OBJECT(aAL_mark_model_data);
+alignas(32) u8 aAL_press_start_tex[aAL_CAPTION_TEXTURES][aAL_CAPTION_TEXTURE_BYTES];
+PC_DATA_OBJECT(aAL_press_start_tex);
+#undef END7
 
 // ---- the states --------------------------------------------------------------------
 
@@ -344,11 +351,11 @@ static void aAL_logo_draw(Pellavine_Logo_actor* logo, Graph* graph, THA_GA* list
     call(list, aAL_setup1);
     gfx_buf_append(list, 0xFA000000u, rgba(aAL_logo_squ_prim[c], 60));
     gfx_buf_append(list, 0xFB000000u, rgba(aAL_logo_squ_env[c], 150));
-    call(list, aAL_logo_model_data[model][0]);
+    call(list, aAL_logo_dl[model]);
     call(list, aAL_setup2);
     gfx_buf_append(list, 0xFA000000u, 0xFFFA27FFu);
     gfx_buf_append(list, 0xFB000000u, rgba(aAL_logo_str_env[c], 255));
-    call(list, aAL_logo_model_data[model][1]);
+    call(list, aAL_logo_dl2[model]);
     if (variant) {
         gfx_buf_append(list, 0xFA000000u, 0xFFCC00FFu);
         call(list, aAL_marker_model_data[1]);

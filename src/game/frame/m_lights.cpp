@@ -6,15 +6,19 @@
 #include "m_play.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
+#include "pc_data_objects.h"
 
 #include <cmath>
 #include <cstring>
 
 Light_list_buf light_list_buf;
 
-// Placeholders until the models' data is loaded: lists that only end.
-__attribute__((weak)) Gfx point_light_init_model[] = {{static_cast<u64>(0xDF) << 24, 0}};
-__attribute__((weak)) Gfx point_light_model[] = {{static_cast<u64>(0xDF) << 24, 0}};
+// The glow's set-up and sprite, filled from the disc; each ends at once
+// until it is.
+alignas(16) Gfx point_light_init_model[LIGHT_GLOW_MODEL_GFX] = {{static_cast<u64>(0xDF) << 24, 0}};
+PC_DATA_OBJECT(point_light_init_model);
+alignas(16) Gfx point_light_model[LIGHT_GLOW_MODEL_GFX] = {{static_cast<u64>(0xDF) << 24, 0}};
+PC_DATA_OBJECT(point_light_model);
 
 void Light_point_color_set(Light_data* light, u8 r, u8 g, u8 b, s16 radius) {
     light->lights.point.color[0] = r;

@@ -110,6 +110,9 @@ void LightsN_disp_BG(LightsN* lights, Graph* graph);
 // Glow sprites of the point lights.
 void Light_list_point_draw(Game_play* play);
 
-// The glow models (game data).
-extern Gfx point_light_init_model[];
-extern Gfx point_light_model[];
+// The glow models, which the disc fills: the sprites' set-up and the
+// sprite, each with room for LIGHT_GLOW_MODEL_GFX commands (a longer one
+// calls into the disc's shared list store).
+enum { LIGHT_GLOW_MODEL_GFX = 32 };
+extern Gfx point_light_init_model[LIGHT_GLOW_MODEL_GFX];
+extern Gfx point_light_model[LIGHT_GLOW_MODEL_GFX];

@@ -1626,6 +1626,46 @@ s32 mPlib_Get_BasicItemAnimeIndex_fromItemKind(s32 kind);
 void* mPlib_Get_Item_DataPointer(s32 row);
 s32 mPlib_Get_Item_DataPointerType(s32 row);
 
+// The held items' data, rows 0-60 of the data table in order: each a model
+// (a list with room for mPlayer_ITEM_MODEL_GFX commands; a longer one calls
+// into the disc's shared list store), a skeleton or an animation, which the
+// disc fills. MODEL, SKELETON and ANIME each take a name.
+#define mPlayer_ITEM_MODEL_GFX 32
+#define mPlayer_ITEM_DATA(MODEL, SKELETON, ANIME)                                                               \
+    MODEL(tol_axe_1_model) MODEL(tol_axe_1_b_model) MODEL(tol_axe_1_c_model) MODEL(tol_axe_2_model)              \
+    SKELETON(cKF_bs_r_tol_net_1) SKELETON(cKF_bs_r_tol_net_2)                                                   \
+    ANIME(cKF_ba_r_tol_net_1_get_m1) ANIME(cKF_ba_r_tol_net_1_net_swing1) ANIME(cKF_ba_r_tol_net_1_kamae_main_m1) \
+    ANIME(cKF_ba_r_tol_net_1_kokeru_getup_n1) ANIME(cKF_ba_r_tol_net_1_kokeru_n1)                               \
+    ANIME(cKF_ba_r_tol_net_1_swing_wait1) ANIME(cKF_ba_r_tol_net_1_yatta_m1)                                    \
+    SKELETON(cKF_bs_r_tol_sao_1) SKELETON(cKF_bs_r_tol_sao_2)                                                   \
+    ANIME(cKF_ba_r_tol_sao_1_sao_get_t1) ANIME(cKF_ba_r_tol_sao_1_sao_move1) ANIME(cKF_ba_r_tol_sao_1_sao_sinari1) \
+    ANIME(cKF_ba_r_tol_sao_1_sao_swing1) ANIME(cKF_ba_r_tol_sao_1_sao_wait1)                                    \
+    ANIME(cKF_ba_r_tol_sao_1_not_sao_swing1)                                                                    \
+    MODEL(tol_scoop_1_model) MODEL(tol_scoop_2_model)                                                           \
+    SKELETON(cKF_bs_r_tol_balloon1) SKELETON(cKF_bs_r_tol_balloon2) SKELETON(cKF_bs_r_tol_balloon3)             \
+    SKELETON(cKF_bs_r_tol_balloon4) SKELETON(cKF_bs_r_tol_balloon5) SKELETON(cKF_bs_r_tol_balloon6)             \
+    SKELETON(cKF_bs_r_tol_balloon7) SKELETON(cKF_bs_r_tol_balloon8)                                             \
+    ANIME(cKF_ba_r_tol_balloon1_wait) ANIME(cKF_ba_r_tol_balloon1_gyaza1)                                       \
+    SKELETON(cKF_bs_r_tol_kaza1) SKELETON(cKF_bs_r_tol_kaza2) SKELETON(cKF_bs_r_tol_kaza3)                      \
+    SKELETON(cKF_bs_r_tol_kaza4) SKELETON(cKF_bs_r_tol_kaza5) SKELETON(cKF_bs_r_tol_kaza6)                      \
+    SKELETON(cKF_bs_r_tol_kaza7) SKELETON(cKF_bs_r_tol_kaza8)                                                   \
+    ANIME(cKF_ba_r_tol_kaza1_wait)                                                                              \
+    MODEL(tol_fan1_model) MODEL(tol_fan2_model) MODEL(tol_fan3_model) MODEL(tol_fan4_model)                      \
+    MODEL(tol_fan5_model) MODEL(tol_fan6_model) MODEL(tol_fan7_model) MODEL(tol_fan8_model)                      \
+    MODEL(tol_cracker_1_modelT)                                                                                 \
+    MODEL(tol_flower01_model) MODEL(tol_flower02_model) MODEL(tol_flower03_model) MODEL(tol_flower04_model)      \
+    MODEL(tol_flower05_model) MODEL(tol_flower06_model) MODEL(tol_flower07_model) MODEL(tol_flower08_model)      \
+    MODEL(tol_flower09_model) MODEL(tol_flower10_model)
+#define mPlayer_ITEM_EXTERN_MODEL(name) extern Gfx name[mPlayer_ITEM_MODEL_GFX];
+#define mPlayer_ITEM_EXTERN_SKELETON(name) extern cKF_Skeleton_R name;
+#define mPlayer_ITEM_EXTERN_ANIME(name) extern cKF_Animation_R name;
+mPlayer_ITEM_DATA(mPlayer_ITEM_EXTERN_MODEL, mPlayer_ITEM_EXTERN_SKELETON, mPlayer_ITEM_EXTERN_ANIME)
+// The car wash's sponge, drawn at the hand while the hand is empty.
+mPlayer_ITEM_EXTERN_MODEL(tol_sponge_1_model)
+#undef mPlayer_ITEM_EXTERN_ANIME
+#undef mPlayer_ITEM_EXTERN_SKELETON
+#undef mPlayer_ITEM_EXTERN_MODEL
+
 // The tools manager's and the hand-over item's clips are their owners'
 // (actor/field_actors/); the shop goods' clip is in actor/structures/ac_shop_goods.h.
 // The umbrella actor is the prop's own record (actor/props/ac_t_umbrella.h);

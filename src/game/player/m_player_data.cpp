@@ -11,6 +11,7 @@
 #include "frame/m_play.h"
 #include "player_records/m_private.h"
 #include "frame/m_scene.h"
+#include "graphics/c_keyframe_fits.h"
 #include "pc_data_objects.h"
 #include "pc_main.h"
 #include "sdk/os.h"
@@ -20,23 +21,12 @@
 #include "player_records/m_private_types.h"
 
 // ---- model data ---------------------------------------------------------------------
-// Each skeleton's joint table and the body model its second joint wears. The
-// pointers (the joint table, the joint's model, the model's vertices, loaded
-// by its first command) are the program's own; the disc gives every other
-// byte: the joint counts, each joint's children, flags and offset, the
-// model's commands and its vertices.
-Vtx mPlib_body_model_v[mPlib_BODY_MODEL_VERTICES];
-PC_DATA_OBJECT(mPlib_body_model_v);
-Gfx mPlib_body_model[mPlib_BODY_MODEL_COMMANDS] = {{0, reinterpret_cast<uintptr_t>(mPlib_body_model_v)}};
-PC_DATA_OBJECT(mPlib_body_model);
-cKF_Joint_R mPlib_boy_joints[mPlib_JOINT_TABLE_SIZE] = {{}, {mPlib_body_model, 0, 0, {}}};
-PC_DATA_OBJECT(mPlib_boy_joints);
-static_assert(mPlib_JOINT_TABLE_SIZE == mPlayer_JOINT_NUM, "a joint table per joint of the player");
-cKF_Joint_R mPlib_grl_joints[mPlib_JOINT_TABLE_SIZE] = {{}, {mPlib_body_model, 0, 0, {}}};
-PC_DATA_OBJECT(mPlib_grl_joints);
-cKF_Skeleton_R cKF_bs_r_boy_1 = {0, 0, mPlib_boy_joints};
+// Each sex's skeleton, filled from the disc whole: its counts and the
+// pointer to its joint table, which with each joint's list and vertices
+// lies in the disc's shared stores.
+cKF_Skeleton_R cKF_bs_r_boy_1;
 PC_DATA_OBJECT(cKF_bs_r_boy_1);
-cKF_Skeleton_R cKF_bs_r_grl_1 = {0, 0, mPlib_grl_joints};
+cKF_Skeleton_R cKF_bs_r_grl_1;
 PC_DATA_OBJECT(cKF_bs_r_grl_1);
 
 // Which skeleton drives each entry of the joint work table, per part table
@@ -219,20 +209,12 @@ cKF_Animation_R* const mPlib_anime_table[mPlayer_ANIME_NUM] = {
 #undef A10
 #undef A
 
+// The face tables: one eye and one mouth pattern list an animation, one
+// pattern a frame, in the disc's shared store of animations' byte tables.
 const u8* mPlib_eye_anime_table[mPlayer_ANIME_NUM];
+PC_DATA_OBJECT(mPlib_eye_anime_table);
 const u8* mPlib_mouth_anime_table[mPlayer_ANIME_NUM];
-
-namespace {
-// The body model is drawn only when its list loads its vertices first and
-// ends within its records: a list the disc left empty is no model.
-bool body_model_usable() {
-    if ((mPlib_body_model[0].w0 >> 24) != G_VTX) return false;
-    for (const Gfx& g : mPlib_body_model) {
-        if ((g.w0 >> 24) == G_ENDDL) return true;
-    }
-    return false;
-}
-}  // namespace
+PC_DATA_OBJECT(mPlib_mouth_anime_table);
 
 cKF_Skeleton_R* mPlib_get_player_mdl_p(void) {
     const Private_info* priv = common_data.now_private;
@@ -242,17 +224,15 @@ cKF_Skeleton_R* mPlib_get_player_mdl_p(void) {
 cKF_Skeleton_R* mPlib_get_player_mdl_p_of_sex(s32 sex) {
     cKF_Skeleton_R* skeleton = sex == 1 ? &cKF_bs_r_grl_1 : &cKF_bs_r_boy_1;
     // A skeleton whose counts do not fit the joints the player keeps work
-    // and matrices for, or whose table wears a model the disc left empty,
-    // is drawn as none.
+    // and matrices for, or whose table or lists run past their room, is
+    // drawn as none.
     static cKF_Skeleton_R none = {0, 0, nullptr};
-    const bool own = skeleton->joint_table == mPlib_boy_joints || skeleton->joint_table == mPlib_grl_joints;
-    if (skeleton->num_joints > mPlayer_JOINT_NUM || skeleton->num_dl_joints > skeleton->num_joints ||
-        (own && !body_model_usable())) {
-        static bool logged;
-        if (!logged && skeleton->num_joints != 0)
+    if (!cKF_SkeletonFits(skeleton, mPlayer_WORK_JOINT_NUM, mPlayer_JOINT_NUM)) {
+        static bool logged[2];
+        if (!logged[sex == 1] && skeleton->num_joints != 0)
             pc_log("[PC] player: the disc's skeleton (%d joints, %d drawn) cannot be drawn; none shown\n",
                    (int)skeleton->num_joints, (int)skeleton->num_dl_joints);
-        logged = true;
+        logged[sex == 1] = true;
         return &none;
     }
     return skeleton;

@@ -5,6 +5,16 @@
 
 #include "libcq/qrand.h"
 #include "services/m_lib.h"
+#include "pc_data_objects.h"
+
+namespace {
+// Whether a pattern list holds frame `i` inside the data object it lies in
+// (a list outside every such object is the program's own).
+bool pattern_in_room(const u8* list, s32 i) {
+    if (!pc_data_object_find(list, 1, nullptr)) return true;
+    return pc_data_object_find(list, static_cast<u64>(i) + 1, nullptr) != 0;
+}
+}  // namespace
 
 const u8 Player_blink_table[16] = {0, 0, 0, 0, 1, 1, 2, 2, 2, 2, 2, 2, 1, 1, 0, 0};
 
@@ -36,8 +46,9 @@ void Player_actor_set_tex_anime_pattern(Player_actor* player) {
     const f32 f = player->body_skeleton.frame_ctrl.current;
     if (f < 1.0f || f > player->body_skeleton.frame_ctrl.duration) return;
     const s32 i = static_cast<s32>(f - 1.0f);
-    if (eye != nullptr) player->eye_pattern = eye[i];
-    if (mouth != nullptr) player->mouth_pattern = mouth[i];
+    // The lists are the disc's: a frame past a list's room keeps the pattern.
+    if (eye != nullptr && pattern_in_room(eye, i)) player->eye_pattern = eye[i];
+    if (mouth != nullptr && pattern_in_room(mouth, i)) player->mouth_pattern = mouth[i];
 }
 
 void Player_actor_SetupTextureAnimation(Player_actor* player) {

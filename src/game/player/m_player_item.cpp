@@ -22,6 +22,9 @@
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
 
+#include "graphics/c_keyframe_fits.h"
+#include "pc_data_objects.h"
+
 #include <cmath>
 #include <cstring>
 #include "player_records/m_private_types.h"
@@ -104,17 +107,27 @@ s32 Player_actor_Get_BasicItemMainIndex_fromItemKind(s32 kind) {
 }
 
 // ---- the item data table (61 rows) ------------------------------------------------------
-// The models, skeletons and animations of the held items. The models start as
-// empty lists; the disc's data replaces them.
+// The held items' models, skeletons and animations, filled from the disc
+// (m_player.h); each list ends at once until it is.
+#define mPlib_ITEM_MODEL(name)                                                        \
+    alignas(16) Gfx name[mPlayer_ITEM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
+    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0);
+#define mPlib_ITEM_SKELETON(name) \
+    cKF_Skeleton_R name;          \
+    static const PCDataObjectRegistration name##_registration(&name, static_cast<u32>(sizeof(name)), 0);
+#define mPlib_ITEM_ANIME(name) \
+    cKF_Animation_R name;      \
+    static const PCDataObjectRegistration name##_registration(&name, static_cast<u32>(sizeof(name)), 0);
+mPlayer_ITEM_DATA(mPlib_ITEM_MODEL, mPlib_ITEM_SKELETON, mPlib_ITEM_ANIME)
+mPlib_ITEM_MODEL(tol_sponge_1_model)
+#undef mPlib_ITEM_ANIME
+#undef mPlib_ITEM_SKELETON
+#undef mPlib_ITEM_MODEL
+
 namespace {
-Gfx l_item_models[mPlayer_ITEM_DATA_ROWS][1];
-cKF_Skeleton_R l_item_skeletons[mPlayer_ITEM_DATA_ROWS];
-cKF_Animation_R l_item_animes[mPlayer_ITEM_DATA_ROWS];
-struct Item_models_init {
-    Item_models_init() {
-        for (auto& m : l_item_models) m[0] = {static_cast<u64>(0xDF000000u), 0};
-    }
-} l_item_models_init;
+#define mPlib_ITEM_ROW(name) static_cast<void*>(&name),
+void* const l_item_data[mPlayer_ITEM_DATA_ROWS] = {mPlayer_ITEM_DATA(mPlib_ITEM_ROW, mPlib_ITEM_ROW, mPlib_ITEM_ROW)};
+#undef mPlib_ITEM_ROW
 }  // namespace
 
 s32 mPlib_Get_Item_DataPointerType(s32 row) {
@@ -134,11 +147,7 @@ s32 mPlib_Get_Item_DataPointerType(s32 row) {
 
 void* mPlib_Get_Item_DataPointer(s32 row) {
     if (row < 0 || row >= mPlayer_ITEM_DATA_ROWS) return nullptr;
-    switch (mPlib_Get_Item_DataPointerType(row)) {
-    case 0: return l_item_models[row];
-    case 1: return &l_item_skeletons[row];
-    default: return &l_item_animes[row];
-    }
+    return l_item_data[row];
 }
 
 s32 Player_actor_Check_ItemAnimationToItemKind(s32 kind, s32 item_anime) {
@@ -183,6 +192,13 @@ void Player_actor_Item_DMA_Data(Player_actor* player, s32 shape, s32 item_anime,
     if (shape < 0 || mPlib_Get_Item_DataPointerType(shape) == 0) return;
     auto* skeleton = static_cast<cKF_Skeleton_R*>(mPlib_Get_Item_DataPointer(shape));
     cKF_SkeletonInfo_R& info = player->item_skeleton;
+    // A skeleton the disc left out, or one its work tables and matrices
+    // cannot hold, is not loaded: the hand shows nothing of it.
+    if (!cKF_SkeletonFits(skeleton, mPlayer_WORK_JOINT_NUM, mPlayer_WORK_JOINT_NUM)) {
+        info.skeleton = nullptr;
+        info.animation = nullptr;
+        return;
+    }
     if (frame >= 0.0f) {
         cKF_SkeletonInfo_R_ct(&info, skeleton, nullptr, &player->item_joint_table[0].x, &player->item_morph_table[0].x);
         info.frame_ctrl.current = frame;
@@ -193,9 +209,10 @@ void Player_actor_Item_DMA_Data(Player_actor* player, s32 shape, s32 item_anime,
         cKF_SkeletonInfo_R_ct(&info, skeleton, nullptr, &player->item_joint_table[0].x, &player->item_morph_table[0].x);
     }
     if (item_anime < 0 || mPlib_Get_Item_DataPointerType(item_anime) < 2) return;
-    cKF_SkeletonInfo_R_init_standard_setframeandspeedandmorphandmode(
-        &info, static_cast<cKF_Animation_R*>(mPlib_Get_Item_DataPointer(item_anime)), nullptr, info.frame_ctrl.current,
-        speed, morph, mode);
+    auto* anime = static_cast<cKF_Animation_R*>(mPlib_Get_Item_DataPointer(item_anime));
+    if (anime->frames <= 0 || !cKF_AnimationFits(anime, skeleton->num_joints)) return;
+    cKF_SkeletonInfo_R_init_standard_setframeandspeedandmorphandmode(&info, anime, nullptr, info.frame_ctrl.current,
+                                                                     speed, morph, mode);
 }
 
 namespace {
@@ -605,8 +622,6 @@ void draw_flower(Player_actor* player, Game_play* play) {
         call_model(play->game.graph, bank_model(player));
     }
 }
-// The sponge of the car wash, an empty list until the disc's data replaces it.
-Gfx tol_sponge_1_model[1] = {{static_cast<u64>(0xDF000000u), 0}};
 }  // namespace
 
 void Player_actor_Item_draw(Player_actor* player, Game_play* play) {

@@ -260,11 +260,6 @@ void mPlib_ByteSwapPlayerPalette(u16* palette);
 // animations (registered data objects the disc fills) and their face tables.
 extern cKF_Skeleton_R cKF_bs_r_boy_1;
 extern cKF_Skeleton_R cKF_bs_r_grl_1;
-enum { mPlib_BODY_MODEL_COMMANDS = 32, mPlib_BODY_MODEL_VERTICES = 16, mPlib_JOINT_TABLE_SIZE = 26 };
-extern cKF_Joint_R mPlib_boy_joints[mPlib_JOINT_TABLE_SIZE];
-extern cKF_Joint_R mPlib_grl_joints[mPlib_JOINT_TABLE_SIZE];
-extern Gfx mPlib_body_model[mPlib_BODY_MODEL_COMMANDS];
-extern Vtx mPlib_body_model_v[mPlib_BODY_MODEL_VERTICES];
 extern s8 BOY_part_data[5][27];
 extern cKF_Animation_R* const mPlib_anime_table[161];
 extern const char* const mPlib_anime_names[161];

@@ -5,21 +5,34 @@
 #include "services/m_view.h"
 #include "sdk/dvd.h"
 #include "sdk/vi.h"
+#include "pc_data_objects.h"
 
 #include <cstring>
 
 #define END_DL {static_cast<u64>(0xDF000000u), 0}
 
-__attribute__((weak)) Gfx keikoku1_dvd_att_winT_model[1] = {END_DL};
-__attribute__((weak)) Gfx keikoku1_dvd_att_moji_model[1] = {END_DL};
-__attribute__((weak)) Gfx keikoku2_dvd_att_winT_model[1] = {END_DL};
-__attribute__((weak)) Gfx keikoku2_dvd_att_moji_model[1] = {END_DL};
-__attribute__((weak)) Gfx keikoku3_dvd_att_winT_model[1] = {END_DL};
-__attribute__((weak)) Gfx keikoku3_dvd_att_moji_model[1] = {END_DL};
-__attribute__((weak)) Gfx keikoku4_dvd_att_winT_model[1] = {END_DL};
-__attribute__((weak)) Gfx keikoku4_dvd_att_moji_model[1] = {END_DL};
-__attribute__((weak)) Gfx keikoku5_dvd_att_winT_model[1] = {END_DL};
-__attribute__((weak)) Gfx keikoku5_dvd_att_moji_model[1] = {END_DL};
+// The screens' window and text models, filled from the disc; each ends at
+// once until it is.
+alignas(16) Gfx keikoku1_dvd_att_winT_model[DVDERR_MODEL_GFX] = {END_DL};
+PC_DATA_OBJECT(keikoku1_dvd_att_winT_model);
+alignas(16) Gfx keikoku1_dvd_att_moji_model[DVDERR_MODEL_GFX] = {END_DL};
+PC_DATA_OBJECT(keikoku1_dvd_att_moji_model);
+alignas(16) Gfx keikoku2_dvd_att_winT_model[DVDERR_MODEL_GFX] = {END_DL};
+PC_DATA_OBJECT(keikoku2_dvd_att_winT_model);
+alignas(16) Gfx keikoku2_dvd_att_moji_model[DVDERR_MODEL_GFX] = {END_DL};
+PC_DATA_OBJECT(keikoku2_dvd_att_moji_model);
+alignas(16) Gfx keikoku3_dvd_att_winT_model[DVDERR_MODEL_GFX] = {END_DL};
+PC_DATA_OBJECT(keikoku3_dvd_att_winT_model);
+alignas(16) Gfx keikoku3_dvd_att_moji_model[DVDERR_MODEL_GFX] = {END_DL};
+PC_DATA_OBJECT(keikoku3_dvd_att_moji_model);
+alignas(16) Gfx keikoku4_dvd_att_winT_model[DVDERR_MODEL_GFX] = {END_DL};
+PC_DATA_OBJECT(keikoku4_dvd_att_winT_model);
+alignas(16) Gfx keikoku4_dvd_att_moji_model[DVDERR_MODEL_GFX] = {END_DL};
+PC_DATA_OBJECT(keikoku4_dvd_att_moji_model);
+alignas(16) Gfx keikoku5_dvd_att_winT_model[DVDERR_MODEL_GFX] = {END_DL};
+PC_DATA_OBJECT(keikoku5_dvd_att_winT_model);
+alignas(16) Gfx keikoku5_dvd_att_moji_model[DVDERR_MODEL_GFX] = {END_DL};
+PC_DATA_OBJECT(keikoku5_dvd_att_moji_model);
 
 Dvderr_work dvderr_work;
 s32 (*dvderr_drive_status)(void) = DVDGetDriveStatus;

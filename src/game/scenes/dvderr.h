@@ -47,16 +47,18 @@ void dvderr_move_wait(void);
 void dvderr_move_up(void);
 void dvderr_move_down(void);
 
-// The screens' models: game data, placeholders that only end until the
-// disc fills them.
-extern Gfx keikoku1_dvd_att_winT_model[];
-extern Gfx keikoku1_dvd_att_moji_model[];
-extern Gfx keikoku2_dvd_att_winT_model[];
-extern Gfx keikoku2_dvd_att_moji_model[];
-extern Gfx keikoku3_dvd_att_winT_model[];
-extern Gfx keikoku3_dvd_att_moji_model[];
-extern Gfx keikoku4_dvd_att_winT_model[];
-extern Gfx keikoku4_dvd_att_moji_model[];
-extern Gfx keikoku5_dvd_att_winT_model[];
-extern Gfx keikoku5_dvd_att_moji_model[];
+// The screens' window and text models, which the disc fills (the wording
+// is in their textures), each with room for DVDERR_MODEL_GFX commands (a
+// longer one calls into the disc's shared list store).
+enum { DVDERR_MODEL_GFX = 32 };
+extern Gfx keikoku1_dvd_att_winT_model[DVDERR_MODEL_GFX];
+extern Gfx keikoku1_dvd_att_moji_model[DVDERR_MODEL_GFX];
+extern Gfx keikoku2_dvd_att_winT_model[DVDERR_MODEL_GFX];
+extern Gfx keikoku2_dvd_att_moji_model[DVDERR_MODEL_GFX];
+extern Gfx keikoku3_dvd_att_winT_model[DVDERR_MODEL_GFX];
+extern Gfx keikoku3_dvd_att_moji_model[DVDERR_MODEL_GFX];
+extern Gfx keikoku4_dvd_att_winT_model[DVDERR_MODEL_GFX];
+extern Gfx keikoku4_dvd_att_moji_model[DVDERR_MODEL_GFX];
+extern Gfx keikoku5_dvd_att_winT_model[DVDERR_MODEL_GFX];
+extern Gfx keikoku5_dvd_att_moji_model[DVDERR_MODEL_GFX];
 extern Gfx Dvderr_initial_dl[];

@@ -12,6 +12,7 @@
 #include "frame/play_neighbours.h"
 #include "graphics/sys_matrix.h"
 #include "graphics/evw_anime.h"
+#include "pc_data_objects.h"
 
 #include <cmath>
 #include <cstring>
@@ -19,44 +20,65 @@
 Banti banti;
 
 #define END_DL {static_cast<u64>(0xDF000000u), 0}
-// The clock's models are game data; until they are loaded each list only ends.
-__attribute__((weak)) Gfx clk_win_mode[1] = {END_DL};
-__attribute__((weak)) Gfx clk_itaT_model[1] = {END_DL};
-__attribute__((weak)) Gfx clk_etc_model[1] = {END_DL};
-__attribute__((weak)) Gfx clk_sec_model[1] = {END_DL};
-__attribute__((weak)) Gfx clk_yobi_aT_model[1] = {END_DL};
-__attribute__((weak)) Gfx clk_ampm_aT_model[1] = {END_DL};
-__attribute__((weak)) Gfx clk_num_aT_model[6][1] = {{END_DL}, {END_DL}, {END_DL}, {END_DL}, {END_DL}, {END_DL}};
-__attribute__((weak)) Gfx clk_yobi_b_model[1] = {END_DL};
-__attribute__((weak)) Gfx clk_ampm_b_model[1] = {END_DL};
-__attribute__((weak)) Gfx clk_num_b_model[6][1] = {{END_DL}, {END_DL}, {END_DL}, {END_DL}, {END_DL}, {END_DL}};
+// The clock's pictures, filled from the disc (m_banti.h): each list ends at
+// once until the disc fills it; the value tables point at their textures in
+// the disc's texture store and stay null without them.
+#define BANTI_MODEL(name) alignas(16) Gfx name[BANTI_MODEL_GFX] = {END_DL}
+#define BANTI_ROWS_MODEL(name) alignas(16) Gfx name[BANTI_ROWS][BANTI_MODEL_GFX] = {{END_DL}, {END_DL}, {END_DL}, {END_DL}, {END_DL}, {END_DL}}
+BANTI_MODEL(clk_win_mode);
+PC_DATA_OBJECT(clk_win_mode);
+BANTI_MODEL(clk_itaT_model);
+PC_DATA_OBJECT(clk_itaT_model);
+BANTI_MODEL(clk_etc_model);
+PC_DATA_OBJECT(clk_etc_model);
+BANTI_MODEL(clk_sec_model);
+PC_DATA_OBJECT(clk_sec_model);
+BANTI_MODEL(clk_yobi_aT_model);
+PC_DATA_OBJECT(clk_yobi_aT_model);
+BANTI_MODEL(clk_ampm_aT_model);
+PC_DATA_OBJECT(clk_ampm_aT_model);
+BANTI_MODEL(clk_yobi_b_model);
+PC_DATA_OBJECT(clk_yobi_b_model);
+BANTI_MODEL(clk_ampm_b_model);
+PC_DATA_OBJECT(clk_ampm_b_model);
+BANTI_ROWS_MODEL(clk_num_aT_model);
+PC_DATA_OBJECT(clk_num_aT_model);
+BANTI_ROWS_MODEL(clk_num_b_model);
+PC_DATA_OBJECT(clk_num_b_model);
+#undef BANTI_ROWS_MODEL
+#undef BANTI_MODEL
 // The flip animations: an empty list (segment 0) writes nothing.
-__attribute__((weak)) Evw_Anime clk_yobi_a_evw_anime[1] = {};
-__attribute__((weak)) Evw_Anime clk_ampm_a_evw_anime[1] = {};
-__attribute__((weak)) Evw_Anime clk_num_evw_anime[6][1] = {};
+alignas(16) Evw_Anime clk_yobi_a_evw_anime[BANTI_ANIME_ENTRIES] = {};
+PC_DATA_OBJECT(clk_yobi_a_evw_anime);
+alignas(16) Evw_Anime clk_ampm_a_evw_anime[BANTI_ANIME_ENTRIES] = {};
+PC_DATA_OBJECT(clk_ampm_a_evw_anime);
+alignas(16) Evw_Anime clk_num_evw_anime[BANTI_ROWS][BANTI_ANIME_ENTRIES] = {};
+PC_DATA_OBJECT(clk_num_evw_anime);
 // The value textures (33 digits: 0-31 and a blank; weekdays Sunday first;
-// AM and PM), (a) as shown and (b) as flipped to; each one blank texture
-// until the data is loaded.
-static u64 banti_blank_texture[16];
-#define BLANK33                                                                                                  \
-    {banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture,   \
-     banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture,   \
-     banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture,   \
-     banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture,   \
-     banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture,   \
-     banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture, banti_blank_texture,   \
-     banti_blank_texture, banti_blank_texture, banti_blank_texture}
-__attribute__((weak)) const void* num_a_tex_table[33] = BLANK33;
-__attribute__((weak)) const void* num_tex_b_table[33] = BLANK33;
-__attribute__((weak)) const void* week_tex_table[7] = {banti_blank_texture, banti_blank_texture, banti_blank_texture,
-                                                       banti_blank_texture, banti_blank_texture, banti_blank_texture,
-                                                       banti_blank_texture};
-__attribute__((weak)) const void* week_tex_b_table[7] = {banti_blank_texture, banti_blank_texture,
-                                                         banti_blank_texture, banti_blank_texture,
-                                                         banti_blank_texture, banti_blank_texture,
-                                                         banti_blank_texture};
-__attribute__((weak)) const void* tex_table[2] = {banti_blank_texture, banti_blank_texture};
-__attribute__((weak)) const void* tex_b_table[2] = {banti_blank_texture, banti_blank_texture};
+// AM and PM), (a) as shown and (b) as flipped to.
+const void* num_a_tex_table[BANTI_DIGIT_TEXTURES];
+PC_DATA_OBJECT(num_a_tex_table);
+const void* num_tex_b_table[BANTI_DIGIT_TEXTURES];
+PC_DATA_OBJECT(num_tex_b_table);
+const void* week_tex_table[7];
+PC_DATA_OBJECT(week_tex_table);
+const void* week_tex_b_table[7];
+PC_DATA_OBJECT(week_tex_b_table);
+const void* tex_table[2];
+PC_DATA_OBJECT(tex_table);
+const void* tex_b_table[2];
+PC_DATA_OBJECT(tex_b_table);
+// Each row of digits: its (a) model, its (b) flip model and the flip's
+// texture animation (month, day, hour tens, hour ones, minute tens, minute
+// ones).
+const Banti_time_row time_disp_table[BANTI_ROWS] = {
+    {clk_num_aT_model[0], clk_num_b_model[0], clk_num_evw_anime[0]},
+    {clk_num_aT_model[1], clk_num_b_model[1], clk_num_evw_anime[1]},
+    {clk_num_aT_model[2], clk_num_b_model[2], clk_num_evw_anime[2]},
+    {clk_num_aT_model[3], clk_num_b_model[3], clk_num_evw_anime[3]},
+    {clk_num_aT_model[4], clk_num_b_model[4], clk_num_evw_anime[4]},
+    {clk_num_aT_model[5], clk_num_b_model[5], clk_num_evw_anime[5]},
+};
 static const Gfx banti_dummy_displayList[1] = {END_DL};
 
 s32 banti_hour12(s32 hour) {
@@ -269,11 +291,26 @@ s32 banti_row_value(s32 row, const lbRTC_time& time) {
     }
 }
 
+static bool banti_draw_value(THA_GA* list, u32 seg, const void* texture, const Gfx* model);
+
+// Whether a flip's animation list ends inside its object: the disc fills
+// the lists, and one without its last entry is not walked.
+static bool banti_anime_fits(const Evw_Anime* anime) {
+    PCDataObject obj;
+    if (!pc_data_object_find(anime, sizeof(Evw_Anime), &obj)) return false;
+    for (const Evw_Anime* e = anime; reinterpret_cast<const u8*>(e + 1) <= obj.addr + obj.size; e++) {
+        if (e == anime && e->segment == 0) return true;  // empty: writes nothing
+        if (e->segment < 0) return true;
+    }
+    return false;
+}
+
 // A flip's texture animation at frame 30 - timer, written into the clock's
 // list. The animation writes at the opaque scene list's head, so the clock's
 // list stands in for it while it runs (its head and its tail, so that records
 // taken from the tail stay inside the buffer written to).
-static void banti_evw_anime(Game_play* play, Graph* graph, THA_GA* list, const Evw_Anime* anime, u8 timer) {
+static bool banti_evw_anime(Game_play* play, Graph* graph, THA_GA* list, const Evw_Anime* anime, u8 timer) {
+    if (!banti_anime_fits(anime)) return false;
     const u32 saved_counter = play->frame_counter;
     play->frame_counter = 30u - timer;
     THA_GA* opaque = gfx_buf_opaque(graph);
@@ -287,6 +324,25 @@ static void banti_evw_anime(Game_play* play, Graph* graph, THA_GA* list, const E
         *opaque = saved;
     }
     play->frame_counter = saved_counter;
+    return true;
+}
+
+// A flip: the new value's picture and the flip's animation. Where the disc
+// left either out, segment 9 holds the empty list, as when nothing flips.
+static void banti_draw_flip(Game_play* play, Graph* graph, THA_GA* list, u32 seg, const void* texture,
+                            const Gfx* model, const Evw_Anime* anime, u8 timer) {
+    if (!banti_draw_value(list, seg, texture, model) || !banti_evw_anime(play, graph, list, anime, timer))
+        segment(list, 9, banti_dummy_displayList);
+}
+
+// A value's picture: its texture on `seg`, then its model. A value whose
+// texture the disc left out is not drawn (its model would read a texture
+// from nowhere).
+static bool banti_draw_value(THA_GA* list, u32 seg, const void* texture, const Gfx* model) {
+    if (texture == nullptr) return false;
+    segment(list, seg, texture);
+    call(list, model);
+    return true;
 }
 
 void banti_draw(Game_play* play) {
@@ -318,43 +374,44 @@ void banti_draw(Game_play* play) {
     prim(list, 0xFFFFE1FFu);
     if (t[BANTI_WEEKDAY] != 0) {
         env(list, weekday_env(next.weekday));
-        segment(list, 9, week_tex_b_table[next.weekday % 7]);
-        call(list, clk_yobi_b_model);
-        banti_evw_anime(play, graph, list, clk_yobi_a_evw_anime, t[BANTI_WEEKDAY]);
+        banti_draw_flip(play, graph, list, 9, week_tex_b_table[next.weekday % 7], clk_yobi_b_model,
+                        clk_yobi_a_evw_anime, t[BANTI_WEEKDAY]);
     } else {
         segment(list, 9, banti_dummy_displayList);
     }
-    segment(list, 8, week_tex_table[shown.weekday % 7]);
-    env(list, weekday_env(shown.weekday));
-    call(list, clk_yobi_aT_model);
+    if (const void* texture = week_tex_table[shown.weekday % 7]) {
+        segment(list, 8, texture);
+        env(list, weekday_env(shown.weekday));
+        call(list, clk_yobi_aT_model);
+    }
     // AM or PM.
     if (t[BANTI_AMPM] != 0) {
         env(list, ampm_env(next.hour));
-        segment(list, 9, tex_b_table[next.hour > 11 ? 1 : 0]);
-        call(list, clk_ampm_b_model);
-        banti_evw_anime(play, graph, list, clk_ampm_a_evw_anime, t[BANTI_AMPM]);
+        banti_draw_flip(play, graph, list, 9, tex_b_table[next.hour > 11 ? 1 : 0], clk_ampm_b_model,
+                        clk_ampm_a_evw_anime, t[BANTI_AMPM]);
     } else {
         segment(list, 9, banti_dummy_displayList);
     }
-    segment(list, 8, tex_table[shown.hour > 11 ? 1 : 0]);
-    env(list, ampm_env(shown.hour));
-    call(list, clk_ampm_aT_model);
+    if (const void* texture = tex_table[shown.hour > 11 ? 1 : 0]) {
+        segment(list, 8, texture);
+        env(list, ampm_env(shown.hour));
+        call(list, clk_ampm_aT_model);
+    }
     // The digits.
     prim(list, 0xFFFFF0FFu);
     env(list, 0x6E4646FFu);
-    static const s32 row_timer[6] = {BANTI_MONTH, BANTI_DAY, BANTI_HOUR_TENS, BANTI_HOUR_ONES, BANTI_MIN_TENS,
-                                     BANTI_MIN_ONES};
-    for (s32 row = 0; row < 6; row++) {
+    static const s32 row_timer[BANTI_ROWS] = {BANTI_MONTH, BANTI_DAY, BANTI_HOUR_TENS, BANTI_HOUR_ONES,
+                                              BANTI_MIN_TENS, BANTI_MIN_ONES};
+    for (s32 row = 0; row < BANTI_ROWS; row++) {
+        const Banti_time_row& r = time_disp_table[row];
         const u8 timer = t[row_timer[row]];
         if (timer != 0) {
-            segment(list, 8, num_tex_b_table[banti_row_value(row, next)]);
-            call(list, clk_num_b_model[row]);
-            banti_evw_anime(play, graph, list, clk_num_evw_anime[row], timer);
+            banti_draw_flip(play, graph, list, 8, num_tex_b_table[banti_row_value(row, next)], r.b_model, r.anime,
+                            timer);
         } else {
             segment(list, 9, banti_dummy_displayList);
         }
-        segment(list, 8, num_a_tex_table[banti_row_value(row, shown)]);
-        call(list, clk_num_aT_model[row]);
+        banti_draw_value(list, 8, num_a_tex_table[banti_row_value(row, shown)], r.a_model);
     }
     prim(list, 0xFFB450FFu);
     call(list, clk_itaT_model);

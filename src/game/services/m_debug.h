@@ -4,6 +4,7 @@
 // controller 2 drives while the level is on and the debug marker list.
 #pragma once
 #include "pc_types.h"
+#include "libvinery/dlemu/dlemu.h"
 
 struct Game;
 struct Graph;
@@ -81,6 +82,19 @@ extern Debug_Display_entry* debug_display;
 void Debug_Display_init(void);
 Debug_Display_entry* Debug_Display_new(f32 x, f32 y, f32 z, s16 rx, s16 ry, s16 rz, f32 sx, f32 sy, f32 sz, u8 r,
                                        u8 g, u8 b, u8 a, s16 shape, Graph* graph);
+// The markers' pictures, which the disc fills: the four 16 x 16 8-bit
+// intensity sprites of shapes 0-3, the list that draws a sprite, and the
+// arrow and camera models of shapes 4 and 5 (each list with room for
+// DEBUG_MARKER_MODEL_GFX commands; a longer one calls into the disc's
+// shared list store).
+enum { DEBUG_MARKER_TEXTURE_BYTES = 16 * 16, DEBUG_MARKER_MODEL_GFX = 32 };
+extern u8 no_txt[DEBUG_MARKER_TEXTURE_BYTES];
+extern u8 nx_txt[DEBUG_MARKER_TEXTURE_BYTES];
+extern u8 np_txt[DEBUG_MARKER_TEXTURE_BYTES];
+extern u8 nt_txt[DEBUG_MARKER_TEXTURE_BYTES];
+extern Gfx RCP_debug_texture_16x16_8[DEBUG_MARKER_MODEL_GFX];
+extern Gfx darrow_model[DEBUG_MARKER_MODEL_GFX];
+extern Gfx camera_model[DEBUG_MARKER_MODEL_GFX];
 
 // Zuru mode: the debug level and the key check that switches it.
 struct zuruKeyCheck {

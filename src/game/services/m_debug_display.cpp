@@ -7,16 +7,25 @@
 #include "frame/m_play.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
+#include "pc_data_objects.h"
 
 #define END_DL {static_cast<u64>(0xDF000000u), 0}
-// The markers' textures and models are game data; placeholders until loaded.
-__attribute__((weak)) u8 no_txt[16 * 16];
-__attribute__((weak)) u8 nx_txt[16 * 16];
-__attribute__((weak)) u8 np_txt[16 * 16];
-__attribute__((weak)) u8 nt_txt[16 * 16];
-__attribute__((weak)) Gfx RCP_debug_texture_16x16_8[1] = {END_DL};
-__attribute__((weak)) Gfx darrow_model[1] = {END_DL};
-__attribute__((weak)) Gfx camera_model[1] = {END_DL};
+// The markers' textures and models, filled from the disc (m_debug.h); each
+// list ends at once until it is.
+alignas(32) u8 no_txt[DEBUG_MARKER_TEXTURE_BYTES];
+PC_DATA_OBJECT(no_txt);
+alignas(32) u8 nx_txt[DEBUG_MARKER_TEXTURE_BYTES];
+PC_DATA_OBJECT(nx_txt);
+alignas(32) u8 np_txt[DEBUG_MARKER_TEXTURE_BYTES];
+PC_DATA_OBJECT(np_txt);
+alignas(32) u8 nt_txt[DEBUG_MARKER_TEXTURE_BYTES];
+PC_DATA_OBJECT(nt_txt);
+alignas(16) Gfx RCP_debug_texture_16x16_8[DEBUG_MARKER_MODEL_GFX] = {END_DL};
+PC_DATA_OBJECT(RCP_debug_texture_16x16_8);
+alignas(16) Gfx darrow_model[DEBUG_MARKER_MODEL_GFX] = {END_DL};
+PC_DATA_OBJECT(darrow_model);
+alignas(16) Gfx camera_model[DEBUG_MARKER_MODEL_GFX] = {END_DL};
+PC_DATA_OBJECT(camera_model);
 
 static u32 marker_colour(const Debug_Display_entry* e) {
     return ((u32)e->r << 24) | ((u32)e->g << 16) | ((u32)e->b << 8) | e->a;

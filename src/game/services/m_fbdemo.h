@@ -91,11 +91,14 @@ void fbdemo_wipe1_settype(void* record, s32 type);
 void fbdemo_wipe1_setcolor_rgba8888(void* record, u32 color);
 u8 fbdemo_wipe1_is_finish(void* record);
 
-// The wipe models (game data).
-extern Gfx ef_wipe1_modelT[];
-extern Gfx ef_wipe2_modelT[];
-extern Gfx ef_wipe3_modelT[];
-extern Gfx wipe1_modelT[];
+// The wipe models, which the disc fills: the kelvash wipe's three
+// patterns and wipe 1's curtain, each with room for FBDEMO_WIPE_MODEL_GFX
+// commands (a longer one calls into the disc's shared list store).
+enum { FBDEMO_WIPE_MODEL_GFX = 32 };
+extern Gfx ef_wipe1_modelT[FBDEMO_WIPE_MODEL_GFX];
+extern Gfx ef_wipe2_modelT[FBDEMO_WIPE_MODEL_GFX];
+extern Gfx ef_wipe3_modelT[FBDEMO_WIPE_MODEL_GFX];
+extern Gfx wipe1_modelT[FBDEMO_WIPE_MODEL_GFX];
 
 // The frame-buffer grid.
 struct fbdemo_grid_point {

@@ -4,6 +4,7 @@
 #include "frame/m_common_data.h"
 #include "m_lib.h"
 #include "graphics/m_rcp.h"
+#include "pc_data_objects.h"
 
 #include <cstring>
 
@@ -93,12 +94,16 @@ u8 fbdemo_fade_is_finish(void* record) { return static_cast<fbdemo_fade*>(record
 
 // ---------------------------------------------------------------- kelvash
 
-// The models carry their own colour; placeholders until the game data's
-// models are loaded: lists that only end.
-__attribute__((weak)) Gfx ef_wipe1_modelT[] = {{0xDF000000u, 0}};
-__attribute__((weak)) Gfx ef_wipe2_modelT[] = {{0xDF000000u, 0}};
-__attribute__((weak)) Gfx ef_wipe3_modelT[] = {{0xDF000000u, 0}};
-__attribute__((weak)) Gfx wipe1_modelT[] = {{0xDF000000u, 0}};
+// The models carry their own colour; the disc fills them (m_fbdemo.h), and
+// each ends at once until it does.
+alignas(16) Gfx ef_wipe1_modelT[FBDEMO_WIPE_MODEL_GFX] = {{0xDF000000u, 0}};
+PC_DATA_OBJECT(ef_wipe1_modelT);
+alignas(16) Gfx ef_wipe2_modelT[FBDEMO_WIPE_MODEL_GFX] = {{0xDF000000u, 0}};
+PC_DATA_OBJECT(ef_wipe2_modelT);
+alignas(16) Gfx ef_wipe3_modelT[FBDEMO_WIPE_MODEL_GFX] = {{0xDF000000u, 0}};
+PC_DATA_OBJECT(ef_wipe3_modelT);
+alignas(16) Gfx wipe1_modelT[FBDEMO_WIPE_MODEL_GFX] = {{0xDF000000u, 0}};
+PC_DATA_OBJECT(wipe1_modelT);
 
 void* fbdemo_kelvash_init(void* record) {
     std::memset(record, 0, sizeof(fbdemo_kelvash));

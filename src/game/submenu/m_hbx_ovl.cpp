@@ -14,6 +14,7 @@
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "pc_data_objects.h"
 #include "pc_main.h"
@@ -132,6 +133,14 @@ void mGB_draw_hbx(Submenu* submenu, Graph* graph, s32 image, s32 shadow, f32 x, 
 // ---- drawing the window ----
 namespace {
 
+// The window's background texture, drifting with the menus' common scroll:
+// its tile moved to (x - 4 u, y - 4 v) for the panels drawn after it.
+void scroll_background(Submenu* submenu, Graph* graph, THA_GA* list, s32 x, s32 y) {
+    const f32* scroll = submenu->overlay->bg_scroll;
+    Gfx* tile = tex_scroll2(graph, x - static_cast<s32>(4.0f * scroll[0]), y - static_cast<s32>(4.0f * scroll[1]), 32, 32);
+    gfx_buf_append(list, 0xDE000000u, gfx_addr(tile));
+}
+
 void set_frame_dl(Submenu* submenu, Graph* graph, const Menu_info* info) {
     THA_GA* list = gfx_buf_overlay(graph);
     Matrix_push();
@@ -141,6 +150,7 @@ void set_frame_dl(Submenu* submenu, Graph* graph, const Menu_info* info) {
     Matrix_pull();
     mSM_draw_model(graph, needlework_before_model);
     mSM_draw_model(graph, hbx_win_w_before_model);
+    scroll_background(submenu, graph, list, 220, 360);
     const Gfx* panels[] = {hbx_win_w1T_model, hbx_win_w2T_model, hbx_win_w3T_model, hbx_win_w4T_model,
                            hbx_win_w5T_model, hbx_win_w6T_model, hbx_win_w7T_model, hbx_win_w8T_model,
                            hbx_win_w9T_model, hbx_win_w10T_model, hbx_win_w11_model, hbx_win_ueT_model,
@@ -168,6 +178,7 @@ void set_card_frame_dl(Submenu* submenu, Graph* graph, const Menu_info* info) {
     load_matrix(graph);
     Matrix_pull();
     mSM_draw_model(graph, cad_win_mode);
+    scroll_background(submenu, graph, list, 0, 0);
     const u8* tex = mGB_get_image_texture(submenu, 0);
     const u16* pal = mGB_get_image_pal(submenu, 0);
     if (tex != nullptr && pal != nullptr) {

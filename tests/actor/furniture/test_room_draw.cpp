@@ -3,6 +3,8 @@
 #include "room_fixture.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/graph.h"
+#include "bg_item/bg_item.h"
+#include "pc_data_objects.h"
 
 #include <vector>
 
@@ -75,6 +77,7 @@ TEST_F(RoomDraw, AlphaEdgesAndSelkorIndices) {
 TEST_F(RoomDraw, TheLeafIsDrawnOnceWhenAsked) {
     static Gfx leaf_a[1] = {{static_cast<u64>(0xDF000000u), 0}};
     static Gfx leaf_b[1] = {{static_cast<u64>(0xDF000000u), 0}};
+    Gfx* const kept[2] = {aMR_icon_display_data[0][0], aMR_icon_display_data[0][1]};
     aMR_icon_display_data[0][0] = leaf_a;
     aMR_icon_display_data[0][1] = leaf_b;
     make_room();
@@ -90,5 +93,27 @@ TEST_F(RoomDraw, TheLeafIsDrawnOnceWhenAsked) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(room_actor_->leaf_show, 0);
     EXPECT_EQ(aMR_SetLeaf(&at, 0.5f), 1);
-    aMR_icon_display_data[0][0] = aMR_icon_display_data[0][1] = nullptr;
+    aMR_icon_display_data[0][0] = kept[0];
+    aMR_icon_display_data[0][1] = kept[1];
+}
+
+// A picked-up piece's leaf shows the shelf's handheld model of its kind:
+// the leaf, or the clay figure, the cloth with the umbrella's shape, the
+// umbrella, the bone or the diary, each a registered model of the disc.
+TEST_F(RoomDraw, EachLeafIconIsTheShelfsModelOfItsKind) {
+    struct Case {
+        u16 item;
+        s32 icon, first, second;
+    } cases[] = {{0x1000, 0, 10, 10}, {0x15B0, 1, 16, 16}, {0x17AB, 1, 16, 16}, {0x17AC, 2, 30, 41},
+                 {0x1BC7, 2, 30, 41}, {0x1D48, 3, 41, 41}, {0x1F8F, 4, 50, 50}, {0x313C, 5, 51, 51},
+                 {0x317C, 0, 10, 10}, {0x2201, 0, 10, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const s32 icon = aMR_ItemNo2IconNo(c.item);
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(aMR_IconNo2Gfx1(icon), mode_DL_table[c.first]);
+        EXPECT_EQ(aMR_IconNo2Gfx2(icon), vtx_DL_table[c.second]);
+        EXPECT_TRUE(pc_data_object_find(aMR_IconNo2Gfx1(icon), sizeof(Gfx), nullptr));
+        EXPECT_TRUE(pc_data_object_find(aMR_IconNo2Gfx2(icon), sizeof(Gfx), nullptr));
+    }
 }

@@ -376,6 +376,8 @@ TEST_F(RoomKinds, RadioNotesAndRecordPlayer) {
     EXPECT_EQ(room_actor_->bgm_now, -1) << "the room's own music again";
 
     StillAnimation anim(&cKF_bs_r_int_dov_reco01, &cKF_ba_r_int_dov_reco01, 40);
+    static cKF_Joint_R reco_joints[3] = {{nullptr, 1, 0, {}}, {nullptr, 1, 0, {}}, {nullptr, 0, 0, {}}};
+    cKF_bs_r_int_dov_reco01.joint_table = reco_joints;
     destroy_room();
     make_room();
     Ftr_record* reco = rec(1);

@@ -7,9 +7,11 @@ import os
 import struct
 
 import make_e2e_disc
+from e2e_disc import player_data, screens
 
 from .base import Failure, read_ppm, summary
-from .pixels import SCREEN_H, SCREEN_W, blend, model_absent, model_shown, near, share_near, unit_box
+from .pixels import (SCREEN_H, SCREEN_W, blend, colour_share, model_absent, model_shown, near, share_near,
+    unit_box)
 
 # ---- the demo sky -----------------------------------------------------------
 
@@ -194,6 +196,46 @@ def ground_under_sky(block_type, horizon, skies):
         if above < SKY_SHARE:
             return "not the sky %s above row %d (%.0f%% of it): %s" % (sorted(skies), horizon, 100 * above,
                                                                    summary(pixels))
+        return None
+    return check
+
+
+def clock_shown():
+    """The town's clock in the lower right corner: the disc's plate below
+    the row of values and its frame above it in the program's colours, and
+    the values' pictures (their frames and bits in the digits' white) in the
+    row between."""
+    def inset(box, by=2):
+        x0, y0, x1, y1 = box
+        return x0 + by, y0 + by, x1 - by, y1 - by
+
+    def check(pixels):
+        for what, rect, colour in (("plate", screens.CLOCK_PLATE, screens.CLOCK_PLATE_COLOUR),
+                                   ("frame", screens.CLOCK_FRAME, screens.CLOCK_FRAME_COLOUR)):
+            problem = model_shown(pixels, "the clock's " + what, inset(screens.clock_screen_box(*rect)), colour, 0.8)
+            if problem:
+                return problem
+        row = screens.clock_screen_box((screens.CLOCK_PLATE[0][0], screens.CLOCK_ROW[0]),
+                                       (screens.CLOCK_PLATE[1][0], screens.CLOCK_ROW[1]))
+        values = colour_share(pixels, row, lambda c: c[0] > 230 and c[1] > 230 and c[2] > 200)
+        if values < 0.05:
+            return "the clock's values cover %.0f%% of their row %s: %s" % (100 * values, row, summary(pixels))
+        return None
+    return check
+
+
+def held_item_shown(row, least):
+    """The held item of the data table's `row` in her hand: at least `least`
+    pixels of the shot in its own colour (no other picture of the town has
+    it)."""
+    colour = player_data.item_colour(row)
+
+    def check(pixels):
+        share = colour_share(pixels, (0, 0, SCREEN_W, SCREEN_H), lambda c: near(c, colour, 12))
+        seen = round(share * SCREEN_W * SCREEN_H)
+        if seen < least:
+            return "%s's colour %s covers %d pixels, not %d: %s" % (player_data.ITEM_ROWS[row], colour, seen, least,
+                                                                    summary(pixels))
         return None
     return check
 

@@ -16,6 +16,7 @@
 #include "frame/m_scene.h"
 #include "bg_item/bg_item.h"
 #include "frame/THA_GA.h"
+#include "graphics/m_disc_store.h"
 
 #include <cmath>
 #include <functional>
@@ -1444,46 +1445,53 @@ TEST_F(PlayerDraw, DrawCapturesTheJointsAndPlacesTheToolLines) {
     EXPECT_EQ(p->item_tris_elem[0].attribute.vtx[0].y, -1.0f);
 }
 
-// The disc gives the skeletons' counts and the body model's commands; the
-// joint tables and the model's addresses are the program's. A skeleton the
-// player cannot hold, or whose table wears a model the disc left empty, is
-// drawn as none.
-TEST(PlayerModel, TheDiscsSkeletonIsUsedOnlyWhenItFitsAndItsModelIsThere) {
+// Each sex's skeleton is the disc's whole: its joint table and each joint's
+// list lie in the disc's shared stores, the girl's apart from the boy's. A
+// skeleton the player cannot hold, whose table runs past its store or whose
+// list never ends, is drawn as none.
+TEST(PlayerModel, EachSexDrawsItsOwnSkeletonWhenItFits) {
     struct Kept {
-        cKF_Skeleton_R boy = cKF_bs_r_boy_1;
-        Gfx model[mPlib_BODY_MODEL_COMMANDS];
+        cKF_Skeleton_R boy = cKF_bs_r_boy_1, girl = cKF_bs_r_grl_1;
         Private_info* priv = common_data.now_private;
-        Kept() { std::memcpy(model, mPlib_body_model, sizeof(model)); }
         ~Kept() {
             cKF_bs_r_boy_1 = boy;
-            std::memcpy(mPlib_body_model, model, sizeof(model));
+            cKF_bs_r_grl_1 = girl;
             common_data.now_private = priv;
         }
     } kept;
-    common_data.now_private = nullptr;
-    EXPECT_EQ(mPlib_body_model[0].w1, reinterpret_cast<uintptr_t>(mPlib_body_model_v)) << "the vertex address is the program's";
-    EXPECT_EQ(mPlib_boy_joints[1].model, mPlib_body_model) << "the body joint wears the model";
-    const u64 load = (u64)G_VTX << 24 | 8 << 12 | 16, end = (u64)G_ENDDL << 24;
+    // Two lists at the store's end, each followed by its end or by nothing.
+    Gfx* lists = disc_gfx_store + DISC_GFX_STORE - 4;
+    lists[0] = {(u64)G_RDPPIPESYNC << 24, 0};
+    lists[1] = {(u64)G_ENDDL << 24, 0};
+    lists[2] = {(u64)G_RDPPIPESYNC << 24, 0};
+    lists[3] = {(u64)G_RDPPIPESYNC << 24, 0};
+    cKF_Joint_R* const boy = disc_joint_store + 16;
+    cKF_Joint_R* const girl = disc_joint_store + 64;
+    cKF_Joint_R* const last = disc_joint_store + DISC_JOINT_STORE - 2;
+    for (cKF_Joint_R* t : {boy, girl, last}) {
+        for (s32 i = 0; i < 2; i++) t[i] = {i == 1 ? lists : nullptr, static_cast<u8>(i == 0), 0, {}};
+    }
     struct Case {
         const char* what;
         u8 joints, drawn;
-        u64 first, second;
+        cKF_Joint_R* table;
+        const Gfx* body;
         bool used;
     } cases[] = {
-        {"two joints, the body drawn", 2, 1, load, end, true},
-        {"every joint the player holds", mPlayer_JOINT_NUM, 1, load, end, true},
-        {"one joint more than she holds", mPlayer_JOINT_NUM + 1, 1, load, end, false},
-        {"every joint drawn", 2, 2, load, end, true},
-        {"more drawn joints than joints", 2, 3, load, end, false},
-        {"the model left empty", 2, 1, 0, 0, false},
-        {"a model that never ends", 2, 1, load, (u64)G_RDPPIPESYNC << 24, false},
+        {"two joints, the body drawn", 2, 1, boy, lists, true},
+        {"every joint the player holds", mPlayer_JOINT_NUM, 1, boy, lists, true},
+        {"one joint more than she holds", mPlayer_JOINT_NUM + 1, 1, boy, lists, false},
+        {"more drawn joints than joints", 2, 3, boy, lists, false},
+        {"the table's last joints at the store's end", 2, 1, last, lists, true},
+        {"a table running past the store's end", 3, 1, last, lists, false},
+        {"a body list that never ends", 2, 1, boy, lists + 2, false},
+        {"no table", 2, 1, nullptr, lists, false},
     };
+    common_data.now_private = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (Gfx& g : mPlib_body_model) g.w0 = 0;
-        mPlib_body_model[0].w0 = c.first;
-        mPlib_body_model[1].w0 = c.second;
-        cKF_bs_r_boy_1 = {c.joints, c.drawn, mPlib_boy_joints};
+        if (c.table != nullptr) c.table[1].model = const_cast<Gfx*>(c.body);
+        cKF_bs_r_boy_1 = {c.joints, c.drawn, c.table};
         cKF_Skeleton_R* got = mPlib_get_player_mdl_p();
         ASSERT_NE(got, nullptr);
         if (c.used) {
@@ -1493,9 +1501,14 @@ TEST(PlayerModel, TheDiscsSkeletonIsUsedOnlyWhenItFitsAndItsModelIsThere) {
             EXPECT_EQ(got->num_joints, 0);
             EXPECT_EQ(got->num_dl_joints, 0);
         }
+        if (c.table != nullptr) c.table[1].model = lists;
     }
-    // A table of the caller's own is not the disc's: its models are its own.
-    static cKF_Joint_R own[2] = {{nullptr, 1, 0, {}}, {nullptr, 0, 0, {}}};
-    cKF_bs_r_boy_1 = {2, 0, own};
-    EXPECT_EQ(mPlib_get_player_mdl_p(), &cKF_bs_r_boy_1);
+    // The girl's own skeleton, with its own table, whatever the boy's holds.
+    cKF_bs_r_boy_1 = {2, 1, boy};
+    cKF_bs_r_grl_1 = {2, 1, girl};
+    EXPECT_EQ(mPlib_get_player_mdl_p_of_sex(1), &cKF_bs_r_grl_1);
+    EXPECT_EQ(mPlib_get_player_mdl_p_of_sex(0), &cKF_bs_r_boy_1);
+    cKF_bs_r_grl_1 = {mPlayer_JOINT_NUM + 1, 1, girl};
+    EXPECT_NE(mPlib_get_player_mdl_p_of_sex(1), &cKF_bs_r_grl_1);
+    EXPECT_EQ(mPlib_get_player_mdl_p_of_sex(0), &cKF_bs_r_boy_1);
 }

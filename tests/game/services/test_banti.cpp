@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -165,16 +166,23 @@ TEST_F(Banti, ProjectionPutsPointsBehindTheEyeOffScreen) {
 
 #include <vector>
 
-extern Gfx clk_num_b_model[6][1];
-extern Gfx clk_num_aT_model[6][1];
-extern Gfx clk_ampm_b_model[1];
-extern Evw_Anime clk_num_evw_anime[6][1];
-extern const void* num_a_tex_table[33];
-extern const void* num_tex_b_table[33];
-
 namespace {
 
+// Every value texture the clock binds, one picture for all: the tables are
+// the disc's, and a value without a texture is not drawn.
+alignas(32) u8 banti_test_texture[64];
+struct Textures {
+    Textures() { set(banti_test_texture); }
+    ~Textures() { set(nullptr); }
+    static void set(const void* t) {
+        for (auto* table : {num_a_tex_table, num_tex_b_table}) std::fill(table, table + BANTI_DIGIT_TEXTURES, t);
+        for (auto* table : {week_tex_table, week_tex_b_table}) std::fill(table, table + 7, t);
+        for (auto* table : {tex_table, tex_b_table}) std::fill(table, table + 2, t);
+    }
+};
+
 TEST_F(Banti, FlippingRowsDrawTheirNewValueAndAnimation) {
+    Textures textures;
     struct Case {
         s32 row;
         u8 hour, min;
@@ -245,14 +253,10 @@ TEST_F(Banti, FlippingRowsDrawTheirNewValueAndAnimation) {
     play_->game.graph = nullptr;
 }
 
-}  // namespace
-
-extern Gfx clk_sec_model[1];
-
-namespace {
 
 // The colon between hours and minutes blinks: drawn on odd seconds only.
 TEST_F(Banti, ColonIsDrawnOnOddSecondsOnly) {
+    Textures textures;
     set_time(10, 15);
     banti_ct();
     static Gfx font[256], opa[256], xlu[64], bg[64];
@@ -277,6 +281,51 @@ TEST_F(Banti, ColonIsDrawnOnOddSecondsOnly) {
         }
         EXPECT_EQ(called, c.colon) << "second " << int(c.sec);
     }
+    play_->game.graph = nullptr;
+}
+
+// What the disc leaves out is not drawn: a value without its texture draws
+// no model, and a flip animation whose list has no last entry inside its
+// room is not walked (segment 9 then holds the empty list, as when nothing
+// flips).
+TEST_F(Banti, ValuesAndFlipsTheDiscLeftOutAreNotDrawn) {
+    Textures textures;
+    set_time(11, 59);
+    banti_ct();
+    set_time(12, 0);
+    for (int f = 0; f < 10; f++) banti_move(play_);
+    ASSERT_NE(banti.flip_timer[BANTI_MIN_ONES], 0);
+    static Gfx font[512], opa[512], xlu[64], bg[64];
+    Graph graph{};
+    play_->game.graph = &graph;
+    auto draw = [&]() {
+        THA_GA_ct(&graph.font_thaga, font, sizeof(font));
+        THA_GA_ct(&graph.polygon_opaque_thaga, opa, sizeof(opa));
+        THA_GA_ct(&graph.polygon_translucent_thaga, xlu, sizeof(xlu));
+        THA_GA_ct(&graph.bg_opaque_thaga, bg, sizeof(bg));
+        banti_draw(play_);
+        return std::vector<Gfx>(font, THA_GA_getHeadPtr(&graph.font_thaga));
+    };
+    auto after = [](const std::vector<Gfx>& cmds, const void* model) {
+        for (size_t i = 0; i + 1 < cmds.size(); i++)
+            if (cmds[i].w0 == 0xDE000000u && cmds[i].w1 == gfx_addr(model)) return cmds[i + 1];
+        return Gfx{0, 0};
+    };
+    // The minute ones' new value (0) without a texture: its flip model is
+    // not drawn, and segment 9 holds the empty list for the row.
+    num_tex_b_table[0] = nullptr;
+    std::vector<Gfx> cmds = draw();
+    for (const Gfx& g : cmds) EXPECT_FALSE(g.w0 == 0xDE000000u && g.w1 == gfx_addr(clk_num_b_model[5]));
+    num_tex_b_table[0] = banti_test_texture;
+    // An animation that runs to the end of its room without a last entry.
+    for (Evw_Anime& e : clk_num_evw_anime[5]) e = {2, 0, EVW_ANIME_TYPE_SCROLL1, {}, nullptr};
+    cmds = draw();
+    const Gfx next = after(cmds, clk_num_b_model[5]);
+    EXPECT_EQ(next.w0, 0xDB060024u) << "segment 9";
+    EXPECT_NE(next.w1, 0u);
+    const Gfx* bound = reinterpret_cast<const Gfx*>(static_cast<uintptr_t>(next.w1));
+    EXPECT_EQ(bound[0].w0 >> 24, 0xDFu) << "the empty list, not an animation";
+    for (Evw_Anime& e : clk_num_evw_anime[5]) e = {};
     play_->game.graph = nullptr;
 }
 

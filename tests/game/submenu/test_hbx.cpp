@@ -16,6 +16,9 @@
 
 extern Gfx hbx_gfx_table[8][32];
 extern Gfx cad_win_model[];
+extern Gfx cad_win_mode[];
+extern Gfx hbx_win_w_before_model[];
+extern Gfx hbx_win_w1T_model[];
 
 namespace {
 
@@ -207,5 +210,42 @@ TEST_F(Hbx, TheWindowDrawsEveryImageOfTheHandheldAndTheCardsOne) {
               card);
 }
 
-}  // namespace
+// Both frames drift their background with the menus' scroll: after the
+// set-up model and before the panels, a call of a tile list whose offset is
+// the frame's place less four times the scroll (the handheld's from
+// (220, 360), the card's from its origin).
+TEST_F(Hbx, BothFramesScrollTheirBackgroundBeforeTheirPanels) {
+    struct Case {
+        s32 mode;
+        const Gfx* before;
+        const Gfx* after;
+        u32 x, y;
+    } cases[] = {{3, hbx_win_w_before_model, hbx_win_w1T_model, 220 - 4 * 5, 360 - 4 * 3},
+                 {4, cad_win_mode, cad_win_model, (0u - 4 * 5) & 0x7FF, (0u - 4 * 3) & 0x7FF}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        open(c.mode);
+        ovl()->bg_scroll[0] = 5.0f;
+        ovl()->bg_scroll[1] = 3.0f;
+        graph_setup_double_buffer(&graph_class);
+        mGB_hbx_ovl_draw(submenu(), play());
+        std::vector<const Gfx*> calls;
+        for (const Gfx* g = graph_class.overlay_start; g < THA_GA_getHeadPtr(&graph_class.overlay_thaga); g++)
+            if ((u32)(g->w0 >> 24) == 0xDE) calls.push_back(reinterpret_cast<const Gfx*>(g->w1));
+        const auto before = std::find(calls.begin(), calls.end(), c.before);
+        const auto after = std::find(calls.begin(), calls.end(), c.after);
+        ASSERT_NE(before, calls.end());
+        ASSERT_NE(after, calls.end());
+        std::vector<const Gfx*> tiles;
+        for (auto it = before + 1; it != after; ++it)
+            for (const Gfx* g = *it; (u32)(g->w0 >> 24) != 0xDF && g < *it + 4; g++)
+                if ((u32)(g->w0 >> 24) == 0xF2) tiles.push_back(g);
+        ASSERT_EQ(tiles.size(), 1u) << "one scrolled tile between the set-up and the panels";
+        EXPECT_EQ((u32)(tiles[0]->w0 >> 12) & 0xFFF, c.x);
+        EXPECT_EQ((u32)tiles[0]->w0 & 0xFFF, c.y);
+        answer(2);
+        run_until_closed(200);
+    }
+}
 
+}  // namespace

@@ -5,6 +5,7 @@ import re
 
 import make_card_fixture
 import make_e2e_disc
+from e2e_disc import player_data
 
 from ..base import CARD_A, HERE, PENDING_TOWN_COPY, TOWN_CARD_NAME
 from ..cards import CARD_B
@@ -22,7 +23,7 @@ from ..checks.play import check_chief_keepsake_card, check_radio_card, check_rad
 from ..checks.shops import check_new_town_shop
 from ..checks.trips import check_trip, check_trip_again, check_trip_cards, run_trip_kill
 from ..lines import ending, exact
-from ..pictures import ground_under_sky
+from ..pictures import clock_shown, ground_under_sky, held_item_shown
 from ..text import (
     MAP_WINDOW_BOX, all_of, command_tag, map_block_tile_shown, map_blocks_shown, map_numbers_shown, own_house_label,
     pocket_icons, sign_panel, spaced_text_at, talk_window, text_at, white_text)
@@ -203,8 +204,13 @@ STAGES = {
                                                   2: "food_tex_table", 3: "food_tex_table"})),
                   # the shovel's commands over its name tag
                   "tag": command_tag([b"Grab", b"Drop", b"Quit"], 159, 76),
-                  "town": ground_under_sky(0, 0, ()),
+                  # the clock in the lower right corner
+                  "town": all_of(ground_under_sky(0, 0, ()), clock_shown()),
                   "before_map": None,
+                  # the shovel in her hand (most of it behind the tree she
+                  # faces), the net as she swings it
+                  "dig": held_item_shown(player_data.SHOVEL_ROW, 10),
+                  "swing": held_item_shown(player_data.NET_ROW, 500),
                   # her house's block: column 2, row 1
                   "map": all_of(text_at(b"ANNA", 68, 141, own_house_label, 0.75, slack=12), map_blocks_shown(),
                                 map_numbers_shown(2, 1))},
