@@ -914,12 +914,26 @@ def clock_objects():
     return out
 
 
+def mannequin_umbrella_objects():
+    """The shops' mannequin and their 32 umbrellas (the furniture's lists
+    too): the figure and the stand in their colours, each umbrella's
+    translucent list a pale canopy over its stand."""
+    (mx, my, mz), (ux, uy, uz) = MANNEQUIN_BOX, UMBRELLA_STAND_BOX
+    out = boxes_picture("obj_shop_manekin_model", [((-mx, 0, -mz), (mx, my, mz), MANNEQUIN_COLOUR)]).pieces()
+    for n in range(1, 33):
+        out += boxes_picture("obj_shop_umb%02d_model" % n, [((-ux, 0, -uz), (ux, uy, uz), UMBRELLA_STAND_COLOUR)]).pieces()
+        canopy = (250, 255 - 4 * n, 120 + 4 * n)
+        out += translucent_picture("obj_shop_umb%02d_modelT" % n,
+                                   [((-ux - 200, uy, -uz - 200), (ux + 200, uy + 200, uz + 200), canopy)]).pieces()
+    return out
+
+
 # ---- the whole ---------------------------------------------------------------------
 FAMILIES = (shop_objects, broker_objects, wagon_objects, facility_objects, station_objects, site_objects,
             lighthouse_objects, tent_objects, fall_objects, booth_objects, cottage_objects, count_objects,
             decoration_objects, statue_objects, flag_objects, harvest_table_objects, snow_hut_objects,
             monument_objects, small_prop_objects, tourney_objects, lighthouse_switch_objects, shop_indoor_objects,
-            train_objects, clock_objects)
+            train_objects, clock_objects, mannequin_umbrella_objects)
 
 
 def structure_data_objects():
