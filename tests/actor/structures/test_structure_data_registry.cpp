@@ -161,9 +161,24 @@ std::vector<Row> registry_rows() {
     return rows;
 }
 
+// The pointers as the program starts: other tests point them at fixtures
+// of their own and clear them after, so they are read before any test runs.
+std::vector<Row>& at_start() {
+    static std::vector<Row> rows;
+    return rows;
+}
+
+class ReadAtStart : public ::testing::Environment {
+public:
+    void SetUp() override { at_start() = registry_rows(); }
+};
+
+::testing::Environment* const read_at_start = ::testing::AddGlobalTestEnvironment(new ReadAtStart);
+
 TEST(StructureDataRegistry, EachDrawnObjectIsARegisteredObjectOfItsOwnWithItsRoom) {
+    ASSERT_FALSE(at_start().empty());
     std::set<const void*> seen_models;
-    for (const Row& row : registry_rows()) {
+    for (const Row& row : at_start()) {
         SCOPED_TRACE(row.what);
         ASSERT_NE(row.at, nullptr);
         PCDataObject object{};
