@@ -833,24 +833,28 @@ def lighthouse_switch_objects():
 
 
 SHOP_INDOOR_COLOURS = [(240, 220, 180), (200, 230, 240), (230, 200, 230), (220, 240, 200), (250, 230, 200)]
+# The interiors are drawn from the room's corner at a sixteenth: the floor
+# a little over the room's ground, the walls along its north and west
+# edges (a unit, 40, in), clear of the shelves.
+INDOOR_SCALE, INDOOR_REACH, INDOOR_EDGE, INDOOR_WALL = 16, 640, 20, 100
 
 
 def shop_indoor_objects():
     """The shop interiors' walls, floors and the lottery stand, per shop."""
+    reach, edge, wall = (INDOOR_SCALE * v for v in (INDOOR_REACH, INDOOR_EDGE, INDOOR_WALL))
     out = []
     for n, colour in enumerate(SHOP_INDOOR_COLOURS):
         floor = tuple(c * 3 // 4 for c in colour)
         if n != 3:  # the fourth interior wears the first one's walls and floor
             out += boxes_picture("obj_shop_indoor%d_wall_model" % n,
-                                 [((-12000, 0, -12000), (12000, 8000, -11600), colour),
-                                  ((-12000, 0, -12000), (-11600, 8000, 12000), colour),
-                                  ((11600, 0, -12000), (12000, 8000, 12000), colour)]).pieces()
+                                 [((0, 0, 0), (reach, wall, edge), colour),
+                                  ((0, 0, 0), (edge, wall, reach), colour)]).pieces()
             out += translucent_picture("obj_shop_indoor%d_wall_modelT" % n,
-                                       [((-11600, 6000, -11600), (11600, 6100, -11500), colour)]).pieces()
+                                       [((0, wall, 0), (reach, wall + 16, edge), colour)]).pieces()
             out += boxes_picture("obj_shop_indoor%d_floor_model" % n,
-                                 [((-12000, -100, -12000), (12000, 0, 12000), floor)]).pieces()
+                                 [((0, 0, 0), (reach, 8, reach), floor)]).pieces()
             out += translucent_picture("obj_shop_indoor%d_floor_modelT" % n,
-                                       [((-4000, 0, -4000), (4000, 20, 4000), colour)]).pieces()
+                                       [((edge, 8, edge), (2 * edge, 12, 2 * edge), colour)]).pieces()
         if n == 4:
             continue  # the last interior's lottery stand is the first one's
         out += boxes_picture("obj_shop_indoor%d_fukubiki_model" % n,
