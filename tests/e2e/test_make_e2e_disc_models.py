@@ -196,11 +196,13 @@ class BuildingAndItemShapes(unittest.TestCase):
         # The player's house wears its body on joint 2 of 3 (its joint 1 is a reward's).
         for name in fixture.MY_HOUSE_SKELETONS:
             self.assertEqual(self.objs[name], (struct.pack(">BB14x", 3, 1), [(0, 2, fixture.RAW)]))
-        for name in (fixture.HOUSE_SKELETONS + fixture.BRIDGE_SKELETONS +
-                     fixture.SHOP_SKELETONS + fixture.STATION_SKELETONS + fixture.POST_OFFICE_SKELETONS +
+        for name in fixture.HOUSE_SKELETONS + fixture.BRIDGE_SKELETONS:
+            self.assertEqual(self.objs[name], (struct.pack(">BB14x", 2, 1), [(0, 2, fixture.RAW)]))
+        # The other buildings' skeletons are whole records of their own.
+        for name in (fixture.SHOP_SKELETONS + fixture.STATION_SKELETONS + fixture.POST_OFFICE_SKELETONS +
                      fixture.TAILOR_SKELETONS + fixture.BROKER_SKELETONS + fixture.WAGON_SKELETONS +
                      fixture.LIGHTHOUSE_SKELETONS):
-            self.assertEqual(self.objs[name], (struct.pack(">BB14x", 2, 1), [(0, 2, fixture.RAW)]))
+            self.assertNotIn(name, self.objs)
         # Each building shape in colours of its own, so a picture tells them apart.
         colours = [{c for _, _, c in shape} for shape in fixture.BUILDING_SHAPES]
         self.assertEqual(len(set().union(*colours)), sum(len(c) for c in colours))
@@ -238,8 +240,7 @@ class BuildingAndItemShapes(unittest.TestCase):
 
     def test_the_other_structures_skeletons_and_the_shrines_branches(self):
         # The mailbox's skeletons draw two joints: the post and its flag.
-        for names, joints, drawn in ((fixture.TRAIN_SKELETONS + fixture.BOAT_SKELETONS +
-                                      fixture.TRAIN_DOOR_SKELETONS, 2, 1),
+        for names, joints, drawn in ((fixture.TRAIN_SKELETONS + fixture.BOAT_SKELETONS, 2, 1),
                                      (fixture.COTTAGE_SKELETONS, 7, 1), (fixture.MAILBOX_SKELETONS, 6, 2)):
             for name in names:
                 self.assertEqual(self.objs[name], (struct.pack(">BB14x", joints, drawn), [(0, 2, fixture.RAW)]),

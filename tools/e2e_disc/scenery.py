@@ -272,14 +272,12 @@ def shape_objects(model_name, shapes):
 
 def scenery_objects():
     """The skeleton counts of the buildings that wear a plain shape (the
-    houses, the bridge, the shops, the station, the post office, the
-    tailor's, the broker's tent, the wagon and the lighthouse), the building
+    houses and the bridge; the other buildings' skeletons are their own,
+    structure_data.py), the building
     shapes' joint tables and models (the police box, the museum, the booths
     and the other props call theirs without a skeleton), and the item
     layer's tree and thing shapes."""
-    out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)])
-           for name in HOUSE_SKELETONS + BRIDGE_SKELETONS + SHOP_SKELETONS + STATION_SKELETONS +
-           POST_OFFICE_SKELETONS + TAILOR_SKELETONS + BROKER_SKELETONS + WAGON_SKELETONS + LIGHTHOUSE_SKELETONS]
+    out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)]) for name in HOUSE_SKELETONS + BRIDGE_SKELETONS]
     my_house = len(shape_joints(shape_index(MY_HOUSE_WALL)))
     out += [(name, struct.pack(">BB14x", my_house, 1), [(0, 2, RAW)]) for name in MY_HOUSE_SKELETONS]
     table, fields = b"", []
@@ -304,12 +302,10 @@ MAILBOX_SKELETONS = ["cKF_bs_r_obj_%s_post" % s for s in "sw"]
 SHRINE_SHAPE_MODELS = ["obj_%s_shrine_base_model" % s for s in "sw"]
 G_BRANCH = 0xDE010000
 # The other models made branches into their shapes, with their lengths in
-# commands: the tender, the shrine's parts and the train car's view.
-TRAIN_DOOR_SKELETONS = ["cKF_bs_r_obj_romtrain_door"]
-BRANCH_SHAPE_MODELS = ([("obj_train1_2_model", 64), ("rom_train_out_bgsky_model", 1)] +
+# commands: the tender and the shrine's parts.
+BRANCH_SHAPE_MODELS = ([("obj_train1_2_model", 64)] +
                        [("obj_%s_shrine_%s_model" % (s, part), 1)
-                        for s in "sw" for part in ("trunk", "leaf", "figure", "statue", "water")] +
-                       [("obj_s_myhome_i_window_model", 2), ("obj_s_house_i_window_model", 2)])
+                        for s in "sw" for part in ("trunk", "leaf", "figure", "statue", "water")])
 # The joints of a shape's table (SHAPE_JOINTS rows, the program's room):
 # the root, the body wearing the shape, and for the buildings whose draws
 # hang a part on a later joint the bare joints up to it, children of the
@@ -351,7 +347,7 @@ def shape_drawn_joints(shape):
 
 def structure_shape_objects():
     mailbox = shape_index(MAILBOX_COLOUR)
-    worn = [(TRAIN_SKELETONS + BOAT_SKELETONS + TRAIN_DOOR_SKELETONS, 2, 1),
+    worn = [(TRAIN_SKELETONS + BOAT_SKELETONS, 2, 1),
             (COTTAGE_SKELETONS, len(shape_joints(shape_index(COTTAGE_MY_COLOUR))), 1),
             (MAILBOX_SKELETONS, len(shape_joints(mailbox)), shape_drawn_joints(mailbox))]
     out = [(name, struct.pack(">BB14x", joints, drawn), [(0, 2, RAW)])

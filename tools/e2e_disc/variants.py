@@ -13,6 +13,7 @@ from .actors import STARTUP_CHOICES, startup_messages
 from .menu_pages import map_texture_table, minimap_tiles
 from .people import with_npc_models, with_people
 from .scenery import scenery_objects, wobblet_figure_objects
+from .structure_data import structure_data_objects
 from .rooms import (house_floor_objects, lamp_objects, layout_file, tv_layout_file, tv_objects, with_room_piece_model,
     wobblet_layout_file, wobblet_objects)
 from .sound import AUDIO_ROM_SIZE, sound_files, with_sound
@@ -178,7 +179,7 @@ def build(program, nm="nm", objs=None, variant=None):
         if v.people:
             objs = with_people(objs)
         if v.scenery:
-            objs = objs + scenery_objects() + wobblet_figure_objects()
+            objs = objs + scenery_objects() + structure_data_objects() + wobblet_figure_objects()
     section, records = layout(objs, symbols)
     if v.records is not None:
         records = records + v.records(symbols)

@@ -4,6 +4,7 @@
 // clock's angles instead.
 #include "actor/field_actors/ac_house_clock.h"
 
+#include "actor/structures/ac_structure_data.h"
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_kankyo.h"
@@ -147,7 +148,7 @@ void aHC_DrawClockAfter(Game* game, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, 
     if (m == nullptr) return;
     THA_GA* opa = gfx_buf_opaque(g);
     gfx_buf_append(opa, 0xDA380003, gfx_addr(m));
-    gfx_buf_append(opa, 0xDE000000, gfx_addr(hand));
+    aSTR_call_model(opa, hand);
 }
 
 void House_Clock_Actor_ct(Actor* actor, Game_play*) {
@@ -165,7 +166,9 @@ void House_Clock_Actor_ct(Actor* actor, Game_play*) {
     c->clock_no = static_cast<s16>(no);
     c->position = aHC_position_data[no].position;
     const aHC_draw_entry& d = aHC_draw_data[no];
-    cKF_SkeletonInfo_R_ct(&c->skeleton, d.skeleton, d.animation, &c->joint[0].x, &c->morph[0].x);
+    // The work tables hold seven joints: a larger skeleton is not played.
+    cKF_SkeletonInfo_R_ct(&c->skeleton, aSTR_disc_skeleton(d.skeleton, aHC_JOINT_NUM), d.animation, &c->joint[0].x,
+                          &c->morph[0].x);
     start_animation(c);
     if (no <= 4 && mSP_ShopOpen() == mSP_STATE_RENEWAL) actor->draw = House_Clock_Actor_no_draw;
 }

@@ -3,6 +3,7 @@
 // the switch lever fall.
 #include "ac_lighthouse_switch.h"
 
+#include "actor/structures/ac_structure_data.h"
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_kankyo.h"
@@ -25,12 +26,20 @@ xyz_t aLS_switch_pos = {0.0f, 0.0f, 0.0f};
 PC_DATA_OBJECT(aLS_switch_pos);
 xyz_t aLS_pole_pos = {0.0f, 0.0f, 0.0f};
 PC_DATA_OBJECT(aLS_pole_pos);
-cKF_Skeleton_R* aLS_switch_skeleton = nullptr;
-cKF_Animation_R* aLS_switch_on_anime = nullptr;
-cKF_Animation_R* aLS_switch_off_anime = nullptr;
-cKF_Skeleton_R* aLS_pole_skeleton = nullptr;
-cKF_Animation_R* aLS_pole_anime = nullptr;
-Gfx* aLS_pole_shadow_model = nullptr;
+// The switch's and the pole's skeletons and animations, and the pole's
+// shadow, come with the game data.
+aSTR_DISC_SKELETON(cKF_bs_r_obj_toudai_switch);
+aSTR_DISC_ANIME(cKF_ba_r_obj_toudai_switch);
+aSTR_DISC_ANIME(cKF_ba_r_obj_toudai_switch_off);
+aSTR_DISC_SKELETON(cKF_bs_r_obj_toudai_pole);
+aSTR_DISC_ANIME(cKF_ba_r_obj_toudai_pole);
+aSTR_DISC_MODEL(obj_toudai_pole_kage_model);
+cKF_Skeleton_R* aLS_switch_skeleton = &cKF_bs_r_obj_toudai_switch;
+cKF_Animation_R* aLS_switch_on_anime = &cKF_ba_r_obj_toudai_switch;
+cKF_Animation_R* aLS_switch_off_anime = &cKF_ba_r_obj_toudai_switch_off;
+cKF_Skeleton_R* aLS_pole_skeleton = &cKF_bs_r_obj_toudai_pole;
+cKF_Animation_R* aLS_pole_anime = &cKF_ba_r_obj_toudai_pole;
+Gfx* aLS_pole_shadow_model = obj_toudai_pole_kage_model;
 s32 (*aLS_GetNiceStatus)(void) = aLS_nice_status;
 
 namespace {
@@ -43,10 +52,9 @@ Lighthouse_Switch_actor* as(Actor* a) { return reinterpret_cast<Lighthouse_Switc
 
 u8 loop_se(const Lighthouse_Switch_actor* ls) { return ls->lit_at_start ? aLS_SE_LOOP_LIT : aLS_SE_LOOP_STARTED; }
 
-// Skeletons larger than the record's tables are not played.
-cKF_Skeleton_R* fits(cKF_Skeleton_R* skeleton, s32 joints) {
-    return skeleton != nullptr && skeleton->num_joints <= joints ? skeleton : nullptr;
-}
+// Skeletons larger than the record's tables, or whose joints lie nowhere,
+// are not played.
+cKF_Skeleton_R* fits(cKF_Skeleton_R* skeleton, s32 joints) { return aSTR_disc_skeleton(skeleton, joints); }
 
 void pole_play(aLS_pole* p) {
     p->keyframe.frame_ctrl.speed = p->speed;
@@ -135,6 +143,23 @@ void switch_move(Lighthouse_Switch_actor* ls, Game_play* play) {
     }
 }
 
+// The pole's joint 13 is its shadow: its own list is left out and the
+// shadow model is drawn in its place in the shadow buffer.
+int pole_before(Game*, cKF_SkeletonInfo_R*, int joint, Gfx** model, u8*, void*, s_xyz*, xyz_t*) {
+    if (joint == aLS_POLE_SHADOW_JOINT) *model = nullptr;
+    return 1;
+}
+
+void pole_after(Game* game, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void*, s_xyz*, xyz_t*) {
+    if (joint != aLS_POLE_SHADOW_JOINT) return;
+    Graph* graph = game->graph;
+    TarnMtx* m = _Matrix_to_Mtx_new(graph);
+    if (m == nullptr) return;
+    THA_GA* shadow = gfx_buf_shadow(graph);
+    gfx_buf_append(shadow, 0xDA380003u, gfx_addr(m));
+    aSTR_call_model(shadow, aLS_pole_shadow_model);
+}
+
 void draw_part(Game_play* play, cKF_SkeletonInfo_R* info, const xyz_t& pos, bool pole) {
     cKF_Skeleton_R* skeleton = info->skeleton;
     if (skeleton == nullptr) return;
@@ -156,10 +181,15 @@ void draw_part(Game_play* play, cKF_SkeletonInfo_R* info, const xyz_t& pos, bool
     if (m == nullptr) return;
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
     gfx_buf_append(opa, 0xDB060020u, gfx_addr(colour));
+    if (pole) Setpos_HiliteReflect_init(&pos, play);
     auto* matrices = static_cast<TarnMtx*>(
         THA_GA_alloc16(opa, sizeof(TarnMtx) * (skeleton->num_dl_joints > 0 ? skeleton->num_dl_joints : 1)));
     if (matrices == nullptr) return;
-    cKF_Si3_draw_R_SV(&play->game, info, matrices, nullptr, nullptr, nullptr);
+    if (pole) {
+        cKF_Si3_draw_R_SV(&play->game, info, matrices, pole_before, pole_after, nullptr);
+    } else {
+        cKF_Si3_draw_R_SV(&play->game, info, matrices, nullptr, nullptr, nullptr);
+    }
 }
 
 void ls_ct(Actor* a, Game_play*) {

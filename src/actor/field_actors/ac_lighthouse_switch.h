@@ -11,6 +11,8 @@ struct Game_play;
 enum { aLS_LIGHT_INDEX = 14, aLS_SE_LOOP_LIT = 102, aLS_SE_LOOP_STARTED = 201 };
 enum { aLS_SE_LEVER = 16504, aLS_SE_STOP = 16505 };
 enum { aLS_DAY = 0, aLS_NIGHT = 1, aLS_NIGHT_QUEST = 2 };
+// The pole's joint that stands for its shadow.
+enum { aLS_POLE_SHADOW_JOINT = 13 };
 
 struct aLS_switch {
     xyz_t pos;

@@ -3,6 +3,7 @@
 // looks the same as loading it every frame.
 #include "ac_mural.h"
 
+#include "actor/structures/ac_structure_data.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "graphics/sys_matrix.h"
@@ -11,7 +12,9 @@
 
 alignas(32) u8 aMural_texture[aMural_PANELS][aMural_TEX_SIZE];
 alignas(32) u8 aMural_palette[aMural_PANELS][aMural_PAL_SIZE];
-Gfx* aMural_model = nullptr;
+// The panel's model comes with the game data.
+aSTR_DISC_MODEL(obj_mural_model);
+Gfx* aMural_model = obj_mural_model;
 s32 (*aMural_load)(u8* tex, u8* pal, s32 cloth) = mPlib_Load_PlayerTexAndPallet;
 
 namespace {
@@ -72,7 +75,7 @@ void mural_draw(Actor* a, Game_play* play) {
             gfx_buf_append(opa, 0xDB060020u, gfx_addr(panel.palette));
             gfx_buf_append(opa, 0xDB060024u, gfx_addr(panel.texture));
             gfx_buf_append(opa, 0xDA380003u, gfx_addr(mtx));
-            if (aMural_model != nullptr) gfx_buf_append(opa, 0xDE000000u, gfx_addr(aMural_model));
+            aSTR_call_model(opa, aMural_model);
         }
     }
 }

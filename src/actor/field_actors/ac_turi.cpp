@@ -5,6 +5,7 @@
 
 #include "actor/controls/ac_event_manager.h"
 #include "actor/structures/ac_event_structure.h"
+#include "actor/structures/ac_structure_data.h"
 #include "actors/m_clip.h"
 #include "bg_item/bg_item.h"
 #include "camera_events/m_event.h"
@@ -23,13 +24,23 @@
 
 #include <cstring>
 
-// The plain stand in both variants until the game data gives their models.
-Gfx* aTUR_model[2] = {aSTR_shape_model[aSTR_SHAPE_TOURNEY], aSTR_shape_model[aSTR_SHAPE_TOURNEY]};
-namespace {
-const u8 kShadowFix[6] = {1, 0, 0, 1, 0, 1};
-}  // namespace
-Structure_shadow_data aTUR_shadow[2] = {{6, kShadowFix, 60.0f, nullptr, nullptr},
-                                       {6, kShadowFix, 60.0f, nullptr, nullptr}};
+// The two stands' models and their shadows' vertices and lists come with
+// the game data.
+aSTR_DISC_MODEL(obj_e_turi_l_modelT);
+aSTR_DISC_MODEL(obj_e_turi_r_modelT);
+alignas(16) Vtx obj_e_turi_l_shadow_v[6];
+alignas(16) Vtx obj_e_turi_r_shadow_v[6];
+PC_DATA_OBJECT(obj_e_turi_l_shadow_v);
+PC_DATA_OBJECT(obj_e_turi_r_shadow_v);
+aSTR_DISC_MODEL(obj_e_turi_l_shadowT_model);
+aSTR_DISC_MODEL(obj_e_turi_r_shadowT_model);
+Gfx* aTUR_model[2] = {obj_e_turi_l_modelT, obj_e_turi_r_modelT};
+const u8 aTUR_shadow_vtx_fix_flg_table[6] = {1, 0, 0, 1, 0, 1};
+const Structure_shadow_data aTUR_shadow_data_l = {6, aTUR_shadow_vtx_fix_flg_table, 60.0f, obj_e_turi_l_shadow_v,
+                                                  obj_e_turi_l_shadowT_model};
+const Structure_shadow_data aTUR_shadow_data_r = {6, aTUR_shadow_vtx_fix_flg_table, 60.0f, obj_e_turi_r_shadow_v,
+                                                  obj_e_turi_r_shadowT_model};
+const Structure_shadow_data* const aTUR_shadow[2] = {&aTUR_shadow_data_l, &aTUR_shadow_data_r};
 
 namespace {
 
@@ -80,8 +91,8 @@ Structure_family make_family(const struct mCoBG_unit_offset* units, const u8* sk
     f.shadow = shadow;
     return f;
 }
-const Structure_family kFamily[2] = {make_family(kUnitsLeft, kSkipLeft, &aTUR_shadow[0]),
-                                     make_family(kUnitsRight, kSkipRight, &aTUR_shadow[1])};
+const Structure_family kFamily[2] = {make_family(kUnitsLeft, kSkipLeft, &aTUR_shadow_data_l),
+                                     make_family(kUnitsRight, kSkipRight, &aTUR_shadow_data_r)};
 
 Structure_actor* as(Actor* a) { return reinterpret_cast<Structure_actor*>(a); }
 s32 variant(const Structure_actor* s) { return s->ivalue2 == 1 ? 1 : 0; }
@@ -122,8 +133,8 @@ void stand_draw(Actor* a, Game_play* play) {
     gfx_buf_append(opa, 0xDB060020u, gfx_addr(pal));
     _texture_z_light_fog_prim_npc(graph);
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
-    if (Gfx* model = aTUR_model[variant(s)]; model != nullptr) gfx_buf_append(opa, 0xDE000000u, gfx_addr(model));
-    aSTR_draw_shadow(play, aTUR_shadow[variant(s)], 0);
+    aSTR_call_model(opa, aTUR_model[variant(s)]);
+    aSTR_draw_shadow(play, *aTUR_shadow[variant(s)], 0);
 }
 
 }  // namespace

@@ -61,6 +61,11 @@ Turi_clip* aTRC_clip(void);
 
 // The stand's model per variant (left, right); game data.
 extern Gfx* aTUR_model[2];
-// Its shadow per variant; game data (nothing is drawn without a list).
-extern Structure_shadow_data aTUR_shadow[2];
+extern Gfx obj_e_turi_l_modelT[], obj_e_turi_r_modelT[];
+extern Gfx obj_e_turi_l_shadowT_model[], obj_e_turi_r_shadowT_model[];
+extern Vtx obj_e_turi_l_shadow_v[6], obj_e_turi_r_shadow_v[6];
+// Its shadow per variant: six vertices each, whose vertices and lists are
+// game data.
+extern const Structure_shadow_data aTUR_shadow_data_l, aTUR_shadow_data_r;
+extern const Structure_shadow_data* const aTUR_shadow[2];
 extern Actor_profile actor_profile_158;

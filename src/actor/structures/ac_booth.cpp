@@ -1,6 +1,7 @@
 // The event booths and field props: one family, a table of what differs and
 // the little behaviour of the dump and the designer's car.
 #include "ac_booth.h"
+#include "ac_structure_data.h"
 
 #include "actors/m_clip.h"
 #include "bg_item/bg_item.h"
@@ -17,32 +18,46 @@
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 
-// Until the game data gives them models of their own, the stalls, the
-// dump, the groundhog's stage, the mats and the designer's car draw their
-// plain shapes (nothing while a shape is unfilled).
-Gfx* aYAT_model[2][2] = {{aSTR_shape_model[aSTR_SHAPE_STALL], nullptr}, {aSTR_shape_model[aSTR_SHAPE_STALL], nullptr}};
-Gfx* aDUM_model[2] = {aSTR_shape_model[aSTR_SHAPE_DUMP], aSTR_shape_model[aSTR_SHAPE_DUMP]};
-Gfx* aGHOG_model[2] = {aSTR_shape_model[aSTR_SHAPE_GROUNDHOG], nullptr};
-Gfx* aGOZ_model[2][2] = {{aSTR_shape_model[aSTR_SHAPE_MAT], nullptr}, {aSTR_shape_model[aSTR_SHAPE_MAT], nullptr}};
-Gfx* aSCR_model = aSTR_shape_model[aSTR_SHAPE_CAR];
+// The stalls', the dump's, the groundhog stage's, the mats' and the
+// designer's car's models and shadows come with the game data.
+aSTR_DISC_MODEL(obj_e_yatai_l_modelT);
+aSTR_DISC_MODEL(obj_e_yatai_l_model);
+aSTR_DISC_MODEL(obj_e_yatai_r_modelT);
+aSTR_DISC_MODEL(obj_e_yatai_r_model);
+aSTR_DISC_MODEL(dump_s_DL_model);
+aSTR_DISC_MODEL(dump_w_DL_model);
+aSTR_DISC_MODEL(obj_e_ghog_modelT);
+aSTR_DISC_MODEL(obj_e_ghog_model);
+aSTR_DISC_MODEL(obj_e_hanami_a_model);
+aSTR_DISC_MODEL(obj_e_hanami_a_modelT);
+aSTR_DISC_MODEL(obj_e_hanami_b_model);
+aSTR_DISC_MODEL(obj_e_hanami_b_modelT);
+aSTR_DISC_MODEL(s_car_DL_model);
+aSTR_DISC_SHADOW(aYAT_shadow_data_l, 40.0f);
+aSTR_DISC_SHADOW(aYAT_shadow_data_r, 40.0f);
+aSTR_DISC_SHADOW(aDUM_shadow_data, 60.0f);
+aSTR_DISC_SHADOW(aGhog_shadow_data, 40.0f);
+aSTR_DISC_SHADOW(aGOZ_shadow_dataB, 40.0f);
+aSTR_DISC_SHADOW(aGOZ_shadow_dataA, 40.0f);
+aSTR_DISC_SHADOW(aSCR_shadow_data, 40.0f);
+Gfx* aYAT_model[2][2] = {{obj_e_yatai_l_modelT, obj_e_yatai_l_model}, {obj_e_yatai_r_modelT, obj_e_yatai_r_model}};
+Gfx* aDUM_model[2] = {dump_s_DL_model, dump_w_DL_model};
+Gfx* aGHOG_model[2] = {obj_e_ghog_modelT, obj_e_ghog_model};
+Gfx* aGOZ_model[2][2] = {{obj_e_hanami_a_model, obj_e_hanami_a_modelT}, {obj_e_hanami_b_model, obj_e_hanami_b_modelT}};
+Gfx* aSCR_model = s_car_DL_model;
 
 namespace {
 
 Structure_actor* as(Actor* a) { return reinterpret_cast<Structure_actor*>(a); }
 
-Structure_shadow_data yatai_shadow[2] = {{0, nullptr, 40.0f, nullptr, nullptr}, {0, nullptr, 40.0f, nullptr, nullptr}};
-Structure_shadow_data dump_shadow = {0, nullptr, 60.0f, nullptr, nullptr};
-Structure_shadow_data ghog_shadow = {0, nullptr, 40.0f, nullptr, nullptr};
-Structure_shadow_data goza_shadow[2] = {{0, nullptr, 40.0f, nullptr, nullptr}, {0, nullptr, 40.0f, nullptr, nullptr}};
-Structure_shadow_data car_shadow = {0, nullptr, 40.0f, nullptr, nullptr};
+Structure_shadow_data* const yatai_shadow[2] = {&aYAT_shadow_data_l, &aYAT_shadow_data_r};
+Structure_shadow_data* const goza_shadow[2] = {&aGOZ_shadow_dataB, &aGOZ_shadow_dataA};
 
 u16* palette(s16 pal_no) {
     return aSTR_clip_pal_segment(pal_no);
 }
 
-void call(THA_GA* buf, Gfx* model) {
-    if (model != nullptr) gfx_buf_append(buf, 0xDE000000u, gfx_addr(model));
-}
+void call(THA_GA* buf, Gfx* model) { aSTR_call_model(buf, model); }
 
 
 #define U(c, a, b, d, e, sl) {100, {c, a, b, d, e}, sl}
@@ -102,7 +117,7 @@ void yatai_draw(Actor* a, Game_play* play) {
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
     call(opa, aYAT_model[kind][0]);
     call(opa, aYAT_model[kind][1]);
-    aSTR_draw_shadow(play, yatai_shadow[kind], 0);
+    aSTR_draw_shadow(play, *yatai_shadow[kind], 0);
 }
 
 // ---- dump ----
@@ -180,7 +195,7 @@ void dump_draw(Actor* a, Game_play* play) {
     if (m == nullptr) return;
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
     call(opa, aDUM_model[s->season == 3 ? 1 : 0]);
-    aSTR_draw_shadow(play, dump_shadow, 0);
+    aSTR_draw_shadow(play, aDUM_shadow_data, 0);
 }
 
 // ---- groundhog stage ----
@@ -215,7 +230,7 @@ void ghog_draw(Actor*, Game_play* play) {
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
     call(opa, aGHOG_model[0]);
     call(opa, aGHOG_model[1]);
-    aSTR_draw_shadow(play, ghog_shadow, 1);
+    aSTR_draw_shadow(play, aGhog_shadow_data, 1);
 }
 
 // ---- straw mats ----
@@ -278,7 +293,7 @@ void goza_draw(Actor* a, Game_play* play) {
     if (m2 == nullptr) return;
     gfx_buf_append(xlu, 0xDA380003u, gfx_addr(m2));
     call(xlu, aGOZ_model[kind][1]);
-    aSTR_draw_shadow(play, goza_shadow[kind], 0);
+    aSTR_draw_shadow(play, *goza_shadow[kind], 0);
 }
 
 // ---- designer's car ----
@@ -344,7 +359,7 @@ void car_draw(Actor*, Game_play* play) {
     gfx_buf_append(opa, 0xFA000080u, ((u32)rgb[0] << 24) | ((u32)rgb[1] << 16) | ((u32)rgb[2] << 8) | 0xFFu);
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
     call(opa, aSCR_model);
-    aSTR_draw_shadow(play, car_shadow, 0);
+    aSTR_draw_shadow(play, aSCR_shadow_data, 0);
 }
 
 #undef FLAT

@@ -1,6 +1,7 @@
 // The broker's tent. The sale's end and the count sold are the broker's
 // record in the saved special event, which the sale in the tent writes.
 #include "ac_br_shop.h"
+#include "ac_structure_data.h"
 
 #include "actor/event_ctrl/ac_broker_design.h"
 #include "camera_events/m_demo.h"
@@ -14,18 +15,21 @@
 #include "services/lb_rtc.h"
 
 #include <cstdlib>
-#include "pc_data_objects.h"
 
 Door_data aBRS_br_shop_door_data = {12, 4, 0, 0, {160, 0, 280}, 0, 1};
 Structure_family aBRS_family;
 
-// The shop's summer and winter skeletons come with the game data; until
-// then each wears the plain shape's joint table, which the data writes over
-// with its own.
-cKF_Skeleton_R cKF_bs_r_obj_s_yamishop = {0, 0, aSTR_shape_joints[aSTR_SHAPE_BROKER]};
-cKF_Skeleton_R cKF_bs_r_obj_w_yamishop = {0, 0, aSTR_shape_joints[aSTR_SHAPE_BROKER]};
-PC_DATA_OBJECT(cKF_bs_r_obj_s_yamishop);
-PC_DATA_OBJECT(cKF_bs_r_obj_w_yamishop);
+// The tent's summer and winter skeletons, cloth doors and windows, and its
+// shadow's vertices and list come with the game data.
+aSTR_DISC_SKELETON(cKF_bs_r_obj_s_yamishop);
+aSTR_DISC_SKELETON(cKF_bs_r_obj_w_yamishop);
+aSTR_DISC_ANIME(cKF_ba_r_obj_s_yamishop);
+aSTR_DISC_ANIME(cKF_ba_r_obj_w_yamishop);
+aSTR_DISC_MODEL(obj_s_yamishop_window_model);
+aSTR_DISC_MODEL(obj_w_yamishop_window_model);
+alignas(16) Vtx obj_yamishop_shadow_v[8];
+PC_DATA_OBJECT(obj_yamishop_shadow_v);
+aSTR_DISC_MODEL(obj_yamishop_shadowT_model);
 s32 (*aBRS_check_event)(u32 code) = mEv_CheckEvent;
 
 namespace {
@@ -35,7 +39,7 @@ const s16 kUnits[9][2] = {{-40, 40}, {0, 40}, {40, 40}, {-40, 0}, {0, 0}, {40, 0
 const struct mCoBG_unit_offset kGround[9] = {F(9), F(9), F(9), F(9), F(9), F(9), F(9), F(9), F(9)};
 #undef F
 const u8 kShadowMove[8] = {1, 0, 0, 1, 1, 0, 0, 1};
-Structure_shadow_data kShadow = {8, kShadowMove, 60.0f, nullptr, nullptr};
+const Structure_shadow_data kShadow = {8, kShadowMove, 60.0f, obj_yamishop_shadow_v, obj_yamishop_shadowT_model};
 aSTR_door_row kDoors[4];
 
 bool on_sale() { return aBRS_check_event != nullptr && aBRS_check_event(aBRS_SALE_EVENT) != 0; }
@@ -94,7 +98,7 @@ void br_shop_ct(Actor* a, Game_play* play) {
     Structure_actor* s = as(a);
     s->season = common_data.time.season;
     cKF_Skeleton_R* skeleton = aBRS_family.skeleton[s->season == 3 ? 1 : 0];
-    if (skeleton != nullptr && skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
+    skeleton = aSTR_disc_skeleton(skeleton, aSTR_JOINT_MAX);
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, nullptr, &s->work[0].x, &s->morph[0].x);
     aSTR_set_bgOffset(s, &aBRS_family, 1);
     aEVS_take_front_unit(aEVS_front(s));
@@ -129,6 +133,10 @@ const bool ready = [] {
     Structure_family& f = aBRS_family;
     f.skeleton[0] = &cKF_bs_r_obj_s_yamishop;
     f.skeleton[1] = &cKF_bs_r_obj_w_yamishop;
+    f.door_anime[0] = &cKF_ba_r_obj_s_yamishop;
+    f.door_anime[1] = &cKF_ba_r_obj_w_yamishop;
+    f.window_model[0] = obj_s_yamishop_window_model;
+    f.window_model[1] = obj_w_yamishop_window_model;
     f.door_table = kDoors;
     f.door_num = 4;
     f.ground.table[0] = kGround;

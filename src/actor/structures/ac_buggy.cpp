@@ -1,5 +1,6 @@
 // The fortune-teller's wagon.
 #include "ac_buggy.h"
+#include "ac_structure_data.h"
 
 #include "camera_events/m_demo.h"
 #include "camera_events/m_event.h"
@@ -11,18 +12,19 @@
 #include "player/m_player_lib.h"
 
 #include <cstdlib>
-#include "pc_data_objects.h"
 
 Door_data aBGY_buggy_door_data = {18, 4, 0, 0, {160, 0, 300}, 0, 1};
 Structure_family aBGY_family;
 
-// The wagon's summer and winter skeletons come with the game data; until
-// then each wears the plain shape's joint table, which the data writes over
-// with its own.
-cKF_Skeleton_R cKF_bs_r_obj_s_uranai = {0, 0, aSTR_shape_joints[aSTR_SHAPE_WAGON]};
-cKF_Skeleton_R cKF_bs_r_obj_w_uranai = {0, 0, aSTR_shape_joints[aSTR_SHAPE_WAGON]};
-PC_DATA_OBJECT(cKF_bs_r_obj_s_uranai);
-PC_DATA_OBJECT(cKF_bs_r_obj_w_uranai);
+// The wagon's summer and winter skeletons, doors and windows, and its
+// shadow, come with the game data.
+aSTR_DISC_SKELETON(cKF_bs_r_obj_s_uranai);
+aSTR_DISC_SKELETON(cKF_bs_r_obj_w_uranai);
+aSTR_DISC_ANIME(cKF_ba_r_obj_s_uranai);
+aSTR_DISC_ANIME(cKF_ba_r_obj_w_uranai);
+aSTR_DISC_MODEL(obj_s_uranai_window_model);
+aSTR_DISC_MODEL(obj_w_uranai_window_model);
+aSTR_DISC_SHADOW(aBGY_shadow_data, 60.0f);
 s32 (*aBGY_check_event)(u32 code) = mEv_CheckEvent;
 
 namespace {
@@ -35,7 +37,6 @@ const struct mCoBG_unit_offset kGround[9] = {
     {100, {8, 0, 8, 8, 8}, 1}, F(8), {100, {8, 8, 8, 8, 0}, 1},
 };
 #undef F
-Structure_shadow_data kShadow = {0, nullptr, 60.0f, nullptr, nullptr};
 aSTR_door_row kDoors[4];
 
 s32 is_open() { return aBGY_check_event != nullptr && aBGY_check_event(aBGY_OPEN_EVENT) ? 1 : 0; }
@@ -94,7 +95,7 @@ void buggy_ct(Actor* a, Game_play* play) {
     Structure_actor* s = as(a);
     s->season = common_data.time.season;
     cKF_Skeleton_R* skeleton = aBGY_family.skeleton[s->season == 3 ? 1 : 0];
-    if (skeleton != nullptr && skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
+    skeleton = aSTR_disc_skeleton(skeleton, aSTR_JOINT_MAX);
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, nullptr, &s->work[0].x, &s->morph[0].x);
     aSTR_set_bgOffset(s, &aBGY_family, 1);
     aEVS_take_front_unit(aEVS_front(s));
@@ -122,6 +123,10 @@ const bool ready = [] {
     Structure_family& f = aBGY_family;
     f.skeleton[0] = &cKF_bs_r_obj_s_uranai;
     f.skeleton[1] = &cKF_bs_r_obj_w_uranai;
+    f.door_anime[0] = &cKF_ba_r_obj_s_uranai;
+    f.door_anime[1] = &cKF_ba_r_obj_w_uranai;
+    f.window_model[0] = obj_s_uranai_window_model;
+    f.window_model[1] = obj_w_uranai_window_model;
     f.door_table = kDoors;
     f.door_num = 4;
     f.ground.table[0] = kGround;
@@ -136,6 +141,7 @@ const bool ready = [] {
     f.exit_z = 100.0f;
     f.entry_door = &aBGY_buggy_door_data;
     f.pal_no = 65;
+    f.palette_xlu = 1;
     f.preset = _texture_z_light_fog_prim;
     f.frame_joint = 1;
     f.frame_env = 0;
@@ -147,7 +153,7 @@ const bool ready = [] {
     f.window_joint = 7;
     f.window_xlu = 0;
     f.window_preset = _texture_z_light_fog_prim_shadow;
-    f.shadow = &kShadow;
+    f.shadow = &aBGY_shadow_data;
     return true;
 }();
 

@@ -2,6 +2,7 @@
 #include "ac_cottage.h"
 
 #include "ac_structure_base.h"
+#include "ac_structure_data.h"
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
 #include "bg_item/bg_item.h"
@@ -31,17 +32,15 @@
 
 // The models come with the game data; until they are in, the skeletons wear
 // the plain shapes' joint tables (which the data writes over with its own)
-// and have no joints, the windows wear the lit windows' plain shape (their
-// one command ends the list, or leads into the shape where the data makes
-// it a branch), and the other lists only end.
+// and have no joints, and the lists only end.
 cKF_Skeleton_R cKF_bs_r_obj_s_myhome_i = {0, 0, aSTR_shape_joints[aSTR_SHAPE_COTTAGE_MY]};
 cKF_Skeleton_R cKF_bs_r_obj_s_house_i = {0, 0, aSTR_shape_joints[aSTR_SHAPE_COTTAGE_NPC]};
 cKF_Animation_R cKF_ba_r_obj_s_myhome_i;
 cKF_Animation_R cKF_ba_r_obj_s_myhome_i_out;
 cKF_Animation_R cKF_ba_r_obj_s_house_i;
 cKF_Animation_R cKF_ba_r_obj_s_house_i_out;
-alignas(16) Gfx obj_s_myhome_i_window_model[2] = {aSTR_SHAPE_BRANCH(aSTR_SHAPE_COTTAGE_WINDOW)};
-alignas(16) Gfx obj_s_house_i_window_model[2] = {aSTR_SHAPE_BRANCH(aSTR_SHAPE_COTTAGE_WINDOW)};
+aSTR_DISC_MODEL(obj_s_myhome_i_window_model);
+aSTR_DISC_MODEL(obj_s_house_i_window_model);
 alignas(16) Vtx bIT_DR_SHADOW_c_cottage_my_v[16] = {};
 alignas(16) Vtx bIT_DR_SHADOW_c_cottage_npc_v[16] = {};
 alignas(16) Gfx bIT_DR_SHADOW_c_cottage_my_model[2] = {{(u64)0xDF000000, 0}};
@@ -52,8 +51,6 @@ PC_DATA_OBJECT(cKF_ba_r_obj_s_myhome_i);
 PC_DATA_OBJECT(cKF_ba_r_obj_s_myhome_i_out);
 PC_DATA_OBJECT(cKF_ba_r_obj_s_house_i);
 PC_DATA_OBJECT(cKF_ba_r_obj_s_house_i_out);
-PC_DATA_OBJECT(obj_s_myhome_i_window_model);
-PC_DATA_OBJECT(obj_s_house_i_window_model);
 PC_DATA_OBJECT(bIT_DR_SHADOW_c_cottage_my_v);
 PC_DATA_OBJECT(bIT_DR_SHADOW_c_cottage_npc_v);
 PC_DATA_OBJECT(bIT_DR_SHADOW_c_cottage_my_model);
@@ -423,9 +420,9 @@ void draw_after(Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* arg, s_
     gfx_buf_append(buf, 0xDA380003u, gfx_addr(m));
     // Geometry mode: clear every bit, then set the ones given.
     gfx_buf_append(buf, 0xD9000000u, 0x210455u);
-    gfx_buf_append(buf, 0xDE000000u, gfx_addr(window));
+    aSTR_call_model(buf, window);
     gfx_buf_append(buf, 0xD9000000u, 0x210445u);
-    gfx_buf_append(buf, 0xDE000000u, gfx_addr(window));
+    aSTR_call_model(buf, window);
     gfx_buf_append(buf, 0xD9FFFFAFu, 0u);
 }
 

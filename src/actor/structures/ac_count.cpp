@@ -2,6 +2,7 @@
 // plays its two-second opening once the clock board starts it, then cycles
 // the colours of its lights.
 #include "ac_count.h"
+#include "ac_structure_data.h"
 
 #include "actors/m_clip.h"
 #include "bg_item/bg_item.h"
@@ -11,9 +12,12 @@
 #include "graphics/m_rcp.h"
 #include "pc_main.h"
 
-// The plain board until the game data gives its skeleton.
-cKF_Skeleton_R* aCOU_celebration_skeleton = &aSTR_shape_skeleton[aSTR_SHAPE_COUNT_BOARD];
-cKF_Animation_R* aCOU_celebration_anime = nullptr;
+// The board's skeleton, its opening and its shadow come with the game data.
+aSTR_DISC_SKELETON(cKF_bs_r_obj_e_count01);
+aSTR_DISC_ANIME(cKF_ba_r_obj_e_count01);
+aSTR_DISC_SHADOW(aCOU_shadow_data, 80.0f);
+cKF_Skeleton_R* aCOU_celebration_skeleton = &cKF_bs_r_obj_e_count01;
+cKF_Animation_R* aCOU_celebration_anime = &cKF_ba_r_obj_e_count01;
 
 namespace {
 
@@ -43,7 +47,6 @@ const struct mCoBG_unit_offset kGround[6] = {
     R(9, 9, 9, 9, 9, 0), R(9, 9, 9, 9, 9, 0), R(9, 9, 9, 9, 9, 0),
 };
 #undef R
-Structure_shadow_data kShadow = {0, nullptr, 80.0f, nullptr, nullptr};
 
 // Light colours by index: 1-3 the top lights' celebration steps, 4 the
 // side lights at rest, 5 unused, 6-8 the side lights' celebration steps.
@@ -84,7 +87,7 @@ void cel_ct(Actor* a, Game_play*) {
     Structure_actor* s = as(a);
     s->season = common_data.time.season;
     cKF_Skeleton_R* skeleton = aCOU_celebration_skeleton;
-    if (skeleton != nullptr && skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
+    skeleton = aSTR_disc_skeleton(skeleton, aSTR_JOINT_MAX);
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, aCOU_celebration_anime, &s->work[0].x, &s->morph[0].x);
     Structure_family f{};
     f.ground.table[0] = kGround;
@@ -170,11 +173,7 @@ void cel_draw(Actor* a, Game_play* play) {
     if (xlu != nullptr) gfx_buf_append(xlu, 0xDB060020u, gfx_addr(tex));
     DrawContext context = {s, graph};
     cKF_Si3_draw_R_SV(&play->game, &s->keyframe, matrices, draw_before, nullptr, &context);
-    const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
-    if (kShadow.dl != nullptr && items != nullptr && items->draw_shadow != nullptr) {
-        const bIT_shadow_data shadow = {(s32)kShadow.vtx_num, kShadow.vtx_fix, kShadow.size, kShadow.vtx, kShadow.dl};
-        items->draw_shadow(play, &shadow, 0);
-    }
+    aSTR_draw_shadow(play, aCOU_shadow_data, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // seconds). A changed digit's flap turns in eight steps before the new
 // count stands; a second that passes during a flip is caught up after it.
 #include "ac_count.h"
+#include "ac_structure_data.h"
 
 #include "actors/m_clip.h"
 #include "frame/game_neighbours.h"
@@ -12,10 +13,28 @@
 #include "graphics/sys_matrix.h"
 #include "pc_main.h"
 
-// The plain clock board until the game data gives its skeleton.
-cKF_Skeleton_R* aCOU_clock_skeleton = &aSTR_shape_skeleton[aSTR_SHAPE_COUNT_CLOCK];
-cKF_Animation_R* aCOU_clock_anime = nullptr;
-u8* aCOU_digit_tex[10] = {};
+// The board's skeleton, its animation and the ten digits' textures come
+// with the game data.
+aSTR_DISC_SKELETON(cKF_bs_r_obj_e_count02);
+aSTR_DISC_ANIME(cKF_ba_r_obj_e_count02);
+#define aCOU_DIGIT(n) aSTR_DISC_TEXTURE(obj_e_count02_digit##n##_tex)
+aCOU_DIGIT(0);
+aCOU_DIGIT(1);
+aCOU_DIGIT(2);
+aCOU_DIGIT(3);
+aCOU_DIGIT(4);
+aCOU_DIGIT(5);
+aCOU_DIGIT(6);
+aCOU_DIGIT(7);
+aCOU_DIGIT(8);
+aCOU_DIGIT(9);
+#undef aCOU_DIGIT
+cKF_Skeleton_R* aCOU_clock_skeleton = &cKF_bs_r_obj_e_count02;
+cKF_Animation_R* aCOU_clock_anime = &cKF_ba_r_obj_e_count02;
+u8* aCOU_digit_tex[10] = {obj_e_count02_digit0_tex, obj_e_count02_digit1_tex, obj_e_count02_digit2_tex,
+                          obj_e_count02_digit3_tex, obj_e_count02_digit4_tex, obj_e_count02_digit5_tex,
+                          obj_e_count02_digit6_tex, obj_e_count02_digit7_tex, obj_e_count02_digit8_tex,
+                          obj_e_count02_digit9_tex};
 
 namespace {
 
@@ -59,7 +78,7 @@ void clock_ct(Actor* a, Game_play*) {
     Structure_actor* s = as(a);
     s->season = common_data.time.season;
     cKF_Skeleton_R* skeleton = aCOU_clock_skeleton;
-    if (skeleton != nullptr && skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
+    skeleton = aSTR_disc_skeleton(skeleton, aSTR_JOINT_MAX);
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, aCOU_clock_anime, &s->work[0].x, &s->morph[0].x);
     cKF_SkeletonInfo_R_init(&s->keyframe, s->keyframe.skeleton, aCOU_clock_anime, 1.0f, 10.0f, 1.0f, 0.5f, 0.0f,
                             cKF_FRAMECONTROL_STOP, nullptr);

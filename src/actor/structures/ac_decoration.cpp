@@ -1,6 +1,7 @@
 // The event decorations: one family told by a table of what differs, the
 // lotus's cast-hit shake and the benches' seat drawn in the shadow pass.
 #include "ac_decoration.h"
+#include "ac_structure_data.h"
 
 #include "ac_event_structure.h"
 #include "ac_structure_base.h"
@@ -17,38 +18,53 @@
 #include "services/m_lib.h"
 #include "sound/s_audio.h"
 
-// Until the game data gives models and skeletons of their own, the baskets,
-// the balls, the carp streamer, the lotus and the moon-viewing benches (and
-// their seats) wear their plain shapes (nothing is drawn while a shape is
-// unfilled).
-Gfx* aKAG_model[2] = {aSTR_shape_model[aSTR_SHAPE_BASKET], aSTR_shape_model[aSTR_SHAPE_BASKET]};
-Gfx* aTAM_model[2] = {aSTR_shape_model[aSTR_SHAPE_BALLS], aSTR_shape_model[aSTR_SHAPE_BALLS]};
-cKF_Skeleton_R* aKOI_skeleton = &aSTR_shape_skeleton[aSTR_SHAPE_CARP];
-cKF_Animation_R* aKOI_anime = nullptr;
-u16* aKOI_palette[2] = {};
-cKF_Skeleton_R* aLOT_skeleton = &aSTR_shape_skeleton[aSTR_SHAPE_LOTUS];
-cKF_Animation_R* aLOT_anime = nullptr;
+// The baskets', balls' and benches' models, the carp streamer's and the
+// lotus's skeletons with their animations and palettes, the benches'
+// skeletons and animations, and the shadows come with the game data.
+aSTR_DISC_MODEL(obj_e_kago_r_model);
+aSTR_DISC_MODEL(obj_e_kago_w_model);
+aSTR_DISC_MODEL(obj_e_tama_r_model);
+aSTR_DISC_MODEL(obj_e_tama_w_model);
+aSTR_DISC_SKELETON(cKF_bs_r_obj_e_koinobori);
+aSTR_DISC_ANIME(cKF_ba_r_obj_e_koinobori);
+aSTR_DISC_PALETTE(obj_e_koinobori_pal1);
+aSTR_DISC_PALETTE(obj_e_koinobori_pal2);
+aSTR_DISC_SKELETON(cKF_bs_r_obj_e_lotus);
+aSTR_DISC_ANIME(cKF_ba_r_obj_e_lotus);
 alignas(32) u16 aLOT_palette[9][16] = {};
-cKF_Skeleton_R* aTUK_skeleton[2] = {&aSTR_shape_skeleton[aSTR_SHAPE_MOON_STAND],
-                                    &aSTR_shape_skeleton[aSTR_SHAPE_MOON_STAND]};
-cKF_Animation_R* aTUK_anime[2] = {};
-Gfx* aTUK_seat_model[2] = {aSTR_shape_model[aSTR_SHAPE_MOON_SEAT], aSTR_shape_model[aSTR_SHAPE_MOON_SEAT]};
+PC_DATA_OBJECT(aLOT_palette);
+aSTR_DISC_SKELETON(cKF_bs_r_obj_e_tukimi_l);
+aSTR_DISC_SKELETON(cKF_bs_r_obj_e_tukimi_r);
+aSTR_DISC_ANIME(cKF_ba_r_obj_e_tukimi_l);
+aSTR_DISC_ANIME(cKF_ba_r_obj_e_tukimi_r);
+aSTR_DISC_MODEL(obj_e_tukimi_l_model);
+aSTR_DISC_MODEL(obj_e_tukimi_r_model);
+aSTR_DISC_SHADOW(aKAG_shadow_data, 30.0f);
+aSTR_DISC_SHADOW(aKOI_shadow_data, 40.0f);
+aSTR_DISC_SHADOW(aTUK_shadow_data_l, 40.0f);
+aSTR_DISC_SHADOW(aTUK_shadow_data_r, 40.0f);
+Gfx* aKAG_model[2] = {obj_e_kago_r_model, obj_e_kago_w_model};
+Gfx* aTAM_model[2] = {obj_e_tama_r_model, obj_e_tama_w_model};
+cKF_Skeleton_R* aKOI_skeleton = &cKF_bs_r_obj_e_koinobori;
+cKF_Animation_R* aKOI_anime = &cKF_ba_r_obj_e_koinobori;
+u16* aKOI_palette[2] = {obj_e_koinobori_pal1, obj_e_koinobori_pal2};
+cKF_Skeleton_R* aLOT_skeleton = &cKF_bs_r_obj_e_lotus;
+cKF_Animation_R* aLOT_anime = &cKF_ba_r_obj_e_lotus;
+cKF_Skeleton_R* aTUK_skeleton[2] = {&cKF_bs_r_obj_e_tukimi_l, &cKF_bs_r_obj_e_tukimi_r};
+cKF_Animation_R* aTUK_anime[2] = {&cKF_ba_r_obj_e_tukimi_l, &cKF_ba_r_obj_e_tukimi_r};
+Gfx* aTUK_seat_model[2] = {obj_e_tukimi_l_model, obj_e_tukimi_r_model};
 
 namespace {
 
 Structure_actor* as(Actor* a) { return reinterpret_cast<Structure_actor*>(a); }
 
-Structure_shadow_data kago_shadow = {0, nullptr, 30.0f, nullptr, nullptr};
-Structure_shadow_data koi_shadow = {0, nullptr, 40.0f, nullptr, nullptr};
-Structure_shadow_data tuk_shadow[2] = {{0, nullptr, 40.0f, nullptr, nullptr}, {0, nullptr, 40.0f, nullptr, nullptr}};
+Structure_shadow_data* const tuk_shadow[2] = {&aTUK_shadow_data_l, &aTUK_shadow_data_r};
 
 u16* palette(s32 pal_no) {
     return aSTR_clip_pal_segment(static_cast<s16>(pal_no));
 }
 
-void call(THA_GA* buf, Gfx* model) {
-    if (model != nullptr) gfx_buf_append(buf, 0xDE000000u, gfx_addr(model));
-}
+void call(THA_GA* buf, Gfx* model) { aSTR_call_model(buf, model); }
 
 
 Structure_family door_family(u16 item) {
@@ -58,7 +74,7 @@ Structure_family door_family(u16 item) {
 }
 
 void skeleton_ct(Structure_actor* s, cKF_Skeleton_R* skeleton) {
-    if (skeleton != nullptr && skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
+    skeleton = aSTR_disc_skeleton(skeleton, aSTR_JOINT_MAX);
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, nullptr, &s->work[0].x, &s->morph[0].x);
 }
 
@@ -114,7 +130,7 @@ void kago_draw(Actor* a, Game_play* play) {
     _texture_z_light_fog_prim(graph);
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
     call(opa, aKAG_model[s->action & 1]);
-    aSTR_draw_shadow(play, kago_shadow, 0);
+    aSTR_draw_shadow(play, aKAG_shadow_data, 0);
 }
 
 // ---- balls ----
@@ -182,7 +198,7 @@ void koi_draw(Actor* a, Game_play* play) {
     gfx_buf_append(opa, 0xDB060028u, gfx_addr(aKOI_palette[1]));
     _texture_z_light_fog_prim_npc(graph);
     cKF_Si3_draw_R_SV(&play->game, &s->keyframe, matrices, nullptr, nullptr, s);
-    aSTR_draw_shadow(play, koi_shadow, 0);
+    aSTR_draw_shadow(play, aKOI_shadow_data, 0);
 }
 
 // ---- lotus ----
@@ -337,7 +353,7 @@ void tuk_draw(Actor* a, Game_play* play) {
     _texture_z_light_fog_prim_npc(graph);
     TukContext context = {s, play};
     cKF_Si3_draw_R_SV(&play->game, &s->keyframe, matrices, tuk_before, tuk_after, &context);
-    aSTR_draw_shadow(play, tuk_shadow[tuk_side(s)], 0);
+    aSTR_draw_shadow(play, *tuk_shadow[tuk_side(s)], 0);
 }
 
 }  // namespace

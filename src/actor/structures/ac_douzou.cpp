@@ -2,6 +2,7 @@
 // frame; their ground and the items at their places are dealt with when the
 // structure is made.
 #include "ac_douzou.h"
+#include "ac_structure_data.h"
 
 #include "ac_structure_base.h"
 
@@ -33,12 +34,36 @@
 #include "player_records/m_home_info_types.h"
 #include "player_records/m_private_types.h"
 
-// The plain statue, summer and winter, until the game data gives its
-// skeletons.
-cKF_Skeleton_R* aDOU_skeleton[2] = {&aSTR_shape_skeleton[aSTR_SHAPE_STATUE], &aSTR_shape_skeleton[aSTR_SHAPE_STATUE]};
-cKF_Animation_R* aDOU_anime = nullptr;
-u8* aDOU_eye_tex[2][aDOU_LOOKS] = {};
-u8* aDOU_mouth_tex[2][aDOU_LOOKS] = {};
+// The statue's summer and winter skeletons, its pose, its shadow and each
+// look's eyes and mouth in both sets come with the game data.
+aSTR_DISC_SKELETON(cKF_bs_r_obj_s_douzou);
+aSTR_DISC_SKELETON(cKF_bs_r_obj_w_douzou);
+aSTR_DISC_ANIME(cKF_ba_r_obj_douzou);
+aSTR_DISC_SHADOW(aDOU_shadow_data, 40.0f);
+#define aDOU_LOOK_TEXTURES(season, n)                          \
+    aSTR_DISC_TEXTURE(obj_##season##_douzou_eye##n##_tex);   \
+    aSTR_DISC_TEXTURE(obj_##season##_douzou_mouth##n##_tex);
+#define aDOU_EACH_LOOK(X) X(0) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15)
+#define aDOU_SUMMER(n) aDOU_LOOK_TEXTURES(s, n)
+#define aDOU_WINTER(n) aDOU_LOOK_TEXTURES(w, n)
+aDOU_EACH_LOOK(aDOU_SUMMER)
+aDOU_EACH_LOOK(aDOU_WINTER)
+#define aDOU_EYE_S(n) obj_s_douzou_eye##n##_tex,
+#define aDOU_EYE_W(n) obj_w_douzou_eye##n##_tex,
+#define aDOU_MOUTH_S(n) obj_s_douzou_mouth##n##_tex,
+#define aDOU_MOUTH_W(n) obj_w_douzou_mouth##n##_tex,
+cKF_Skeleton_R* aDOU_skeleton[2] = {&cKF_bs_r_obj_s_douzou, &cKF_bs_r_obj_w_douzou};
+cKF_Animation_R* aDOU_anime = &cKF_ba_r_obj_douzou;
+u8* aDOU_eye_tex[2][aDOU_LOOKS] = {{aDOU_EACH_LOOK(aDOU_EYE_S)}, {aDOU_EACH_LOOK(aDOU_EYE_W)}};
+u8* aDOU_mouth_tex[2][aDOU_LOOKS] = {{aDOU_EACH_LOOK(aDOU_MOUTH_S)}, {aDOU_EACH_LOOK(aDOU_MOUTH_W)}};
+#undef aDOU_EYE_S
+#undef aDOU_EYE_W
+#undef aDOU_MOUTH_S
+#undef aDOU_MOUTH_W
+#undef aDOU_SUMMER
+#undef aDOU_WINTER
+#undef aDOU_EACH_LOOK
+#undef aDOU_LOOK_TEXTURES
 const xyz_t aDOU_place[4] = {{0.0f, 0.0f, 200.0f}, {200.0f, 0.0f, 200.0f}, {-40.0f, 0.0f, 280.0f},
                              {160.0f, 0.0f, 280.0f}};
 
@@ -161,7 +186,7 @@ void douzou_ct(Actor* a, Game_play*) {
     Structure_actor* s = as(a);
     s->season = common_data.time.season;
     cKF_Skeleton_R* skeleton = aDOU_skeleton[winter(s)];
-    if (skeleton != nullptr && skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
+    skeleton = aSTR_disc_skeleton(skeleton, aSTR_JOINT_MAX);
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, aDOU_anime, &s->work[0].x, &s->morph[0].x);
     set_bg_offset(s);
     a->world.position.y = mCoBG_GetBgY_OnlyCenter_FromWpos2(place_of(a->world.position, 0), 0.0f);
@@ -245,6 +270,7 @@ void douzou_draw(Actor* a, Game_play* play) {
         Setpos_HiliteReflect_init(&p, play);
         DrawContext context = {s, graph};
         cKF_Si3_draw_R_SV(&play->game, &s->keyframe, matrices, draw_before, nullptr, &context);
+        aSTR_draw_shadow(play, aDOU_shadow_data, 0);
         Matrix_pull();
     }
 }

@@ -12,6 +12,7 @@ extern cKF_Skeleton_R* aDOU_skeleton[2];  // seasons 0-2, winter
 extern cKF_Animation_R* aDOU_anime;
 extern u8* aDOU_eye_tex[2][aDOU_LOOKS];
 extern u8* aDOU_mouth_tex[2][aDOU_LOOKS];
+extern Structure_shadow_data aDOU_shadow_data;
 extern const xyz_t aDOU_place[4];
 
 // Whether house n has a statue.

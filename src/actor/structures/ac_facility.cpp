@@ -2,6 +2,7 @@
 // a door worked by a door demo; the police box and the museum share the
 // walk-in door.
 #include "ac_facility.h"
+#include "ac_structure_data.h"
 
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
@@ -11,6 +12,7 @@
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "frame/m_scene.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "player/m_player.h"
@@ -22,25 +24,53 @@
 
 #include <initializer_list>
 
-cKF_Animation_R* aFAC_open_anime[2][2] = {};
-cKF_Animation_R* aFAC_out_anime[2][2] = {};
-// Until the game data gives the police box and the museum models of their
-// own, each draws its plain shape (nothing while the shape is unfilled).
-Gfx* aFAC_model[2][2] = {{aSTR_shape_model[aSTR_SHAPE_POLICE_BOX], aSTR_shape_model[aSTR_SHAPE_POLICE_BOX]},
-                         {aSTR_shape_model[aSTR_SHAPE_MUSEUM], aSTR_shape_model[aSTR_SHAPE_MUSEUM]}};
-Gfx* aFAC_window[2][2] = {};
+// The door-demo buildings' skeletons, door animations (opening, and coming
+// out) and windows; the walk-in buildings' lists and windows; the shadows'
+// vertices and lists. All come with the game data.
+#define aFAC_DOOR_MODELS(season, name)                            \
+    aSTR_DISC_SKELETON(cKF_bs_r_obj_##season##_##name);          \
+    aSTR_DISC_ANIME(cKF_ba_r_obj_##season##_##name);             \
+    aSTR_DISC_ANIME(cKF_ba_r_obj_##season##_##name##_out);       \
+    aSTR_DISC_MODEL(obj_##season##_##name##_window_model);
+aFAC_DOOR_MODELS(s, needlework)
+aFAC_DOOR_MODELS(w, needlework)
+aFAC_DOOR_MODELS(s, post_office)
+aFAC_DOOR_MODELS(w, post_office)
+#undef aFAC_DOOR_MODELS
+#define aFAC_WALK_IN_MODELS(season)                          \
+    aSTR_DISC_MODEL(obj_##season##_police_box_model);        \
+    aSTR_DISC_MODEL(obj_##season##_police_box_window_model); \
+    aSTR_DISC_MODEL(obj_##season##_museum_light_model);      \
+    aSTR_DISC_MODEL(obj_##season##_museum_part1_model);      \
+    aSTR_DISC_MODEL(obj_##season##_museum_part2_model);      \
+    aSTR_DISC_MODEL(obj_##season##_museum_part3_model);      \
+    aSTR_DISC_MODEL(obj_##season##_museum_window_model);
+aFAC_WALK_IN_MODELS(s)
+aFAC_WALK_IN_MODELS(w)
+#undef aFAC_WALK_IN_MODELS
+alignas(16) Vtx obj_needlework_shadow_v[6];
+alignas(16) Vtx obj_post_office_shadow_v[14];
+alignas(16) Vtx obj_police_box_shadow_v[24];
+alignas(16) Vtx obj_museum_shadow_v[8];
+PC_DATA_OBJECT(obj_needlework_shadow_v);
+PC_DATA_OBJECT(obj_post_office_shadow_v);
+PC_DATA_OBJECT(obj_police_box_shadow_v);
+PC_DATA_OBJECT(obj_museum_shadow_v);
+aSTR_DISC_MODEL(obj_needlework_shadowT_model);
+aSTR_DISC_MODEL(obj_post_office_shadowT_model);
+aSTR_DISC_MODEL(obj_police_box_shadowT_model);
+aSTR_DISC_MODEL(obj_museum_shadowT_model);
 
-// The tailor's and the post office's summer and winter skeletons come with
-// the game data; until then each wears its plain shape's joint table, which
-// the data writes over with its own.
-cKF_Skeleton_R cKF_bs_r_obj_s_needlework = {0, 0, aSTR_shape_joints[aSTR_SHAPE_TAILOR]};
-cKF_Skeleton_R cKF_bs_r_obj_w_needlework = {0, 0, aSTR_shape_joints[aSTR_SHAPE_TAILOR]};
-cKF_Skeleton_R cKF_bs_r_obj_s_post_office = {0, 0, aSTR_shape_joints[aSTR_SHAPE_POST_OFFICE]};
-cKF_Skeleton_R cKF_bs_r_obj_w_post_office = {0, 0, aSTR_shape_joints[aSTR_SHAPE_POST_OFFICE]};
-PC_DATA_OBJECT(cKF_bs_r_obj_s_needlework);
-PC_DATA_OBJECT(cKF_bs_r_obj_w_needlework);
-PC_DATA_OBJECT(cKF_bs_r_obj_s_post_office);
-PC_DATA_OBJECT(cKF_bs_r_obj_w_post_office);
+cKF_Animation_R* aFAC_open_anime[2][2] = {{&cKF_ba_r_obj_s_needlework, &cKF_ba_r_obj_w_needlework},
+                                          {&cKF_ba_r_obj_s_post_office, &cKF_ba_r_obj_w_post_office}};
+cKF_Animation_R* aFAC_out_anime[2][2] = {{&cKF_ba_r_obj_s_needlework_out, &cKF_ba_r_obj_w_needlework_out},
+                                         {&cKF_ba_r_obj_s_post_office_out, &cKF_ba_r_obj_w_post_office_out}};
+Gfx* aFAC_police_model[2] = {obj_s_police_box_model, obj_w_police_box_model};
+Gfx* aFAC_museum_model[2][aFAC_MUSEUM_LISTS] = {
+    {obj_s_museum_light_model, obj_s_museum_part1_model, obj_s_museum_part2_model, obj_s_museum_part3_model},
+    {obj_w_museum_light_model, obj_w_museum_part1_model, obj_w_museum_part2_model, obj_w_museum_part3_model}};
+Gfx* aFAC_window[2][2] = {{obj_s_police_box_window_model, obj_w_police_box_window_model},
+                          {obj_s_museum_window_model, obj_w_museum_window_model}};
 
 Door_data aFAC_entry_door[aFAC_NUM] = {
     {46, 4, 0, 0, {160, 0, 300}, 0, 1},
@@ -100,11 +130,11 @@ const u8 kShadowTailor[6] = {1, 0, 1, 0, 1, 0};
 const u8 kShadowPost[14] = {1, 0, 0, 1, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1};
 const u8 kShadowPolice[24] = {1, 0, 0, 1, 1, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1};
 const u8 kShadowMuseum[8] = {1, 0, 0, 1, 0, 1, 1, 0};
-Structure_shadow_data kShadow[aFAC_NUM] = {
-    {6, kShadowTailor, 60.0f, nullptr, nullptr},
-    {14, kShadowPost, 60.0f, nullptr, nullptr},
-    {24, kShadowPolice, 60.0f, nullptr, nullptr},
-    {8, kShadowMuseum, 60.0f, nullptr, nullptr},
+const Structure_shadow_data kShadow[aFAC_NUM] = {
+    {6, kShadowTailor, 60.0f, obj_needlework_shadow_v, obj_needlework_shadowT_model},
+    {14, kShadowPost, 60.0f, obj_post_office_shadow_v, obj_post_office_shadowT_model},
+    {24, kShadowPolice, 60.0f, obj_police_box_shadow_v, obj_police_box_shadowT_model},
+    {8, kShadowMuseum, 60.0f, obj_museum_shadow_v, obj_museum_shadowT_model},
 };
 
 const Structure_family* family_of(const Structure_actor* s) {
@@ -209,7 +239,7 @@ void door_ct(Actor* a, Game_play* play) {
     const Structure_family* f = family_of(s);
     s->season = common_data.time.season;
     cKF_Skeleton_R* skeleton = f->skeleton[winter(s)];
-    if (skeleton != nullptr && skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
+    skeleton = aSTR_disc_skeleton(skeleton, aSTR_JOINT_MAX);
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, nullptr, &s->work[0].x, &s->morph[0].x);
     aSTR_set_bgOffset(s, f, 1);
     s->actor.world.position.x += f->offset_x;
@@ -244,9 +274,17 @@ void door_init(Actor* a, Game_play* play) {
     aSTR_base_init(s, play, family_of(s), door_move);
 }
 
+// The post office's edge alpha, set before its drawing and put back after.
+void post_office_edge_alpha(Graph* graph, u32 alpha) {
+    for (THA_GA* buf : {gfx_buf_opaque(graph), gfx_buf_shadow(graph)}) gfx_buf_append(buf, 0xCE000000u, alpha);
+}
+
 void door_draw(Actor* a, Game_play* play) {
     auto* s = reinterpret_cast<Structure_actor*>(a);
+    const bool post_office = aFAC_kind_of(s) == aFAC_POST_OFFICE;
+    if (post_office) post_office_edge_alpha(play->game.graph, 32);
     aSTR_base_draw(s, play, family_of(s));
+    if (post_office) post_office_edge_alpha(play->game.graph, 144);
 }
 
 // ---- the walk-in buildings ---------------------------------------------------------------------------
@@ -310,41 +348,56 @@ void walk_in_init(Actor* a, Game_play* play) {
 
 u32 rgba(u32 r, u32 g, u32 b, u32 a) { return (r << 24) | (g << 16) | (b << 8) | a; }
 
-// The police box and museum are fixed display lists: the building with its
-// frame colour, then the window in the translucent buffer.
+void call(THA_GA* buf, Gfx* list) {
+    if (disc_list_fits(list)) gfx_buf_append(buf, 0xDE000000u, gfx_addr(list));
+}
+
+// The police box and the museum are fixed display lists: the building with
+// its frame colour, then the window in the translucent buffer.
 void walk_in_draw(Actor* a, Game_play* play) {
     auto* s = reinterpret_cast<Structure_actor*>(a);
     const Structure_family* f = family_of(s);
-    const s32 b = aFAC_kind_of(s) == aFAC_MUSEUM ? 1 : 0;
+    const bool museum = aFAC_kind_of(s) == aFAC_MUSEUM;
+    const s32 w = winter(s);
     Graph* graph = play->game.graph;
     TarnMtx* m = _Matrix_to_Mtx_new(graph);
     if (m == nullptr) return;
     const auto* clip = static_cast<Structure_clip*>(CLIP(CLIP_STRUCTURE));
     u16* palette = (clip != nullptr && clip->get_pal_segment != nullptr) ? clip->get_pal_segment(f->pal_no) : nullptr;
     const f32 level = aSTR_light_level(s, f);
-    const f32 round = b == 1 ? 0.5f : 0.0f;
+    const f32 round = museum ? 0.5f : 0.0f;
     const u32 rg = (u32)(255.0f * level + round);
     const u32 blue = (u32)(150.0f * level + round);
     THA_GA* opa = gfx_buf_opaque(graph);
-    _texture_z_light_fog_prim_npc(graph);
-    gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
-    if (palette != nullptr) gfx_buf_append(opa, 0xDB060020u, gfx_addr(palette));
-    gfx_buf_append(opa, 0xE7000000u, 0);
-    gfx_buf_append(opa, b == 1 ? 0xFA000000u : 0xFB000000u, rgba(rg, rg, blue, b == 1 ? 255 : 0));
-    if (aFAC_model[b][winter(s)] != nullptr) gfx_buf_append(opa, 0xDE000000u, gfx_addr(aFAC_model[b][winter(s)]));
-    _texture_z_light_fog_prim_xlu(graph);
     THA_GA* xlu = gfx_buf_translucent(graph);
+    THA_GA* shadow = gfx_buf_shadow(graph);
+    if (museum) {
+        _texture_z_light_fog_prim_xlu(graph);
+        _texture_z_light_fog_prim_npc(graph);
+        _texture_z_light_fog_prim_shadow(graph);
+        for (THA_GA* buf : {opa, xlu, shadow}) {
+            gfx_buf_append(buf, 0xDA380003u, gfx_addr(m));
+            gfx_buf_append(buf, 0xDB060020u, gfx_addr(palette));
+        }
+        gfx_buf_append(opa, 0xE7000000u, 0);
+        gfx_buf_append(opa, 0xFA000000u, rgba(rg, rg, blue, 255));
+        for (Gfx* list : aFAC_museum_model[w]) call(opa, list);
+        gfx_buf_append(xlu, 0xE7000000u, 0);
+    } else {
+        _texture_z_light_fog_prim_npc(graph);
+        gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
+        gfx_buf_append(opa, 0xDB060020u, gfx_addr(palette));
+        gfx_buf_append(opa, 0xE7000000u, 0);
+        gfx_buf_append(opa, 0xFB000000u, rgba(rg, rg, blue, 0));
+        call(opa, aFAC_police_model[w]);
+        _texture_z_light_fog_prim_xlu(graph);
+    }
     const bool lit = level > 0.0f;
     gfx_buf_append(xlu, 0xFA000000u | (lit ? (u32)(120.0f * level + round) : 0u), lit ? rgba(255, 255, 150, 0) : 0u);
-    gfx_buf_append(xlu, 0xDA380003u, gfx_addr(m));
-    if (aFAC_window[b][winter(s)] != nullptr) gfx_buf_append(xlu, 0xDE000000u, gfx_addr(aFAC_window[b][winter(s)]));
-    _texture_z_light_fog_prim_shadow(graph);
-    const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
-    if (f->shadow != nullptr && items != nullptr && items->draw_shadow != nullptr) {
-        const bIT_shadow_data shadow = {(s32)f->shadow->vtx_num, f->shadow->vtx_fix, f->shadow->size, f->shadow->vtx,
-                                        f->shadow->dl};
-        items->draw_shadow(play, &shadow, f->shadow_flag);
-    }
+    if (!museum) gfx_buf_append(xlu, 0xDA380003u, gfx_addr(m));
+    call(xlu, aFAC_window[museum ? 1 : 0][w]);
+    if (!museum) _texture_z_light_fog_prim_shadow(graph);
+    if (f->shadow != nullptr) aSTR_draw_shadow(play, *f->shadow, f->shadow_flag);
 }
 
 void nothing_actor(Actor*, Game_play*) {}
@@ -381,6 +434,9 @@ const bool families_ready = [] {
     Structure_family& nw = aFAC_family[aFAC_TAILOR];
     nw.skeleton[0] = &cKF_bs_r_obj_s_needlework;
     nw.skeleton[1] = &cKF_bs_r_obj_w_needlework;
+    nw.window_model[0] = obj_s_needlework_window_model;
+    nw.window_model[1] = obj_w_needlework_window_model;
+    nw.shadow_lift = 60.0f;
     nw.ground.file = "src/actor/ac_needlework_shop_move";
     nw.cull_width = 450.0f;
     nw.cull_radius = 400.0f;
@@ -394,6 +450,8 @@ const bool families_ready = [] {
     Structure_family& po = aFAC_family[aFAC_POST_OFFICE];
     po.skeleton[0] = &cKF_bs_r_obj_s_post_office;
     po.skeleton[1] = &cKF_bs_r_obj_w_post_office;
+    po.window_model[0] = obj_s_post_office_window_model;
+    po.window_model[1] = obj_w_post_office_window_model;
     po.ground.file = "src/actor/ac_post_office_move";
     po.cull_width = 500.0f;
     po.cull_radius = 500.0f;

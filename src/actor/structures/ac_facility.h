@@ -33,15 +33,25 @@ enum {
 #define aNW_SHUT_MESSAGE 2010
 
 // Each building's description; the door-demo buildings' two door
-// animations per season (open, out) are beside it. Models come from the
-// game data; until then the buildings wear their plain shapes.
+// animations per season (open, out) are beside it, and the walk-in
+// buildings' lists: the police box's body, the museum's light and three
+// body parts, and each one's window. All come with the game data.
 extern Structure_family aFAC_family[aFAC_NUM];
 extern cKF_Animation_R* aFAC_open_anime[2][2];  // [tailor, post office][winter]
 extern cKF_Animation_R* aFAC_out_anime[2][2];
-extern Gfx* aFAC_model[2][2];   // police box, museum: [building][winter]
-extern Gfx* aFAC_window[2][2];
+#define aFAC_MUSEUM_LISTS 4
+extern Gfx* aFAC_police_model[2];  // [winter]
+extern Gfx* aFAC_museum_model[2][aFAC_MUSEUM_LISTS];
+extern Gfx* aFAC_window[2][2];  // police box, museum: [building][winter]
 extern Door_data aFAC_entry_door[aFAC_NUM];
 extern cKF_Skeleton_R cKF_bs_r_obj_s_needlework, cKF_bs_r_obj_w_needlework;
+extern cKF_Animation_R cKF_ba_r_obj_s_needlework, cKF_ba_r_obj_w_needlework;
+extern cKF_Animation_R cKF_ba_r_obj_s_post_office, cKF_ba_r_obj_w_post_office;
+extern Gfx obj_s_needlework_window_model[], obj_w_needlework_window_model[];
+extern Gfx obj_s_post_office_window_model[], obj_w_post_office_window_model[];
+extern Gfx obj_s_police_box_model[], obj_w_police_box_model[];
+extern Gfx obj_s_police_box_window_model[], obj_w_police_box_window_model[];
+extern Gfx obj_s_museum_window_model[], obj_w_museum_window_model[];
 extern cKF_Skeleton_R cKF_bs_r_obj_s_post_office, cKF_bs_r_obj_w_post_office;
 
 // Which building a structure actor is, -1 for none of these.

@@ -2,6 +2,7 @@
 // looping sound follows them and every draw lays the water and, when there
 // is one, the rainbow into the translucent list.
 #include "ac_fall.h"
+#include "ac_structure_data.h"
 
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
@@ -13,11 +14,17 @@
 
 #include <cmath>
 
-// The plain waterfall and its rainbow in both kinds until the game data
-// gives their models (nothing is drawn while a shape is unfilled).
-Gfx* aFL_water_model[2] = {aSTR_shape_model[aSTR_SHAPE_FALL], aSTR_shape_model[aSTR_SHAPE_FALL]};
-Gfx* aFL_rainbow_model[2] = {aSTR_shape_model[aSTR_SHAPE_RAINBOW], aSTR_shape_model[aSTR_SHAPE_RAINBOW]};
-const Evw_Anime* aFL_water_anime[2] = {nullptr, nullptr};
+// Both waterfalls' water, its moving textures and their rainbows come with
+// the game data.
+aSTR_DISC_MODEL(obj_fallS_model);
+aSTR_DISC_MODEL(obj_fallSESW_model);
+aSTR_DISC_EVW(obj_fallS_evw_anime);
+aSTR_DISC_EVW(obj_fallSE_evw_anime);
+aSTR_DISC_MODEL(obj_fallS_rainbowT_model);
+aSTR_DISC_MODEL(obj_fallSE_rainbowT_model);
+Gfx* aFL_water_model[2] = {obj_fallS_model, obj_fallSESW_model};
+Gfx* aFL_rainbow_model[2] = {obj_fallS_rainbowT_model, obj_fallSE_rainbowT_model};
+const Evw_Anime* aFL_water_anime[2] = {obj_fallS_evw_anime, obj_fallSE_evw_anime};
 
 namespace {
 
@@ -42,8 +49,8 @@ void draw_fall(Actor* a, Game_play* play, s32 kind) {
     TarnMtx* m = _Matrix_to_Mtx_new(graph);
     if (m == nullptr) return;
     gfx_buf_append(xlu, 0xDA380003u, gfx_addr(m));
-    if (aFL_water_anime[kind] != nullptr) Evw_Anime_Set(play, aFL_water_anime[kind]);
-    if (aFL_water_model[kind] != nullptr) gfx_buf_append(xlu, 0xDE000000u, gfx_addr(aFL_water_model[kind]));
+    aSTR_evw_set(play, aFL_water_anime[kind]);
+    aSTR_call_model(xlu, aFL_water_model[kind]);
 
     const f32 strength = common_data.rainbow_power;
     if (!(strength > 0.0f)) return;
@@ -65,7 +72,7 @@ void draw_fall(Actor* a, Game_play* play, s32 kind) {
     gfx_buf_append(xlu, 0xE200001Cu, kRainbowRenderMode);
     gfx_buf_append(xlu, 0xFB000000u, 0xFFFFFF00u | aFL_rainbow_alpha(strength));
     gfx_buf_append(xlu, 0xD9000000u, kRainbowGeometry);
-    if (aFL_rainbow_model[kind] != nullptr) gfx_buf_append(xlu, 0xDE000000u, gfx_addr(aFL_rainbow_model[kind]));
+    aSTR_call_model(xlu, aFL_rainbow_model[kind]);
 }
 
 void straight_draw(Actor* a, Game_play* play) { draw_fall(a, play, 0); }

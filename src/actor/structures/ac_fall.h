@@ -17,6 +17,8 @@ enum { aFL_SOUND = 12 };
 extern Gfx* aFL_water_model[2];
 extern Gfx* aFL_rainbow_model[2];
 extern const Evw_Anime* aFL_water_anime[2];
+extern Gfx obj_fallS_model[], obj_fallSESW_model[], obj_fallS_rainbowT_model[], obj_fallSE_rainbowT_model[];
+extern Evw_Anime obj_fallS_evw_anime[], obj_fallSE_evw_anime[];
 
 // The rainbow's turn for a view direction v (the billboard matrix's third
 // row): the axis (0, 0, 1) x v normalised and the angle acos(v.z) in 16-bit

@@ -3,6 +3,7 @@
 #include "ac_flag.h"
 
 #include "ac_structure_base.h"
+#include "ac_structure_data.h"
 #include "actors/m_clip.h"
 #include "bg_item/bg_item.h"
 #include "camera_events/m_demo.h"
@@ -28,12 +29,20 @@
 #include <cstring>
 #include "player_records/m_home_info_types.h"
 
-// The plain flag, summer and winter, until the game data gives its
-// skeletons.
-cKF_Skeleton_R* aFLAG_skeleton[2] = {&aSTR_shape_skeleton[aSTR_SHAPE_FLAG], &aSTR_shape_skeleton[aSTR_SHAPE_FLAG]};
-cKF_Animation_R* aFLAG_anime[2] = {nullptr, nullptr};
+// The flag's summer and winter skeletons and their waving, its shadow and
+// the blank design it shows without one of the owner's come with the game
+// data.
+aSTR_DISC_SKELETON(cKF_bs_r_obj_s_flag);
+aSTR_DISC_SKELETON(cKF_bs_r_obj_w_flag);
+aSTR_DISC_ANIME(cKF_ba_r_obj_s_flag);
+aSTR_DISC_ANIME(cKF_ba_r_obj_w_flag);
+aSTR_DISC_SHADOW(aFLAG_shadow_data, 40.0f);
+cKF_Skeleton_R* aFLAG_skeleton[2] = {&cKF_bs_r_obj_s_flag, &cKF_bs_r_obj_w_flag};
+cKF_Animation_R* aFLAG_anime[2] = {&cKF_ba_r_obj_s_flag, &cKF_ba_r_obj_w_flag};
 alignas(32) u16 aFLAG_blank_palette[16] = {};
 alignas(32) u8 aFLAG_blank_texture[512] = {};
+PC_DATA_OBJECT(aFLAG_blank_palette);
+PC_DATA_OBJECT(aFLAG_blank_texture);
 
 // The island record keeps no named place for the flag's design; it lives in
 // the record's unnamed bytes between the cottage and the island villager.
@@ -196,7 +205,7 @@ void flag_ct(Actor* a, Game_play*) {
     Structure_actor* s = as(a);
     s->season = common_data.time.season;
     cKF_Skeleton_R* skeleton = aFLAG_skeleton[winter(s)];
-    if (skeleton != nullptr && skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
+    skeleton = aSTR_disc_skeleton(skeleton, aSTR_JOINT_MAX);
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, nullptr, &s->work[0].x, &s->morph[0].x);
     if (skeleton != nullptr && aFLAG_anime[winter(s)] != nullptr) {
         cKF_SkeletonInfo_R_init_standard_repeat(&s->keyframe, aFLAG_anime[winter(s)], nullptr);
@@ -217,8 +226,6 @@ int before_draw(Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* arg, s_
     return 1;
 }
 
-Structure_shadow_data kShadow = {0, nullptr, 40.0f, nullptr, nullptr};
-
 void flag_draw(Actor* a, Game_play* play) {
     Structure_actor* s = as(a);
     cKF_Skeleton_R* skeleton = s->keyframe.skeleton;
@@ -236,11 +243,7 @@ void flag_draw(Actor* a, Game_play* play) {
     gfx_buf_append(opa, 0xDB060020u, gfx_addr(aFLAG_palette(d)));
     gfx_buf_append(opa, 0xDB060024u, gfx_addr(texture));
     cKF_Si3_draw_R_SV(&play->game, &s->keyframe, matrices, before_draw, nullptr, s);
-    const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
-    if (kShadow.dl != nullptr && items != nullptr && items->draw_shadow != nullptr) {
-        const bIT_shadow_data shadow = {(s32)kShadow.vtx_num, kShadow.vtx_fix, kShadow.size, kShadow.vtx, kShadow.dl};
-        items->draw_shadow(play, &shadow, 0);
-    }
+    aSTR_draw_shadow(play, aFLAG_shadow_data, 0);
 }
 
 }  // namespace

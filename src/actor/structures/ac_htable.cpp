@@ -1,5 +1,6 @@
 // The harvest festival's dinner tables (see ac_htable.h).
 #include "ac_htable.h"
+#include "ac_structure_data.h"
 
 #include "ac_structure_base.h"
 #include "actors/actor_neighbours.h"
@@ -16,12 +17,19 @@
 #include "pc_data_objects.h"
 #include "player_records/m_pockets.h"
 
-// The three tables' models and shadows come with the game data; until they
-// are in, nothing is drawn.
-// The plain table in each variant until the game data gives their models.
-Gfx* aHTBL_model[3] = {aSTR_shape_model[aSTR_SHAPE_HARVEST_TABLE], aSTR_shape_model[aSTR_SHAPE_HARVEST_TABLE],
-                       aSTR_shape_model[aSTR_SHAPE_HARVEST_TABLE]};
-Gfx* aHTBL_xlu_model[3] = {};
+// The three tables' opaque and translucent models and their shadows come
+// with the game data.
+#define aHTBL_TABLE(t)                          \
+    aSTR_DISC_MODEL(obj_e_htable_##t##_model);  \
+    aSTR_DISC_MODEL(obj_e_htable_##t##_modelT); \
+    aSTR_DISC_SHADOW(aHTBL_shadow_data_##t, 40.0f);
+aHTBL_TABLE(a)
+aHTBL_TABLE(b)
+aHTBL_TABLE(c)
+#undef aHTBL_TABLE
+Gfx* aHTBL_model[3] = {obj_e_htable_a_model, obj_e_htable_b_model, obj_e_htable_c_model};
+Gfx* aHTBL_xlu_model[3] = {obj_e_htable_a_modelT, obj_e_htable_b_modelT, obj_e_htable_c_modelT};
+Structure_shadow_data* const aHTBL_shadow[3] = {&aHTBL_shadow_data_a, &aHTBL_shadow_data_b, &aHTBL_shadow_data_c};
 
 namespace {
 
@@ -156,12 +164,14 @@ void aHTBL_actor_draw(Actor* actor, Game_play* play) {
     if (m == nullptr) return;
     _texture_z_light_fog_prim_npc(graph);
     _texture_z_light_fog_prim_xlu(graph);
+    _texture_z_light_fog_prim_shadow(graph);
     THA_GA* opa = gfx_buf_opaque(graph);
     THA_GA* xlu = gfx_buf_translucent(graph);
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
     gfx_buf_append(xlu, 0xDA380003u, gfx_addr(m));
-    if (aHTBL_model[v] != nullptr) gfx_buf_append(opa, 0xDE000000u, gfx_addr(aHTBL_model[v]));
-    if (aHTBL_xlu_model[v] != nullptr) gfx_buf_append(xlu, 0xDE000000u, gfx_addr(aHTBL_xlu_model[v]));
+    aSTR_call_model(opa, aHTBL_model[v]);
+    aSTR_call_model(xlu, aHTBL_xlu_model[v]);
+    aSTR_draw_shadow(play, *aHTBL_shadow[v], 1);
 }
 
 Actor_profile actor_profile_244 = {

@@ -1,5 +1,6 @@
 // The snow hut: a model without a door animation and one process.
 #include "ac_kamakura.h"
+#include "ac_structure_data.h"
 
 #include "actors/m_clip.h"
 #include "bg_item/bg_item.h"
@@ -12,9 +13,12 @@
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 
-// The plain snow hut until the game data gives its model.
-Gfx* aKKR_model = aSTR_shape_model[aSTR_SHAPE_SNOW_HUT];
-Gfx* aKKR_window_model = nullptr;
+// The hut's model, its window and its shadow come with the game data.
+aSTR_DISC_MODEL(obj_kamakura_model);
+aSTR_DISC_MODEL(obj_kamakura_window_model);
+aSTR_DISC_SHADOW(aKKR_shadow_data, 60.0f);
+Gfx* aKKR_model = obj_kamakura_model;
+Gfx* aKKR_window_model = obj_kamakura_window_model;
 Door_data aKKR_kamakura_enter_data = {31, 4, 0, 0, {160, 0, 300}, 0, 1};
 Structure_family aKKR_family;
 
@@ -27,7 +31,6 @@ const struct mCoBG_unit_offset kGround[9] = {
     {100, {6, 6, 0, 6, 6}, 1}, F(6), {100, {6, 6, 6, 0, 6}, 1},
 };
 #undef F
-Structure_shadow_data kShadow = {0, nullptr, 60.0f, nullptr, nullptr};
 
 s32 lit(Structure_actor*, Game_play*) { return aKKR_night(common_data.time.now_sec); }
 
@@ -76,19 +79,15 @@ void hut_draw(Actor* a, Game_play* play) {
     if (palette != nullptr) gfx_buf_append(opa, 0xDB060020u, gfx_addr(palette));
     gfx_buf_append(opa, 0xE7000000u, 0);
     gfx_buf_append(opa, 0xFB000000u, rgba(rg, rg, b, 0));
-    if (aKKR_model != nullptr) gfx_buf_append(opa, 0xDE000000u, gfx_addr(aKKR_model));
+    aSTR_call_model(opa, aKKR_model);
     _texture_z_light_fog_prim_xlu(graph);
     THA_GA* xlu = gfx_buf_translucent(graph);
     gfx_buf_append(xlu, 0xDA380003u, gfx_addr(m));
     const bool on = l > 0.0f;
     gfx_buf_append(xlu, 0xFA000000u | (on ? (u32)(120.0f * l + 0.5f) : 0u), on ? rgba(255, 255, 150, 0) : 0u);
-    if (aKKR_window_model != nullptr) gfx_buf_append(xlu, 0xDE000000u, gfx_addr(aKKR_window_model));
+    aSTR_call_model(xlu, aKKR_window_model);
     _texture_z_light_fog_prim_shadow(graph);
-    const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
-    if (kShadow.dl != nullptr && items != nullptr && items->draw_shadow != nullptr) {
-        const bIT_shadow_data shadow = {(s32)kShadow.vtx_num, kShadow.vtx_fix, kShadow.size, kShadow.vtx, kShadow.dl};
-        items->draw_shadow(play, &shadow, 0);
-    }
+    aSTR_draw_shadow(play, aKKR_shadow_data, 0);
 }
 
 const bool ready = [] {
@@ -105,7 +104,7 @@ const bool ready = [] {
     f.door_item = 0xF11A;
     f.entry_door = &aKKR_kamakura_enter_data;
     f.pal_no = 67;
-    f.shadow = &kShadow;
+    f.shadow = &aKKR_shadow_data;
     return true;
 }();
 

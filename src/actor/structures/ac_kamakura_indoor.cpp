@@ -1,5 +1,6 @@
 // The snow hut's room.
 #include "ac_kamakura_indoor.h"
+#include "ac_structure_data.h"
 
 #include "actors/m_clip.h"
 #include "effect/ef_effect_control.h"
@@ -13,11 +14,21 @@
 
 #include <cmath>
 
-Gfx* aKI_room_model = nullptr;
-Gfx* aKI_room_model_xlu = nullptr;
-Gfx* aKI_ring_model = nullptr;
-const void* aKI_fire_texture[3] = {};
-const void* aKI_wall_texture[2] = {};
+// The room's models, the halo and the room's flame and wall textures come
+// with the game data.
+aSTR_DISC_MODEL(rom_kamakura_model);
+aSTR_DISC_MODEL(rom_kamakura_modelT);
+aSTR_DISC_MODEL(rom_kamakura_ring_modelT);
+aSTR_DISC_TEXTURE(rom_kamakura_fire1_rgb_i4);
+aSTR_DISC_TEXTURE(rom_kamakura_fire2_rgb_i4);
+aSTR_DISC_TEXTURE(rom_kamakura_fire3_rgb_i4);
+aSTR_DISC_TEXTURE(rom_kamakura_a1);
+aSTR_DISC_TEXTURE(rom_kamakura_a2_rgb_ci4);
+Gfx* aKI_room_model = rom_kamakura_model;
+Gfx* aKI_room_model_xlu = rom_kamakura_modelT;
+Gfx* aKI_ring_model = rom_kamakura_ring_modelT;
+const void* aKI_fire_texture[3] = {rom_kamakura_fire1_rgb_i4, rom_kamakura_fire2_rgb_i4, rom_kamakura_fire3_rgb_i4};
+const void* aKI_wall_texture[2] = {rom_kamakura_a1, rom_kamakura_a2_rgb_ci4};
 
 namespace {
 
@@ -105,9 +116,12 @@ void ki_draw(Actor* a, Game_play* play) {
     gfx_buf_append(xlu, 0xDB060020u, gfx_addr(colours[0]));
     gfx_buf_append(xlu, 0xDB060028u, gfx_addr(k->flame[1].texture));
     gfx_buf_append(xlu, 0xDB060030u, gfx_addr(colours[1]));
-    if (aKI_room_model_xlu != nullptr) gfx_buf_append(xlu, 0xDE000000u, gfx_addr(aKI_room_model_xlu));
+    // The fire's two tiles scroll against each other.
+    const s32 f = (s32)frame;
+    gfx_buf_append(xlu, 0xDB060034u, gfx_addr(two_tex_scroll(graph, 0, -f, 0, 32, 16, 1, f, 2 * f, 32, 16)));
+    aSTR_call_model(xlu, aKI_room_model_xlu);
     gfx_buf_append(bg, 0xDB06002Cu, gfx_addr(aKI_wall_texture[(frame / 6) & 1]));
-    if (aKI_room_model != nullptr) gfx_buf_append(bg, 0xDE000000u, gfx_addr(aKI_room_model));
+    aSTR_call_model(bg, aKI_room_model);
     // The halos face the camera.
     for (s32 i = 0; i < 2; i++) {
         Matrix_push();
@@ -121,7 +135,7 @@ void ki_draw(Actor* a, Game_play* play) {
         gfx_buf_append(xlu, 0xDA380003u, gfx_addr(hm));
         if (play->billboard_mtx != nullptr) gfx_buf_append(xlu, 0xDA380001u, gfx_addr(play->billboard_mtx));
         gfx_buf_append(xlu, 0xFA0000FFu, rgba(k->halo[i].r, k->halo[i].g, k->halo[i].b, k->halo[i].a));
-        if (aKI_ring_model != nullptr) gfx_buf_append(xlu, 0xDE000000u, gfx_addr(aKI_ring_model));
+        aSTR_call_model(xlu, aKI_ring_model);
     }
 }
 

@@ -1,5 +1,6 @@
 // The moving test platform.
 #include "ac_mbg.h"
+#include "ac_structure_data.h"
 
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
@@ -8,7 +9,9 @@
 
 #include <cmath>
 
-Gfx* aMBG_model = nullptr;
+// The platform's model comes with the game data.
+aSTR_DISC_MODEL(obj_mbg_model);
+Gfx* aMBG_model = obj_mbg_model;
 
 namespace {
 
@@ -43,7 +46,7 @@ void mbg_draw(Actor* a, Game_play* play) {
     TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
     if (mtx == nullptr) return;
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(mtx));
-    if (aMBG_model != nullptr) gfx_buf_append(opa, 0xDE000000u, gfx_addr(aMBG_model));
+    aSTR_call_model(opa, aMBG_model);
 }
 
 }  // namespace

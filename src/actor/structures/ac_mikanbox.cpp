@@ -6,6 +6,7 @@
 #include "ac_mikanbox.h"
 
 #include "ac_structure_base.h"
+#include "ac_structure_data.h"
 
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
@@ -34,9 +35,13 @@
 
 #include <cstring>
 
-// The plain crate until the game data gives its model.
-Gfx* aMIK_model = aSTR_shape_model[aSTR_SHAPE_MIKAN_BOX];
-Gfx* aMIK_notice_model[2] = {nullptr, nullptr};
+// The crate's model and the two models of the closing notice come with the
+// game data.
+aSTR_DISC_MODEL(obj_mikanbox_model);
+aSTR_DISC_MODEL(obj_mikanbox_notice1_model);
+aSTR_DISC_MODEL(obj_mikanbox_notice2_model);
+Gfx* aMIK_model = obj_mikanbox_model;
+Gfx* aMIK_notice_model[2] = {obj_mikanbox_notice1_model, obj_mikanbox_notice2_model};
 
 const u8 aMKBC_page_table[16] = {0, 2, 4, 7, 12, 19, 25, 28, 33, 39, 46, 49, 52, 59, 66, 68};
 const u8 aMKBC_index_line_table[18] = {2, 4, 7, 12, 15, 19, 22, 25, 28, 33, 39, 46, 49, 52, 57, 59, 62, 66};
@@ -419,12 +424,12 @@ void copyright_draw(Game_play* play) {
     mFont_SetMatrix(graph, 1);
     gfx_buf_append(font, 0xE7000000u, 0);
     gfx_buf_append(font, 0xFA000000u, 0xFFFFFF00ull | area[aNMB_AREA_ALPHA]);
-    if (aMIK_notice_model[0] != nullptr) gfx_buf_append(font, 0xDE000000u, gfx_addr(aMIK_notice_model[0]));
+    aSTR_call_model(font, aMIK_notice_model[0]);
     Matrix_push();
     Matrix_translate(0.0f, -900.0f, 0.0f, 1);
     if (TarnMtx* m = _Matrix_to_Mtx_new(graph)) {
         gfx_buf_append(font, 0xDA380003u, gfx_addr(m));
-        if (aMIK_notice_model[1] != nullptr) gfx_buf_append(font, 0xDE000000u, gfx_addr(aMIK_notice_model[1]));
+        aSTR_call_model(font, aMIK_notice_model[1]);
     }
     Matrix_pull();
     mFont_UnSetMatrix(graph, 1);
@@ -441,7 +446,7 @@ void stage_draw(Actor*, Game_play* play) {
         gfx_buf_append(opa, 0xCE000000u, 127);
         gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
         gfx_buf_append(opa, 0xDB060020u, gfx_addr(pal));
-        if (aMIK_model != nullptr) gfx_buf_append(opa, 0xDE000000u, gfx_addr(aMIK_model));
+        aSTR_call_model(opa, aMIK_model);
         gfx_buf_append(opa, 0xD5000000u | (2u << 16), 0);
         gfx_buf_append(opa, 0xCE000000u, 144);
     }

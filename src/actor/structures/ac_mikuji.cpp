@@ -1,6 +1,7 @@
 // The fortune stand: raised ground, the block rule and one model that
 // carries its own palettes.
 #include "ac_mikuji.h"
+#include "ac_structure_data.h"
 
 #include "ac_event_structure.h"
 #include "ac_structure_base.h"
@@ -11,8 +12,10 @@
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 
-// The plain fortune stand until the game data gives its model.
-Gfx* aMKJ_model = aSTR_shape_model[aSTR_SHAPE_FORTUNE];
+// The stand's model and shadow come with the game data.
+aSTR_DISC_MODEL(obj_e_mikuji_model);
+aSTR_DISC_SHADOW(aMKJ_shadow_data, 40.0f);
+Gfx* aMKJ_model = obj_e_mikuji_model;
 
 namespace {
 
@@ -23,7 +26,6 @@ const struct mCoBG_unit_offset kGround[4] = {
     {100, {2, 0, 2, 2, 2}, 1}, {100, {6, 6, 6, 6, 0}, 1},
     {100, {2, 2, 0, 2, 2}, 1}, {100, {2, 2, 2, 0, 2}, 1},
 };
-Structure_shadow_data kShadow = {0, nullptr, 40.0f, nullptr, nullptr};
 
 const Structure_family& family() {
     static const Structure_family f = [] {
@@ -52,8 +54,8 @@ void mik_draw(Actor*, Game_play* play) {
     if (opa == nullptr || m == nullptr) return;
     _texture_z_light_fog_prim_npc(graph);
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
-    if (aMKJ_model != nullptr) gfx_buf_append(opa, 0xDE000000u, gfx_addr(aMKJ_model));
-    aSTR_draw_shadow(play, kShadow, 0);
+    aSTR_call_model(opa, aMKJ_model);
+    aSTR_draw_shadow(play, aMKJ_shadow_data, 0);
 }
 void none(Actor*, Game_play*) {}
 

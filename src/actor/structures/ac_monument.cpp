@@ -3,10 +3,12 @@
 #include "ac_monument.h"
 
 #include "ac_structure_base.h"
+#include "ac_structure_data.h"
 
 #include "actors/m_clip.h"
 #include "bg_item/bg_item.h"
 #include "camera_events/m_event.h"
+#include "field/m_field_info.h"
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_kankyo.h"
@@ -20,19 +22,72 @@
 #include <cmath>
 #include <cstring>
 
-// Every monument, summer and winter, wears the plain monument shape until
-// the game data gives the skeletons and models of its kinds.
-#define aMNM_SKELETON &aSTR_shape_skeleton[aSTR_SHAPE_MONUMENT]
-#define aMNM_MODEL aSTR_shape_model[aSTR_SHAPE_MONUMENT]
-cKF_Skeleton_R* aMNM_skeleton[2][4] = {{aMNM_SKELETON, aMNM_SKELETON, aMNM_SKELETON, aMNM_SKELETON},
-                                       {aMNM_SKELETON, aMNM_SKELETON, aMNM_SKELETON, aMNM_SKELETON}};
-cKF_Animation_R* aMNM_anime[2][4] = {};
-Gfx* aMNM_model[2][11] = {{aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL,
-                           aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL},
-                          {aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL,
-                           aMNM_MODEL, aMNM_MODEL, aMNM_MODEL, aMNM_MODEL}};
-#undef aMNM_MODEL
-#undef aMNM_SKELETON
+// The monuments' skeletons and animations (the clock, windmill, flower
+// clock and wind turbine, summer and winter), the model kinds' lists (one
+// for every season for the three laid with the ground), the fountain's
+// moving water and each kind's shadow come with the game data.
+#define aMNM_SKELETON_KIND(season, name)                 \
+    aSTR_DISC_SKELETON(cKF_bs_r_obj_##season##_mnm_##name); \
+    aSTR_DISC_ANIME(cKF_ba_r_obj_##season##_mnm_##name);
+#define aMNM_SEASONS(X, name) X(s, name) X(w, name)
+aMNM_SEASONS(aMNM_SKELETON_KIND, clock)
+aMNM_SEASONS(aMNM_SKELETON_KIND, windmill)
+aMNM_SEASONS(aMNM_SKELETON_KIND, flowerclock)
+aMNM_SEASONS(aMNM_SKELETON_KIND, turbine)
+#define aMNM_MODEL_KIND(season, name) aSTR_DISC_MODEL(obj_##season##_mnm_##name##_model);
+aMNM_SEASONS(aMNM_MODEL_KIND, gaslight)
+aMNM_SEASONS(aMNM_MODEL_KIND, pipes)
+aMNM_SEASONS(aMNM_MODEL_KIND, stones)
+aMNM_SEASONS(aMNM_MODEL_KIND, egg)
+aMNM_SEASONS(aMNM_MODEL_KIND, mushroom)
+aMNM_SEASONS(aMNM_MODEL_KIND, sign)
+aMNM_SEASONS(aMNM_MODEL_KIND, well)
+aMNM_SEASONS(aMNM_MODEL_KIND, fountain)
+aSTR_DISC_MODEL(obj_mnm_heliport_model);
+aSTR_DISC_MODEL(obj_mnm_footprints_model);
+aSTR_DISC_MODEL(obj_mnm_ground_drawing_model);
+aSTR_DISC_EVW(obj_s_mnm_fountain_evw_anime);
+aSTR_DISC_EVW(obj_w_mnm_fountain_evw_anime);
+#undef aMNM_MODEL_KIND
+#undef aMNM_SEASONS
+#undef aMNM_SKELETON_KIND
+aSTR_DISC_SHADOW(aMNM_shadow_data_clock, 60.0f);
+aSTR_DISC_SHADOW(aMNM_shadow_data_gaslight, 60.0f);
+aSTR_DISC_SHADOW(aMNM_shadow_data_windmill, 60.0f);
+aSTR_DISC_SHADOW(aMNM_shadow_data_flowerclock, 60.0f);
+aSTR_DISC_SHADOW(aMNM_shadow_data_turbine, 60.0f);
+aSTR_DISC_SHADOW(aMNM_shadow_data_pipes, 60.0f);
+aSTR_DISC_SHADOW(aMNM_shadow_data_stones, 60.0f);
+aSTR_DISC_SHADOW(aMNM_shadow_data_egg, 60.0f);
+aSTR_DISC_SHADOW(aMNM_shadow_data_mushroom, 60.0f);
+aSTR_DISC_SHADOW(aMNM_shadow_data_sign, 60.0f);
+aSTR_DISC_SHADOW(aMNM_shadow_data_well, 60.0f);
+aSTR_DISC_SHADOW(aMNM_shadow_data_fountain, 60.0f);
+
+cKF_Skeleton_R* aMNM_skeleton[2][4] = {
+    {&cKF_bs_r_obj_s_mnm_clock, &cKF_bs_r_obj_s_mnm_windmill, &cKF_bs_r_obj_s_mnm_flowerclock,
+     &cKF_bs_r_obj_s_mnm_turbine},
+    {&cKF_bs_r_obj_w_mnm_clock, &cKF_bs_r_obj_w_mnm_windmill, &cKF_bs_r_obj_w_mnm_flowerclock,
+     &cKF_bs_r_obj_w_mnm_turbine}};
+cKF_Animation_R* aMNM_anime[2][4] = {
+    {&cKF_ba_r_obj_s_mnm_clock, &cKF_ba_r_obj_s_mnm_windmill, &cKF_ba_r_obj_s_mnm_flowerclock,
+     &cKF_ba_r_obj_s_mnm_turbine},
+    {&cKF_ba_r_obj_w_mnm_clock, &cKF_ba_r_obj_w_mnm_windmill, &cKF_ba_r_obj_w_mnm_flowerclock,
+     &cKF_ba_r_obj_w_mnm_turbine}};
+Gfx* aMNM_model[2][11] = {
+    {obj_s_mnm_gaslight_model, obj_mnm_heliport_model, obj_s_mnm_pipes_model, obj_s_mnm_stones_model,
+     obj_s_mnm_egg_model, obj_mnm_footprints_model, obj_mnm_ground_drawing_model, obj_s_mnm_mushroom_model,
+     obj_s_mnm_sign_model, obj_s_mnm_well_model, obj_s_mnm_fountain_model},
+    {obj_w_mnm_gaslight_model, obj_mnm_heliport_model, obj_w_mnm_pipes_model, obj_w_mnm_stones_model,
+     obj_w_mnm_egg_model, obj_mnm_footprints_model, obj_mnm_ground_drawing_model, obj_w_mnm_mushroom_model,
+     obj_w_mnm_sign_model, obj_w_mnm_well_model, obj_w_mnm_fountain_model}};
+const Evw_Anime* aMNM_fountain_anime[2] = {obj_s_mnm_fountain_evw_anime, obj_w_mnm_fountain_evw_anime};
+Structure_shadow_data* const aMNM_shadow[aMNM_KINDS] = {
+    &aMNM_shadow_data_clock,    &aMNM_shadow_data_gaslight, &aMNM_shadow_data_windmill, &aMNM_shadow_data_flowerclock,
+    nullptr,                    &aMNM_shadow_data_turbine,  &aMNM_shadow_data_pipes,    &aMNM_shadow_data_stones,
+    &aMNM_shadow_data_egg,      nullptr,                    nullptr,                    &aMNM_shadow_data_mushroom,
+    &aMNM_shadow_data_sign,     &aMNM_shadow_data_well,     &aMNM_shadow_data_fountain,
+};
 
 namespace {
 
@@ -93,7 +148,6 @@ const struct mCoBG_unit_offset* const kGround[aMNM_KINDS] = {
     kClock, kClock, kWindmill, kFlowerClock, nullptr, kTurbine, kPipes, kStones,
     kEgg,   nullptr, nullptr,  kMushroom,    kSign,   kWell,    kFountain,
 };
-Structure_shadow_data kShadow = {0, nullptr, 60.0f, nullptr, nullptr};
 
 s32 kind_of(const Structure_actor* s) {
     const s32 k = s->action;
@@ -101,7 +155,7 @@ s32 kind_of(const Structure_actor* s) {
 }
 
 void shadow(Game_play* play, s32 kind) {
-    if (kGround[kind] != nullptr) aSTR_draw_shadow(play, kShadow, 0);
+    if (aMNM_shadow[kind] != nullptr) aSTR_draw_shadow(play, *aMNM_shadow[kind], 0);
 }
 
 // A chance of one in 64 that a helicopter is heard over the heliport.
@@ -220,11 +274,18 @@ void draw_only_model(Actor* a, Game_play* play) {
                 LightsN_disp(lights, graph);
             }
         }
+        if (kind == aMNM_FOUNTAIN) aSTR_evw_set(play, aMNM_fountain_anime[winter(s)]);
         _texture_z_light_fog_prim_npc(graph);
         THA_GA* buf = kGroundList[kind] ? gfx_buf_bg(graph) : gfx_buf_opaque(graph);
         Gfx* model = aMNM_model[kGroundList[kind] ? 0 : winter(s)][kModelIndex[kind]];
         gfx_buf_append(buf, 0xDA380003u, gfx_addr(m));
-        if (model != nullptr) gfx_buf_append(buf, 0xDE000000u, gfx_addr(model));
+        if (kind == aMNM_SIGN || kind == aMNM_WELL) {
+            // The sign and the well take the field's tenth palette, as the
+            // shrine's leaves do.
+            u16** pal = mFI_GetFieldPal();
+            if (pal != nullptr && pal[9] != nullptr) gfx_buf_append(buf, 0xDB060024u, gfx_addr(pal[9]));
+        }
+        aSTR_call_model(buf, model);
     }
     shadow(play, kind);
 }
@@ -239,7 +300,7 @@ void monument_ct(Actor* a, Game_play*) {
     if (aMNM_has_skeleton(s->action)) {
         cKF_Skeleton_R* skeleton = aMNM_skeleton[winter(s)][s->ivalue2];
         cKF_Animation_R* anime = aMNM_anime[winter(s)][s->ivalue2];
-        if (skeleton != nullptr && skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
+        skeleton = aSTR_disc_skeleton(skeleton, aSTR_JOINT_MAX);
         cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, anime, &s->work[0].x, &s->morph[0].x);
         cKF_SkeletonInfo_R_init(&s->keyframe, s->keyframe.skeleton, anime, 1.0f,
                                 anime != nullptr ? (f32)anime->frames : 1.0f, 1.0f, 0.5f, 0.0f,

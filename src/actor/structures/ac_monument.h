@@ -5,17 +5,19 @@
 // a helicopter heard.
 #pragma once
 #include "ac_structure.h"
+#include "graphics/evw_anime.h"
 
 #define aMNM_PROFILE 258
 enum : u16 { aMNM_ITEM = 0x5853, aMNM_DOOR_ITEM = 0xF13B, aMNM_KINDS = 15 };
 enum {
     aMNM_CLOCK = 0, aMNM_GASLIGHT = 1, aMNM_WINDMILL = 2, aMNM_FLOWERCLOCK = 3, aMNM_HELIPORT = 4,
-    aMNM_TURBINE = 5, aMNM_FOUNTAIN = 14,
+    aMNM_TURBINE = 5, aMNM_SIGN = 12, aMNM_WELL = 13, aMNM_FOUNTAIN = 14,
 };
 
 extern cKF_Skeleton_R* aMNM_skeleton[2][4];  // by season set and skeleton model index
 extern cKF_Animation_R* aMNM_anime[2][4];
 extern Gfx* aMNM_model[2][11];                // by season set and model index
+extern const Evw_Anime* aMNM_fountain_anime[2];  // the fountain's moving water, by season set
 
 // The kind of a monument item (0-14), or -1 for another item.
 s32 aMNM_kind(u16 item);

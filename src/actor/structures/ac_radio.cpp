@@ -1,6 +1,7 @@
 // The radio and the reserved sites: each draws one model and keeps a small
 // process; the radio lives only while the player is in its block.
 #include "ac_radio.h"
+#include "ac_structure_data.h"
 
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
@@ -23,20 +24,23 @@
 #include <cstring>
 #include "player_records/m_shop_types.h"
 
-// The plain radio and reserved site, summer and winter, and the site's
-// notice, until the game data gives their models (nothing is drawn while a
-// shape is unfilled).
-Gfx* aRAD_model = aSTR_shape_model[aSTR_SHAPE_RADIO];
-Gfx* aRSV_model[2] = {aSTR_shape_model[aSTR_SHAPE_RESERVE], aSTR_shape_model[aSTR_SHAPE_RESERVE]};
-Gfx* aRSV_attention_model[2] = {aSTR_shape_model[aSTR_SHAPE_NOTICE], aSTR_shape_model[aSTR_SHAPE_NOTICE]};
+// The radio's model, the reserved site's in summer and winter and the
+// site's notice, and their shadows come with the game data.
+aSTR_DISC_MODEL(radio_DL_model);
+aSTR_DISC_MODEL(reserve_DL_model);
+aSTR_DISC_MODEL(reserve_winter_DL_model);
+aSTR_DISC_MODEL(obj_s_attentionT_model);
+aSTR_DISC_MODEL(obj_w_attentionT_model);
+aSTR_DISC_SHADOW(aRAD_shadow_data, 30.0f);
+aSTR_DISC_SHADOW(aRSV_shadow_data, 40.0f);
+aSTR_DISC_SHADOW(aRSV_kappa_shadow_data, 40.0f);
+Gfx* aRAD_model = radio_DL_model;
+Gfx* aRSV_model[2] = {reserve_DL_model, reserve_winter_DL_model};
+Gfx* aRSV_attention_model[2] = {obj_s_attentionT_model, obj_w_attentionT_model};
 
 namespace {
 
 Structure_actor* as(Actor* a) { return reinterpret_cast<Structure_actor*>(a); }
-
-Structure_shadow_data radio_shadow = {0, nullptr, 30.0f, nullptr, nullptr};
-Structure_shadow_data site_shadow = {0, nullptr, 40.0f, nullptr, nullptr};
-Structure_shadow_data kappa_shadow = {0, nullptr, 40.0f, nullptr, nullptr};
 
 void draw_model(Game_play* play, s16 pal_no, Gfx* model, const Structure_shadow_data* shadow, s32 shadow_flag) {
     Graph* graph = play->game.graph;
@@ -47,7 +51,7 @@ void draw_model(Game_play* play, s16 pal_no, Gfx* model, const Structure_shadow_
     _texture_z_light_fog_prim_npc(graph);
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
     gfx_buf_append(opa, 0xDB060020u, gfx_addr(pal));
-    if (model != nullptr) gfx_buf_append(opa, 0xDE000000u, gfx_addr(model));
+    aSTR_call_model(opa, model);
     aSTR_draw_shadow(play, *shadow, shadow_flag);
 }
 
@@ -98,7 +102,7 @@ const Structure_family& radio_family() {
 }
 
 void radio_init(Actor* a, Game_play* play) { aSTR_base_init(as(a), play, &radio_family(), radio_move); }
-void radio_draw(Actor*, Game_play* play) { draw_model(play, aRAD_PAL, aRAD_model, &radio_shadow, 0); }
+void radio_draw(Actor*, Game_play* play) { draw_model(play, aRAD_PAL, aRAD_model, &aRAD_shadow_data, 0); }
 void none(Actor*, Game_play*) {}
 
 // ---- reserved sites ----
@@ -154,8 +158,8 @@ void site_init(Actor* a, Game_play* play) { aSTR_base_init(as(a), play, &site_fa
 void site_draw(Actor* a, Game_play* play) {
     const Structure_actor* s = as(a);
     const s32 winter = s->season == 3 ? 1 : 0;
-    if (s->ivalue2 == 66) draw_model(play, aRSV_PAL, aRSV_attention_model[winter], &kappa_shadow, 1);
-    else draw_model(play, aRSV_PAL, aRSV_model[winter], &site_shadow, 0);
+    if (s->ivalue2 == 66) draw_model(play, aRSV_PAL, aRSV_attention_model[winter], &aRSV_kappa_shadow_data, 1);
+    else draw_model(play, aRSV_PAL, aRSV_model[winter], &aRSV_shadow_data, 0);
 }
 
 }  // namespace

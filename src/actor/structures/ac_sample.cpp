@@ -1,18 +1,25 @@
 // The sample actor: skeleton, collision, a two-mode main function, a talk
 // demo and a draw that sets the face texture and palette.
 #include "ac_sample.h"
+#include "ac_structure_data.h"
 
+#include "actor/field_actors/ac_haniwa.h"
 #include "camera_events/m_demo.h"
+#include "frame/data_objects.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "graphics/m_rcp.h"
 #include "message/m_msg.h"
 #include "services/m_lib.h"
 
-cKF_Skeleton_R* aSMP_skeleton = nullptr;
-cKF_Animation_R* aSMP_anime = nullptr;
-u8* aSMP_face_tex = nullptr;
-u16* aSMP_face_pal = nullptr;
+// The clay figure the sample stands as: the figure's skeleton, its dance,
+// its face texture and palette, all filled by the game data.
+extern cKF_Animation_R cKF_ba_r_hnw_move;
+extern u8 hnw_tmem_txt[2048];
+cKF_Skeleton_R* aSMP_skeleton = &cKF_bs_r_hnw;
+cKF_Animation_R* aSMP_anime = &cKF_ba_r_hnw_move;
+u8* aSMP_face_tex = hnw_tmem_txt;
+u16* aSMP_face_pal = reinterpret_cast<u16*>(hnw_face);
 
 const ClObjPipeData aSMP_pipe_data = {{0x39, 0x20, 0x01}, 0x01, {30, 60, 0, {0, 0, 0}}};
 
@@ -70,7 +77,7 @@ void (*const kMain[2])(Sample_actor*, Game_play*) = {main_wait, main_talk};
 void sample_ct(Actor* a, Game_play* play) {
     Sample_actor* s = as(a);
     cKF_Skeleton_R* skeleton = aSMP_skeleton;
-    if (skeleton != nullptr && skeleton->num_joints > aSMP_JOINT_MAX) skeleton = nullptr;
+    skeleton = aSTR_disc_skeleton(skeleton, aSMP_JOINT_MAX);
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, aSMP_anime, &s->work[0].x, &s->morph[0].x);
     if (skeleton != nullptr && aSMP_anime != nullptr) {
         cKF_SkeletonInfo_R_init_standard_stop(&s->keyframe, aSMP_anime, nullptr);

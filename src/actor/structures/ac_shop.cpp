@@ -17,6 +17,8 @@
 #include "player_records/m_shop.h"
 #include "player_records/m_shop_calendar.h"
 #include "services/m_lib.h"
+#include "ac_structure_data.h"
+#include "graphics/m_disc_store.h"
 #include "pc_data_objects.h"
 
 s32 (*aSHOP_shop_state)(void) = mSP_ShopOpen;
@@ -107,11 +109,29 @@ const u8 kShadowSmall[8] = {1, 0, 1, 0, 1, 0, 0, 1};
 const u8 kShadowConveni[12] = {1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 1, 0};
 const u8 kShadowSuper[8] = {1, 0, 0, 1, 1, 0, 1, 0};
 const u8 kShadowDepart[12] = {0, 1, 1, 0, 1, 0, 1, 0, 0, 1, 1, 0};
-Structure_shadow_data kShadow[aSHOP_SIZE_NUM] = {
-    {8, kShadowSmall, 60.0f, nullptr, nullptr},
-    {12, kShadowConveni, 60.0f, nullptr, nullptr},
-    {8, kShadowSuper, 60.0f, nullptr, nullptr},
-    {12, kShadowDepart, 60.0f, nullptr, nullptr},
+}  // namespace
+
+// The shadows' vertices and lists, as many vertices as each shadow moves.
+alignas(16) Vtx obj_shop1_shadow_v[8];
+alignas(16) Vtx obj_shop2_shadow_v[12];
+alignas(16) Vtx obj_shop3_shadow_v[8];
+alignas(16) Vtx obj_shop4_shadow_v[12];
+PC_DATA_OBJECT(obj_shop1_shadow_v);
+PC_DATA_OBJECT(obj_shop2_shadow_v);
+PC_DATA_OBJECT(obj_shop3_shadow_v);
+PC_DATA_OBJECT(obj_shop4_shadow_v);
+aSTR_DISC_MODEL(obj_shop1_shadowT_model);
+aSTR_DISC_MODEL(obj_shop2_shadowT_model);
+aSTR_DISC_MODEL(obj_shop3_shadowT_model);
+aSTR_DISC_MODEL(obj_shop4_shadowT_model);
+
+namespace {
+
+const Structure_shadow_data kShadow[aSHOP_SIZE_NUM] = {
+    {8, kShadowSmall, 60.0f, obj_shop1_shadow_v, obj_shop1_shadowT_model},
+    {12, kShadowConveni, 60.0f, obj_shop2_shadow_v, obj_shop2_shadowT_model},
+    {8, kShadowSuper, 60.0f, obj_shop3_shadow_v, obj_shop3_shadowT_model},
+    {12, kShadowDepart, 60.0f, obj_shop4_shadow_v, obj_shop4_shadowT_model},
 };
 
 aSTR_door_row door_rows[aSHOP_SIZE_NUM][aSTR_ACTION_DOOR7_NUM];
@@ -420,7 +440,7 @@ void shop_draw_after(Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* ar
     }
     gfx_buf_append(buf, 0xDA380003u, gfx_addr(m));
     Gfx* window = f->window_model[s->season == 3 ? 1 : 0];
-    if (window != nullptr) gfx_buf_append(buf, 0xDE000000u, gfx_addr(window));
+    if (disc_list_fits(window)) gfx_buf_append(buf, 0xDE000000u, gfx_addr(window));
 }
 
 void shop_draw(Actor* a, Game_play* play) {
@@ -441,34 +461,28 @@ void shop_draw(Actor* a, Game_play* play) {
     DrawContext context = {s, play};
     cKF_Si3_draw_R_SV(&play->game, &s->keyframe, matrices, shop_draw_before, shop_draw_after, &context);
     if (aSHOP_size_of(s) != aSHOP_SIZE_SMALL) _texture_z_light_fog_prim_shadow(graph);
-    const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
-    if (f->shadow != nullptr && items != nullptr && items->draw_shadow != nullptr) {
-        const bIT_shadow_data shadow = {(s32)f->shadow->vtx_num, f->shadow->vtx_fix, f->shadow->size, f->shadow->vtx,
-                                        f->shadow->dl};
-        items->draw_shadow(play, &shadow, f->shadow_flag);
-    }
+    if (f->shadow != nullptr) aSTR_draw_shadow(play, *f->shadow, f->shadow_flag);
 }
 
 }  // namespace
 
 Structure_family aSHOP_family[aSHOP_SIZE_NUM];
 
-// The four shops' skeletons, summer and winter, come with the game data;
-// until then each wears the plain shop shape's joint table, which the data
-// writes over with its own.
-#define aSHOP_SKELETON(n)                                                                  \
-    cKF_Skeleton_R cKF_bs_r_obj_s_shop##n = {0, 0, aSTR_shape_joints[aSTR_SHAPE_SHOP]}; \
-    cKF_Skeleton_R cKF_bs_r_obj_w_shop##n = {0, 0, aSTR_shape_joints[aSTR_SHAPE_SHOP]};
-aSHOP_SKELETON(1) aSHOP_SKELETON(2) aSHOP_SKELETON(3) aSHOP_SKELETON(4)
-#undef aSHOP_SKELETON
-PC_DATA_OBJECT(cKF_bs_r_obj_s_shop1);
-PC_DATA_OBJECT(cKF_bs_r_obj_w_shop1);
-PC_DATA_OBJECT(cKF_bs_r_obj_s_shop2);
-PC_DATA_OBJECT(cKF_bs_r_obj_w_shop2);
-PC_DATA_OBJECT(cKF_bs_r_obj_s_shop3);
-PC_DATA_OBJECT(cKF_bs_r_obj_w_shop3);
-PC_DATA_OBJECT(cKF_bs_r_obj_s_shop4);
-PC_DATA_OBJECT(cKF_bs_r_obj_w_shop4);
+// The four shops' skeletons, door animations and window models, summer and
+// winter, come with the game data.
+#define aSHOP_MODELS(season, n)                           \
+    aSTR_DISC_SKELETON(cKF_bs_r_obj_##season##_shop##n); \
+    aSTR_DISC_ANIME(cKF_ba_r_obj_##season##_shop##n);    \
+    aSTR_DISC_MODEL(obj_##season##_shop##n##_window_model);
+aSHOP_MODELS(s, 1)
+aSHOP_MODELS(w, 1)
+aSHOP_MODELS(s, 2)
+aSHOP_MODELS(w, 2)
+aSHOP_MODELS(s, 3)
+aSHOP_MODELS(w, 3)
+aSHOP_MODELS(s, 4)
+aSHOP_MODELS(w, 4)
+#undef aSHOP_MODELS
 
 namespace {
 const bool families_ready = [] {
@@ -477,10 +491,21 @@ const bool families_ready = [] {
                                                             {&cKF_bs_r_obj_s_shop2, &cKF_bs_r_obj_w_shop2},
                                                             {&cKF_bs_r_obj_s_shop3, &cKF_bs_r_obj_w_shop3},
                                                             {&cKF_bs_r_obj_s_shop4, &cKF_bs_r_obj_w_shop4}};
+    cKF_Animation_R* const doors[aSHOP_SIZE_NUM][2] = {{&cKF_ba_r_obj_s_shop1, &cKF_ba_r_obj_w_shop1},
+                                                        {&cKF_ba_r_obj_s_shop2, &cKF_ba_r_obj_w_shop2},
+                                                        {&cKF_ba_r_obj_s_shop3, &cKF_ba_r_obj_w_shop3},
+                                                        {&cKF_ba_r_obj_s_shop4, &cKF_ba_r_obj_w_shop4}};
+    Gfx* const windows[aSHOP_SIZE_NUM][2] = {{obj_s_shop1_window_model, obj_w_shop1_window_model},
+                                             {obj_s_shop2_window_model, obj_w_shop2_window_model},
+                                             {obj_s_shop3_window_model, obj_w_shop3_window_model},
+                                             {obj_s_shop4_window_model, obj_w_shop4_window_model}};
     for (s32 k = 0; k < aSHOP_SIZE_NUM; k++) {
         aSHOP_family[k] = init.families[k];
-        aSHOP_family[k].skeleton[0] = skeletons[k][0];
-        aSHOP_family[k].skeleton[1] = skeletons[k][1];
+        for (s32 w = 0; w < 2; w++) {
+            aSHOP_family[k].skeleton[w] = skeletons[k][w];
+            aSHOP_family[k].door_anime[w] = doors[k][w];
+            aSHOP_family[k].window_model[w] = windows[k][w];
+        }
     }
     return true;
 }();

@@ -2,6 +2,7 @@
 // two texture buffers: a change loads the one not drawn and then switches,
 // so the frame being drawn always reads a complete texture.
 #include "actor/structures/ac_shop_indoor.h"
+#include "actor/structures/ac_structure_data.h"
 
 #include "actors/m_clip.h"
 #include "frame/brevik.h"
@@ -30,9 +31,35 @@ Actor_profile actor_profile_51 = {aSI_PROFILE_ID,
                                   nullptr};
 extern Actor_profile Shop_Indoor_Profile __attribute__((alias("actor_profile_51")));
 
-aSI_model aSI_wall_model[aSI_KIND_NUM];
-aSI_model aSI_floor_model[aSI_KIND_NUM];
-aSI_model aSI_fukubiki_model[aSI_KIND_NUM];
+// The rooms' walls, floors and lottery-day models, each an opaque and a
+// translucent list of its own, come with the game data. The department
+// store's ground floor has walls and floor of the small shop's, its upper
+// floor the small shop's lottery-day model.
+#define aSI_LISTS(kind, part)                               \
+    aSTR_DISC_MODEL(obj_shop_indoor##kind##_##part##_model); \
+    aSTR_DISC_MODEL(obj_shop_indoor##kind##_##part##_modelT);
+aSI_LISTS(0, wall)
+aSI_LISTS(1, wall)
+aSI_LISTS(2, wall)
+aSI_LISTS(4, wall)
+aSI_LISTS(0, floor)
+aSI_LISTS(1, floor)
+aSI_LISTS(2, floor)
+aSI_LISTS(4, floor)
+aSI_LISTS(0, fukubiki)
+aSI_LISTS(1, fukubiki)
+aSI_LISTS(2, fukubiki)
+aSI_LISTS(3, fukubiki)
+#undef aSI_LISTS
+#define aSI_MODEL(kind, part) {obj_shop_indoor##kind##_##part##_model, obj_shop_indoor##kind##_##part##_modelT}
+aSI_model aSI_wall_model[aSI_KIND_NUM] = {aSI_MODEL(0, wall), aSI_MODEL(1, wall), aSI_MODEL(2, wall),
+                                          aSI_MODEL(0, wall), aSI_MODEL(4, wall)};
+aSI_model aSI_floor_model[aSI_KIND_NUM] = {aSI_MODEL(0, floor), aSI_MODEL(1, floor), aSI_MODEL(2, floor),
+                                           aSI_MODEL(0, floor), aSI_MODEL(4, floor)};
+aSI_model aSI_fukubiki_model[aSI_KIND_NUM] = {aSI_MODEL(0, fukubiki), aSI_MODEL(1, fukubiki),
+                                              aSI_MODEL(2, fukubiki), aSI_MODEL(3, fukubiki),
+                                              aSI_MODEL(0, fukubiki)};
+#undef aSI_MODEL
 
 namespace {
 
@@ -114,7 +141,7 @@ void wall_into(THA_GA* buf, Game_play* play, const u8* bank, Gfx* list) {
     if (m == nullptr) return;
     put(buf, 0xDA380003, m);
     Global_kankyo_set_room_prim(play);
-    put(buf, 0xDE000000, list);
+    aSTR_call_model(buf, list);
 }
 
 void floor_into(THA_GA* buf, Game_play* play, const u8* bank, Gfx* list) {
@@ -123,7 +150,7 @@ void floor_into(THA_GA* buf, Game_play* play, const u8* bank, Gfx* list) {
     TarnMtx* m = room_matrix(play->game.graph);
     if (m == nullptr) return;
     put(buf, 0xDA380003, m);
-    put(buf, 0xDE000000, list);
+    aSTR_call_model(buf, list);
 }
 
 void aSI_DrawShopWall(Shop_Indoor_actor* a, Game_play* play) {
@@ -163,7 +190,7 @@ void aSI_DrawShopFukubiki(Shop_Indoor_actor* a, Game_play* play) {
         THA_GA* bg = gfx_buf_bg(g);
         put(bg, 0xDA380003, m);
         Global_kankyo_set_room_prim(play);
-        put(bg, 0xDE000000, model.opaque);
+        aSTR_call_model(bg, model.opaque);
     }
     if (model.translucent != nullptr) {
         _texture_z_light_fog_prim_xlu(g);
@@ -171,7 +198,7 @@ void aSI_DrawShopFukubiki(Shop_Indoor_actor* a, Game_play* play) {
         if (m == nullptr) return;
         THA_GA* xlu = gfx_buf_translucent(g);
         put(xlu, 0xDA380003, m);
-        put(xlu, 0xDE000000, model.translucent);
+        aSTR_call_model(xlu, model.translucent);
     }
 }
 

@@ -41,8 +41,8 @@ struct aSI_model {
     Gfx* opaque;
     Gfx* translucent;
 };
-// Per shop kind; null where the game data gives none. The department
-// store's two floors share the other kinds' models as the data do.
+// Per shop kind. The department store's two floors share the other kinds'
+// models as the data do.
 extern aSI_model aSI_wall_model[aSI_KIND_NUM];
 extern aSI_model aSI_floor_model[aSI_KIND_NUM];
 extern aSI_model aSI_fukubiki_model[aSI_KIND_NUM];

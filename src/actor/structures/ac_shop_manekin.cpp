@@ -4,7 +4,7 @@
 #include "ac_shop_manekin.h"
 
 #include "actors/m_clip.h"
-#include "actor/structures/ac_structure.h"
+#include "actor/structures/ac_structure_data.h"
 #include "collision/collision_neighbours.h"
 #include "field/m_field_info.h"
 #include "frame/brevik.h"
@@ -15,8 +15,10 @@
 #include "graphics/sys_matrix.h"
 #include "player/m_player_lib.h"
 
-// The plain shape until the game data gives the mannequin's own model.
-Gfx* aSM_manekin_model = aSTR_shape_model[aSTR_SHAPE_MANNEQUIN];
+// The mannequin's model, the one the mannequin furniture wears too
+// (actor/furniture/ac_ftr_mannequin.cpp), comes with the game data.
+extern Gfx obj_shop_manekin_model[aSTR_MODEL_ROOM];
+Gfx* aSM_manekin_model = obj_shop_manekin_model;
 
 namespace {
 
@@ -162,7 +164,7 @@ void Shop_Manekin_Actor_draw(Actor* actor, Game_play* play) {
         TarnMtx* m = _Matrix_to_Mtx_new(g);
         if (m == nullptr) return;
         put(opa, 0xDA380003, m);
-        put(opa, 0xDE000000, aSM_manekin_model);
+        aSTR_call_model(opa, aSM_manekin_model);
     }
 }
 

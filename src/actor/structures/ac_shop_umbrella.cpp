@@ -4,7 +4,7 @@
 #include "ac_shop_umbrella.h"
 
 #include "actors/m_clip.h"
-#include "actor/structures/ac_structure.h"
+#include "actor/structures/ac_structure_data.h"
 #include "collision/collision_neighbours.h"
 #include "field/m_field_info.h"
 #include "frame/brevik.h"
@@ -14,19 +14,19 @@
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 
-Gfx* aShopUmbrella_model[aShopUmbrella_MODEL_NUM][2] = {};
-
-namespace {
-// Every stand wears the plain shape (opaque, no translucent part) until the
-// game data gives the umbrellas' own models.
-struct StandShapes {
-    StandShapes() {
-        for (auto& m : aShopUmbrella_model) {
-            if (m[0] == nullptr && m[1] == nullptr) m[0] = aSTR_shape_model[aSTR_SHAPE_UMBRELLA_STAND];
-        }
-    }
-} const stand_shapes;
-}  // namespace
+// The 32 umbrellas the shop stocks, each an opaque and a translucent list
+// of its own: the umbrella furniture's models (actor/furniture/
+// ac_ftr_mannequin.cpp), which come with the game data.
+#define aShopUmbrella_EACH(X) X(01) X(02) X(03) X(04) X(05) X(06) X(07) X(08) X(09) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) X(20) X(21) X(22) X(23) X(24) X(25) X(26) X(27) X(28) X(29) X(30) X(31) X(32)
+#define aShopUmbrella_LISTS(n)                              \
+    extern Gfx obj_shop_umb##n##_model[aSTR_MODEL_ROOM]; \
+    extern Gfx obj_shop_umb##n##_modelT[aSTR_MODEL_ROOM];
+aShopUmbrella_EACH(aShopUmbrella_LISTS)
+#define aShopUmbrella_ROW(n) {obj_shop_umb##n##_model, obj_shop_umb##n##_modelT},
+Gfx* aShopUmbrella_model[aShopUmbrella_MODEL_NUM][2] = {aShopUmbrella_EACH(aShopUmbrella_ROW)};
+#undef aShopUmbrella_ROW
+#undef aShopUmbrella_LISTS
+#undef aShopUmbrella_EACH
 
 namespace {
 
@@ -146,7 +146,6 @@ void Shop_Umbrella_Actor_draw(Actor* actor, Game_play* play) {
         if (e.index < 0 || e.index >= aShopUmbrella_MODEL_NUM) continue;
         Gfx* const opa_dl = aShopUmbrella_model[e.index][0];
         Gfx* const xlu_dl = aShopUmbrella_model[e.index][1];
-        if (opa_dl == nullptr && xlu_dl == nullptr) continue;
         _texture_z_light_fog_prim(g);
         _texture_z_light_fog_prim_xlu(g);
         if (LightsN* lights = Global_light_read(&play->global_light, g)) {
@@ -159,8 +158,8 @@ void Shop_Umbrella_Actor_draw(Actor* actor, Game_play* play) {
         if (m == nullptr) return;
         put(opa, 0xDA380003, m);
         put(xlu, 0xDA380003, m);
-        if (opa_dl != nullptr) put(opa, 0xDE000000, opa_dl);
-        if (xlu_dl != nullptr) put(xlu, 0xDE000000, xlu_dl);
+        aSTR_call_model(opa, opa_dl);
+        aSTR_call_model(xlu, xlu_dl);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ac_station.h"
 
 #include "ac_station_master_talk.h"
+#include "ac_structure_data.h"
 #include "actors/m_clip.h"
 #include "bg_item/bg_item.h"
 #include "frame/m_common_data.h"
@@ -24,28 +25,25 @@ Actor_profile actor_profile_60 = {aSTA_PROFILE_ID, ACTOR_PART_ITEM, 0,
 extern Actor_profile Station_Profile __attribute__((alias("actor_profile_60")));
 
 // The three designs in summer and winter look, and their shadows, come with
-// the game data. A skeleton wears the plain station shape's joint table
-// until the data writes its own.
-#define aSTA_SKELETON(name) cKF_Skeleton_R name = {0, 0, aSTR_shape_joints[aSTR_SHAPE_STATION]};
-aSTA_SKELETON(cKF_bs_r_obj_s_station1) aSTA_SKELETON(cKF_bs_r_obj_w_station1) aSTA_SKELETON(cKF_bs_r_obj_s_station2)
-aSTA_SKELETON(cKF_bs_r_obj_w_station2) aSTA_SKELETON(cKF_bs_r_obj_s_station3) aSTA_SKELETON(cKF_bs_r_obj_w_station3)
-#undef aSTA_SKELETON
-cKF_Animation_R cKF_ba_r_obj_s_station1, cKF_ba_r_obj_w_station1, cKF_ba_r_obj_s_station2, cKF_ba_r_obj_w_station2,
-    cKF_ba_r_obj_s_station3, cKF_ba_r_obj_w_station3;
-PC_DATA_OBJECT(cKF_bs_r_obj_s_station1);
-PC_DATA_OBJECT(cKF_bs_r_obj_w_station1);
-PC_DATA_OBJECT(cKF_bs_r_obj_s_station2);
-PC_DATA_OBJECT(cKF_bs_r_obj_w_station2);
-PC_DATA_OBJECT(cKF_bs_r_obj_s_station3);
-PC_DATA_OBJECT(cKF_bs_r_obj_w_station3);
-PC_DATA_OBJECT(cKF_ba_r_obj_s_station1);
-PC_DATA_OBJECT(cKF_ba_r_obj_w_station1);
-PC_DATA_OBJECT(cKF_ba_r_obj_s_station2);
-PC_DATA_OBJECT(cKF_ba_r_obj_w_station2);
-PC_DATA_OBJECT(cKF_ba_r_obj_s_station3);
-PC_DATA_OBJECT(cKF_ba_r_obj_w_station3);
-Structure_shadow_data aSTA_shadow_low_data0, aSTA_shadow_low_data1, aSTA_shadow_low_data2;
-Structure_shadow_data aSTA_shadow_hi_data0, aSTA_shadow_hi_data1, aSTA_shadow_hi_data2;
+// the game data.
+aSTR_DISC_SKELETON(cKF_bs_r_obj_s_station1);
+aSTR_DISC_SKELETON(cKF_bs_r_obj_w_station1);
+aSTR_DISC_SKELETON(cKF_bs_r_obj_s_station2);
+aSTR_DISC_SKELETON(cKF_bs_r_obj_w_station2);
+aSTR_DISC_SKELETON(cKF_bs_r_obj_s_station3);
+aSTR_DISC_SKELETON(cKF_bs_r_obj_w_station3);
+aSTR_DISC_ANIME(cKF_ba_r_obj_s_station1);
+aSTR_DISC_ANIME(cKF_ba_r_obj_w_station1);
+aSTR_DISC_ANIME(cKF_ba_r_obj_s_station2);
+aSTR_DISC_ANIME(cKF_ba_r_obj_w_station2);
+aSTR_DISC_ANIME(cKF_ba_r_obj_s_station3);
+aSTR_DISC_ANIME(cKF_ba_r_obj_w_station3);
+aSTR_DISC_SHADOW(aSTA_shadow_low_data0, 60.0f);
+aSTR_DISC_SHADOW(aSTA_shadow_low_data1, 60.0f);
+aSTR_DISC_SHADOW(aSTA_shadow_low_data2, 60.0f);
+aSTR_DISC_SHADOW(aSTA_shadow_hi_data0, 60.0f);
+aSTR_DISC_SHADOW(aSTA_shadow_hi_data1, 60.0f);
+aSTR_DISC_SHADOW(aSTA_shadow_hi_data2, 60.0f);
 
 Station_clip aSTC_clip;
 
@@ -83,13 +81,6 @@ void aSTA_setup_action(Structure_actor* s, s32 action) {
     s->action = action;
 }
 
-void draw_shadow(Game_play* play, const Structure_shadow_data* shadow, s32 flag) {
-    const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
-    if (items == nullptr || items->draw_shadow == nullptr) return;
-    const bIT_shadow_data data = {(s32)shadow->vtx_num, shadow->vtx_fix, shadow->size, shadow->vtx, shadow->dl};
-    items->draw_shadow(play, &data, flag);
-}
-
 }  // namespace
 
 s32 aSTA_design_group(s32 type) { return (type < aSTA_TYPE_NUM ? type : 0) / 5; }
@@ -118,7 +109,8 @@ void aSTA_actor_ct(Actor* actor, Game_play*) {
     s->ivalue0 = s->ivalue2 + 13;
     s->ivalue1 = aSTA_palette(type);
     const s32 index = model_index(s);
-    cKF_SkeletonInfo_R_ct(&s->keyframe, skl[index], ani[index], &s->work[0].x, &s->morph[0].x);
+    cKF_SkeletonInfo_R_ct(&s->keyframe, aSTR_disc_skeleton(skl[index], aSTR_JOINT_MAX), ani[index], &s->work[0].x,
+                          &s->morph[0].x);
     aSTA_setup_action(s, 0);
     actor->world.position.x += kOffsetX;
     actor->cull_width = 1260.0f;
@@ -176,7 +168,7 @@ void aSTA_actor_draw(Actor* actor, Game_play* play) {
     cKF_Si3_draw_R_SV(&play->game, &s->keyframe, matrices, aSTA_actor_draw_before, nullptr, s);
     const s32 group = s->ivalue0 - 13;
     if (group >= 0 && group < 3) {
-        draw_shadow(play, shadow_low[group], 0);
-        draw_shadow(play, shadow_hi[group], 1);
+        aSTR_draw_shadow(play, *shadow_low[group], 0);
+        aSTR_draw_shadow(play, *shadow_hi[group], 1);
     }
 }

@@ -21,6 +21,9 @@ typedef struct Station_clip {
 } Station_clip;
 
 extern Station_clip aSTC_clip;
+// The three designs' low and high shadows, game data.
+extern Structure_shadow_data aSTA_shadow_low_data0, aSTA_shadow_low_data1, aSTA_shadow_low_data2;
+extern Structure_shadow_data aSTA_shadow_hi_data0, aSTA_shadow_hi_data1, aSTA_shadow_hi_data2;
 
 s32 aSTC_clip_change_talk_proc(aSTM_talk* master, s32 index);
 void aSTC_clip_ct(void);

@@ -4,6 +4,7 @@
 // palettes, opens the door of the building the player has just left and
 // plays the helicopter sound a monument asks for.
 #include "ac_structure.h"
+#include "ac_structure_data.h"
 
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
@@ -307,7 +308,7 @@ extern Actor_profile Structure_Profile __attribute__((alias("actor_profile_69"))
 
 void aSTR_draw_shadow(Game_play* play, const Structure_shadow_data& shadow, s32 flag) {
     const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
-    if (shadow.dl == nullptr || items == nullptr || items->draw_shadow == nullptr) return;
+    if (items == nullptr || items->draw_shadow == nullptr || !aSTR_shadow_fits(shadow)) return;
     const bIT_shadow_data d = {(s32)shadow.vtx_num, shadow.vtx_fix, shadow.size, shadow.vtx, shadow.dl};
     items->draw_shadow(play, &d, flag);
 }

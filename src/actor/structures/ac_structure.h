@@ -69,8 +69,8 @@ struct Structure_shadow_data {
     Gfx* dl;
 };
 
-// Draws the shadow through the bg-item clip; nothing without its list or
-// the clip.
+// Draws the shadow through the bg-item clip; nothing without the clip or
+// when the shadow does not fit its objects (aSTR_shadow_fits).
 void aSTR_draw_shadow(Game_play* play, const Structure_shadow_data& shadow, s32 flag);
 
 // ---- the manager's clip (slot 35) --------------------------------------------------

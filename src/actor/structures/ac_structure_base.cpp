@@ -2,6 +2,7 @@
 // of behaviour, the door processes' common steps, the window lights, the
 // raised ground, the exit record and the drawing with the window passes.
 #include "ac_structure_base.h"
+#include "ac_structure_data.h"
 
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
@@ -17,6 +18,7 @@
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "frame/m_scene.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/sys_matrix.h"
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
@@ -85,7 +87,7 @@ void draw_after(Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* arg, s_
     gfx_buf_append(buf, 0xFA000000u | lod, colour);
     gfx_buf_append(buf, 0xDA380003u, gfx_addr(m));
     Gfx* window = f->window_model[winter(c->structure)];
-    if (window != nullptr) gfx_buf_append(buf, 0xDE000000u, gfx_addr(window));
+    if (disc_list_fits(window)) gfx_buf_append(buf, 0xDE000000u, gfx_addr(window));
 }
 
 }  // namespace
@@ -260,7 +262,7 @@ void aSTR_base_ct(Structure_actor* s, Game_play* play, const Structure_family* f
     s->season = common_data.time.season;
     cKF_Skeleton_R* skeleton = f->skeleton[winter(s)];
     // The joint tables hold this many joints; a larger skeleton is not played.
-    if (skeleton != nullptr && skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
+    skeleton = aSTR_disc_skeleton(skeleton, aSTR_JOINT_MAX);
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, nullptr, &s->work[0].x, &s->morph[0].x);
     aSTR_set_bgOffset(s, f, 1);
     s->actor.world.position.x += f->offset_x;
@@ -317,12 +319,10 @@ void aSTR_base_draw(Structure_actor* s, Game_play* play, const Structure_family*
     u16* palette = (clip != nullptr && clip->get_pal_segment != nullptr) ? clip->get_pal_segment(f->pal_no) : nullptr;
     if (f->preset != nullptr) f->preset(graph);
     if (palette != nullptr) gfx_buf_append(opa, 0xDB060020u, gfx_addr(palette));
+    if (palette != nullptr && f->palette_xlu) gfx_buf_append(gfx_buf_translucent(graph), 0xDB060020u, gfx_addr(palette));
     DrawContext context = {s, f, play};
     cKF_Si3_draw_R_SV(&play->game, &s->keyframe, matrices, draw_before, draw_after, &context);
-    const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
-    if (f->shadow != nullptr && items != nullptr && items->draw_shadow != nullptr) {
-        const bIT_shadow_data shadow = {(s32)f->shadow->vtx_num, f->shadow->vtx_fix, f->shadow->size, f->shadow->vtx,
-                                        f->shadow->dl};
-        items->draw_shadow(play, &shadow, f->shadow_flag);
-    }
+    if (f->shadow == nullptr) return;
+    if (f->shadow_lift != 0.0f) Matrix_translate(0.0f, f->shadow_lift, 0.0f, 1);
+    aSTR_draw_shadow(play, *f->shadow, f->shadow_flag);
 }

@@ -87,6 +87,7 @@ struct Structure_family {
     const Door_data* entry_door;
     // Drawing.
     s16 pal_no;
+    u8 palette_xlu;                // 1: the palette also in segment 8 of the translucent buffer
     void (*preset)(Graph* graph);  // the lit, fogged preset of the opaque buffer
     s32 frame_joint;               // window frame joint, -1 none
     u8 frame_env;                  // 1: environment colour at the frame joint, else primitive
@@ -99,6 +100,7 @@ struct Structure_family {
     void (*window_preset)(Graph* graph);
     const Structure_shadow_data* shadow;
     s32 shadow_flag;
+    f32 shadow_lift;  // the current matrix moved up by this before the shadow
 };
 
 // ---- small rules -------------------------------------------------------------------

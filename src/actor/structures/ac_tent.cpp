@@ -1,5 +1,6 @@
 // The summer camp tent: one model, one state.
 #include "ac_tent.h"
+#include "ac_structure_data.h"
 
 #include "actors/m_clip.h"
 #include "bg_item/bg_item.h"
@@ -12,8 +13,10 @@
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
 
-// The plain tent until the game data gives its model.
-Gfx* aTnt_model = aSTR_shape_model[aSTR_SHAPE_TENT];
+// The tent's model and shadow come with the game data.
+aSTR_DISC_MODEL(obj_s_tent_model);
+aSTR_DISC_SHADOW(aTnt_shadow_data, 60.0f);
+Gfx* aTnt_model = obj_s_tent_model;
 Door_data aTnt_tent_enter_data = {51, 4, 0, 0, {120, 0, 220}, 0, 1};
 Structure_family aTnt_family;
 
@@ -26,7 +29,6 @@ const struct mCoBG_unit_offset kGround[9] = {
     F(3),                      F(10), F(3),
 };
 #undef F
-Structure_shadow_data kShadow = {0, nullptr, 60.0f, nullptr, nullptr};
 
 s32 night(Structure_actor*, Game_play*) { return aSTR_is_night(common_data.time.now_sec); }
 
@@ -75,12 +77,8 @@ void tent_draw(Actor* a, Game_play* play) {
     _texture_z_light_fog_prim_shadow(graph);
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
     gfx_buf_append(opa, 0xDB060020u, gfx_addr(window));
-    if (aTnt_model != nullptr) gfx_buf_append(opa, 0xDE000000u, gfx_addr(aTnt_model));
-    const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
-    if (kShadow.dl != nullptr && items != nullptr && items->draw_shadow != nullptr) {
-        const bIT_shadow_data shadow = {(s32)kShadow.vtx_num, kShadow.vtx_fix, kShadow.size, kShadow.vtx, kShadow.dl};
-        items->draw_shadow(play, &shadow, 0);
-    }
+    aSTR_call_model(opa, aTnt_model);
+    aSTR_draw_shadow(play, aTnt_shadow_data, 0);
 }
 
 const bool ready = [] {
@@ -96,7 +94,7 @@ const bool ready = [] {
     f.float_light = 1;
     f.door_item = 0xF13A;
     f.entry_door = &aTnt_tent_enter_data;
-    f.shadow = &kShadow;
+    f.shadow = &aTnt_shadow_data;
     return true;
 }();
 

@@ -2,6 +2,7 @@
 // front of the door kept clear, a lamp cycle of four states and the beam's
 // colour eased frame by frame.
 #include "ac_toudai.h"
+#include "ac_structure_data.h"
 
 #include "actors/m_clip.h"
 #include "bg_item/bg_item.h"
@@ -17,16 +18,18 @@
 #include "services/m_lib.h"
 #include "pc_data_objects.h"
 
-// The lighthouse's summer and winter skeletons come with the game data;
-// until then each wears the plain shape's joint table, which the data
-// writes over with its own.
-cKF_Skeleton_R cKF_bs_r_obj_s_toudai = {0, 0, aSTR_shape_joints[aSTR_SHAPE_LIGHTHOUSE]};
-cKF_Skeleton_R cKF_bs_r_obj_w_toudai = {0, 0, aSTR_shape_joints[aSTR_SHAPE_LIGHTHOUSE]};
-PC_DATA_OBJECT(cKF_bs_r_obj_s_toudai);
-PC_DATA_OBJECT(cKF_bs_r_obj_w_toudai);
+// The lighthouse's summer and winter skeletons, lamp animations and beams,
+// and its shadow, come with the game data.
+aSTR_DISC_SKELETON(cKF_bs_r_obj_s_toudai);
+aSTR_DISC_SKELETON(cKF_bs_r_obj_w_toudai);
+aSTR_DISC_ANIME(cKF_ba_r_obj_s_toudai);
+aSTR_DISC_ANIME(cKF_ba_r_obj_w_toudai);
+aSTR_DISC_MODEL(obj_s_toudai_light_model);
+aSTR_DISC_MODEL(obj_w_toudai_light_model);
+aSTR_DISC_SHADOW(aTOU_shadow_data, 100.0f);
 cKF_Skeleton_R* aTOU_skeleton[2] = {&cKF_bs_r_obj_s_toudai, &cKF_bs_r_obj_w_toudai};
-cKF_Animation_R* aTOU_anime[2] = {nullptr, nullptr};
-Gfx* aTOU_light_model[2] = {nullptr, nullptr};
+cKF_Animation_R* aTOU_anime[2] = {&cKF_ba_r_obj_s_toudai, &cKF_ba_r_obj_w_toudai};
+Gfx* aTOU_light_model[2] = {obj_s_toudai_light_model, obj_w_toudai_light_model};
 Door_data aTOU_door_data = {50, 0, 0, 0, {120, 0, 100}, 0, 1};
 s32 (*aTOU_switch_check)(void) = mSC_LightHouse_Switch_Check;
 s32 (*aTOU_in_check)(void) = mSC_LightHouse_In_Check;
@@ -45,7 +48,6 @@ void set_lit(Structure_actor* s, bool on) { s->pvalue0 = on ? reinterpret_cast<v
 #define R {100, {16, 16, 16, 16, 16}, 0}
 const struct mCoBG_unit_offset kGround[4] = {R, R, R, R};
 #undef R
-Structure_shadow_data kShadow = {0, nullptr, 100.0f, nullptr, nullptr};
 
 // The units in front of the door, which is on the north side.
 xyz_t front(const Structure_actor* s, s32 i) {
@@ -136,7 +138,7 @@ void toudai_ct(Actor* a, Game_play*) {
     Structure_actor* s = as(a);
     s->season = common_data.time.season;
     cKF_Skeleton_R* skeleton = aTOU_skeleton[winter(s)];
-    if (skeleton != nullptr && skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
+    skeleton = aSTR_disc_skeleton(skeleton, aSTR_JOINT_MAX);
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, nullptr, &s->work[0].x, &s->morph[0].x);
     aSTR_set_bgOffset(s, &family(), 1);
     for (s32 i = 0; i < 2; i++) aEVS_take_front_unit(front(s, i));
@@ -185,8 +187,7 @@ void after(Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* arg, s_xyz*,
     const u32 blue = (u8)(s32)s->fvalue0;
     gfx_buf_append(light, 0xFA000000u | level, (u64)(0xFFFF0000u | (blue << 8) | aTOU_beam_alpha(s->fvalue1, s->fvalue2)));
     gfx_buf_append(light, 0xDA380003u, gfx_addr(m));
-    if (aTOU_light_model[winter(s)] != nullptr) gfx_buf_append(light, 0xDE000000u, gfx_addr(aTOU_light_model[winter(s)]));
-    return;
+    aSTR_call_model(light, aTOU_light_model[winter(s)]);
 }
 
 void toudai_draw(Actor* a, Game_play* play) {
@@ -204,13 +205,12 @@ void toudai_draw(Actor* a, Game_play* play) {
     _texture_z_light_fog_prim_npc(graph);
     gfx_buf_append(opa, 0xDB060020u, gfx_addr(pal));
     if (xlu != nullptr) gfx_buf_append(xlu, 0xDB060020u, gfx_addr(pal));
+    // Both lists' highlight is taken from the lighthouse's place.
+    Setpos_HiliteReflect_init(&a->world.position, play);
+    Setpos_HiliteReflect_xlu_init(&a->world.position, play);
     DrawContext context = {s, play, pal};
     cKF_Si3_draw_R_SV(&play->game, &s->keyframe, matrices, before, after, &context);
-    const auto* items = static_cast<bIT_clip*>(CLIP(CLIP_BG_ITEM));
-    if (kShadow.dl != nullptr && items != nullptr && items->draw_shadow != nullptr) {
-        const bIT_shadow_data shadow = {(s32)kShadow.vtx_num, kShadow.vtx_fix, kShadow.size, kShadow.vtx, kShadow.dl};
-        items->draw_shadow(play, &shadow, 1);
-    }
+    aSTR_draw_shadow(play, aTOU_shadow_data, 1);
 }
 
 }  // namespace

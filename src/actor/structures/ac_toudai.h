@@ -15,6 +15,9 @@ extern cKF_Skeleton_R* aTOU_skeleton[2];  // seasons 0-2, winter
 extern cKF_Skeleton_R cKF_bs_r_obj_s_toudai, cKF_bs_r_obj_w_toudai;
 extern cKF_Animation_R* aTOU_anime[2];
 extern Gfx* aTOU_light_model[2];
+extern cKF_Animation_R cKF_ba_r_obj_s_toudai, cKF_ba_r_obj_w_toudai;
+extern Gfx obj_s_toudai_light_model[], obj_w_toudai_light_model[];
+extern Structure_shadow_data aTOU_shadow_data;
 extern Door_data aTOU_door_data;
 // The lighthouse quest's answers: the light is on tonight, the player may go in.
 extern s32 (*aTOU_switch_check)(void);

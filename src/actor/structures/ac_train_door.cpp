@@ -1,7 +1,7 @@
 // The train car's sliding door (see ac_train_door.h).
 #include "actor/structures/ac_train_door.h"
 
-#include "actor/structures/ac_structure.h"
+#include "actor/structures/ac_structure_data.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "graphics/m_rcp.h"
@@ -9,12 +9,9 @@
 #include "sound/s_audio.h"
 
 // The door's skeleton and animation come with the game data; until they are
-// in, the skeleton wears the plain door's joint table (which the data writes
-// over with its own) and has no joints, and nothing is drawn.
-cKF_Skeleton_R cKF_bs_r_obj_romtrain_door = {0, 0, aSTR_shape_joints[aSTR_SHAPE_TRAIN_DOOR]};
-cKF_Animation_R cKF_ba_r_obj_romtrain_door;
-PC_DATA_OBJECT(cKF_bs_r_obj_romtrain_door);
-PC_DATA_OBJECT(cKF_ba_r_obj_romtrain_door);
+// in, the skeleton has no joints and nothing is drawn.
+aSTR_DISC_SKELETON(cKF_bs_r_obj_romtrain_door);
+aSTR_DISC_ANIME(cKF_ba_r_obj_romtrain_door);
 
 void (*aTRD_sound_trg)(u16 se, const xyz_t* pos) = sAdo_OngenTrgStart;
 
@@ -34,8 +31,7 @@ void aTRD_set_door_SE(Train_door_actor* d) {
 
 void aTRD_actor_ct(Actor* actor, Game_play*) {
     Train_door_actor* d = reinterpret_cast<Train_door_actor*>(actor);
-    cKF_Skeleton_R* skeleton = cKF_bs_r_obj_romtrain_door.num_joints <= aTRD_JOINT_NUM ? &cKF_bs_r_obj_romtrain_door
-                                                                                         : nullptr;
+    cKF_Skeleton_R* skeleton = aSTR_disc_skeleton(&cKF_bs_r_obj_romtrain_door, aTRD_JOINT_NUM);
     cKF_SkeletonInfo_R_ct(&d->keyframe, skeleton, &cKF_ba_r_obj_romtrain_door, &d->work[0].x, &d->morph[0].x);
     cKF_SkeletonInfo_R_init(&d->keyframe, skeleton, &cKF_ba_r_obj_romtrain_door, 1.0f, aTRD_LAST_FRAME, 1.0f, 0.0f,
                             0.0f, cKF_FRAMECONTROL_STOP, nullptr);

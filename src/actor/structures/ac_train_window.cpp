@@ -1,11 +1,12 @@
 // The train car's window view (see ac_train_window.h).
 #include "actor/structures/ac_train_window.h"
 
-#include "actor/structures/ac_structure.h"
+#include "actor/structures/ac_structure_data.h"
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "graphics/evw_anime.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "pc_data_objects.h"
@@ -14,19 +15,15 @@
 #include <initializer_list>
 
 // The landscape's models, palettes and texture animation come with the game
-// data; until they are in, the lists only end. The sky seen through the
-// windows ends on the plain view's address, for data that makes it a branch.
-#define aTW_MODEL(name) alignas(16) Gfx name[1] = {{(u64)0xDF000000, 0}}; PC_DATA_OBJECT(name)
-aTW_MODEL(rom_train_out_tunnel_model);
-alignas(16) Gfx rom_train_out_bgsky_model[1] = {aSTR_SHAPE_BRANCH(aSTR_SHAPE_TRAIN_VIEW)};
-PC_DATA_OBJECT(rom_train_out_bgsky_model);
-aTW_MODEL(rom_train_out_bgcloud_modelT);
-aTW_MODEL(rom_train_out_bgtree_modelT);
-aTW_MODEL(rom_train_out_shineglass_modelT);
+// data.
+aSTR_DISC_MODEL(rom_train_out_tunnel_model);
+aSTR_DISC_MODEL(rom_train_out_bgsky_model);
+aSTR_DISC_MODEL(rom_train_out_bgcloud_modelT);
+aSTR_DISC_MODEL(rom_train_out_bgtree_modelT);
+aSTR_DISC_MODEL(rom_train_out_shineglass_modelT);
 alignas(16) u16 aTrainWindow_tree_pal_table[aTW_TREE_PAL_NUM][16];
 PC_DATA_OBJECT(aTrainWindow_tree_pal_table);
-Evw_Anime aTrainWindow_evw_anime_data[1] = {{-1, 0, 0, {}, nullptr}};
-PC_DATA_OBJECT(aTrainWindow_evw_anime_data);
+aSTR_DISC_EVW(aTrainWindow_evw_anime_data);
 
 namespace {
 
@@ -38,6 +35,10 @@ void take_tree_pal(Train_window_actor* w) {
     const lbRTC_time& now = common_data.time.now_time;
     w->tree_pal_index = aTW_tree_pal_index(now.month, now.day);
     w->tree_pal = aTrainWindow_tree_pal_table[w->tree_pal_index];
+}
+
+void call(THA_GA* buf, Gfx* list) {
+    if (disc_list_fits(list)) gfx_buf_append(buf, 0xDE000000u, gfx_addr(list));
 }
 
 u8 clamp8(s32 v) { return (u8)(v < 0 ? 0 : (v > 255 ? 255 : v)); }
@@ -128,19 +129,19 @@ void Train_Window_Actor_draw(Actor* actor, Game_play* play) {
     set_prim(play, 0, 0, 0, 127, 255, alpha);
     gfx_buf_append(opa, 0xDB060028u, gfx_addr(w->tree_pal));
     gfx_buf_append(xlu, 0xDB060028u, gfx_addr(w->tree_pal));
-    Evw_Anime_Set(play, aTrainWindow_evw_anime_data);
+    aSTR_evw_set(play, aTrainWindow_evw_anime_data);
     set_prim(play, 0, 0, 0, 43, 255, alpha);
-    gfx_buf_append(opa, 0xDE000000u, gfx_addr(rom_train_out_tunnel_model));
+    call(opa, rom_train_out_tunnel_model);
     set_prim(play, 0, 0, 0, 127, 255, alpha);
-    gfx_buf_append(opa, 0xDE000000u, gfx_addr(rom_train_out_bgsky_model));
+    call(opa, rom_train_out_bgsky_model);
     set_prim(play, 0, 0, 0, 127, 255, alpha);
-    gfx_buf_append(xlu, 0xDE000000u, gfx_addr(rom_train_out_bgcloud_modelT));
+    call(xlu, rom_train_out_bgcloud_modelT);
     Gfx* trees = tex_scroll2(g, w->tree_scroll_x, w->tree_scroll_y, 128, 32);
     if (trees != nullptr) gfx_buf_append(xlu, 0xDB060020u, gfx_addr(trees));
     set_prim(play, -80, -70, -160, 27, 255, alpha);
-    gfx_buf_append(xlu, 0xDE000000u, gfx_addr(rom_train_out_bgtree_modelT));
+    call(xlu, rom_train_out_bgtree_modelT);
     set_prim(play, 0, 0, 0, (s32)w->shine, 255, alpha);
-    gfx_buf_append(xlu, 0xDE000000u, gfx_addr(rom_train_out_shineglass_modelT));
+    call(xlu, rom_train_out_shineglass_modelT);
 }
 
 }  // namespace

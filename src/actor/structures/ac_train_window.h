@@ -29,6 +29,10 @@ struct Train_window_actor {
 };
 
 extern u16 aTrainWindow_tree_pal_table[aTW_TREE_PAL_NUM][16];
+// The landscape's lists: the tunnel and the sky (opaque), the clouds, the
+// trees and the glass's shine (translucent); game data.
+extern Gfx rom_train_out_tunnel_model[], rom_train_out_bgsky_model[], rom_train_out_bgcloud_modelT[],
+    rom_train_out_bgtree_modelT[], rom_train_out_shineglass_modelT[];
 
 // The tree palette's index for a date.
 s16 aTW_tree_pal_index(s32 month, s32 day);

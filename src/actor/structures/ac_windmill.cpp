@@ -4,14 +4,15 @@
 #include "ac_windmill.h"
 
 #include "ac_structure_base.h"
+#include "ac_structure_data.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 
-// The plain windmill until the game data gives its model (nothing is drawn
-// while the shape is unfilled).
-Gfx* aWIN_model = aSTR_shape_model[aSTR_SHAPE_WINDMILL];
+// The windmill's model comes with the game data.
+aSTR_DISC_MODEL(obj_windmill_model);
+Gfx* aWIN_model = obj_windmill_model;
 
 namespace {
 
@@ -46,12 +47,12 @@ void windmill_draw(Actor* a, Game_play* play) {
     Graph* graph = play->game.graph;
     THA_GA* opa = gfx_buf_opaque(graph);
     TarnMtx* m = _Matrix_to_Mtx_new(graph);
-    if (opa == nullptr || m == nullptr || aWIN_model == nullptr) return;
+    if (opa == nullptr || m == nullptr) return;
     const s32 kind = aWIN_door_item(a->fg_name) - aWIN_DOOR_ITEM;
     _texture_z_light_fog_prim_npc(graph);
     gfx_buf_append(opa, 0xDB060020u, gfx_addr(aSTR_clip_pal_segment(static_cast<s16>(aWIN_PAL + kind))));
     gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
-    gfx_buf_append(opa, 0xDE000000u, gfx_addr(aWIN_model));
+    aSTR_call_model(opa, aWIN_model);
 }
 
 }  // namespace

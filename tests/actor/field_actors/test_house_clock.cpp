@@ -8,6 +8,7 @@
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "graphics/sys_matrix.h"
+#include "pc_data_objects.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,10 +19,14 @@ namespace {
 
 using insect_rig::player_fake;
 
+// The clocks' joint table, in a registered object as the data's is.
+cKF_Joint_R clock_joints[aHC_JOINT_NUM];
+PC_DATA_OBJECT(clock_joints);
+
 // A chain of seven joints, each 100 units along x from its parent, no models
 // of their own but joint 1's: enough for the hands' joints to be visited.
 struct ClockSkeleton {
-    cKF_Joint_R joints[aHC_JOINT_NUM];
+    cKF_Joint_R* const joints = clock_joints;
     Gfx body[1] = {{(u64)0xDF000000, 0}};
     Gfx hand_of_skeleton[1] = {{(u64)0xDF000000, 0}};
     u8 flags[aHC_JOINT_NUM + 1] = {};

@@ -5,6 +5,7 @@
 #include "../structures/building_rig.h"
 
 #include "actor/field_actors/ac_turi.h"
+#include "actor/structures/ac_structure_data.h"
 #include "actors/m_clip.h"
 #include "bg_item/bg_item.h"
 #include "frame/m_common_data.h"
@@ -31,8 +32,6 @@ void record_shadow(Game_play*, const bIT_shadow_data* d, s32 mode) {
     EXPECT_EQ(mode, 0);
 }
 
-Gfx g_model[2][1];
-Gfx g_shadow_dl[2][1];
 
 class TuriStand : public BuildingBench {
 protected:
@@ -46,16 +45,11 @@ protected:
         items_.draw_shadow = record_shadow;
         CLIP(CLIP_BG_ITEM) = &items_;
         g_shadow_copies.clear();
-        kept_[0] = aTUR_model[0];
-        kept_[1] = aTUR_model[1];
     }
     void TearDown() override {
         CLIP(CLIP_BG_ITEM) = nullptr;
         CLIP(CLIP_TURI) = nullptr;
         g_pc_settings.seamless_blocks = seamless_;
-        aTUR_model[0] = kept_[0];
-        aTUR_model[1] = kept_[1];
-        aTUR_shadow[0].dl = aTUR_shadow[1].dl = nullptr;
         BuildingBench::TearDown();
     }
     Structure_actor* stand(s32 variant) {
@@ -65,7 +59,6 @@ protected:
     }
     bIT_clip items_{};
     s32 seamless_ = 0;
-    Gfx* kept_[2] = {};  // the stand's own models
 };
 
 bool has(const std::vector<Gfx>& list, u64 w0, u64 w1) {
@@ -117,10 +110,9 @@ TEST_F(TuriStand, EachVariantRaisesItsOwnUnits) {
 #undef U
 
 TEST_F(TuriStand, DrawsItsVariantsModelPaletteAndShadow) {
-    for (s32 v = 0; v < 2; v++) {
-        aTUR_model[v] = g_model[v];
-        aTUR_shadow[v].dl = g_shadow_dl[v];
-    }
+    Gfx* const model[2] = {obj_e_turi_l_modelT, obj_e_turi_r_modelT};
+    Gfx* const shadow[2] = {obj_e_turi_l_shadowT_model, obj_e_turi_r_shadowT_model};
+    Vtx* const vertices[2] = {obj_e_turi_l_shadow_v, obj_e_turi_r_shadow_v};
     for (s32 season : {0, 3}) {
         common_data.time.season = static_cast<u8>(season);
         for (s32 v = 0; v < 2; v++) {
@@ -135,10 +127,11 @@ TEST_F(TuriStand, DrawsItsVariantsModelPaletteAndShadow) {
             const std::vector<Gfx> opa = records(start, gfx_buf_opaque(g));
             const u16* pal = aSTR_palette_data[season == 3 ? 1 : 0][78 + v];
             EXPECT_TRUE(has(opa, 0xDB060020u, gfx_addr(pal))) << "the palette in segment 8";
-            EXPECT_TRUE(has(opa, 0xDE000000u, gfx_addr(g_model[v])));
-            EXPECT_FALSE(has(opa, 0xDE000000u, gfx_addr(g_model[1 - v])));
+            EXPECT_TRUE(has(opa, 0xDE000000u, gfx_addr(model[v])));
+            EXPECT_FALSE(has(opa, 0xDE000000u, gfx_addr(model[1 - v])));
             ASSERT_EQ(g_shadow_copies.size(), 1u);
-            EXPECT_EQ(g_shadow_copies[0].dl, g_shadow_dl[v]);
+            EXPECT_EQ(g_shadow_copies[0].dl, shadow[v]);
+            EXPECT_EQ(g_shadow_copies[0].vtx, vertices[v]);
             EXPECT_EQ(g_shadow_copies[0].vtx_num, 6);
             EXPECT_FLOAT_EQ(g_shadow_copies[0].shift_factor, 60.0f);
             const u8 flags[6] = {1, 0, 0, 1, 0, 1};
@@ -147,15 +140,18 @@ TEST_F(TuriStand, DrawsItsVariantsModelPaletteAndShadow) {
         }
     }
     common_data.time.season = 0;
-    // Without a shadow list or the bg-item clip no shadow is asked for.
-    aTUR_shadow[0].dl = nullptr;
+    // A shadow list that runs past its object, or no bg-item clip: no
+    // shadow is asked for.
+    const Gfx end = shadow[0][0];
+    for (s32 i = 0; i < aSTR_MODEL_ROOM; i++) shadow[0][i] = Gfx{0xE7000000ull, 0};
     g_shadow_copies.clear();
     Structure_actor* s = stand(0);
     ASSERT_NE(s, nullptr);
     move(s);
     s->actor.draw(&s->actor, play());
     EXPECT_TRUE(g_shadow_copies.empty());
-    aTUR_shadow[0].dl = g_shadow_dl[0];
+    for (s32 i = 0; i < aSTR_MODEL_ROOM; i++) shadow[0][i] = Gfx{};
+    shadow[0][0] = end;
     CLIP(CLIP_BG_ITEM) = nullptr;
     s->actor.draw(&s->actor, play());
     EXPECT_TRUE(g_shadow_copies.empty());

@@ -6,6 +6,7 @@
 #include "structure_bench.h"
 
 #include "camera_events/m_demo.h"
+#include "graphics/m_disc_store.h"
 #include "player/m_player.h"
 
 #include <initializer_list>
@@ -248,6 +249,59 @@ public:
 
 private:
     std::vector<Gfx*> models_;
+};
+
+// Every list an actor's draw calls, in the opaque, translucent, ground
+// and shadow lists, in that order.
+inline std::vector<u64> lists_called(Actor* a, Game_play* play) {
+    Graph* g = play->game.graph;
+    THA_GA* const bufs[4] = {gfx_buf_opaque(g), gfx_buf_translucent(g), gfx_buf_bg(g), gfx_buf_shadow(g)};
+    const Gfx* starts[4];
+    for (s32 i = 0; i < 4; i++) starts[i] = THA_GA_getHeadPtr(bufs[i]);
+    a->draw(a, play);
+    std::vector<u64> out;
+    for (s32 i = 0; i < 4; i++) {
+        for (const Gfx& c : structure_bench::records(starts[i], bufs[i])) {
+            if (c.w0 == 0xDE000000u) out.push_back(c.w1);
+        }
+    }
+    return out;
+}
+inline std::vector<u64> lists_called(Structure_actor* s, Game_play* play) { return lists_called(&s->actor, play); }
+inline bool calls(const std::vector<u64>& called, const void* list) {
+    for (u64 c : called) {
+        if (c == gfx_addr(list)) return true;
+    }
+    return false;
+}
+
+// A skeleton the data gives whole, as the disc gives it: `joints` joints in
+// a chain from the root at the end of the store of joint tables (clear of
+// whatever a map placed), joint 1 wearing `body`; put back when done.
+class StoreSkeleton {
+public:
+    StoreSkeleton(cKF_Skeleton_R* skeleton, s32 joints, Gfx* body)
+        : skeleton_(skeleton), kept_(*skeleton), table_(disc_joint_store + DISC_JOINT_STORE - aSTR_JOINT_MAX) {
+        for (s32 j = 0; j < aSTR_JOINT_MAX; j++) kept_joints_[j] = table_[j];
+        for (s32 j = 0; j < joints; j++) {
+            table_[j] = cKF_Joint_R{j == 1 ? body : nullptr, static_cast<u8>(j + 1 < joints ? 1 : 0), 0, {0, 0, 0}};
+        }
+        skeleton->num_joints = static_cast<u8>(joints);
+        skeleton->num_dl_joints = body != nullptr ? 1 : 0;
+        skeleton->joint_table = table_;
+    }
+    ~StoreSkeleton() {
+        *skeleton_ = kept_;
+        for (s32 j = 0; j < aSTR_JOINT_MAX; j++) table_[j] = kept_joints_[j];
+    }
+    StoreSkeleton(const StoreSkeleton&) = delete;
+    StoreSkeleton& operator=(const StoreSkeleton&) = delete;
+
+private:
+    cKF_Skeleton_R* skeleton_;
+    cKF_Skeleton_R kept_;
+    cKF_Joint_R* table_;
+    cKF_Joint_R kept_joints_[aSTR_JOINT_MAX];
 };
 
 }  // namespace building_rig

@@ -11,6 +11,7 @@
 #include "actor/structures/ac_structure.h"
 #include "actor/structures/ac_structure_base.h"
 #include "frame/m_gfx_buf.h"
+#include "pc_data_objects.h"
 #include "sound/s_audio.h"
 
 #include <memory>
@@ -64,13 +65,16 @@ inline void rec_offset(xyz_t pos, u64 value, const char* file, s32 line) {
 inline Gfx bench_body_dl[1];
 inline Gfx bench_frame_dl[1];
 inline Gfx bench_window_dl[1];
-inline Gfx bench_window_model[2][1];  // seasons 0-2, winter
+inline Gfx bench_window_model[2][1] = {{{0xDF000000ull, 0}}, {{0xDF000000ull, 0}}};  // seasons 0-2, winter
 inline cKF_Joint_R bench_joints[4] = {
     {nullptr, 1, 0, {0, 0, 0}},
     {bench_body_dl, 2, 0, {0, 0, 0}},
     {bench_frame_dl, 0, 0, {0, 100, 0}},
     {bench_window_dl, 0, 0, {0, 100, 40}},
 };
+// The bench's joints and windows lie in registered objects, as the data's do.
+inline const PCDataObjectRegistration bench_joints_registered(bench_joints, sizeof bench_joints, 0);
+inline const PCDataObjectRegistration bench_windows_registered(bench_window_model, sizeof bench_window_model, 0);
 inline cKF_Skeleton_R bench_skeleton[2] = {{4, 3, bench_joints}, {4, 3, bench_joints}};
 inline u8 bench_anime_flags[4] = {0, 0, 0, 0};
 inline s16 bench_anime_const[3 + 4 * 3] = {};

@@ -446,39 +446,3 @@ TEST_F(FieldProps, TheSampleFigureBlocksTurnsAndKeepsToItsModes) {
 }
 
 }  // namespace
-
-// Without models of their own from the game data the booths, the dump, the
-// fortune stand, the tent, the snow hut and the harvest tables draw their
-// plain shapes, summer and winter: each its own shape and no other's.
-TEST_F(FieldProps, EachDrawsItsPlainShapeUntilTheDataGivesItsOwn) {
-    const struct {
-        u16 item;
-        s32 shape;
-    } rows[] = {
-        {0x583B, aSTR_SHAPE_DUMP},      {0x582D, aSTR_SHAPE_STALL},        {0x582E, aSTR_SHAPE_STALL},
-        {0x582A, aSTR_SHAPE_MAT},       {0x582B, aSTR_SHAPE_MAT},          {0x5845, aSTR_SHAPE_GROUNDHOG},
-        {0x5828, aSTR_SHAPE_CAR},       {0x5831, aSTR_SHAPE_FORTUNE},      {0x5849, aSTR_SHAPE_TENT},
-        {0x5829, aSTR_SHAPE_SNOW_HUT},  {0x5846, aSTR_SHAPE_HARVEST_TABLE}, {0x5848, aSTR_SHAPE_HARVEST_TABLE},
-    };
-    for (const auto& r : rows) {
-        for (u8 season : {0, 3}) {
-            SCOPED_TRACE(testing::Message() << std::hex << r.item << std::dec << " season " << (int)season);
-            common_data.time.season = season;
-            Structure_actor* s = build(r.item, kUx, kUz);
-            ASSERT_NE(s, nullptr);
-            Graph* g = play()->game.graph;
-            const Gfx* o = THA_GA_getHeadPtr(gfx_buf_opaque(g));
-            s->actor.draw(&s->actor, play());
-            const auto opa = records(o, gfx_buf_opaque(g));
-            for (s32 shape = 0; shape < aSTR_SHAPE_NUM; shape++) {
-                bool called = false;
-                for (const Gfx& c : opa) {
-                    called = called || (c.w0 == 0xDE000000u && c.w1 == gfx_addr(aSTR_shape_model[shape]));
-                }
-                EXPECT_EQ(called, shape == r.shape) << shape;
-            }
-            Actor_info_delete(info(), &s->actor, play());
-        }
-    }
-    common_data.time.season = 0;
-}

@@ -221,27 +221,3 @@ TEST_F(BrokerTent, RaisesItsGroundFlat) {
 }
 
 }  // namespace
-
-// Without skeletons of their own from the game data the tent wears its
-// plain shape in summer and winter: once the data fills the counts, that
-// shape is all it draws.
-TEST_F(BrokerTent, WearsItsShapeUntilTheDataGivesItsOwn) {
-    EXPECT_EQ(saved_.skeleton[0], &cKF_bs_r_obj_s_yamishop);
-    EXPECT_EQ(saved_.skeleton[1], &cKF_bs_r_obj_w_yamishop);
-    for (cKF_Skeleton_R* skeleton : {&cKF_bs_r_obj_s_yamishop, &cKF_bs_r_obj_w_yamishop}) {
-        const bool winter = skeleton == &cKF_bs_r_obj_w_yamishop;
-        SCOPED_TRACE(winter);
-        aBRS_family.skeleton[0] = saved_.skeleton[0];
-        aBRS_family.skeleton[1] = saved_.skeleton[1];
-        aBRS_family.door_anime[0] = aBRS_family.door_anime[1] = nullptr;
-        EXPECT_EQ(skeleton->joint_table, aSTR_shape_joints[aSTR_SHAPE_BROKER]);
-        common_data.time.season = winter ? 3 : 0;
-        FilledShape filled(skeleton, aSTR_SHAPE_BROKER);
-        Structure_actor* s = tent();
-        ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->keyframe.skeleton, skeleton);
-        EXPECT_EQ(shapes_drawn(s, play()), std::vector<s32>{aSTR_SHAPE_BROKER});
-        Actor_info_delete(info(), &s->actor, play());
-    }
-    common_data.time.season = 0;
-}

@@ -258,16 +258,14 @@ TEST_F(Cottage, WindowsByNightAndSwitch) {
 }
 
 // Without skeletons of their own from the game data the player's and the
-// villager's cottage wear their plain shapes, and their windows the lit
-// windows' shape, hung on the skeleton's seventh joint: once the disc fills
-// the counts and makes the window models branches, each draws its own
-// shape and the windows', and no other. The windows go to the shadow list
-// in the light's colour, their strength (the colour's level) following the
-// light: none by day, 120 at full light.
-TEST_F(Cottage, EachWearsItsShapeAndLitWindowsUntilTheDataGivesItsOwn) {
+// villager's cottage wear their plain shapes, and their windows (their own
+// lists) hang on the skeleton's seventh joint: once the disc fills the
+// counts, each draws its own shape and its own windows, and no other. The
+// windows go to the shadow list in the light's colour, their strength (the
+// colour's level) following the light: none by day, 120 at full light.
+TEST_F(Cottage, EachWearsItsShapeAndItsOwnLitWindows) {
     for (s32 k = 0; k < 4; k++) Cottage_data_table[k] = kept_data_[k];
     FilledShapes filled({&cKF_bs_r_obj_s_myhome_i, &cKF_bs_r_obj_s_house_i});
-    BranchModels branches({obj_s_myhome_i_window_model, obj_s_house_i_window_model});
     island(0, 1);
     Graph* g = play()->game.graph;
     for (bool npc : {false, true}) {
@@ -277,8 +275,7 @@ TEST_F(Cottage, EachWearsItsShapeAndLitWindowsUntilTheDataGivesItsOwn) {
             ASSERT_NE(s, nullptr);
             s->fvalue0 = light;
             const Gfx* shadow = THA_GA_getHeadPtr(gfx_buf_shadow(g));
-            EXPECT_EQ(shapes_drawn(s, play()),
-                      (std::vector<s32>{npc ? aSTR_SHAPE_COTTAGE_NPC : aSTR_SHAPE_COTTAGE_MY, aSTR_SHAPE_COTTAGE_WINDOW}));
+            EXPECT_EQ(shapes_drawn(s, play()), (std::vector<s32>{npc ? aSTR_SHAPE_COTTAGE_NPC : aSTR_SHAPE_COTTAGE_MY}));
             // Each window call comes after the light's colour.
             const std::vector<Gfx> list = records(shadow, gfx_buf_shadow(g));
             const Gfx* window = npc ? obj_s_house_i_window_model : obj_s_myhome_i_window_model;
@@ -292,6 +289,8 @@ TEST_F(Cottage, EachWearsItsShapeAndLitWindowsUntilTheDataGivesItsOwn) {
                 }
             }
             EXPECT_EQ(calls, 2);
+            const Gfx* other = npc ? obj_s_myhome_i_window_model : obj_s_house_i_window_model;
+            for (const Gfx& c : list) EXPECT_FALSE(c.w0 == 0xDE000000u && c.w1 == gfx_addr(other));
             Actor_info_delete(info(), &s->actor, play());
         }
     }

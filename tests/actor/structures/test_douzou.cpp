@@ -4,11 +4,13 @@
 #include "building_rig.h"
 
 #include "actor/structures/ac_douzou.h"
+#include "bg_item/bg_item.h"
 #include "effect/ef_effect_control.h"
 #include "frame/m_common_data.h"
 #include "villagers/m_post_office.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 #include "player_records/m_home_info_types.h"
 #include "player_records/m_private_types.h"
@@ -183,21 +185,51 @@ TEST_F(Statues, LooksOutOfRangeReadAsTheFirst) {
     }
 }
 
-// Without skeletons of their own from the game data the statues wear their
-// plain shape, summer and winter: once the disc fills the counts, each
-// house's statue is that shape and no other.
-TEST_F(Statues, WearTheirShapeUntilTheDataGivesTheirOwn) {
+// Each statue wears its owner's look: the look's eye texture in segment 8
+// and mouth texture in segment 9, the winter set in winter, then its own
+// shadow under it; the summer or winter statue skeleton by the season.
+std::vector<const Vtx*> statue_shadows;
+void record_statue_shadow(Game_play*, const bIT_shadow_data* d, s32) { statue_shadows.push_back(d->vtx); }
+
+TEST_F(Statues, EachStatueWearsItsLooksFaceAndItsShadow) {
+    static Gfx body[2] = {{0xE7000000ull, 0}, {0xDF000000ull, 0}};
     statue(1, 2);
-    FilledShapes filled;
+    statue(3, 0);
+    Save_Get(private_info)[1].sex = 1;
+    Save_Get(private_info)[1].face = 5;  // look 13
+    Save_Get(private_info)[3].face = 2;  // look 2
+    bIT_clip items{};
+    items.draw_shadow = record_statue_shadow;
+    CLIP(CLIP_BG_ITEM) = &items;
+    aDOU_shadow_data.vtx_num = 4;
     for (u8 season : {0, 3}) {
         SCOPED_TRACE(static_cast<int>(season));
+        const s32 w = season == 3 ? 1 : 0;
         common_data.time.season = season;
+        StoreSkeleton filled(aDOU_skeleton[w], 9, body);
         Structure_actor* s = build(aDOU_ITEM, kUx, kUz);
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->keyframe.skeleton, &aSTR_shape_skeleton[aSTR_SHAPE_STATUE]);
-        EXPECT_EQ(shapes_drawn(s, play()), std::vector<s32>{aSTR_SHAPE_STATUE});
+        EXPECT_EQ(s->keyframe.skeleton, aDOU_skeleton[w]);
+        EXPECT_EQ(s->keyframe.animation, aDOU_anime);
+        Graph* g = play()->game.graph;
+        const Gfx* o = THA_GA_getHeadPtr(gfx_buf_opaque(g));
+        statue_shadows.clear();
+        s->actor.draw(&s->actor, play());
+        std::vector<std::pair<u64, u64>> faces;
+        for (const Gfx& c : records(o, gfx_buf_opaque(g))) {
+            if (c.w0 == 0xDB060020u || c.w0 == 0xDB060024u) faces.push_back({c.w0, c.w1});
+        }
+        const std::vector<std::pair<u64, u64>> want = {
+            {0xDB060020u, gfx_addr(aDOU_eye_tex[w][13])}, {0xDB060024u, gfx_addr(aDOU_mouth_tex[w][13])},
+            {0xDB060020u, gfx_addr(aDOU_eye_tex[w][2])},  {0xDB060024u, gfx_addr(aDOU_mouth_tex[w][2])}};
+        EXPECT_EQ(faces, want);
+        EXPECT_NE(aDOU_eye_tex[w][13], aDOU_eye_tex[1 - w][13]);
+        EXPECT_NE(aDOU_eye_tex[w][13], aDOU_eye_tex[w][2]);
+        EXPECT_EQ(statue_shadows, (std::vector<const Vtx*>{aDOU_shadow_data.vtx, aDOU_shadow_data.vtx}));
         Actor_info_delete(info(), &s->actor, play());
     }
+    aDOU_shadow_data.vtx_num = 0;
+    CLIP(CLIP_BG_ITEM) = nullptr;
     common_data.time.season = 0;
 }
 

@@ -392,30 +392,3 @@ TEST_F(SiteStructure, WagonOpenForAPlayerComingOut) {
         Actor_info_delete(info(), &s->actor, play());
     }
 }
-
-// Without skeletons of their own from the game data the wagon wears its
-// plain shape in summer and winter, and the tent and the hut call theirs:
-// each draws its own shape and no other.
-TEST_F(SiteStructure, EachWearsItsShapeUntilTheDataGivesItsOwn) {
-    EXPECT_EQ(saved_.skeleton[0], &cKF_bs_r_obj_s_uranai);
-    EXPECT_EQ(saved_.skeleton[1], &cKF_bs_r_obj_w_uranai);
-    for (cKF_Skeleton_R* skeleton : {&cKF_bs_r_obj_s_uranai, &cKF_bs_r_obj_w_uranai}) {
-        const bool winter = skeleton == &cKF_bs_r_obj_w_uranai;
-        SCOPED_TRACE(winter);
-        aBGY_family.skeleton[0] = saved_.skeleton[0];
-        aBGY_family.skeleton[1] = saved_.skeleton[1];
-        aBGY_family.door_anime[0] = aBGY_family.door_anime[1] = nullptr;
-        EXPECT_EQ(skeleton->joint_table, aSTR_shape_joints[aSTR_SHAPE_WAGON]);
-        common_data.time.season = winter ? 3 : 0;
-        FilledShape filled(skeleton, aSTR_SHAPE_WAGON);
-        const s32 shapes[KINDS] = {aSTR_SHAPE_TENT, aSTR_SHAPE_WAGON, aSTR_SHAPE_SNOW_HUT};
-        for (s32 k = 0; k < KINDS; k++) {
-            SCOPED_TRACE(k);
-            Structure_actor* s = site(k);
-            ASSERT_NE(s, nullptr);
-            EXPECT_EQ(shapes_drawn(s, play()), std::vector<s32>{shapes[k]});
-            Actor_info_delete(info(), &s->actor, play());
-        }
-    }
-    common_data.time.season = 0;
-}

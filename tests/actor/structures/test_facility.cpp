@@ -7,6 +7,9 @@
 #include "actor/structures/ac_facility.h"
 #include "frame/m_scene.h"
 
+#include <cstring>
+#include <memory>
+
 namespace play_rec {
 extern s32 music_wipes;
 }
@@ -28,6 +31,8 @@ protected:
     void SetUp() override {
         BuildingBench::SetUp();
         for (s32 k = 0; k < aFAC_NUM; k++) saved_[k] = aFAC_family[k];
+        std::memcpy(saved_open_, aFAC_open_anime, sizeof saved_open_);
+        std::memcpy(saved_out_, aFAC_out_anime, sizeof saved_out_);
         for (s32 k : {aFAC_TAILOR, aFAC_POST_OFFICE}) {
             aFAC_family[k].skeleton[0] = aFAC_family[k].skeleton[1] = &bench_skeleton[0];
             for (s32 w = 0; w < 2; w++) aFAC_open_anime[k][w] = aFAC_out_anime[k][w] = &door_anime;
@@ -35,9 +40,8 @@ protected:
     }
     void TearDown() override {
         for (s32 k = 0; k < aFAC_NUM; k++) aFAC_family[k] = saved_[k];
-        for (s32 k = 0; k < 2; k++) {
-            for (s32 w = 0; w < 2; w++) aFAC_open_anime[k][w] = aFAC_out_anime[k][w] = nullptr;
-        }
+        std::memcpy(aFAC_open_anime, saved_open_, sizeof saved_open_);
+        std::memcpy(aFAC_out_anime, saved_out_, sizeof saved_out_);
         play()->game.pads[0].pressed.button = 0;
         BuildingBench::TearDown();
     }
@@ -57,6 +61,8 @@ protected:
         return heard;
     }
     Structure_family saved_[aFAC_NUM];
+    cKF_Animation_R* saved_open_[2][2];
+    cKF_Animation_R* saved_out_[2][2];
 };
 
 struct GroundUnit {
@@ -370,61 +376,57 @@ TEST_F(Facility, WalkInDoorsWriteTheirExit) {
     }
 }
 
-// Without models of their own from the game data each building wears its
-// plain shape in summer and winter: the tailor's and the post office's
-// skeletons the shape's joint table (drawn once the data fills the counts),
-// the police box and the museum the shape's model; each draws its own shape
-// and no other building's.
-TEST_F(Facility, WearsItsShapeUntilTheDataGivesItsOwn) {
-    const s32 shape[aFAC_NUM] = {aSTR_SHAPE_TAILOR, aSTR_SHAPE_POST_OFFICE, aSTR_SHAPE_POLICE_BOX, aSTR_SHAPE_MUSEUM};
+// Each building draws its own models from the game data, summer and
+// winter: the tailor's and the post office's skeletons (the door animation
+// of the season, the window model after the window joint), the police box's
+// body and window, the museum's light, three parts and window; the post
+// office sets its edge alpha around its drawing.
+TEST_F(Facility, DrawsItsOwnModelsInEachSeason) {
+    static Gfx body[2] = {{0xE7000000ull, 0}, {0xDF000000ull, 0}};
     cKF_Skeleton_R* const skeletons[2][2] = {{&cKF_bs_r_obj_s_needlework, &cKF_bs_r_obj_w_needlework},
                                              {&cKF_bs_r_obj_s_post_office, &cKF_bs_r_obj_w_post_office}};
-    for (s32 k = 0; k < 2; k++) {
-        for (s32 w = 0; w < 2; w++) aFAC_open_anime[k][w] = aFAC_out_anime[k][w] = nullptr;
-    }
+    cKF_Animation_R* const doors[2][2] = {{&cKF_ba_r_obj_s_needlework, &cKF_ba_r_obj_w_needlework},
+                                          {&cKF_ba_r_obj_s_post_office, &cKF_ba_r_obj_w_post_office}};
+    Gfx* const windows[aFAC_NUM][2] = {{obj_s_needlework_window_model, obj_w_needlework_window_model},
+                                       {obj_s_post_office_window_model, obj_w_post_office_window_model},
+                                       {obj_s_police_box_window_model, obj_w_police_box_window_model},
+                                       {obj_s_museum_window_model, obj_w_museum_window_model}};
     for (s32 k = 0; k < aFAC_NUM; k++) {
         for (u8 season : {0, 3}) {
             SCOPED_TRACE(testing::Message() << k << " season " << static_cast<int>(season));
             const s32 winter = season == 3 ? 1 : 0;
             common_data.time.season = season;
-            cKF_Joint_R* joints = aSTR_shape_joints[shape[k]];
-            const cKF_Joint_R root = joints[0];
-            joints[0].child_count = 1;
-            cKF_Skeleton_R* skeleton = nullptr;
-            cKF_Skeleton_R unfilled{};
+            std::vector<const void*> want = {windows[k][winter]};
+            std::unique_ptr<StoreSkeleton> filled;
             if (k == aFAC_TAILOR || k == aFAC_POST_OFFICE) {
-                aFAC_family[k].skeleton[0] = saved_[k].skeleton[0];
-                aFAC_family[k].skeleton[1] = saved_[k].skeleton[1];
-                skeleton = skeletons[k][winter];
-                EXPECT_EQ(saved_[k].skeleton[winter], skeleton);
-                EXPECT_EQ(skeleton->joint_table, joints);
-                unfilled = *skeleton;
-                skeleton->num_joints = 2;
-                skeleton->num_dl_joints = 1;
+                aFAC_family[k] = saved_[k];
+                aFAC_open_anime[k][winter] = doors[k][winter];
+                filled = std::make_unique<StoreSkeleton>(skeletons[k][winter], 8, body);
+                want.push_back(body);
+            } else if (k == aFAC_POLICE_BOX) {
+                want.push_back(winter ? obj_w_police_box_model : obj_s_police_box_model);
             } else {
-                EXPECT_EQ(aFAC_model[k == aFAC_MUSEUM ? 1 : 0][winter], aSTR_shape_model[shape[k]]);
+                for (Gfx* list : aFAC_museum_model[winter]) want.push_back(list);
             }
             Structure_actor* s = building(k);
             ASSERT_NE(s, nullptr);
-            if (skeleton != nullptr) {
-                EXPECT_EQ(s->keyframe.skeleton, skeleton);
+            if (filled != nullptr) {
+                EXPECT_EQ(s->keyframe.skeleton, skeletons[k][winter]);
+                EXPECT_EQ(s->keyframe.animation, doors[k][winter]);
             }
             Graph* g = play()->game.graph;
             const Gfx* o = THA_GA_getHeadPtr(gfx_buf_opaque(g));
-            s->actor.draw(&s->actor, play());
+            const std::vector<u64> called = lists_called(s, play());
+            for (const void* list : want) EXPECT_TRUE(calls(called, list)) << list;
+            EXPECT_FALSE(calls(called, windows[k][1 - winter]));
             const auto opa = records(o, gfx_buf_opaque(g));
-            auto calls = [&](const void* dl) {
-                for (const Gfx& c : opa) {
-                    if (c.w0 == 0xDE000000u && c.w1 == gfx_addr(dl)) return true;
-                }
-                return false;
-            };
-            for (s32 other = 0; other < aSTR_SHAPE_NUM; other++) {
-                EXPECT_EQ(calls(aSTR_shape_model[other]), other == shape[k]) << other;
+            std::vector<u64> alpha;
+            for (const Gfx& c : opa) {
+                if (c.w0 == 0xCE000000u) alpha.push_back(c.w1);
             }
+            const std::vector<u64> edge = k == aFAC_POST_OFFICE ? std::vector<u64>{32, 144} : std::vector<u64>{};
+            EXPECT_EQ(alpha, edge);
             Actor_info_delete(info(), &s->actor, play());
-            if (skeleton != nullptr) *skeleton = unfilled;
-            joints[0] = root;
         }
     }
     common_data.time.season = 0;

@@ -37,21 +37,9 @@ protected:
         play()->block_table.block_x = 1;
         play()->block_table.block_z = 1;
         common_data.rainbow_power = 0.0f;
-        for (s32 i = 0; i < 2; i++) {
-            kept_water_[i] = aFL_water_model[i];
-            kept_rainbow_[i] = aFL_rainbow_model[i];
-        }
-        aFL_water_model[0] = water_[0];
-        aFL_water_model[1] = water_[1];
-        aFL_rainbow_model[0] = rainbow_[0];
-        aFL_rainbow_model[1] = rainbow_[1];
     }
     void TearDown() override {
         common_data.rainbow_power = 0.0f;
-        for (s32 i = 0; i < 2; i++) {
-            aFL_water_model[i] = kept_water_[i];
-            aFL_rainbow_model[i] = kept_rainbow_[i];
-        }
         common_data.island_home = nullptr;
         mMsg_Get_base_window_p()->main_index = 0;
         BuildingBench::TearDown();
@@ -77,10 +65,9 @@ protected:
         }
         return -1;
     }
-    Gfx water_[2][1]{};
-    Gfx rainbow_[2][1]{};
-    Gfx* kept_water_[2] = {};  // the falls' own models
-    Gfx* kept_rainbow_[2] = {};
+    // The falls' own models, straight and diagonal.
+    Gfx* const water_[2] = {obj_fallS_model, obj_fallSESW_model};
+    Gfx* const rainbow_[2] = {obj_fallS_rainbowT_model, obj_fallSE_rainbowT_model};
 };
 
 TEST_F(FallFlag, TheRainbowTurnsItsNormalOntoTheViewDirection) {

@@ -3,6 +3,7 @@
 // frame by frame (knock openings and slow closings), the message at the
 // shut door, the window lights and the exit record.
 #include "building_rig.h"
+#include "pc_data_objects.h"
 
 #include "actor/structures/ac_shop.h"
 #include "bg_item/bg_item.h"
@@ -589,11 +590,13 @@ cKF_Joint_R g_joints9[9] = {
     {g_joint_dl[3], 1, 0, {0, 0, 0}}, {g_joint_dl[4], 1, 0, {0, 0, 0}}, {g_joint_dl[5], 1, 0, {0, 0, 0}},
     {g_joint_dl[6], 1, 0, {0, 0, 0}}, {g_joint_dl[7], 1, 0, {0, 0, 0}}, {g_joint_dl[8], 0, 0, {0, 0, 0}},
 };
+PC_DATA_OBJECT(g_joints9);
 cKF_Skeleton_R g_skeleton9 = {9, 8, g_joints9};
 u8 g_flags9[9] = {};
 s16 g_const9[3 + 9 * 3] = {};
 cKF_Animation_R g_anime9 = {g_flags9, nullptr, nullptr, g_const9, 0, 16};
-Gfx g_window[1];
+Gfx g_window[1] = {{0xDF000000ull, 0}};
+PC_DATA_OBJECT(g_window);
 
 s32 g_shadows = 0;
 void count_shadow(Game_play*, const bIT_shadow_data*, s32 mode) { g_shadows += mode == 0 ? 1 : 100; }
@@ -668,44 +671,3 @@ TEST_F(ShopBuilding, WindowColoursBySizeAndLight) {
     CLIP(CLIP_BG_ITEM) = nullptr;
 }
 
-// Without skeletons of their own from the game data every size wears the
-// plain shop shape in summer and winter: once the data fills the counts,
-// the shop's box is what it draws, and no other building's.
-TEST_F(ShopBuilding, WearsTheShopShapeUntilTheDataGivesItsOwn) {
-    cKF_Joint_R* joints = aSTR_shape_joints[aSTR_SHAPE_SHOP];
-    const cKF_Joint_R root = joints[0];
-    joints[0].child_count = 1;
-    const struct {
-        s32 size;
-        u8 season;
-    } cases[] = {{aSHOP_SIZE_SMALL, 0}, {aSHOP_SIZE_SMALL, 3}, {aSHOP_SIZE_CONVENI, 3}, {3, 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.size << " season " << static_cast<int>(c.season));
-        common_data.time.season = c.season;
-        cKF_Skeleton_R* skeleton = saved_[c.size].skeleton[c.season == 3 ? 1 : 0];
-        ASSERT_NE(skeleton, nullptr);
-        EXPECT_NE(skeleton, saved_[c.size].skeleton[c.season == 3 ? 0 : 1]);
-        aSHOP_family[c.size].skeleton[0] = saved_[c.size].skeleton[0];
-        aSHOP_family[c.size].skeleton[1] = saved_[c.size].skeleton[1];
-        aSHOP_family[c.size].door_anime[0] = aSHOP_family[c.size].door_anime[1] = nullptr;
-        const cKF_Skeleton_R unfilled = *skeleton;
-        skeleton->num_joints = 2;
-        skeleton->num_dl_joints = 1;
-        Structure_actor* s = shop(c.size);
-        ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->keyframe.skeleton, skeleton);
-        EXPECT_EQ(skeleton->joint_table, joints);
-        Graph* g = play()->game.graph;
-        const Gfx* o = THA_GA_getHeadPtr(gfx_buf_opaque(g));
-        s->actor.draw(&s->actor, play());
-        const auto opa = records(o, gfx_buf_opaque(g));
-        EXPECT_TRUE(calls(opa, aSTR_shape_model[aSTR_SHAPE_SHOP]));
-        for (s32 other : {aSTR_SHAPE_HOUSE, aSTR_SHAPE_MY_HOUSE, aSTR_SHAPE_BRIDGE, aSTR_SHAPE_STATION}) {
-            EXPECT_FALSE(calls(opa, aSTR_shape_model[other])) << other;
-        }
-        Actor_info_delete(info(), &s->actor, play());
-        *skeleton = unfilled;
-    }
-    joints[0] = root;
-    common_data.time.season = 0;
-}

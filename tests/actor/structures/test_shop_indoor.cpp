@@ -7,6 +7,7 @@
 #include "actors/m_clip.h"
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
+#include "pc_data_objects.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,13 +15,25 @@
 
 namespace {
 
-Gfx models[5][3][2];  // kind, (wall, floor, lottery), (opaque, translucent)
+// kind, (wall, floor, lottery), (opaque, translucent): each list ends at
+// once, in a registered object as the data's lists are.
+Gfx models[5][3][2];
+PC_DATA_OBJECT(models);
+const bool models_end = [] {
+    for (auto& kind : models)
+        for (auto& part : kind)
+            for (Gfx& list : part) list = Gfx{0xDF000000ull, 0};
+    return true;
+}();
 
 class ShopIndoor : public actor_test::PlayFixture {
 protected:
     void SetUp() override {
         PlayFixture::SetUp();
         actor_dlftbls[aSI_PROFILE_ID].profile = &Shop_Indoor_Profile;
+        std::memcpy(kept_wall_, aSI_wall_model, sizeof kept_wall_);
+        std::memcpy(kept_floor_, aSI_floor_model, sizeof kept_floor_);
+        std::memcpy(kept_lottery_, aSI_fukubiki_model, sizeof kept_lottery_);
         for (s32 k = 0; k < aSI_KIND_NUM; k++) {
             aSI_wall_model[k] = {&models[k][0][0], &models[k][0][1]};
             aSI_floor_model[k] = {&models[k][1][0], &models[k][1][1]};
@@ -33,9 +46,12 @@ protected:
     }
     void TearDown() override {
         menu_bench::active = nullptr;
-        for (s32 k = 0; k < aSI_KIND_NUM; k++) aSI_wall_model[k] = aSI_floor_model[k] = aSI_fukubiki_model[k] = {};
+        std::memcpy(aSI_wall_model, kept_wall_, sizeof kept_wall_);
+        std::memcpy(aSI_floor_model, kept_floor_, sizeof kept_floor_);
+        std::memcpy(aSI_fukubiki_model, kept_lottery_, sizeof kept_lottery_);
         PlayFixture::TearDown();
     }
+    aSI_model kept_wall_[aSI_KIND_NUM], kept_floor_[aSI_KIND_NUM], kept_lottery_[aSI_KIND_NUM];
     Shop_Indoor_actor* make_indoor() {
         return reinterpret_cast<Shop_Indoor_actor*>(
             Actor_info_make_actor(info(), play(), aSI_PROFILE_ID, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, -1, -1));

@@ -170,10 +170,12 @@ TEST_F(ShopStandTest, SoldUmbrellaShrinksInTenFramesThenLosesItsCollision) {
 }
 
 TEST_F(ShopStandTest, UmbrellaPastTheStandModelsDrawsNothingButKeepsItsCollision) {
-    alignas(8) static Gfx models[aShopUmbrella_MODEL_NUM][2][1];
+    // Each umbrella's own two lists, none of them another's.
     for (s32 i = 0; i < aShopUmbrella_MODEL_NUM; i++) {
-        aShopUmbrella_model[i][0] = models[i][0];
-        aShopUmbrella_model[i][1] = models[i][1];
+        EXPECT_NE(aShopUmbrella_model[i][0], aShopUmbrella_model[i][1]);
+        if (i > 0) {
+            EXPECT_NE(aShopUmbrella_model[i][0], aShopUmbrella_model[i - 1][0]);
+        }
     }
     struct Case {
         u16 item;
@@ -216,7 +218,6 @@ TEST_F(ShopStandTest, UmbrellaPastTheStandModelsDrawsNothingButKeepsItsCollision
         EXPECT_EQ(k.drawn ? 1 : 0, calls(xlu, xlu_before, 1));
         remove(&su->actor);
     }
-    for (auto& m : aShopUmbrella_model) m[0] = m[1] = nullptr;
 }
 
 TEST_F(ShopStandTest, EachMannequinLoadsItsClothingAndTheBareLookIsIndex255) {
@@ -252,8 +253,7 @@ TEST_F(ShopStandTest, EachMannequinLoadsItsClothingAndTheBareLookIsIndex255) {
     design_res::res2.clear();
 
     // The draw gives each mannequin its own texture, the bare one the bare look.
-    alignas(8) static Gfx model[1];
-    aSM_manekin_model = model;
+    const Gfx* const model = aSM_manekin_model;
     THA_GA* opa = gfx_buf_opaque(play()->game.graph);
     Gfx* from = THA_GA_getHeadPtr(opa);
     actor_profile_50.draw(&sm->actor, play());
@@ -264,7 +264,6 @@ TEST_F(ShopStandTest, EachMannequinLoadsItsClothingAndTheBareLookIsIndex255) {
         if (g->w0 == 0xDB060024) seg9.push_back(g->w1);
         models += g->w0 == 0xDE000000 && g->w1 == gfx_addr(model) ? 1 : 0;
     }
-    aSM_manekin_model = nullptr;
     EXPECT_EQ(3, models);
     const std::vector<u64> want8 = {gfx_addr(sm->entries[0].tex), gfx_addr(sm->naked_tex),
                                     gfx_addr(sm->entries[2].tex)};

@@ -1,13 +1,17 @@
 // The station building: its look from the town's station type, the clock
 // hands, and Station_clip for as long as it stands.
-#include "structure_bench.h"
+#include "building_rig.h"
 #include "actor/structures/ac_station.h"
 #include "actor/structures/ac_station_master_talk.h"
+#include "actor/structures/ac_structure_data.h"
 #include "actors/m_clip.h"
+#include "bg_item/bg_item.h"
 #include "frame/m_common_data.h"
 #include "graphics/sys_matrix.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 extern Actor_profile actor_profile_60;
 extern cKF_Skeleton_R cKF_bs_r_obj_s_station1, cKF_bs_r_obj_w_station1, cKF_bs_r_obj_s_station3,
@@ -61,6 +65,7 @@ TEST_F(StationBuilding, WinterUsesTheWinterModelOfItsGroup) {
     for (const Case& c : cases) {
         Save_Set(station_kind, c.type);
         common_data.time.season = c.season;
+        building_rig::StoreSkeleton filled(c.skeleton, 5, nullptr);
         Structure_actor* s = build(aSTR_STATION_ITEM, 40, 20);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->keyframe.skeleton, c.skeleton) << (int)c.type << " " << c.season;
@@ -69,44 +74,49 @@ TEST_F(StationBuilding, WinterUsesTheWinterModelOfItsGroup) {
     }
 }
 
-// Without its own skeleton from the game data the station wears the plain
-// station shape: once the data fills the counts, the station's box is what
-// it draws, and no other building's.
-TEST_F(StationBuilding, WearsTheStationShapeUntilTheDataGivesItsOwn) {
-    cKF_Joint_R* joints = aSTR_shape_joints[aSTR_SHAPE_STATION];
-    const cKF_Joint_R root = joints[0];
-    joints[0].child_count = 1;
+// The station draws its skeleton from the game data and, under it, its
+// design group's low shadow (drawn once) and high shadow (twice), as the
+// data gives them: a shadow whose count runs past its vertices' room is
+// not drawn.
+std::vector<std::pair<const Vtx*, s32>> g_shadows;
+void record_shadow(Game_play*, const bIT_shadow_data* d, s32 mode) { g_shadows.push_back({d->vtx, mode}); }
+
+TEST_F(StationBuilding, DrawsItsSkeletonAndItsGroupsTwoShadows) {
+    static Gfx body[2] = {{0xE7000000ull, 0}, {0xDF000000ull, 0}};
+    bIT_clip items{};
+    items.draw_shadow = record_shadow;
+    CLIP(CLIP_BG_ITEM) = &items;
+    Structure_shadow_data* const low[3] = {&aSTA_shadow_low_data0, &aSTA_shadow_low_data1, &aSTA_shadow_low_data2};
+    Structure_shadow_data* const high[3] = {&aSTA_shadow_hi_data0, &aSTA_shadow_hi_data1, &aSTA_shadow_hi_data2};
+    for (Structure_shadow_data* shadow : low) shadow->vtx_num = 4;
+    for (Structure_shadow_data* shadow : high) shadow->vtx_num = 4;
     for (cKF_Skeleton_R* skeleton : {&cKF_bs_r_obj_s_station1, &cKF_bs_r_obj_w_station3}) {
         const bool winter = skeleton == &cKF_bs_r_obj_w_station3;
         SCOPED_TRACE(winter);
+        const s32 group = winter ? 2 : 0;
         Save_Set(station_kind, winter ? 14 : 0);
         common_data.time.season = winter ? 3 : 0;
-        const cKF_Skeleton_R unfilled = *skeleton;
-        skeleton->num_joints = 2;
-        skeleton->num_dl_joints = 1;
+        building_rig::StoreSkeleton filled(skeleton, 2, body);
         Structure_actor* s = build(aSTR_STATION_ITEM, 40, 20);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->keyframe.skeleton, skeleton);
-        EXPECT_EQ(skeleton->joint_table, joints);
-        Graph* g = play()->game.graph;
-        const Gfx* o = THA_GA_getHeadPtr(gfx_buf_opaque(g));
+        g_shadows.clear();
+        const std::vector<u64> called = building_rig::lists_called(s, play());
+        EXPECT_TRUE(building_rig::calls(called, body));
+        const std::vector<std::pair<const Vtx*, s32>> want = {{low[group]->vtx, 0}, {high[group]->vtx, 1}};
+        EXPECT_EQ(g_shadows, want);
+        high[group]->vtx_num = aSTR_SHADOW_ROOM + 1;
+        g_shadows.clear();
         s->actor.draw(&s->actor, play());
-        const auto opa = structure_bench::records(o, gfx_buf_opaque(g));
-        auto calls = [&](const void* dl) {
-            for (const Gfx& c : opa) {
-                if (c.w0 == 0xDE000000u && c.w1 == gfx_addr(dl)) return true;
-            }
-            return false;
-        };
-        EXPECT_TRUE(calls(aSTR_shape_model[aSTR_SHAPE_STATION]));
-        for (s32 other : {aSTR_SHAPE_HOUSE, aSTR_SHAPE_MY_HOUSE, aSTR_SHAPE_BRIDGE, aSTR_SHAPE_SHOP}) {
-            EXPECT_FALSE(calls(aSTR_shape_model[other])) << other;
-        }
+        const std::vector<std::pair<const Vtx*, s32>> low_only = {{low[group]->vtx, 0}};
+        EXPECT_EQ(g_shadows, low_only);
+        high[group]->vtx_num = 4;
         Actor_delete(&s->actor);
         Actor_info_call_actor(play(), info());
-        *skeleton = unfilled;
     }
-    joints[0] = root;
+    for (Structure_shadow_data* shadow : low) shadow->vtx_num = 0;
+    for (Structure_shadow_data* shadow : high) shadow->vtx_num = 0;
+    CLIP(CLIP_BG_ITEM) = nullptr;
 }
 
 TEST_F(StationBuilding, ClipStandsAsLongAsTheStationAndDoorItemOnItsUnit) {

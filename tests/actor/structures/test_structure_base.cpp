@@ -2,6 +2,7 @@
 // construction and of one frame, the lights, the door table and its timing,
 // the exit record, the raised ground and the drawing.
 #include "structure_bench.h"
+#include "pc_data_objects.h"
 
 #include "bg_item/bg_item.h"
 #include "player/m_player.h"
@@ -368,6 +369,12 @@ bool calls_list(const std::vector<Gfx>& list, const void* dl) { return has(list,
 
 }  // namespace
 
+// The bench shadow's vertices and list, its list in a registered object as
+// the data's lists are.
+Vtx bench_shadow_v[4];
+Gfx bench_shadow_list[1] = {{0xDF000000ull, 0}};
+PC_DATA_OBJECT(bench_shadow_list);
+
 class StructureDraw : public StructureBase {
 protected:
     void SetUp() override {
@@ -392,8 +399,8 @@ protected:
     }
     bIT_clip bit_clip_{};
     u8 fix_[4] = {1, 0, 0, 1};
-    Gfx shadow_dl_[1]{};
-    Structure_shadow_data shadow_ = {4, fix_, 60.0f, nullptr, shadow_dl_};
+    Gfx* const shadow_dl_ = bench_shadow_list;
+    Structure_shadow_data shadow_ = {4, fix_, 60.0f, bench_shadow_v, shadow_dl_};
 };
 
 TEST_F(StructureDraw, LitWindowsAndTheSeasonsPalette) {

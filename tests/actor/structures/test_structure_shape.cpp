@@ -1,8 +1,8 @@
-// The plain building shapes: every house, home, bridge, shop, station, post
-// office, tailor's, broker's tent, wagon, lighthouse, train, boat, island
+// The plain building shapes: every house, home, bridge, train, boat, island
 // cottage and mailbox skeleton, and each shape's own skeleton, points at its
 // shape's joint table until the game data writes its own, the table's body
-// joint wears the shape's model, and the model loads its own vertices.
+// joint wears the shape's model, and the model loads its own vertices. The
+// other buildings' skeletons are the data's whole, each its own object.
 #include "actor/structures/ac_br_shop.h"
 #include "actor/structures/ac_bridge_a.h"
 #include "actor/structures/ac_buggy.h"
@@ -52,8 +52,8 @@ TEST(StructureShape, HousesAndHomesWearTheirShapes) {
         EXPECT_EQ(pc_data_object_find(s, sizeof(*s), &object), 1);
         EXPECT_EQ(object.flags, 0u);
     }
-    // Each shop size wears its own summer and winter skeleton, the station's
-    // designs theirs; all of them the disc may write over whole.
+    // Each shop size has its own summer and winter skeleton, the station's
+    // designs theirs; all of them the disc writes whole.
     cKF_Skeleton_R* const shops[aSHOP_SIZE_NUM][2] = {{&cKF_bs_r_obj_s_shop1, &cKF_bs_r_obj_w_shop1},
                                                       {&cKF_bs_r_obj_s_shop2, &cKF_bs_r_obj_w_shop2},
                                                       {&cKF_bs_r_obj_s_shop3, &cKF_bs_r_obj_w_shop3},
@@ -61,21 +61,8 @@ TEST(StructureShape, HousesAndHomesWearTheirShapes) {
     const struct {
         const cKF_Skeleton_R* skeleton;
         s32 shape;
-    } worn[] = {{shops[0][0], aSTR_SHAPE_SHOP},           {shops[0][1], aSTR_SHAPE_SHOP},
-                {shops[1][0], aSTR_SHAPE_SHOP},           {shops[1][1], aSTR_SHAPE_SHOP},
-                {shops[2][0], aSTR_SHAPE_SHOP},           {shops[2][1], aSTR_SHAPE_SHOP},
-                {shops[3][0], aSTR_SHAPE_SHOP},           {shops[3][1], aSTR_SHAPE_SHOP},
-                {&cKF_bs_r_obj_s_station1, aSTR_SHAPE_STATION}, {&cKF_bs_r_obj_w_station1, aSTR_SHAPE_STATION},
-                {&cKF_bs_r_obj_s_station2, aSTR_SHAPE_STATION}, {&cKF_bs_r_obj_w_station2, aSTR_SHAPE_STATION},
-                {&cKF_bs_r_obj_s_station3, aSTR_SHAPE_STATION}, {&cKF_bs_r_obj_w_station3, aSTR_SHAPE_STATION},
-                {&cKF_bs_r_obj_s_post_office, aSTR_SHAPE_POST_OFFICE},
-                {&cKF_bs_r_obj_w_post_office, aSTR_SHAPE_POST_OFFICE},
-                {&cKF_bs_r_obj_s_needlework, aSTR_SHAPE_TAILOR}, {&cKF_bs_r_obj_w_needlework, aSTR_SHAPE_TAILOR},
-                {&cKF_bs_r_obj_s_yamishop, aSTR_SHAPE_BROKER}, {&cKF_bs_r_obj_w_yamishop, aSTR_SHAPE_BROKER},
-                {&cKF_bs_r_obj_s_uranai, aSTR_SHAPE_WAGON}, {&cKF_bs_r_obj_w_uranai, aSTR_SHAPE_WAGON},
-                {&cKF_bs_r_obj_s_toudai, aSTR_SHAPE_LIGHTHOUSE}, {&cKF_bs_r_obj_w_toudai, aSTR_SHAPE_LIGHTHOUSE},
-                {&cKF_bs_r_obj_train1_1, aSTR_SHAPE_TRAIN}, {&cKF_bs_r_obj_train1_3, aSTR_SHAPE_TRAIN_CAR},
-                {&cKF_bs_r_obj_e_boat, aSTR_SHAPE_BOAT}, {&cKF_bs_r_obj_s_myhome_i, aSTR_SHAPE_COTTAGE_MY},
+    } worn[] = {{&cKF_bs_r_obj_train1_1, aSTR_SHAPE_TRAIN}, {&cKF_bs_r_obj_train1_3, aSTR_SHAPE_TRAIN_CAR},
+                {&cKF_bs_r_obj_e_boat, aSTR_SHAPE_BOAT},     {&cKF_bs_r_obj_s_myhome_i, aSTR_SHAPE_COTTAGE_MY},
                 {&cKF_bs_r_obj_s_house_i, aSTR_SHAPE_COTTAGE_NPC}, {&cKF_bs_r_obj_s_post, aSTR_SHAPE_MAILBOX},
                 {&cKF_bs_r_obj_w_post, aSTR_SHAPE_MAILBOX}};
     std::vector<std::pair<const cKF_Skeleton_R*, s32>> all;

@@ -5,10 +5,12 @@
 #include "building_rig.h"
 
 #include "actor/structures/ac_toudai.h"
+#include "bg_item/bg_item.h"
 #include "frame/m_common_data.h"
 #include "frame/m_scene.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace structure_bench;
 using namespace building_rig;
@@ -40,7 +42,8 @@ protected:
     void TearDown() override {
         aTOU_skeleton[0] = &cKF_bs_r_obj_s_toudai;
         aTOU_skeleton[1] = &cKF_bs_r_obj_w_toudai;
-        aTOU_anime[0] = aTOU_anime[1] = nullptr;
+        aTOU_anime[0] = &cKF_ba_r_obj_s_toudai;
+        aTOU_anime[1] = &cKF_ba_r_obj_w_toudai;
         BuildingBench::TearDown();
     }
     Structure_actor* lighthouse() {
@@ -189,24 +192,61 @@ TEST_F(LighthouseStructure, DoorOnlyWithTheQuestsPermission) {
 
 }  // namespace
 
-// Without skeletons of their own from the game data the lighthouse wears its
-// plain shape in summer and winter: once the data fills the counts, that
-// shape is all it draws.
-TEST_F(LighthouseStructure, WearsItsShapeUntilTheDataGivesItsOwn) {
-    for (cKF_Skeleton_R* skeleton : {&cKF_bs_r_obj_s_toudai, &cKF_bs_r_obj_w_toudai}) {
-        const bool winter = skeleton == &cKF_bs_r_obj_w_toudai;
-        SCOPED_TRACE(winter);
-        aTOU_skeleton[0] = &cKF_bs_r_obj_s_toudai;
-        aTOU_skeleton[1] = &cKF_bs_r_obj_w_toudai;
-        aTOU_anime[0] = aTOU_anime[1] = nullptr;
-        EXPECT_EQ(skeleton->joint_table, aSTR_shape_joints[aSTR_SHAPE_LIGHTHOUSE]);
-        common_data.time.season = winter ? 3 : 0;
-        FilledShape filled(skeleton, aSTR_SHAPE_LIGHTHOUSE);
+// The lighthouse draws the season's skeleton with its highlight set up in
+// both the opaque and the translucent list, its beam (the season's model)
+// into the light list while the beam shows, and its shadow twice (flag 1).
+std::vector<s32> g_shadow_modes;
+void record_shadow(Game_play*, const bIT_shadow_data* d, s32 mode) {
+    EXPECT_EQ(d->dl, aTOU_shadow_data.dl);
+    g_shadow_modes.push_back(mode);
+}
+
+TEST_F(LighthouseStructure, DrawsTheSeasonsBeamAndHighlightsBothLists) {
+    static Gfx body[2] = {{0xE7000000ull, 0}, {0xDF000000ull, 0}};
+    bIT_clip items{};
+    items.draw_shadow = record_shadow;
+    CLIP(CLIP_BG_ITEM) = &items;
+    aTOU_shadow_data.vtx_num = 4;
+    cKF_Skeleton_R* const skeletons[2] = {&cKF_bs_r_obj_s_toudai, &cKF_bs_r_obj_w_toudai};
+    Gfx* const beams[2] = {obj_s_toudai_light_model, obj_w_toudai_light_model};
+    for (s32 w = 0; w < 2; w++) {
+        SCOPED_TRACE(w);
+        aTOU_skeleton[w] = skeletons[w];
+        common_data.time.season = w ? 3 : 0;
+        StoreSkeleton filled(skeletons[w], 6, body);
         Structure_actor* s = lighthouse();
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->keyframe.skeleton, skeleton);
-        EXPECT_EQ(shapes_drawn(s, play()), std::vector<s32>{aSTR_SHAPE_LIGHTHOUSE});
+        EXPECT_EQ(s->keyframe.skeleton, skeletons[w]);
+        s->fvalue1 = 200.0f;  // the beam shows
+        s->fvalue2 = 255.0f;
+        Graph* g = play()->game.graph;
+        THA_GA* const bufs[3] = {gfx_buf_opaque(g), gfx_buf_translucent(g), gfx_buf_light(g)};
+        const Gfx* starts[3];
+        for (s32 i = 0; i < 3; i++) starts[i] = THA_GA_getHeadPtr(bufs[i]);
+        g_shadow_modes.clear();
+        s->actor.draw(&s->actor, play());
+        std::vector<Gfx> lists[3];
+        for (s32 i = 0; i < 3; i++) lists[i] = records(starts[i], bufs[i]);
+        auto has = [](const std::vector<Gfx>& list, u64 w0, u64 w1, bool any_w1) {
+            for (const Gfx& c : list) {
+                if (c.w0 == w0 && (any_w1 || c.w1 == w1)) return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(has(lists[0], 0xDC08000Au, 0, true)) << "the opaque list's highlight";
+        EXPECT_TRUE(has(lists[1], 0xDC08000Au, 0, true)) << "the translucent list's highlight";
+        EXPECT_TRUE(has(lists[0], 0xDE000000u, gfx_addr(body), false));
+        EXPECT_TRUE(has(lists[2], 0xDE000000u, gfx_addr(beams[w]), false));
+        EXPECT_FALSE(has(lists[2], 0xDE000000u, gfx_addr(beams[1 - w]), false));
+        EXPECT_EQ(g_shadow_modes, std::vector<s32>{1});
+        // A dark beam draws nothing into the light list.
+        s->fvalue1 = 0.0f;
+        const Gfx* light = THA_GA_getHeadPtr(bufs[2]);
+        s->actor.draw(&s->actor, play());
+        EXPECT_FALSE(has(records(light, bufs[2]), 0xDE000000u, gfx_addr(beams[w]), false));
         Actor_info_delete(info(), &s->actor, play());
     }
+    aTOU_shadow_data.vtx_num = 0;
+    CLIP(CLIP_BG_ITEM) = nullptr;
     common_data.time.season = 0;
 }

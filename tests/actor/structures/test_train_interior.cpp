@@ -3,16 +3,18 @@
 // stages in both kinds of scene, and the door's run with its two sounds.
 #include "actor_fixture.h"
 #include "building_rig.h"
+#include "pc_data_objects.h"
 #include "actor/structures/ac_train_door.h"
 #include "actor/structures/ac_train_window.h"
 #include "frame/m_common_data.h"
 #include "sound/s_audio.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 using namespace actor_test;
 
-extern Gfx rom_train_out_bgsky_model[1];
 
 namespace {
 
@@ -148,6 +150,7 @@ void rec_door(u16 se, const xyz_t*) { g_door_sounds.push_back({se, g_frame}); }
 TEST_F(TrainInteriorTest, DoorRunsOnceAndWaitsShut) {
     // A one-joint door skeleton in place of the game data's.
     static cKF_Joint_R joints[1] = {{nullptr, 0, 0, {0, 0, 0}}};
+    PC_DATA_OBJECT(joints);
     static u8 flags[1] = {0};
     static s16 consts[6] = {};
     const cKF_Skeleton_R keep_s = cKF_bs_r_obj_romtrain_door;
@@ -182,21 +185,40 @@ TEST_F(TrainInteriorTest, DoorRunsOnceAndWaitsShut) {
     cKF_ba_r_obj_romtrain_door = keep_a;
 }
 
-// Without the game data the door wears its plain shape and the view through
-// the windows leads into its own once the disc makes its model a branch.
-TEST_F(TrainInteriorTest, TheDoorAndTheViewWearTheirShapes) {
-    building_rig::FilledShape door_shape(&cKF_bs_r_obj_romtrain_door, aSTR_SHAPE_TRAIN_DOOR);
+// The door draws its own skeleton from the game data; the view draws its
+// own five lists, the tunnel and the sky in the opaque list and the
+// clouds, the trees and the glass in the translucent list.
+TEST_F(TrainInteriorTest, TheDoorAndTheViewDrawTheirOwnLists) {
+    static Gfx body[2] = {{0xE7000000ull, 0}, {0xDF000000ull, 0}};
+    building_rig::StoreSkeleton door(&cKF_bs_r_obj_romtrain_door, 2, body);
     auto* d = reinterpret_cast<Train_door_actor*>(
         Actor_info_make_actor(info(), play(), aTRD_PROFILE_ID, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, -1, -1));
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(building_rig::shapes_drawn(&d->actor, play()), std::vector<s32>{aSTR_SHAPE_TRAIN_DOOR});
+    EXPECT_TRUE(building_rig::calls(building_rig::lists_called(&d->actor, play()), body));
     Train_window_actor* w = make_window(16);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(building_rig::shapes_drawn(&w->actor, play()), std::vector<s32>{});
-    {
-        building_rig::BranchModels view({rom_train_out_bgsky_model});
-        EXPECT_EQ(building_rig::shapes_drawn(&w->actor, play()), std::vector<s32>{aSTR_SHAPE_TRAIN_VIEW});
-    }
+    Graph* g = play()->game.graph;
+    const Gfx* o = THA_GA_getHeadPtr(gfx_buf_opaque(g));
+    const Gfx* x = THA_GA_getHeadPtr(gfx_buf_translucent(g));
+    w->actor.draw(&w->actor, play());
+    const u64 own[5] = {gfx_addr(rom_train_out_tunnel_model), gfx_addr(rom_train_out_bgsky_model),
+                        gfx_addr(rom_train_out_bgcloud_modelT), gfx_addr(rom_train_out_bgtree_modelT),
+                        gfx_addr(rom_train_out_shineglass_modelT)};
+    // The calls of the view's own lists (the presets' lists left out).
+    auto called = [&](const std::vector<Gfx>& list) {
+        std::vector<u64> out;
+        for (const Gfx& c : list) {
+            if (c.w0 == 0xDE000000u && std::find(std::begin(own), std::end(own), c.w1) != std::end(own)) {
+                out.push_back(c.w1);
+            }
+        }
+        return out;
+    };
+    const std::vector<u64> opa = called(structure_bench::records(o, gfx_buf_opaque(g)));
+    const std::vector<u64> xlu = called(structure_bench::records(x, gfx_buf_translucent(g)));
+    EXPECT_EQ(opa, (std::vector<u64>{gfx_addr(rom_train_out_tunnel_model), gfx_addr(rom_train_out_bgsky_model)}));
+    EXPECT_EQ(xlu, (std::vector<u64>{gfx_addr(rom_train_out_bgcloud_modelT), gfx_addr(rom_train_out_bgtree_modelT),
+                                     gfx_addr(rom_train_out_shineglass_modelT)}));
     Actor_delete(&d->actor);
     Actor_delete(&w->actor);
     Actor_info_call_actor(play(), info());
