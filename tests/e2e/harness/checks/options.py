@@ -3,6 +3,7 @@ tab, the updater, a card that cannot be written, a damaged disc, mended
 names, and the title demo's stage."""
 import os
 import re
+import shutil
 import tempfile
 
 import make_e2e_disc
@@ -310,3 +311,27 @@ def run_demo(program, name, keep):
     except (Failure, make_e2e_disc.FixtureError, setup_demo.SetupError) as e:
         return stage_ended(name, root, keep, e)
     return stage_ended(name, root, keep)
+
+
+# What the message window prints where a talk reaches a message the disc
+# does not hold, or goes on to none.
+TALK_GAPS = ("no message", "which the disc does not hold")
+
+
+def talk_gaps(lines):
+    return [line.rstrip() for line in lines if line.startswith("[PC] talk: ") and any(g in line for g in TALK_GAPS)]
+
+
+def check_talks_complete(out_lines, err_lines, name):
+    """Every talk of the run found each message it went on to on the disc."""
+    gaps = talk_gaps(out_lines + err_lines)
+    if gaps:
+        raise Failure("%s: a talk lacked a message: %s" % (name, gaps[0]))
+
+
+def card_a_a_file(folder):
+    """Card A's folder made a file: a card that is not formatted."""
+    card = os.path.join(folder, CARD_A)
+    shutil.rmtree(card, ignore_errors=True)
+    with open(card, "wb") as f:
+        f.write(b"not a card\n")
