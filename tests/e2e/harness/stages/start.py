@@ -685,7 +685,7 @@ STAGES = {
     },
     "demo": {
         "runner": run_demo,
-        "disc": "town",
+        "disc": "demo",
         "order": [
             exact("[PC] play_init: scene 27"),
             exact("[PC] play_init: scene 7"),
@@ -702,6 +702,16 @@ STAGES = {
             ending(": saved shots/talk.ppm"),
             ending(": talk over"),
             exact("[MINIMAP] map opened"),
+            # The walks: the shop (the net bought, then sold at the
+            # counter), the museum, the tailor's, the post office.
+            exact("[PC] play_init: scene 9"),
+            exact("[PC] clerk D008: action 40 -> 42"),
+            exact("[PC] submenu: open kind 1 (5, 0)"),
+            exact("[PC] clerk D008: action 29 -> 31"),
+            exact("[PC] play_init: scene 35"),
+            exact("[PC] play_init: scene 46"),
+            exact("[PC] npc D070: talk %d" % make_e2e_disc.TAILOR_BYE),
+            exact("[PC] play_init: scene 14"),
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
@@ -720,7 +730,19 @@ STAGES = {
                                      map_house_marker_shown(make_card_fixture.DEMO_VILLAGER_GRID % 5,
                                                             make_card_fixture.DEMO_VILLAGER_GRID // 5,
                                                             make_e2e_disc.map_house_code(
-                                                                *make_card_fixture.DEMO_VILLAGER[3])))},
+                                                                *make_card_fixture.DEMO_VILLAGER[3]))),
+                       # The walks' lines, each from the demo's disc.
+                       "counter": talk_window([], [make_e2e_disc.SHOP_QUESTION_CHOICES[n]
+                                                   for n in sorted(make_e2e_disc.SHOP_QUESTION_CHOICES)]),
+                       "sell": talk_window([b"I can pay 125 bells."], [make_e2e_disc.SHOP_SELL_CHOICES[n]
+                                                                      for n in sorted(make_e2e_disc.SHOP_SELL_CHOICES)]),
+                       "museum": talk_window([make_e2e_disc.CURATOR_TEXTS[make_e2e_disc.CURATOR_QUESTION]],
+                                             [make_e2e_disc.CURATOR_CHOICES[n] for n in (210, 211, 212)]),
+                       "tailor": talk_window([make_e2e_disc.TAILOR_TEXTS[make_e2e_disc.TAILOR_MENU]],
+                                             [make_e2e_disc.TAILOR_MENU_CHOICES[n]
+                                              for n in sorted(make_e2e_disc.TAILOR_MENU_CHOICES)]),
+                       "post": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POST_GREETING]],
+                                           [make_e2e_disc.POST_CHOICES[n] for n in sorted(make_e2e_disc.POST_CHOICES)])},
         # ANNA beside ELLA, out of her house; her house and the shop.
         "people": [("arrival", DEMO_SEEN, [0, make_card_fixture.HOME_VILLAGER])],
         "scenery": [("arrival", DEMO_SEEN, [("my_house", 0x5800), ("shop", 0x5804)])],
