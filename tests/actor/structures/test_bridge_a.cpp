@@ -106,7 +106,8 @@ TEST_F(DiagonalBridge, RunningAlongItStartsTheSway) {
             bool sways;
         } cases[] = {
             {0.0f, 0.0f, 4.0f, true},   {0.0f, 79.0f, 4.0f, true},  {0.0f, -79.0f, 4.0f, true},
-            {0.0f, 80.0f, 4.0f, false}, {39.0f, 0.0f, 4.0f, true},  {-40.0f, 0.0f, 4.0f, false},
+            {0.0f, 80.0f, 4.0f, false}, {0.0f, -80.0f, 4.0f, false}, {39.0f, 0.0f, 4.0f, true},
+            {-39.0f, 0.0f, 4.0f, true}, {40.0f, 0.0f, 4.0f, false}, {-40.0f, 0.0f, 4.0f, false},
             {0.0f, 0.0f, 0.13f, false}, {0.0f, 0.0f, 0.14f, true},  {0.0f, 0.0f, 0.0f, false},
         };
         for (const auto& c : cases) {
