@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <set>
 #include <string>
@@ -244,4 +245,13 @@ TEST_F(LandRepairTown, EveryOneOfTheTownsDesignsHasItsPaletteMended) {
         EXPECT_NE(said.find("design palettes"), std::string::npos) << said;
         for (s32 i = 0; i < mNW_ORIGINAL_NUM; i++) EXPECT_EQ(town[i].palette, i == k ? k : 15) << i;
     }
+    // What follows the eighth design is no design: the byte where a ninth
+    // one's palette would lie is left as it is.
+    SetUp();
+    for (s32 i = 0; i < mNW_ORIGINAL_NUM; i++) town[i].palette = 15;
+    u8* after = reinterpret_cast<u8*>(&town[mNW_ORIGINAL_NUM]) + offsetof(Original_data, palette);
+    *after = 0x1F;
+    std::string said;
+    EXPECT_EQ(repair(&said), 0) << said;
+    EXPECT_EQ(*after, 0x1F);
 }
