@@ -52,6 +52,7 @@ from e2e_disc.buildings import *  # noqa: E402,F401,F403
 from e2e_disc.outings import *  # noqa: E402,F401,F403
 from e2e_disc.korean import *  # noqa: E402,F401,F403
 from e2e_disc.title import *  # noqa: E402,F401,F403
+from e2e_disc.demo import *  # noqa: E402,F401,F403
 from e2e_disc.variants import *  # noqa: E402,F401,F403
 
 

@@ -126,6 +126,9 @@ def messages():
     # A name inserted before the Korean particle 은 (0x1E 0xEB), which
     # Korean mode fixes to suit the name.
     t[31] = code("FREE_STR", 0) + bytes([0x1E, 0xEB]) + b"!" + code("END")
+    # Goes on by the answer order (4, 9) holds: 1 to message 10, 2 to 20,
+    # 3 and the others on in its own text.
+    t[32] = code("ANSWER_JUMP", 4, 9, *u16(10), *u16(20), *([0xFF] * 8)) + b"n" + code("END")
     # The 8-bit console's question (three answers: play, the handheld,
     # quit), the start's explanation and the report of a failed start.
     t[6069] = b"Saved on return." + code("CONTINUE")

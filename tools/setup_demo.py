@@ -3,7 +3,7 @@
 
     setup_demo.py PROGRAM FOLDER [--fresh]
 
-FOLDER/rom/test-disc.iso    the test disc's town variant (make_e2e_disc.py),
+FOLDER/rom/test-disc.iso    the test disc's demo variant (make_e2e_disc.py),
 FOLDER/PellavineIvra.relmap made for PROGRAM's addresses (both made again
                             each time: a new build moves its objects)
 FOLDER/save/card_a/PellavineIvra_MURA
@@ -37,7 +37,7 @@ import check_card  # noqa: E402
 import make_card_fixture  # noqa: E402
 import make_e2e_disc  # noqa: E402
 
-DISC_VARIANT = "town"
+DISC_VARIANT = "demo"
 TOWN_FILE = os.path.join("save", "card_a", "PellavineIvra_MURA")
 ARRIVAL = "arrival.txt"
 CLOCK = "clock.txt"

@@ -202,9 +202,6 @@ Actor_profile actor_profile_78 = {78, ACTOR_PART_ITEM, 0, 0x30, 0, 3, {}, sizeof
                                   bPI_actor_move, bPI_actor_draw, none};
 Actor_profile actor_profile_82 = {82, ACTOR_PART_ITEM, 0, 0x30, 0, 3, {}, sizeof(bPTI_actor), bPTI_actor_ct,
                                   none, none, bPTI_actor_draw, none};
-// The dummy kind of scenes without an item layer; its own module replaces it.
-Actor_profile actor_profile_180 __attribute__((weak)) = {180, ACTOR_PART_ITEM, 0, 0x30, 0, 0, {}, sizeof(Actor),
-                                                         none, none, none, none, none};
 extern Actor_profile BgItem_Profile __attribute__((alias("actor_profile_1")));
 extern Actor_profile BgCherryItem_Profile __attribute__((alias("actor_profile_79")));
 extern Actor_profile BgWinterItem_Profile __attribute__((alias("actor_profile_80")));

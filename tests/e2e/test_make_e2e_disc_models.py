@@ -196,8 +196,11 @@ class BuildingAndItemShapes(unittest.TestCase):
         # The player's house wears its body on joint 2 of 3 (its joint 1 is a reward's).
         for name in fixture.MY_HOUSE_SKELETONS:
             self.assertEqual(self.objs[name], (struct.pack(">BB14x", 3, 1), [(0, 2, fixture.RAW)]))
-        for name in fixture.HOUSE_SKELETONS + fixture.BRIDGE_SKELETONS:
+        for name in fixture.HOUSE_SKELETONS:
             self.assertEqual(self.objs[name], (struct.pack(">BB14x", 2, 1), [(0, 2, fixture.RAW)]))
+        # The bridge's deck on joint 1, its four boards (joints 2-5) the sway turns.
+        for name in fixture.BRIDGE_SKELETONS:
+            self.assertEqual(self.objs[name], (struct.pack(">BB14x", 6, 1), [(0, 2, fixture.RAW)]))
         # The other buildings' skeletons are whole records of their own.
         for name in (fixture.SHOP_SKELETONS + fixture.STATION_SKELETONS + fixture.POST_OFFICE_SKELETONS +
                      fixture.TAILOR_SKELETONS + fixture.BROKER_SKELETONS + fixture.WAGON_SKELETONS +
@@ -213,11 +216,11 @@ class BuildingAndItemShapes(unittest.TestCase):
         # Per shape the root with the body as its one child; the buildings
         # whose draws hang a part on a later joint (the mailbox's flag on
         # joint 3, within the six its pose tables hold; the cottages'
-        # windows on joint 6; the moon-viewing bench's seat on joint 7) the
-        # bare joints up to it, the body's children. The rows past a
-        # shape's joints are bare.
+        # windows on joint 6; the moon-viewing bench's seat on joint 7; the
+        # bridge's four boards its sway turns) the bare joints up to it, the
+        # body's children. The rows past a shape's joints are bare.
         counts = {fixture.MAILBOX_COLOUR: 6, fixture.COTTAGE_MY_COLOUR: 7, fixture.COTTAGE_NPC_COLOUR: 7,
-                  fixture.MOON_STAND_COLOUR: 8, fixture.MY_HOUSE_WALL: 3}
+                  fixture.MOON_STAND_COLOUR: 8, fixture.MY_HOUSE_WALL: 3, fixture.BRIDGE_DECK: 6}
         for shape, boxes in enumerate(fixture.BUILDING_SHAPES):
             with self.subTest(shape=shape):
                 count = counts.get(boxes[0][2], 2)

@@ -15,6 +15,7 @@ from .players import DESIGNS, DESIGN_ORDER, FORTUNE, FTR_MARKS, LOAN, ORDERS, SA
 # Damaged records, each written into home_town's image with its checksum
 # made to hold: name -> (offset in the image, struct format, value).
 TOWN_DESIGNS = 143392
+BRIDGE_RECORD = 143360
 DAMAGED_RECORDS = {
     "wallet": (L.PLAYERS + MONEY, "<I", 0xFFFFFFFF),
     "loan": (L.PLAYERS + LOAN, "<I", 0xFFFFFFFF),
@@ -31,6 +32,8 @@ DAMAGED_RECORDS = {
     "song_marks": (L.PLAYERS + SONG_MARKS + 16, "<I", 0xFFFFFFFF),
     "order": (L.PLAYERS + ORDERS, "<HBB", (0xFFFF, 0xFF, 0)),
     "fortune": (L.PLAYERS + FORTUNE, "<B", 0xFF),
+    # The bridge record all 0xFF: built and booked in block 255,255.
+    "bridge": (BRIDGE_RECORD, "<8B", (0xFF,) * 8),
 }
 # The last of each kind the game writes, in one town that must load
 # untouched: palette 15, a design order 7 to 0, the last furniture, wallpaper
@@ -48,8 +51,8 @@ GENUINE_EDGES = [
     (L.PLAYERS + ORDERS, "<HBBHBBHBBHBB", (0x3000 + 4 * 279, 3, 0, 0x2744, 3, 0, 0x2A8B, 3, 0, 0x2700, 0, 0)),
     (L.PLAYERS + FORTUNE, "<B", 5),
 ]
-# A diary page of the first player's first month all 0xFF, a byte no page
-# holds outside a Korean pair, with the diary's sum made to hold.
+# A diary page of the first player's first month all 0x80, the text-command
+# byte no stored text holds, with the diary's sum made to hold.
 DAMAGED_DIARY_PAGE = (L.DIARY + 2, 1118)
 
 
@@ -84,6 +87,6 @@ def genuine_edges_image():
 def damaged_diary_town():
     data = town_file(THIS)
     at, size = DAMAGED_DIARY_PAGE
-    data[at:at + size] = b"\xff" * size
+    data[at:at + size] = b"\x80" * size
     L.fix_sum(data, L.DIARY, L.DIARY_SIZE, L.DIARY)
     return data

@@ -21,6 +21,8 @@ its command line and the one name its callers import).
     arrival, town, shops, events, museum, buildings, outings, korean
                  the scenes and lines of the stages that play there
     title        the base disc's objects
+    demo         the demo's disc: the town's with the tailor's and the
+                 museum's rooms, and the lines of the demo's walks
     variants     the table of variants and build()
 """
 import os

@@ -121,35 +121,56 @@ def startup_scene_objects():
 STARTUP_CHOICES = {683: b"Check again", 684: b"Erase it", 685: b"Play on", 686: b"To the title",
                    687: b"Format it", 688: b"Quit the game"}
 STARTUP_BROKEN_LINES = (b"The town on the card is damaged.", b"Check again, or erase it?")
+STARTUP_UNFORMATTED_LINES = (b"The card is not formatted.",)
+# The lines his answers lead to. A broken town's "check again" goes on to a
+# line of its own (its "erase" to the line the erase's result names). The
+# other screens go on to a message that jumps by the answer the choice wrote
+# to order (4, 9): a line for each, the format's asking for it (order
+# (4, 9) = 1) and holding at its continue until the card has answered.
+STARTUP_CHECK_AGAIN, STARTUP_PLAY_ON, STARTUP_TO_TITLE, STARTUP_QUIT, STARTUP_FORMAT = 2515, 2517, 2518, 2521, 2538
+STARTUP_UNFORMATTED_ANSWERS, STARTUP_OTHER_ANSWERS = 2536, 2523
+STARTUP_LINES = {STARTUP_CHECK_AGAIN: b"Let me look at the card again.", STARTUP_PLAY_ON: b"Then play on without it.",
+                 STARTUP_TO_TITLE: b"Back to the title, then.", STARTUP_QUIT: b"Then the game ends here.",
+                 STARTUP_FORMAT: b"Then I format it."}
 
 
 def startup_messages():
     code, u16 = make_msg_archive.code, make_msg_archive.u16
 
-    def ask(lines, answers):
-        text = code("LINE").join(lines)
+    def ask(lines, answers, then):
+        text = code("LINE").join(lines) + code("SET_CONTINUE", *u16(then))
         for answer in answers:
             text += code("CHOICE_ADD", *u16(answer))
         return text + code("CHOICE", 4, 9) + code("CONTINUE")
+
+    def by_answer(*messages):
+        targets = list(messages) + [0xFFFF] * (6 - len(messages))
+        return code("ANSWER_JUMP", 4, 9, *[b for m in targets for b in u16(m)])
     other = (683, 685, 686, 688)
-    return {
-        2513: ask(STARTUP_BROKEN_LINES, (683, 684)),
+    texts = {number: line + code("END") for number, line in STARTUP_LINES.items()}
+    texts[STARTUP_FORMAT] = STARTUP_LINES[STARTUP_FORMAT] + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+    texts.update({
+        2513: ask(STARTUP_BROKEN_LINES, (683, 684), STARTUP_CHECK_AGAIN),
         2526: b"It is erased." + code("END"),
         2527: b"It could not be erased." + code("END"),
         2529: b"The town is fine after all." + code("END"),
+        STARTUP_UNFORMATTED_ANSWERS: by_answer(STARTUP_CHECK_AGAIN, STARTUP_PLAY_ON, STARTUP_TO_TITLE,
+                                               STARTUP_FORMAT),
+        STARTUP_OTHER_ANSWERS: by_answer(STARTUP_CHECK_AGAIN, STARTUP_PLAY_ON, STARTUP_TO_TITLE, STARTUP_QUIT),
         # The card's other troubles, by what the load found.
-        2530: ask((b"The card holds no town,", b"only a passport."), other),
-        2531: ask((b"The card has no room for", b"another file."), other),
-        2532: ask((b"The card cannot be read.",), other),
-        2533: ask((b"The card is not formatted.",), (683, 685, 686, 687)),
-        2534: ask((b"The card is not one the game", b"can use."), other),
-        2516: ask((b"Something is wrong with", b"the card."), other),
-        2520: ask((b"The card is too full for", b"a town."), other),
-        2539: ask((b"The card is too full for", b"a town."), other),
-        2522: ask((b"The card's sectors are of", b"another size."), other),
+        2530: ask((b"The card holds no town,", b"only a passport."), other, STARTUP_OTHER_ANSWERS),
+        2531: ask((b"The card has no room for", b"another file."), other, STARTUP_OTHER_ANSWERS),
+        2532: ask((b"The card cannot be read.",), other, STARTUP_OTHER_ANSWERS),
+        2533: ask(STARTUP_UNFORMATTED_LINES, (683, 685, 686, 687), STARTUP_UNFORMATTED_ANSWERS),
+        2534: ask((b"The card is not one the game", b"can use."), other, STARTUP_OTHER_ANSWERS),
+        2516: ask((b"Something is wrong with", b"the card."), other, STARTUP_OTHER_ANSWERS),
+        2520: ask((b"The card is too full for", b"a town."), other, STARTUP_OTHER_ANSWERS),
+        2539: ask((b"The card is too full for", b"a town."), other, STARTUP_OTHER_ANSWERS),
+        2522: ask((b"The card's sectors are of", b"another size."), other, STARTUP_OTHER_ANSWERS),
         2535: b"It could not be formatted." + code("END"),
         2537: b"It is formatted." + code("END"),
-    }
+    })
+    return texts
 
 
 # The title demo town's villagers (their ids as the trademark scene hands

@@ -6,6 +6,7 @@ import make_field_data
 import make_msg_archive
 
 from .relocation import FixtureError, HALF, RAW, WORD
+from .stores import animation_record
 from .actors import (ACTOR_LIST_RECORDS, BIRTH_CONTROL_PROFILE, CONTROL_LIST_NAMES, EFFECTBG_PROFILE,
     EVENT_MANAGER_PROFILE, GYOEI_PROFILE, HAND_OVER_PROFILE, HOUSE_NPC_CONTROL_PROFILE, INSECT_PROFILE, PLAYER_PROFILE,
     QUEST_MANAGER_PROFILE, SET_MANAGER_PROFILE, STRUCTURE_PROFILE, TOOLS_PROFILE, VILLAGER_CONTROL_PROFILE,
@@ -226,7 +227,32 @@ def bridge_objects(objs):
         tile_of = {at // 8: target for at, _, _, target in fields}
         replaced[name] = (data, [(at, size, kind, tile_of[BRIDGE_MAP_TILES.get(at // 8, at // 8)])
                                  for at, size, kind, _ in fields])
-    return [(name, *replaced[name]) if name in replaced else (name, data, fields) for name, data, fields in out]
+    out = [(name, *replaced[name]) if name in replaced else (name, data, fields) for name, data, fields in out]
+    return out + bridge_sway_objects()
+
+
+# The bridge's sway of each season: its four boards (joints 2-5 of its
+# skeleton) turn about z a few degrees either side of their base angles and
+# back over BRIDGE_SWAY_FRAMES; root and body keep still. Angles in tenths of
+# a degree (the base angles as the program holds them, in 65536ths).
+BRIDGE_SWAY_ANIMES = ["cKF_ba_r_obj_%s_bridgeA" % s for s in "sw"]
+BRIDGE_SWAY_FRAMES = 40
+BRIDGE_BOARD_BASES = (-8246, 16438, -16329, 8137)
+BRIDGE_SWAY_TENTHS = 60
+
+
+def bridge_sway_objects():
+    out = []
+    for name, season in zip(BRIDGE_SWAY_ANIMES, "sw"):
+        channels = [[0, 0, 0, 0, 0, 0], [0, 0, 0]]
+        for k, base in enumerate(BRIDGE_BOARD_BASES):
+            tenths = round(base * 3600 / 65536)
+            swing = BRIDGE_SWAY_TENTHS if k % 2 == 0 else -BRIDGE_SWAY_TENTHS
+            keys = [(1, tenths, 0), (BRIDGE_SWAY_FRAMES // 2, tenths + swing, 0), (BRIDGE_SWAY_FRAMES, tenths, 0)]
+            channels.append([0, 0, keys])
+        record, fields, pieces = animation_record("bridge_sway_" + season, BRIDGE_SWAY_FRAMES, channels)
+        out += pieces + [(name, record, fields)]
+    return out
 
 
 # ---- the boat to the island (stage "island") -----------------------------------

@@ -277,7 +277,9 @@ def scenery_objects():
     shapes' joint tables and models (the police box, the museum, the booths
     and the other props call theirs without a skeleton), and the item
     layer's tree and thing shapes."""
-    out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)]) for name in HOUSE_SKELETONS + BRIDGE_SKELETONS]
+    out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)]) for name in HOUSE_SKELETONS]
+    bridge = len(shape_joints(shape_index(BRIDGE_DECK)))
+    out += [(name, struct.pack(">BB14x", bridge, 1), [(0, 2, RAW)]) for name in BRIDGE_SKELETONS]
     my_house = len(shape_joints(shape_index(MY_HOUSE_WALL)))
     out += [(name, struct.pack(">BB14x", my_house, 1), [(0, 2, RAW)]) for name in MY_HOUSE_SKELETONS]
     table, fields = b"", []
@@ -320,6 +322,9 @@ PART_JOINTS = {
     COTTAGE_MY_COLOUR: [(0, 0, 0), (0, 0, 0), (0, 0, 0), (0, 5000, 0), (0, 0, 0)],
     COTTAGE_NPC_COLOUR: [(0, 0, 0), (0, 0, 0), (0, 0, 0), (0, 4000, 5000), (0, 0, 5000)],
     MOON_STAND_COLOUR: [(0, 0, 0)] * 5 + [(0, 0, 1600)],
+    # The bridge's four boards, which its sway turns (bare: the deck is one
+    # box on the body).
+    BRIDGE_DECK: [(0, 0, 0)] * 4,
 }
 
 

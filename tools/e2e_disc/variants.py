@@ -37,6 +37,7 @@ from .buildings import (shop_renewal_files, shop_renewal_objects, tailor_choices
 from .outings import (bridge_objects, fishing_disc_objects, fishing_messages, insects_messages, island_files,
     island_objects, island_room_messages, trip_disc_messages, trip_objects)
 from .korean import korean_disc_messages, korean_files, korean_objects, korean_records, korean_strings
+from .demo import demo_choices, demo_files, demo_layout_file, demo_messages, demo_objects, demo_strings
 from .title import objects
 from .screens import with_town_screens
 from .player_data import with_held_items
@@ -162,6 +163,12 @@ VARIANTS = {
     "island": disc(island_objects, island_room_messages, SOUND, PIECE_MODEL, *IN_TOWN, files=island_files),
     "radio": disc(radio_objects, radio_messages, SOUND, *IN_TOWN),
 }
+# The demo's disc: the town disc with the tailor's and the museum's rooms of
+# their own discs (the town's around-objects are the town variant's).
+VARIANTS["demo"] = disc(lambda objs: demo_objects(objs, VARIANTS["town"].objects, VARIANTS["tailor"].objects,
+                                                  VARIANTS["museum_donate"].objects),
+                        demo_messages, *IN_TOWN, layout=demo_layout_file, choices=demo_choices,
+                        strings=demo_strings, files=demo_files)
 # The variants whose scenes show people, and whose towns show their buildings.
 PEOPLE_VARIANTS = tuple(name for name, v in VARIANTS.items() if v.people)
 SCENERY_VARIANTS = tuple(name for name, v in VARIANTS.items() if v.scenery)

@@ -232,6 +232,8 @@ void aISN_actor_ct(Actor* a, Game_play* play) {
     if (!aEVN_actor_ct(a, play, &aISN_ct_data, aISN_schedule_proc)) return;
     // The engine put its villager check in the talk-end slot; the island's own goes there.
     isl(a)->npc.talk_end_check_proc = aISN_talk_end_chk;
+    // It lives out on the island: never at home in its record's sense.
+    if (Animal_info* record = isl(a)->npc.animal_info) record->in_house = 0;
 }
 void aISN_actor_dt(Actor* a, Game_play* play) { aEVN_actor_dt(a, play, -1); }
 void aISN_actor_save(Actor* a, Game_play* play) { aEVN_actor_save(a, play); }

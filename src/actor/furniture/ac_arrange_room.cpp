@@ -82,10 +82,16 @@ Actor_profile actor_profile_14 = {
 Actor_profile actor_profile_15 = {
     15, ACTOR_PART_BG, 0, 0, 0, 3, {}, sizeof(Actor), nothing, nothing, nothing, nothing, nullptr,
 };
+// The dummy kind: what a scene without an item layer makes in the item
+// actor's place (Scene_Proc_Field_ct's kind 1).
+Actor_profile actor_profile_180 = {
+    180, ACTOR_PART_CONTROL, 0, 0x30, 0, 3, {}, sizeof(Actor), nothing, nothing, nothing, nothing, nullptr,
+};
 extern Actor_profile BoxManager_Profile __attribute__((alias("actor_profile_14")));
 extern Actor_profile BoxMove_Profile __attribute__((alias("actor_profile_15")));
 extern Actor_profile BoxTrick01_Profile __attribute__((alias("actor_profile_16")));
 extern Actor_profile Arrange_Furniture_Profile __attribute__((alias("actor_profile_18")));
+extern Actor_profile Dummy_Profile __attribute__((alias("actor_profile_180")));
 
 void* aAR_SecureDmaRam(Game_play*, u32 size) { return brevik_malloc_align(size, 32); }
 

@@ -17,6 +17,9 @@
 #include "services/m_lib.h"
 #include "sound/s_audio.h"
 #include "pc_data_objects.h"
+#include "pc_main.h"
+
+#include <cstdio>
 
 // The skeletons come with the game data; until they are in, they have no
 // joints and wear the plain bridge shape's joint table, which the data
@@ -26,7 +29,14 @@ PC_DATA_OBJECT(cKF_bs_r_obj_s_bridgeA);
 cKF_Skeleton_R cKF_bs_r_obj_w_bridgeA = {0, 0, aSTR_shape_joints[aSTR_SHAPE_BRIDGE]};
 PC_DATA_OBJECT(cKF_bs_r_obj_w_bridgeA);
 cKF_Skeleton_R* aBridgeA_skeleton[2] = {&cKF_bs_r_obj_s_bridgeA, &cKF_bs_r_obj_w_bridgeA};
-cKF_Animation_R* aBridgeA_anime[2] = {nullptr, nullptr};
+// The boards' sway of each season, filled by the game data (their key
+// tables in the shared stores); until then they hold no keys and the boards
+// keep their base pose.
+cKF_Animation_R cKF_ba_r_obj_s_bridgeA;
+PC_DATA_OBJECT(cKF_ba_r_obj_s_bridgeA);
+cKF_Animation_R cKF_ba_r_obj_w_bridgeA;
+PC_DATA_OBJECT(cKF_ba_r_obj_w_bridgeA);
+cKF_Animation_R* aBridgeA_anime[2] = {&cKF_ba_r_obj_s_bridgeA, &cKF_ba_r_obj_w_bridgeA};
 const s16 aBridgeA_base_r_table[6] = {0, 0, -8246, 16438, -16329, 8137};
 
 namespace {
@@ -64,6 +74,24 @@ void fade(Structure_actor* s) {
     add_calc(&s->fvalue1, 0.0f, (0.4f + 0.1f * s->fvalue0) * 0.08f, 0.1f, 0.01f);
 }
 
+// The boards' Z angles as this frame's pose draws them (joints 2-5 the
+// skeleton has), for the log: "z a b c d".
+void log_boards(const Structure_actor* s, const char* what) {
+    char angles[64] = "";
+    s32 at = 0;
+    const cKF_Skeleton_R* skeleton = s->keyframe.skeleton;
+    const s32 joints = skeleton != nullptr ? skeleton->num_joints : 0;
+    for (s32 j = 2; j <= 5 && j < joints; j++) {
+        const s16 animated = s->work[1 + j].z;
+        at += std::snprintf(angles + at, sizeof angles - (size_t)at, " %d", (int)aBridgeA_joint_z(j, animated, s->fvalue1));
+    }
+    pc_log("[PC] bridge %04X: the boards %s, z%s\n", (unsigned)s->actor.fg_name, what, at > 0 ? angles : " (no boards)");
+}
+
+// ivalue0 counts the frames of a sway (0 at rest); its first and
+// kSwayLogFrame-th frames and its end are logged with the boards' angles.
+constexpr s32 kSwayLogFrame = 20;
+
 void bridge_move(Actor* a, Game_play* play) {
     Structure_actor* s = as(a);
     if (Actor* player = get_player_actor_withoutCheck(play)) aBridgeA_player_check(s, player);
@@ -73,7 +101,12 @@ void bridge_move(Actor* a, Game_play* play) {
     if (s->fvalue1 == 0.0f) {
         s->fvalue0 = 0.0f;
         s->keyframe.frame_ctrl.current = 0.0f;
+        if (s->ivalue0 > 0) log_boards(s, "at rest");
+        s->ivalue0 = 0;
+        return;
     }
+    s->ivalue0++;
+    if (s->ivalue0 == 1 || s->ivalue0 == kSwayLogFrame) log_boards(s, "sway");
 }
 
 const Structure_family& family() {
@@ -98,6 +131,7 @@ void bridge_ct(Actor* a, Game_play*) {
     set_bg_offset(s);
     s->fvalue0 = 0.0f;
     s->fvalue1 = 0.0f;
+    s->ivalue0 = 0;
     sAdo_RegistPlussBridge(&a->world.position);
 }
 

@@ -7,8 +7,9 @@
 enum : u16 { aBridgeA_ITEM = 0x584B, aBridgeA_ITEM2 = 0x584C, aBridgeA_DOOR_ITEM = 0xF134 };
 
 extern cKF_Skeleton_R cKF_bs_r_obj_s_bridgeA, cKF_bs_r_obj_w_bridgeA;
+extern cKF_Animation_R cKF_ba_r_obj_s_bridgeA, cKF_ba_r_obj_w_bridgeA;
 extern cKF_Skeleton_R* aBridgeA_skeleton[2];  // seasons 0-2, winter
-extern cKF_Animation_R* aBridgeA_anime[2];
+extern cKF_Animation_R* aBridgeA_anime[2];    // their sways
 extern const s16 aBridgeA_base_r_table[6];
 
 // One frame of the player check: the sway speed and amount follow the

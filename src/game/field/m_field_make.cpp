@@ -136,7 +136,9 @@ bool is_house_scene(s32 scene) {
 // The house record whose island the boat goes to: the one the boatman's
 // talk chose for this trip, else the house whose island record names its
 // own house (the island the town's island row shows before any trip), or
-// null while no house has one.
+// null while no house has one. The one rule of who the island's host is:
+// the field, the island record and the villagers (the island villager's
+// record, room and pieces) all ask it.
 Home_info* island_host(void) {
     if (common_data.island_home != nullptr) return common_data.island_home;
     for (s32 i = 0; i < 4; i++) {

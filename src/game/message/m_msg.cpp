@@ -298,6 +298,14 @@ bool run_code(Msg_window* w, s32 size) {
         if (size >= mMsg_CODE_SIZE_FRIENDSHIP)
             jump(w, mNpc_GetActor2NowPlayerFriendship(w->speaker) >= c[2] ? u16at(5) : u16at(3));
         return !w->ended;
+    case mMsg_CODE_ANSWER_JUMP: {
+        // The answer a choice wrote to the order table: its own message.
+        if (size < mMsg_CODE_SIZE_ANSWER_JUMP || c[2] >= mDemo_ORDER_ROWS || c[3] >= mDemo_ORDER_COLS) return true;
+        const s32 answer = mDemo_Get_OrderValue(c[2], c[3]);
+        if (answer < 1 || answer > 6 || u16at(2 + 2 * answer) == 0xFFFF) return true;
+        jump(w, u16at(2 + 2 * answer));
+        return !w->ended;
+    }
     default: return true;  // codes this window does not act on are skipped
     }
 }
@@ -369,10 +377,20 @@ void go_on(Msg_window* w) {
         return;
     }
     const s32 next = w->continue_msg_num;
+    const s32 from = w->msg_num;
     w->continue_msg_num = -1;
     w->typed = 0;
-    // No continue message (or one outside the archive's numbers): the talk ends.
-    if (next < 0 || next > mMsg_MSG_LAST || !load_talk_text(w, next, w->speaker)) set_state(w, S_DISAPPEAR);
+    if (next >= 0 && next <= mMsg_MSG_LAST && load_talk_text(w, next, w->speaker)) return;
+    // No message to go on to (none given, or one the disc does not hold):
+    // the talk ends as at its last message, idling where its owner asked
+    // for that, so that whoever waits for its end goes on.
+    if (next < 0) {
+        pc_log("[PC] talk: message %d goes on to no message; the talk ends\n", (int)from);
+    } else {
+        pc_log("[PC] talk: message %d goes on to message %d, which the disc does not hold; the talk ends\n",
+               (int)from, (int)next);
+    }
+    set_state(w, w->idling_req ? S_IDLE : S_DISAPPEAR);
 }
 
 void normal_frame(Msg_window* w, u16 trigger) {

@@ -4,7 +4,6 @@
 #include "field/m_field_conv.h"
 #include "frame/m_common_data.h"
 #include "message/m_txt.h"
-#include "pc_port_services.h"
 #include "pc_main.h"
 #include "submenu/m_catalog_ovl.h"
 #include "submenu/m_diary_ovl.h"
@@ -14,13 +13,15 @@
 #include "player_records/m_home_info_types.h"
 #include "player_records/m_private_types.h"
 #include "villagers/m_npc_record_types.h"
+#include "camera_events/m_event_records_types.h"
+#include "services/lb_rtc.h"
 
 namespace {
 
 // The kinds of change, each named once a load.
 enum Change {
     kWallet, kLoan, kSavings, kPocket, kHome, kCount, kHouse, kName,
-    kPalette, kDesignOrder, kCatalogBits, kOrder, kFortune, kChangeNum
+    kPalette, kDesignOrder, kCatalogBits, kOrder, kFortune, kBridge, kChangeNum
 };
 const char* const kChangeText[kChangeNum] = {
     "a wallet above 99,999 bells",
@@ -36,6 +37,7 @@ const char* const kChangeText[kChangeNum] = {
     "catalog marks past the items there are (cleared)",
     "furniture orders the catalog could not have taken (dropped)",
     "a fortune of no kind (cleared)",
+    "a bridge record the town could not have written (cleared, so the chief offers again)",
 };
 
 // Items of the catalog's kinds, past which its marks are no items: furniture
@@ -179,33 +181,62 @@ void mend_house(Home_info& h, Mend& m) {
     m.note(kHouse);
 }
 
-// A diary page's codes as the game writes them: characters of the game's
-// code below 206 but the two text-command bytes, line breaks (205), Korean
-// pairs (a lead byte and a trail byte of 206 or more) and the pictographs
-// (256-287). Anything else becomes a space; true when one did.
-constexpr u16 kLineBreak = 205, kPictographLast = 287;
-
+// A diary page mended in place: the only characters no stored text may
+// hold are the two text-command codes, which become spaces. Everything the
+// game's editor writes (its exchange key's voiced and small characters,
+// Korean pairs, line breaks, the pictographs of the 9-bit form) is kept, and
+// the page keeps its form: in the 9-bit form only the low byte of such a
+// character changes, its high bit being 0 already. True when a byte changed.
 bool mend_page(u8* entry) {
-    u16 codes[mDI_TEXT_LEN];
-    mTxt_conv_16bit(entry, codes, mDI_TEXT_LEN);
     bool changed = false;
-    for (s32 i = 0; i < mDI_TEXT_LEN; i++) {
-        const u16 c = codes[i];
-        if (c < 256 && i + 1 < mDI_TEXT_LEN && codes[i + 1] < 256) {
-            const u8 pair[2] = {static_cast<u8>(c), static_cast<u8>(codes[i + 1])};
-            if (pc_ko_is_pair(pair)) {
-                i++;
-                continue;
+    const auto mend = [&changed](u8& b) {
+        if (!mFont_char_save_data_check_unshort(b)) return;
+        b = mFont_SPACE;
+        changed = true;
+    };
+    if (entry[0] == mTxt_MARK_CODE && entry[1] == mTxt_MARK_9BIT) {
+        u8* p = entry + 2;
+        for (s32 i = 0; i < mDI_TEXT_LEN; i += 8) {
+            const u8 high = *p++;
+            for (s32 j = 0; j < 8 && i + j < mDI_TEXT_LEN; j++, p++) {
+                if (((high >> (7 - j)) & 1) == 0) mend(*p);
             }
         }
-        const bool ok = c == kLineBreak || (c < kLineBreak && !mFont_char_save_data_check_unshort(c)) ||
-                        (c >= 256 && c <= kPictographLast);
-        if (ok) continue;
-        codes[i] = mFont_SPACE;
-        changed = true;
+    } else {
+        for (s32 i = 0; i < mDI_TEXT_LEN; i++) mend(entry[i]);
     }
-    if (changed) mTxt_conv_9or8bit(codes, entry, mDI_TEXT_LEN, mDI_ENTRY_SIZE);
     return changed;
+}
+
+// The bridge the chief booked or the town built, as the game writes it: a
+// block of the town's (1-5 across, 1-6 down), a booking for a day the
+// calendar gives (the day after one of the clock's, 2001-01-02 to
+// 2100-01-01 at the outside), and a built bridge's item standing on its
+// block. A record that is neither booked nor built is left as it is.
+constexpr u16 kBridgeItems[2] = {0x584B, 0x584C};
+constexpr u16 kBridgeYearFirst = 2001, kBridgeYearLast = 2100;
+
+bool bridge_on_block(const Save& save, s32 bx, s32 bz) {
+    const Item_no* grid = save.fg[(bz - 1) * 5 + (bx - 1)];
+    for (s32 u = 0; u < 256; u++) {
+        if (grid[u] == kBridgeItems[0] || grid[u] == kBridgeItems[1]) return true;
+    }
+    return false;
+}
+
+bool bridge_genuine(const Save& save, const mEv_bridge& b) {
+    if ((b.flags & (mEv_BRIDGE_BUILT | mEv_BRIDGE_BOOKED)) == 0) return true;
+    if (b.block_x < 1 || b.block_x > 5 || b.block_z < 1 || b.block_z > 6) return false;
+    if (b.flags & mEv_BRIDGE_BUILT) return bridge_on_block(save, b.block_x, b.block_z);
+    return b.build_year >= kBridgeYearFirst && b.build_year <= kBridgeYearLast && b.build_month >= 1 &&
+           b.build_month <= 12 && b.build_day >= 1 && b.build_day <= lbRTC_GetDaysByMonth(b.build_year, b.build_month);
+}
+
+void mend_bridge(Save& save, Mend& m) {
+    mEv_bridge& b = save_field(save.added_bridge);
+    if (bridge_genuine(save, b)) return;
+    b = {};
+    m.note(kBridge);
 }
 
 }  // namespace
@@ -220,13 +251,15 @@ s32 mFRm_RepairDiary(u8* diary) {
     const u32 end = mDI_entry_offset(3, 11) + mDI_ENTRY_SIZE;
     bool tail = false;
     for (u32 at = end; at < mDI_SAVE_SIZE; at++) tail = tail || diary[at] != 0;
+    if (pages > 0) {
+        pc_warn("[CARD] The town read from the card held diary pages with text-command bytes (made spaces): "
+                "%d record(s) mended.\n", pages);
+    }
     if (tail) {
         std::memset(diary + end, 0, mDI_SAVE_SIZE - end);
+        pc_warn("[CARD] The town read from the card held a diary record with bytes after its last page "
+                "(cleared): 1 record(s) mended.\n");
         pages++;
-    }
-    if (pages > 0) {
-        pc_warn("[CARD] The town read from the card held diary pages with bytes no page holds (made spaces): "
-                "%d record(s) mended.\n", pages);
     }
     return pages;
 }
@@ -270,6 +303,7 @@ s32 mFRm_RepairLand(Save* save) {
     // The town's own eight designs: the same palettes.
     Original_data* town = reinterpret_cast<Original_data*>(reinterpret_cast<u8*>(save) + SAVE_TOWN_DESIGN_OFFSET);
     for (s32 k = 0; k < mNW_ORIGINAL_NUM; k++) mend_palette(town[k], m);
+    mend_bridge(*save, m);
     s32 total = 0;
     for (s32 c = 0; c < kChangeNum; c++) {
         if (m.count[c] == 0) continue;

@@ -23,13 +23,19 @@ bool mFRm_PocketItemOk(u16 item);
 // clamped, text-command bytes in names turned into spaces, design palettes
 // kept to the 16 and a design order that is none put back in turn, catalog
 // marks past the items there are cleared, orders the catalog could not
-// have taken dropped, and a fortune of no kind cleared. Returns the number
-// of records changed; each kind of change is named once on standard error.
+// have taken dropped, a fortune of no kind cleared, and a bridge record the
+// town could not have written (a block outside the town, a booking for a
+// day no calendar gives, a built bridge whose block holds none) cleared, so
+// that the chief offers one again. Returns the number of records changed;
+// each kind of change is named once on standard error. What the game
+// itself writes is never changed.
 s32 mFRm_RepairLand(Save* save);
 // Mends a diary record (the 53,696 bytes of part 0 of the town file) in
-// place: codes no diary page holds made spaces, the bytes after the last
-// page zero. Returns the pages (and tail) changed, named once on standard
-// error. The record's checksum word is left as it was: the save sets it.
+// place: the text-command bytes no stored text may hold made spaces (every
+// other code, in the 8-bit and the 9-bit form, is what the game's editor
+// can write and stays), the bytes after the last page zero. Returns the
+// pages (and tail) changed, each kind named once on standard error. The
+// record's checksum word is left as it was: the save sets it.
 s32 mFRm_RepairDiary(u8* diary);
 // A name as the mending leaves it: text-command bytes made spaces. True
 // when a byte was changed.

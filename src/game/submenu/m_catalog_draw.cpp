@@ -292,10 +292,13 @@ void furniture_draw(Submenu* submenu, Game_play* play, const Catalog_preview* p,
         Matrix_scale(p->scale, p->scale, p->scale, 1);
         Matrix_translate(p->ftr.position.x, p->ftr.position.y, p->ftr.position.z, 1);
         Matrix_scale(profile->scale, profile->scale, profile->scale, 1);
+        // An animated texture's frame goes on segment 8 of both parts: the
+        // translucent lists draw the same frame as the opaque ones.
         if (profile->tex_anime != nullptr && profile->tex_anime->textures != nullptr &&
             profile->tex_anime->frames > 0) {
-            gfx_buf_append(opa_list, kSegment | (8 * 4),
-                           gfx_addr(profile->tex_anime->textures[p->ftr.tex_anime_frame % profile->tex_anime->frames]));
+            const void* frame = profile->tex_anime->textures[p->ftr.tex_anime_frame % profile->tex_anime->frames];
+            gfx_buf_append(opa_list, kSegment | (8 * 4), gfx_addr(frame));
+            gfx_buf_append(xlu_list, kSegment | (8 * 4), gfx_addr(frame));
         }
         if (profile->model_opa != nullptr || profile->model_opa2 != nullptr) {
             load_matrix(graph, opa_list);

@@ -21,6 +21,7 @@
 #include "message/m_txt.h"
 #include "pc_data_objects.h"
 #include "pc_main.h"
+#include "pc_port_services.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_private.h"
 #include "sound/s_audio.h"
@@ -111,6 +112,10 @@ mSM_MODEL_OBJECT(kan_cursor_model);
 namespace {
 constexpr f32 kBlockStep = 22.0f;
 constexpr u16 kHousePosListEnd = 952;
+// The Korean patch's facility labels, at these keys of its added section
+// (the port's own numbering, as for the other overlays' Korean texts), a
+// key a kind; a label is at most this many bytes.
+constexpr s32 kKoLabelBase = 49530, kKoLabelMax = 16;
 constexpr s32 kHousePosRecord = 12;
 enum { SE_MOVE = 1, SE_OPEN = 380, SE_CLOSE = 381 };
 
@@ -396,8 +401,19 @@ void mMP_set_label_dl(Submenu* submenu, Game_play* play, Menu_info* info, Map_Ov
     const mMP_label_layout& l = mMP_label_data[b->kind];
     const f32 tx = 160.0f + x + l.text_x, ty = 120.0f - y - l.text_y;
     if (b->kind >= mMP_KIND_SHOP) {
-        mFont_SetLineStrings(game, l.text, l.length, 120, 95, 205, tx, ty, 0.75f, 0.75f, 255, 0, 0, 0);
-        if (l.second != nullptr) {
+        // In Korean mode the patch gives the facility's text and its length,
+        // one line with no second.
+        const u8* text = l.text;
+        s32 length = l.length;
+        if (g_pc_ko_mode) {
+            const char* ko = pc_ko_patched_str(kKoLabelBase + b->kind, reinterpret_cast<const char*>(l.text));
+            if (ko != nullptr && ko != reinterpret_cast<const char*>(l.text)) {
+                text = reinterpret_cast<const u8*>(ko);
+                length = static_cast<s32>(strnlen(ko, kKoLabelMax));
+            }
+        }
+        mFont_SetLineStrings(game, text, length, 120, 95, 205, tx, ty, 0.75f, 0.75f, 255, 0, 0, 0);
+        if (l.second != nullptr && !g_pc_ko_mode) {
             mFont_SetLineStrings(game, l.second, l.second_length, 120, 95, 205, tx + l.second_dx, ty + 12.0f, 0.75f,
                                  0.75f, 255, 0, 0, 0);
         }

@@ -287,7 +287,7 @@ void mNpc_SetNpcinfo(Actor* actor, s8 slot_in) {
         entry = &common_data.npc_list[slot];
     } else if (slot == -15) {
         record = npc->animal_info;
-        if (common_data.island_home != nullptr) record = &common_data.island_home->island.animal;
+        if (Home_info* host = island_host()) record = &host->island.animal;
         entry = &common_data.island_npc_list;
     } else {
         for (Mask_npc& m : common_data.mask_npc) {
@@ -337,8 +337,9 @@ void mNpc_AddNpc_inKamakura(mFI_move_actor* list, s32 index, s32 block_x, s32 bl
 }
 
 void mNpc_AddNpc_inNpcRoomIsland(mFI_move_actor* list, s32 index, s32 block_x, s32 block_z) {
-    if (common_data.island_home == nullptr) return;
-    const u16 id = common_data.island_home->island.animal.id.npc_id;
+    const Home_info* host = island_host();
+    if (host == nullptr) return;
+    const u16 id = host->island.animal.id.npc_id;
     if (!mNpc_IsVillagerId(id)) return;
     mNpc_set_room_entry(list, index, id, 0xF1, block_x, block_z);
 }
@@ -358,12 +359,13 @@ void mNpc_AddNpc_inBlock(mFI_move_actor* list, u8 block_x, u8 block_z) {
 void mNpc_RenewalNpcRoom(u16* out) {
     if (Save_Get(scene_no) == 48) {
         const s32 n = mNpc_GetIslandRoomFtrNum();
-        if (n < 2 || common_data.island_home == nullptr) {
+        const Home_info* host = island_host();
+        if (n < 2 || host == nullptr) {
             *out = 0x0820;
             return;
         }
         s32 wall = 0, floor = 0;
-        mNpc_GetIslandWallFloorIdx(&wall, &floor, common_data.island_home->island.animal.id.npc_id);
+        mNpc_GetIslandWallFloorIdx(&wall, &floor, host->island.animal.id.npc_id);
         if (n < 5) floor = 32;
         *out = static_cast<u16>(wall * 256 + floor);
         return;
@@ -393,8 +395,9 @@ void mNpc_RenewalSetNpc(Actor* actor) {
         entry->pos[2] = actor->world.position.z;
         entry->exist = 1;
     }
-    if (common_data.island_home != nullptr && entry == &common_data.island_npc_list) {
-        const Animal_info* v = &common_data.island_home->island.animal;
+    const Home_info* host = island_host();
+    if (host != nullptr && entry == &common_data.island_npc_list) {
+        const Animal_info* v = &host->island.animal;
         s32 bx = 0, bz = 0, ux = 0, uz = 0;
         const xyz_t pos{entry->pos[0], entry->pos[1], entry->pos[2]};
         bool ok = mFI_Wpos2BkandUtNuminBlock(&bx, &bz, &ux, &uz, pos) != 0;

@@ -72,8 +72,10 @@ bool group_fits(u16 item, s32 group) {
     }
 }
 
+// The villager of the island host's island: the field's rule of who the
+// host is (island_host), so that the room and its pieces agree.
 Animal_info* island_villager() {
-    Home_info* home = common_data.island_home;
+    Home_info* home = island_host();
     if (home == nullptr) return nullptr;
     Animal_info* a = &home->island.animal;
     return mNpc_CheckFreeAnimalPersonalID(&a->id) ? nullptr : a;
@@ -446,7 +448,7 @@ void mNpc_SetIslandGetFtr(u16 item) {
 
 void mNpc_SetIslandGetFtrtoRoom(void) {
     const Private_info* p = common_data.now_private;
-    if (common_data.island_home == nullptr || p == nullptr) return;
+    if (island_host() == nullptr || p == nullptr) return;
     for (u16 item : l_mnpc_island_ftr.received) {
         if (item != 0 && is_ftr(item)) mNpc_SetIslandFtr(&p->personal_id, item);
     }

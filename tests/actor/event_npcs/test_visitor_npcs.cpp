@@ -150,6 +150,22 @@ TEST_F(Visitors, TheIslandVillagerLiesAtItsUnitAndWakesFromTheSecondTalk) {
     EXPECT_EQ(ask(n, 4, {0.6f}, mDemo_TYPE_SPEAK), 11470 + 2 + 1);
 }
 
+// Made in the island's slot, the villager reads the island record's own
+// villager, and its construct clears that record's stay-at-home byte.
+TEST_F(Visitors, TheIslandVillagerIsNeverAtHomeOnItsIsland) {
+    auto home = std::make_unique<Home_info>();
+    std::memset(home.get(), 0, sizeof(Home_info));
+    home->island.animal.in_house = 1;
+    common_data.island_home = home.get();
+    beach(6, 9, 25);
+    remember(6, 9);
+    Actor* a = Actor_info_make_actor(info(), play(), 259, 100.0f, 0.0f, 100.0f, 0, 0, 0, -1, -1, -1, 0xD104, 0,
+                                     aNPC_ISLAND_INDEX, -1);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(reinterpret_cast<Npc_actor*>(a)->animal_info, &home->island.animal);
+    EXPECT_EQ(home->island.animal.in_house, 0);
+}
+
 TEST_F(Visitors, IslandLinesForStrangersOwnersAndTheLastDay) {
     auto home = std::make_unique<Home_info>();
     std::memset(home.get(), 0, sizeof(Home_info));

@@ -17,7 +17,8 @@
 
 using namespace structure_bench;
 
-extern Actor_profile actor_profile_14, actor_profile_15, actor_profile_16, actor_profile_17, actor_profile_18;
+extern Actor_profile actor_profile_14, actor_profile_15, actor_profile_16, actor_profile_17, actor_profile_18,
+    actor_profile_180;
 extern Gfx rom_myhome2_floor_model[], rom_myhome2_wall_model[], rom_myhome2_wall_modelT[];
 
 namespace {
@@ -115,12 +116,15 @@ TEST(ArrangeRoomKinds, TheDoNothingKindsHaveTheirRows) {
         s16 id;
         u16 name;
         u32 flags;
+        u8 part = ACTOR_PART_BG;
     } cases[] = {{&actor_profile_14, 14, 0x8005, 0x30}, {&actor_profile_15, 15, 0, 0},
-                 {&actor_profile_16, 16, 0x8004, 0x30}, {&actor_profile_18, 18, 0x8007, 0x30}};
+                 {&actor_profile_16, 16, 0x8004, 0x30}, {&actor_profile_18, 18, 0x8007, 0x30},
+                 {&actor_profile_180, 180, 0, 0x30, ACTOR_PART_CONTROL}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(c.p->id, c.id);
-        EXPECT_EQ(c.p->part, ACTOR_PART_BG);
+        EXPECT_EQ(c.p->part, c.part);
+        EXPECT_EQ(c.p->bank, 3);
         EXPECT_EQ(c.p->name, c.name);
         EXPECT_EQ(c.p->flags, c.flags);
         EXPECT_EQ(c.p->class_size, sizeof(Actor));

@@ -22,17 +22,21 @@ protected:
         BuildingBench::SetUp();
         shaped_[0] = aBridgeA_skeleton[0];
         shaped_[1] = aBridgeA_skeleton[1];
+        swayed_[0] = aBridgeA_anime[0];
+        swayed_[1] = aBridgeA_anime[1];
         aBridgeA_skeleton[0] = aBridgeA_skeleton[1] = &bench_skeleton[0];
         aBridgeA_anime[0] = aBridgeA_anime[1] = &sway;
     }
     void TearDown() override {
         aBridgeA_skeleton[0] = shaped_[0];
         aBridgeA_skeleton[1] = shaped_[1];
-        aBridgeA_anime[0] = aBridgeA_anime[1] = nullptr;
+        aBridgeA_anime[0] = swayed_[0];
+        aBridgeA_anime[1] = swayed_[1];
         BuildingBench::TearDown();
     }
-    // The skeletons the bridge has before any test puts its own.
+    // The skeletons and sways the bridge has before any test puts its own.
     cKF_Skeleton_R* shaped_[2] = {};
+    cKF_Animation_R* swayed_[2] = {};
 };
 
 bool calls(const std::vector<Gfx>& list, const void* dl) {
@@ -102,7 +106,8 @@ TEST_F(DiagonalBridge, RunningAlongItStartsTheSway) {
             bool sways;
         } cases[] = {
             {0.0f, 0.0f, 4.0f, true},   {0.0f, 79.0f, 4.0f, true},  {0.0f, -79.0f, 4.0f, true},
-            {0.0f, 80.0f, 4.0f, false}, {39.0f, 0.0f, 4.0f, true},  {-40.0f, 0.0f, 4.0f, false},
+            {0.0f, 80.0f, 4.0f, false}, {0.0f, -80.0f, 4.0f, false}, {39.0f, 0.0f, 4.0f, true},
+            {-39.0f, 0.0f, 4.0f, true}, {40.0f, 0.0f, 4.0f, false}, {-40.0f, 0.0f, 4.0f, false},
             {0.0f, 0.0f, 0.13f, false}, {0.0f, 0.0f, 0.14f, true},  {0.0f, 0.0f, 0.0f, false},
         };
         for (const auto& c : cases) {
@@ -119,6 +124,42 @@ TEST_F(DiagonalBridge, RunningAlongItStartsTheSway) {
         }
         Actor_info_delete(info(), &s->actor, play());
     }
+}
+
+// Off the bridge the sway fades: the amount eases to 0 by (0.4 + 0.1 x sway
+// speed) x 0.08 of what is left, at most 0.1 and at least 0.01 a frame. On
+// it, a player slower than the sway but faster than 0.1 eases speed and
+// amount by a tenth (the same bounds) and nothing fades.
+TEST_F(DiagonalBridge, TheSwayFadesAndEasesAtItsRates) {
+    Structure_actor* s = build(aBridgeA_ITEM, kUx, kUz);
+    ASSERT_NE(s, nullptr);
+    const xyz_t w = s->actor.world.position;
+    const struct {
+        const char* what;
+        f32 dx, player_speed;
+        f32 sway_speed, amount;
+        f32 want_speed, want_amount;
+    } cases[] = {
+        {"off it, still", 200.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f - 0.032f},
+        {"off it after a sway of 4", 200.0f, 0.0f, 4.0f, 1.0f, 4.0f, 1.0f - 0.064f},
+        {"off it after a sway of 2.5", 200.0f, 0.0f, 2.5f, 0.5f, 2.5f, 0.5f - 0.5f * 0.052f},
+        {"off it, a step past 0.1 held to 0.1", 200.0f, 0.0f, 20.0f, 1.0f, 20.0f, 0.9f},
+        {"off it, a step under 0.01 made 0.01", 200.0f, 0.0f, 0.0f, 0.1f, 0.0f, 0.09f},
+        {"off it, the last of it", 200.0f, 0.0f, 0.0f, 0.004f, 0.0f, 0.0f},
+        {"on it, walking slowly: it fades", 0.0f, 0.1f, 1.0f, 1.0f, 1.0f, 1.0f - 0.04f},
+        {"on it, slower than the sway", 0.0f, 2.0f, 4.0f, 0.5f, 3.9f, 0.55f},
+        {"on it, a little slower", 0.0f, 5.0f, 4.0f, 0.95f, 3.975f, 0.96f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s->fvalue0 = c.sway_speed;
+        s->fvalue1 = c.amount;
+        Player_actor* p = player({w.x + c.dx, w.y, w.z}, 0, 0, c.player_speed);
+        aBridgeA_player_check(s, &p->actor);
+        EXPECT_NEAR(s->fvalue0, c.want_speed, 1e-5f);
+        EXPECT_NEAR(s->fvalue1, c.want_amount, 1e-5f);
+    }
+    Actor_info_delete(info(), &s->actor, play());
 }
 
 TEST_F(DiagonalBridge, SettlesExactlyToRest) {
@@ -156,9 +197,13 @@ TEST_F(DiagonalBridge, SettlesExactlyToRest) {
 TEST_F(DiagonalBridge, WearsTheBridgeShapeUntilTheDataGivesItsOwn) {
     EXPECT_EQ(shaped_[0], &cKF_bs_r_obj_s_bridgeA);
     EXPECT_EQ(shaped_[1], &cKF_bs_r_obj_w_bridgeA);
+    // The sways are the game data's objects too, empty until it fills them.
+    EXPECT_EQ(swayed_[0], &cKF_ba_r_obj_s_bridgeA);
+    EXPECT_EQ(swayed_[1], &cKF_ba_r_obj_w_bridgeA);
     aBridgeA_skeleton[0] = shaped_[0];
     aBridgeA_skeleton[1] = shaped_[1];
-    aBridgeA_anime[0] = aBridgeA_anime[1] = nullptr;
+    aBridgeA_anime[0] = swayed_[0];
+    aBridgeA_anime[1] = swayed_[1];
     cKF_Joint_R* joints = aSTR_shape_joints[aSTR_SHAPE_BRIDGE];
     const cKF_Joint_R root = joints[0];
     joints[0].child_count = 1;

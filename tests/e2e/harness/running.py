@@ -832,7 +832,8 @@ def wait_watched(proc, folder, name, timeout=None):
 
 def run_then(program, stage, folder, fast, before):
     """The stage's follow-up run ("then": its script, the lines its log must
-    show in order and its check) on the run folder the run before it left:
+    show in order, its check, and what it changes in the folder before it
+    starts) on the run folder the run before it left:
     the same disc, settings and cards as that run wrote them (card A as it
     was is kept in CARD_BEFORE_THEN). Its log goes to then_out.txt and
     then_err.txt; the check is given the first run's
@@ -845,6 +846,10 @@ def run_then(program, stage, folder, fast, before):
     shutil.rmtree(kept, ignore_errors=True)
     if os.path.isdir(card):
         shutil.copytree(card, kept)
+    # What the follow-up changes in the folder first ("before": a function
+    # of the folder), such as a card slot made unusable.
+    if then.get("before"):
+        then["before"](folder)
     out_lines, err_lines = start_program(stage_program(program, stage, folder), folder, then["script"],
                                          then.get("args", stage["args"]), fast, name,
                                          ("then_out.txt", "then_err.txt"))

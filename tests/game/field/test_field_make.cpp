@@ -201,6 +201,48 @@ TEST_F(FieldMake, CombinationWordsSetGroundAndLayouts) {
     EXPECT_EQ(fg_index[5], &fgs[0]);
 }
 
+// The island villager's room (scene 48) takes the layout number its
+// placement entry keeps, in the villager rooms' file (layouts 416-951): the
+// last one is read as it is, one past the file's numbers is layout 0, which
+// lies below the file's first and reads its first record.
+TEST_F(FieldMake, TheIslandRoomsLayoutNumberIsBoundedByTheRoomsFile) {
+    combi_table(300);
+    std::vector<mFM_bg_data_c> bgs(294);
+    for (s32 i = 0; i < 294; i++) bgs[(size_t)i].bg_num = (u16)i;
+    mFM_bg_data_c* bg_index[294];
+    mFM_SortBGData(bg_index, bgs.data(), 294);
+    // The file's first and last records, 416 and 951.
+    std::vector<mFM_fg_data_c> fgs(2);
+    std::memset(fgs.data(), 0, fgs.size() * sizeof(mFM_fg_data_c));
+    fgs[0].fg_num = pc_bswap16(416);
+    fgs[0].items[9] = pc_bswap16(0x1416);
+    fgs[1].fg_num = pc_bswap16(951);
+    fgs[1].items[9] = pc_bswap16(0x1951);
+    mFM_ByteSwapFGData(fgs.data(), 2);
+    mFM_fg_data_c* fg_index[536];
+    mFM_SortFGData(fg_index, fgs.data(), 536, 2, 416);
+    Save_Set(scene_no, 48);
+    struct Case {
+        u16 layout;
+        s32 fg_num;
+        u16 item;
+    } cases[] = {{951, 951, 0x1951}, {952, 0, 0x1416}, {0xFFFF, 0, 0x1416}, {416, 416, 0x1416}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        common_data.island_npc_list.room_layout = c.layout;
+        Item_no grid[256] = {};
+        mFM_block_info block{};
+        block.fg_top = grid;
+        const u16 words[1] = {5};
+        mFM_BlockDataSet(0x4000, &block, words, bg_index, fg_index, 1, 1, 416, 536);
+        EXPECT_EQ(block.bg_num, 5);
+        EXPECT_EQ(block.fg_num, c.fg_num);
+        EXPECT_EQ(grid[9], c.item);
+        EXPECT_EQ(grid[131], 0x4080) << "the return door";
+    }
+    common_data.island_npc_list.room_layout = 0;
+}
+
 // The table and its count reach the field as the disc holds them and as the
 // boot converts them: every 16- and 32-bit field keeps its value (bytes that
 // differ, so either order mistake shows), and the count bounds the lookups.

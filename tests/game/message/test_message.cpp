@@ -482,6 +482,66 @@ TEST_F(Talk, ContinueCodeFollowsTheRequests) {
     EXPECT_EQ(mMsg_Get_msg_num(w), 10);
 }
 
+// A talk that reaches a continue stop with no message to go on to, or with
+// one the archive does not hold, ends there with one line, idling where its
+// owner asked for that (whoever waits for its end goes on) and else closing.
+TEST_F(Talk, AContinueWithNothingAfterItEndsTheTalkWithOneLine) {
+    const struct {
+        const char* name;
+        s32 next;
+        bool idling;
+        s32 state;
+        const char* line;
+    } cases[] = {
+        {"none, idling asked", -1, true, 8, "[PC] talk: message 11 goes on to no message; the talk ends\n"},
+        {"none", -1, false, 4, "[PC] talk: message 11 goes on to no message; the talk ends\n"},
+        {"one past the archive, idling asked", 30000, true, 8,
+         "[PC] talk: message 11 goes on to message 30000, which the disc does not hold; the talk ends\n"},
+        {"the next one there", 10, true, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mMsg_request_main_forceoff();
+        if (c.idling) mMsg_Set_idling_req(w);
+        open(11);
+        idle(2);
+        ASSERT_TRUE(mMsg_Check_MainNormalContinue(w));
+        mMsg_Set_continue_msg_num(w, c.next);
+        const s32 verbose = g_pc_verbose;
+        g_pc_verbose = 1;
+        testing::internal::CaptureStdout();
+        run({A});
+        const std::string said = testing::internal::GetCapturedStdout();
+        g_pc_verbose = verbose;
+        EXPECT_EQ(w->main_index, c.state);
+        EXPECT_EQ(mMsg_Check_idling_now(w) != 0, c.state == 8);
+        EXPECT_NE(said.find(c.line), std::string::npos) << said;
+        if (*c.line == 0) {
+            EXPECT_EQ(said.find("[PC] talk:"), std::string::npos) << said;
+        }
+    }
+}
+
+// A message that goes on by the answer a choice wrote to the order table:
+// answers 1 and 2 name their messages, the third none (its own text goes
+// on), and no answer at all goes on in it too.
+TEST_F(Talk, AnAnswerJumpGoesToTheAnswersMessage) {
+    const struct {
+        u16 answer;
+        s32 msg;
+        const char* page;
+    } cases[] = {{1, 10, "Hello"}, {2, 20, "pg"}, {3, 32, "n"}, {0, 32, "n"}, {7, 32, "n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        mMsg_request_main_forceoff();
+        mDemo_Set_OrderValue(4, 9, c.answer);
+        open(32);
+        idle(6);
+        EXPECT_EQ(mMsg_Get_msg_num(w), c.msg);
+        EXPECT_EQ(page(), c.page);
+    }
+}
+
 TEST_F(Talk, ChoiceAnswersWithAAndB) {
     const struct {
         const char* name;

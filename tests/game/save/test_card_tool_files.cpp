@@ -415,6 +415,7 @@ TEST_F(CardToolFiles, DamagedRecordsAreMendedAtLoadAndSavedMended) {
         {"song_marks", 448 + 4444 + 16, 4, {0xFF, 0x0F, 0x00, 0x00}, "catalog marks"},     // songs 128-139
         {"order", 448 + 4122, 4, {0, 0, 0, 0}, "orders"},
         {"fortune", 448 + 4116, 1, {0}, "fortune"},
+        {"bridge", 143360, 8, Bytes(8, 0), "bridge record"},
         // The first page of the first player: 992 spaces in the 8-bit form.
         {"diary", 2, 8, Bytes(8, ' '), "diary pages", true},
         {"diary", 2 + 984, 8, Bytes(8, ' '), "diary pages", true},
@@ -486,4 +487,48 @@ TEST_F(CardToolFiles, DamagedRecordsAreMendedAtLoadAndSavedMended) {
     testing::internal::CaptureStderr();
     ASSERT_EQ(load_and_play(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Every genuine town the tools write (the stages' and the demo's, a town
+// of each kind the game keeps) loads with no mend line, its image and its
+// diary exactly as the file holds them: a mend that changed what the game
+// itself writes would show here before a player's save kept the loss.
+TEST_F(CardToolFiles, EveryGenuineTownLoadsUnmended) {
+    // Files that are broken or mended on purpose, and what is no town.
+    const std::vector<std::string> not_genuine = {"bad_main", "bad_backup", "bad_both", "short", "bad_version",
+                                                  "mended_names", "passport", "passport_bad_sum", "design_file"};
+    card_fixture::fake_aram = true;
+    mCD_save_data_aram_malloc();
+    s32 towns = 0;
+    for (const auto& e : std::filesystem::directory_iterator(card_tool_files::dir())) {
+        const std::string name = e.path().filename().string();
+        if (!e.is_regular_file() || std::find(not_genuine.begin(), not_genuine.end(), name) != not_genuine.end())
+            continue;
+        const Bytes file = pi_test::read_file(e.path().string());
+        if (file.size() != 0x72000u) continue;
+        SCOPED_TRACE(name);
+        towns++;
+        clear_card('a');
+        clear_card('b');
+        card_fixture::end_town();
+        card_fixture::fresh_cards(arena_, sizeof arena_);
+        put(name, 'a', kTown);
+        testing::internal::CaptureStderr();
+        CARDInit();
+        const s32 cond = mCD_LoadLand();
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(cond, 0);
+        EXPECT_EQ(said.find("mended"), std::string::npos) << said;
+        EXPECT_TRUE(std::equal(file.begin() + card_fixture::kMain,
+                               file.begin() + card_fixture::kMain + COMMON_DATA_SAVE_IMAGE_SIZE,
+                               common_data.save.image))
+            << "the town image changed at load";
+        Bytes diary(mCD_DIARY_SIZE);
+        ASSERT_TRUE(mCD_save_data_aram_to_main(diary.data(), mCD_DIARY_SIZE, 2));
+        EXPECT_TRUE(std::equal(diary.begin(), diary.end(), file.begin() + mCD_DIARY_OFFSET))
+            << "the diary changed at load";
+    }
+    EXPECT_GT(towns, 40) << "the tools' towns";
+    card_fixture::fake_aram = false;
+    clear_card('a');
 }

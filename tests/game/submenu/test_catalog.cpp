@@ -969,7 +969,7 @@ TEST_F(Catalog, FurniturePreviewIsLitAndDrawnOpaqueThenTranslucent) {
         "hilite", "seg 8 frame 1", placed, "opa model", "opa model 2", placed, "prim 11111111"};
     const std::vector<std::string> translucent_part = {
         "lights 1", "light 255,255,245 from 0,60,60", "ambient 105,90,90", "seg 8 texture", "seg 9 palette",
-        placed, "xlu model", "xlu model 2", placed, "prim 22222222"};
+        "seg 8 frame 1", placed, "xlu model", "xlu model 2", placed, "prim 22222222"};
     lit::real_change_view = ovl()->change_view_proc;
     ovl()->change_view_proc = lit::change_view;
     info()->position[0] = 10.0f;

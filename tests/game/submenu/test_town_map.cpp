@@ -21,6 +21,12 @@
 #include <vector>
 #include "player_records/m_private_types.h"
 
+extern s32 g_pc_ko_mode;
+// The Korean patch's texts as the test program's fake answers them (test_haniwa.cpp).
+namespace haniwa_fakes {
+extern const char* patched;
+}
+
 namespace {
 
 using menu_bench::MenuBench;
@@ -419,6 +425,38 @@ TEST_F(TownMap, WindowNamesWhatStandsUnderTheCursor) {
     }
     EXPECT_EQ(vacant, 3);
     EXPECT_EQ(named, 1);
+}
+
+// In Korean mode a facility's text and its length are the patch's, drawn
+// on one line: the second line of the shrine's Japanese label is not drawn.
+TEST_F(TownMap, KoreanFacilityTextIsThePatchsOnOneLine) {
+    mFI_town_block_kind[4 * 7 + 4] = 0x00000004u;  // the shrine right of the player's block
+    open(1);
+    map()->cursor_col = 3;
+    map()->cursor_row = 3;
+    struct Case {
+        s32 mode;
+        const char* patched;
+        s32 lines;
+        const char* first;
+    } cases[] = {{0, nullptr, 2, nullptr}, {1, "KOSHRINE", 1, "KOSHRINE @"}, {1, nullptr, 1, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        g_pc_ko_mode = c.mode;
+        haniwa_fakes::patched = c.patched;
+        rec().font_lines.clear();
+        frame();
+        std::vector<std::string> facility;
+        for (const std::string& l : rec().font_lines) {
+            if (l.find("rgb 120,95,205") != std::string::npos) facility.push_back(l);
+        }
+        ASSERT_EQ(static_cast<s32>(facility.size()), c.lines);
+        if (c.first != nullptr) {
+            EXPECT_EQ(facility[0].rfind(c.first, 0), 0u) << facility[0];
+        }
+    }
+    g_pc_ko_mode = 0;
+    haniwa_fakes::patched = nullptr;
 }
 
 // The window's drawing: the window model, each block's picture through its

@@ -134,7 +134,10 @@ TEST_F(IslandVillager, EachPieceHasItsSlot) {
         {ftr(N2, 2), 5}, {ftr(212), 8},   {ftr(BEYOND), -1}, {0x2100, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(mNpc_GetIslandFtrIdx(c.item), c.slot) << std::hex << c.item;
+    // No island chosen: the house whose island names itself is the host.
     common_data.island_home = nullptr;
+    EXPECT_EQ(mNpc_GetIslandFtrIdx(ftr(B1)), 0);
+    home->island.host_house = -1;
     EXPECT_EQ(mNpc_GetIslandFtrIdx(ftr(B1)), -1);
 }
 
@@ -235,6 +238,35 @@ TEST_F(IslandVillager, TheRoomIsMadeFromTheVillagersRecordOncePiecesAreGiven) {
     mFM_SetFG(&block, &plain, 743);
     EXPECT_EQ(grid[0], 0x2000);
     EXPECT_EQ(grid[131], 0x4080);
+    Save_Set(scene_no, kept_scene);
+}
+
+// Who the island's host is, the field and the villagers answer alike: with
+// no boat trip chosen, the house whose island names itself is the host for
+// the room's make as for the count of its pieces, so a room with pieces is
+// the villager's furnished template, never the plain layout.
+TEST_F(IslandVillager, TheRoomAndItsPiecesNameOneHost) {
+    ASSERT_EQ(mNpc_SetIslandFtr(&me->personal_id, ftr(B1)), 1);
+    ASSERT_EQ(mNpc_SetIslandFtr(&you->personal_id, ftr(N0a)), 1);
+    common_data.island_home = nullptr;
+    ASSERT_EQ(island_host(), home);
+    EXPECT_EQ(mNpc_GetIslandRoomFtrNum(), 2);
+    mFM_fg_data_c plain{};
+    for (s32 u = 0; u < 256; u++) plain.items[u] = static_cast<u16>(0x2000 + u);
+    const s32 kept_scene = Save_Get(scene_no);
+    Save_Set(scene_no, 48);
+    Item_no grid[256] = {};
+    mFM_block_info block{};
+    block.fg_top = grid;
+    mFM_SetFG(&block, &plain, 743);
+    EXPECT_EQ(grid[0], ftr(B1, 1));
+    EXPECT_EQ(grid[1], ftr(N0a, 2));
+    // No house names its island: no host, no pieces, the plain layout.
+    home->island.host_house = -1;
+    EXPECT_EQ(island_host(), nullptr);
+    EXPECT_EQ(mNpc_GetIslandRoomFtrNum(), 0);
+    mFM_SetFG(&block, &plain, 743);
+    EXPECT_EQ(grid[0], 0x2000);
     Save_Set(scene_no, kept_scene);
 }
 

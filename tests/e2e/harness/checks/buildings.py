@@ -337,3 +337,27 @@ def check_bridge_again(first, again, folder, name):
         item = struct.unpack_from("<H", image, grid + 2 * (uz * 16 + ux))[0]
         if item != make_e2e_disc.BRIDGE_ITEM:
             raise Failure("%s: unit %d,%d of block %d,%d holds %04X, not the bridge" % (name, ux, uz, bx, bz, item))
+
+
+# How far the test disc's sway turns a board from its base angle (65536ths
+# of a turn), with the slack of the keys' curve.
+BRIDGE_SWAY_REACH = make_e2e_disc.BRIDGE_SWAY_TENTHS * 65536 // 3600 + 64
+
+
+def check_bridge_sway(out_lines, name):
+    """The boards swayed as she came on: the angles the bridge logs at the
+    sway's twentieth frame are its animation's, turned from the base angles
+    by no more than the sway reaches and by some of it; at rest they are
+    the base angles again."""
+    def angles(what):
+        prefix = "[PC] bridge %04X: the boards %s, z " % (make_e2e_disc.BRIDGE_ITEM, what)
+        return [[int(v) for v in line[len(prefix):].split()] for line in out_lines if line.startswith(prefix)]
+    sways, rests = angles("sway"), angles("at rest")
+    base = list(make_e2e_disc.BRIDGE_BOARD_BASES)
+    if len(sways) < 2 or not rests:
+        raise Failure("%s: the bridge logged no sway and rest (%d, %d lines)" % (name, len(sways), len(rests)))
+    if rests[0] != base:
+        raise Failure("%s: the boards came to rest at %s, not %s" % (name, rests[0], base))
+    turned = [a - b for a, b in zip(sways[1], base)]
+    if len(turned) != 4 or max(abs(t) for t in turned) > BRIDGE_SWAY_REACH or max(abs(t) for t in turned) < 256:
+        raise Failure("%s: twenty frames into the sway the boards stood at %s (base %s)" % (name, sways[1], base))

@@ -3,6 +3,7 @@ tab, the updater, a card that cannot be written, a damaged disc, mended
 names, and the title demo's stage."""
 import os
 import re
+import shutil
 import tempfile
 
 import make_e2e_disc
@@ -184,6 +185,39 @@ DEMO_TALK = """%(seen)d SEEK E000 60    # up to ELLA, who stops to look at her
 %(map_shot)d SHOT map
 %(map_close)d KEY m 10
 """
+# The walks the README names, each into a building by its door and out
+# again: the shop (the net bought off its shelf with the clerk's thanks,
+# and sold back to him at his counter: "Sell", the net's tag in her
+# pockets, "Sell it", "No"), the museum (the curator's question,
+# "Nothing"), the tailor's (the sister's greeting, her menu, "Nothing", her
+# goodbye at the door) and the post office (the clerk's greeting,
+# "Nothing"). The frames count from the end of the talk and the map.
+DEMO_WALKS = (
+    # The shop: before its door, in, the clerk's hello; up to the net, A,
+    # "Buy it", "Let me see." and his thanks for the net.
+    (0, "WARP 1962,1442 3"), (10, "su+sr 40"), (190, "TALKEND 300"), (200, "SEEK 260,140 110"),
+    (320, "SEEK 220,100 70"), (390, "su 10"), (410, "A"), (420, "TALK 600"),
+    (430, "CHOOSE 0 600     # Buy it"), (770, "TALKEND 300"),
+    # At the counter: "Sell", the net from her pockets, "Sell it", "No".
+    (780, "SEEK D008 200"), (940, "su 4"), (950, "A"), (960, "TALK 600"), (970, "SHOT counter"),
+    (980, "CHOOSE 0 600     # Sell"), (990, "WAITMENU 600"), (1040, "A"), (1080, "A"),
+    (1110, "TALK 600"), (1120, "SHOT sell"), (1130, "CHOOSE 0 600     # Sell it"), (1140, "TALK 600"),
+    (1150, "CHOOSE 1 600     # No"), (1160, "TALKEND 300"),
+    (1180, "SEEK 160,380 300 # out by the door"),
+    # The museum: in, up to the curator, his question, "Nothing".
+    (1490, "WARP 2460,1840 4"), (1690, "su 60"), (1880, "SEEK D06D 200"), (2090, "su 4"), (2110, "A"),
+    (2120, "TALK 600"), (2130, "SHOT museum"), (2140, "CHOOSE 2 600"), (2150, "TALKEND 300"),
+    (2160, "SEEK 240,600 300 # out by the door"),
+    # The tailor's: A opens the door, her greeting; up to her, "Nothing";
+    # to the door, where she sees her out.
+    (2470, "WARP 2240,1732 3"), (2560, "A"), (2680, "TALKEND 300"), (2700, "SEEK D070 200"), (2860, "su 4"),
+    (2870, "A"), (2880, "TALK 600"), (2890, "SHOT tailor"), (2900, "CHOOSE 5 600"), (2910, "TALKEND 300"),
+    (2920, "SEEK 160,380 60"), (2990, "TALKEND 300"),
+    # The post office: A opens the door; up to the clerk, his greeting, "Nothing".
+    (3140, "WARP 2160,1412 3"), (3230, "A"), (3330, "SEEK D003 100"), (3430, "su 10"), (3450, "A"),
+    (3460, "TALK 600"), (3470, "SHOT post"), (3480, "CHOOSE 3 600"), (3490, "TALKEND 300"),
+)
+DEMO_WALKS_LEN = 3520
 DEMO_END = """%(quit)d KEY Escape
 %(d1)d KEY Down        # Resume, Multiplayer, Settings, Quit game
 %(d2)d KEY Down
@@ -193,9 +227,6 @@ DEMO_END = """%(quit)d KEY Escape
 %(ok)d KEY Return
 %(last)d QUIT            # not reached: the quit popup ends the run
 """
-# Where the talk shows: a line naming the villager and the message the
-# disc lacks.
-DEMO_NO_MESSAGE = "[PC] talk: "
 
 
 def demo_script(folder, path, talk=False):
@@ -214,6 +245,8 @@ def demo_script(folder, path, talk=False):
         text += DEMO_TALK % dict(seen=s + 10, a=s + 80, shot=s + 140, over=s + 150, map=s + 160, map_shot=s + 200,
                                  map_close=s + 210)
         s += 230
+        text += "".join("%d %s\n" % (s + at, what) for at, what in DEMO_WALKS)
+        s += DEMO_WALKS_LEN
     with open(path, "w", encoding="utf-8") as f:
         f.write(text + DEMO_END % dict(quit=s + 20, d1=s + 30, d2=s + 35, d3=s + 40, ret=s + 50,
                                        right=s + 60, ok=s + 70, last=s + 80))
@@ -295,9 +328,7 @@ def run_demo(program, name, keep):
                     run_stage.update(order=stage["talk_order"], shots=dict(stage["shots"], **stage["talk_shots"]))
                 check_log(run_stage, out_lines, err_lines, run_name)
                 check_shots(run_stage, folder, run_name)
-                missing = [line for line in err_lines if line.startswith(DEMO_NO_MESSAGE)]
-                if missing:
-                    raise Failure("%s: %s" % (run_name, missing[0].rstrip()))
+                check_talks_complete(out_lines, err_lines, run_name)
                 # ELLA goes about her day: beside ANNA at the fresh town's arrival.
                 check_people(stage if start == "first" else {}, out_lines, folder, run_name)
                 check_scenery(stage, out_lines, folder, run_name)
@@ -310,3 +341,27 @@ def run_demo(program, name, keep):
     except (Failure, make_e2e_disc.FixtureError, setup_demo.SetupError) as e:
         return stage_ended(name, root, keep, e)
     return stage_ended(name, root, keep)
+
+
+# What the message window prints where a talk reaches a message the disc
+# does not hold, or goes on to none.
+TALK_GAPS = ("no message", "which the disc does not hold")
+
+
+def talk_gaps(lines):
+    return [line.rstrip() for line in lines if line.startswith("[PC] talk: ") and any(g in line for g in TALK_GAPS)]
+
+
+def check_talks_complete(out_lines, err_lines, name):
+    """Every talk of the run found each message it went on to on the disc."""
+    gaps = talk_gaps(out_lines + err_lines)
+    if gaps:
+        raise Failure("%s: a talk lacked a message: %s" % (name, gaps[0]))
+
+
+def card_a_a_file(folder):
+    """Card A's folder made a file: a card that is not formatted."""
+    card = os.path.join(folder, CARD_A)
+    shutil.rmtree(card, ignore_errors=True)
+    with open(card, "wb") as f:
+        f.write(b"not a card\n")

@@ -17,8 +17,8 @@ from ..checks.korean import (
     KO_FONT_OFFSETS, KO_IMAGE, KO_QUESTION, check_ko_detected, check_ko_installed, check_ko_voices, check_ko_wait,
     ko_keyboard_shown, ko_mode_label, ko_question_words, ko_settings, ko_text_at, ko_voice_line, loaded_korean_object)
 from ..checks.options import (
-    DEMO_SEEN, check_card_read_only, check_card_untouched, check_disc_damaged, check_mended_names_saved,
-    check_names_mended, check_update_cleaned, check_update_installed, check_update_refused, hd_textures_tab, run_demo,
+    DEMO_SEEN, card_a_a_file, check_card_read_only, check_card_untouched, check_disc_damaged,
+    check_mended_names_saved, check_names_mended, check_talks_complete, check_update_cleaned, check_update_installed, check_update_refused, hd_textures_tab, run_demo,
     update_popup)
 from ..checks.play import (
     check_continue, check_npc, check_pause, check_pitfall, check_title, check_walk, minimap_off, pit_row)
@@ -534,17 +534,55 @@ STAGES = {
         "order": [
             exact("[PC] play_init: scene 28"),
             exact("[PC] npc D066: talk 2513"),
+            ending(": choice 0 of 2"),
+            ending(": saved shots/check_again.ppm"),
+            exact("[PC] startup: card checked again, next scene 28"),
+            exact("[PC] play_init: scene 28"),
+            exact("[PC] npc D066: talk 2513"),
             ending(": choice 1 of 2"),
             exact("[PC] startup: erase result 0"),
-            ending("frame 762: talk over"),
+            ending("frame 804: talk over"),
             exact("[PC] startup: card checked again, next scene 19"),
             exact("[PC] play_init: scene 19"),
         ],
         # The erase took the town file off card A.
         "gone": [os.path.join("save", "card_a", card_layout.FILE)],
-        # What the card holds, in the game's own words, and what he offers.
+        # What the card holds, in the game's own words, and what he offers;
+        # the line "check again" leads to; on the card that is no folder his
+        # four answers, and the line of the format that failed.
         "shots": {"problem": talk_window(list(make_e2e_disc.STARTUP_BROKEN_LINES),
-                                         [make_e2e_disc.STARTUP_CHOICES[683], make_e2e_disc.STARTUP_CHOICES[684]])},
+                                         [make_e2e_disc.STARTUP_CHOICES[683], make_e2e_disc.STARTUP_CHOICES[684]]),
+                  "check_again": talk_window([make_e2e_disc.STARTUP_LINES[make_e2e_disc.STARTUP_CHECK_AGAIN]]),
+                  "unformatted": talk_window(list(make_e2e_disc.STARTUP_UNFORMATTED_LINES),
+                                             [make_e2e_disc.STARTUP_CHOICES[n] for n in (683, 685, 686, 687)]),
+                  "format_failed": talk_window([b"It could not be formatted."])},
+        "err_check": lambda err, name: check_talks_complete([], err, name),
+        "check": lambda out, name: check_talks_complete(out, [], name),
+        # Then card A is no folder: "not formatted", each answer in turn,
+        # every one leading where its line says.
+        "then": {
+            "script": os.path.join(HERE, "startup_unformatted.txt"),
+            "before": card_a_a_file,
+            "order": [
+                exact("[PC] play_init: scene 28"),
+                exact("[PC] npc D066: talk 2533"),
+                ending(": choice 0 of 4"),
+                exact("[PC] startup: card checked again, next scene 28"),
+                exact("[PC] play_init: scene 28"),
+                ending(": choice 3 of 4"),
+                exact("[PC] startup: format result -1"),
+                ending(": saved shots/format_failed.ppm"),
+                exact("[PC] trademark_init: enter"),
+                exact("[PC] play_init: scene 28"),
+                ending(": choice 2 of 4"),
+                exact("[PC] trademark_init: enter"),
+                exact("[PC] play_init: scene 28"),
+                ending(": choice 1 of 4"),
+                exact("[PC] play_init: scene 19"),
+                exact("[POS] frame 1700 scene 19"),
+            ],
+            "check": lambda first, out, folder, name: check_talks_complete(out, [], name),
+        },
     },
     "room": {
         "order": [
@@ -652,7 +690,7 @@ STAGES = {
     },
     "demo": {
         "runner": run_demo,
-        "disc": "town",
+        "disc": "demo",
         "order": [
             exact("[PC] play_init: scene 27"),
             exact("[PC] play_init: scene 7"),
@@ -669,6 +707,16 @@ STAGES = {
             ending(": saved shots/talk.ppm"),
             ending(": talk over"),
             exact("[MINIMAP] map opened"),
+            # The walks: the shop (the net bought, then sold at the
+            # counter), the museum, the tailor's, the post office.
+            exact("[PC] play_init: scene 9"),
+            exact("[PC] clerk D008: action 40 -> 42"),
+            exact("[PC] submenu: open kind 1 (5, 0)"),
+            exact("[PC] clerk D008: action 29 -> 31"),
+            exact("[PC] play_init: scene 35"),
+            exact("[PC] play_init: scene 46"),
+            exact("[PC] npc D070: talk %d" % make_e2e_disc.TAILOR_BYE),
+            exact("[PC] play_init: scene 14"),
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
@@ -687,7 +735,19 @@ STAGES = {
                                      map_house_marker_shown(make_card_fixture.DEMO_VILLAGER_GRID % 5,
                                                             make_card_fixture.DEMO_VILLAGER_GRID // 5,
                                                             make_e2e_disc.map_house_code(
-                                                                *make_card_fixture.DEMO_VILLAGER[3])))},
+                                                                *make_card_fixture.DEMO_VILLAGER[3]))),
+                       # The walks' lines, each from the demo's disc.
+                       "counter": talk_window([], [make_e2e_disc.SHOP_QUESTION_CHOICES[n]
+                                                   for n in sorted(make_e2e_disc.SHOP_QUESTION_CHOICES)]),
+                       "sell": talk_window([b"I can pay 125 bells."], [make_e2e_disc.SHOP_SELL_CHOICES[n]
+                                                                      for n in sorted(make_e2e_disc.SHOP_SELL_CHOICES)]),
+                       "museum": talk_window([make_e2e_disc.CURATOR_TEXTS[make_e2e_disc.CURATOR_QUESTION]],
+                                             [make_e2e_disc.CURATOR_CHOICES[n] for n in (210, 211, 212)]),
+                       "tailor": talk_window([make_e2e_disc.TAILOR_TEXTS[make_e2e_disc.TAILOR_MENU]],
+                                             [make_e2e_disc.TAILOR_MENU_CHOICES[n]
+                                              for n in sorted(make_e2e_disc.TAILOR_MENU_CHOICES)]),
+                       "post": talk_window([make_e2e_disc.POST_TEXTS[make_e2e_disc.POST_GREETING]],
+                                           [make_e2e_disc.POST_CHOICES[n] for n in sorted(make_e2e_disc.POST_CHOICES)])},
         # ANNA beside ELLA, out of her house; her house and the shop.
         "people": [("arrival", DEMO_SEEN, [0, make_card_fixture.HOME_VILLAGER])],
         "scenery": [("arrival", DEMO_SEEN, [("my_house", 0x5800), ("shop", 0x5804)])],

@@ -9,8 +9,8 @@ from e2e_disc import player_data
 
 from ..base import CARD_A, HERE, PENDING_TOWN_COPY, TOWN_CARD_NAME
 from ..cards import CARD_B
-from ..checks.buildings import (ERRAND_VILLAGER, check_bridge_again, check_buildings, check_errand, check_errand_again,
-    check_sights)
+from ..checks.buildings import (ERRAND_VILLAGER, check_bridge_again, check_bridge_sway, check_buildings, check_errand,
+    check_errand_again, check_sights)
 from ..checks.days import run_days
 from ..checks.events import (
     FORTUNE_GONE, FORTUNE_LINE, SNOWMAN_LINE, chat_after_gift, check_castaway, check_commands, check_fortune,
@@ -28,6 +28,12 @@ from ..text import (
     MAP_WINDOW_BOX, all_of, command_tag, map_block_tile_shown, map_blocks_shown, map_numbers_shown, own_house_label,
     pocket_icons, sign_panel, spaced_text_at, talk_window, text_at, white_text)
 from ..world import SUMMONING_TEXT
+
+def bridge_boards(what):
+    """The bridge's line of its boards' angles (check_bridge_sway reads them)."""
+    text = "[PC] bridge %04X: the boards %s, z " % (make_e2e_disc.BRIDGE_ITEM, what)
+    return (text, lambda line: line.startswith(text))
+
 
 STAGES = {
     "first_day": {
@@ -400,6 +406,9 @@ STAGES = {
             exact("[PC] structure: made 0x%04X (profile 188)" % make_e2e_disc.BRIDGE_ITEM),
             exact("[POS] frame 1220 structure %04X x 2620 z 1340" % make_e2e_disc.BRIDGE_ITEM),
             exact("[MINIMAP] map opened"),
+            bridge_boards("sway"),
+            bridge_boards("sway"),
+            bridge_boards("at rest"),
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
@@ -414,6 +423,8 @@ STAGES = {
                                     make_e2e_disc.BRIDGED_TYPE]))},
         "covering_shots": [("map", "before_map", MAP_WINDOW_BOX, 0.8)],
         "scenery": [("bridge", 1220, [("bridge", make_e2e_disc.BRIDGE_ITEM)])],
+        # Her walk over it sways its boards (the disc's sway animation).
+        "check": check_bridge_sway,
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
