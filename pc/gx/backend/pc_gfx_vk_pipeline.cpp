@@ -535,6 +535,11 @@ void prepare_spec(const PCGXConfig* cfg) {
         // specialised pipelines moved to the front below are built before it.
         const s32 stages = uber_variant_stages(e->config);
         if (e->awaited && stages) variant_slot(e->key, stages);
+        // And the uber pipeline of its raster key, which draws anything
+        // meanwhile: left to the scene's first draw, its build (the largest
+        // there is) would hold that frame.
+        PCVkPipeEntry* u = e->awaited ? pipe_find(PC_VK_KIND_UBER, e->key, nullptr, 1) : nullptr;
+        if (u && SDL_AtomicGet(&u->state) == PC_VK_PIPE_EMPTY) queue_spec(u);
     }
     SDL_LockMutex(vk.queue_mutex);
     if (queue_to_front(vk.spec_queue, vk.queue_count, vk.pipe_table, config)) SDL_CondSignal(vk.queue_cond);

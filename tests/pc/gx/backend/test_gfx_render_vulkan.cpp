@@ -1406,8 +1406,12 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
             EXPECT_LT(start_ms, 100u) << "no allowance, no wait";
         }
         // Each has its uber variant made or on its way, whether the device's
-        // start queued the scene's pipelines or the scene's start did.
+        // start queued the scene's pipelines or the scene's start did; so
+        // has the uber pipeline of its raster key, which draws it meanwhile.
         for (const Met& m : met) {
+            PCVkPipeEntry* u = pipe_find(PC_VK_KIND_UBER, m.key, nullptr, 0);
+            ASSERT_TRUE(u);
+            EXPECT_NE(SDL_AtomicGet(&u->state), PC_VK_PIPE_EMPTY);
             const s32 stages = uber_variant_stages(m.config.data());
             if (!stages) continue;
             u32 variant[PC_GX_CONFIG_WORDS] = {(u32)stages};
@@ -1456,6 +1460,37 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
         pc_gx_scene_reset();
     }
     std::filesystem::remove_all("shader_cache");
+}
+
+// An uber pipeline the renderer's start queued for the workers and no worker
+// has taken yet is taken back out of the queue by the first draw that needs
+// it and built there: the draw has its pipeline, and the rest of the queue
+// keeps its order.
+TEST_F(GfxVulkanScripted, AQueuedUberPipelineIsTakenBackByTheDrawThatNeedsIt) {
+    g_pc_settings.specialized_shaders = 0;
+    ASSERT_TRUE(open()) << output_;
+    worker_stop_join();  // nothing takes from the queue now
+    const u32 raster = 1u << 26;
+    const u32 key = vk.per_key_pipelines ? raster : vk_shared_key(raster, vk.dynamic_fields);
+    u32 config_a[PC_GX_CONFIG_WORDS] = {1, 0xA}, config_b[PC_GX_CONFIG_WORDS] = {1, 0xB};
+    PCVkPipeEntry* a = pipe_find(PC_VK_KIND_SPEC, key, config_a, 1);
+    PCVkPipeEntry* u = pipe_find(PC_VK_KIND_UBER, key, nullptr, 1);
+    PCVkPipeEntry* b = pipe_find(PC_VK_KIND_SPEC, key, config_b, 1);
+    ASSERT_TRUE(a && u && b);
+    ASSERT_EQ(SDL_AtomicGet(&u->state), PC_VK_PIPE_EMPTY);
+    const s32 before = vk.queue_count;
+    queue_spec(a);
+    queue_spec(u);
+    queue_spec(b);
+    ASSERT_EQ(vk.queue_count, before + 3);
+    s32 shared = 0;
+    EXPECT_NE(gx_pipeline(raster, &shared), VK_NULL_HANDLE);
+    EXPECT_EQ(SDL_AtomicGet(&u->state), PC_VK_PIPE_READY);
+    ASSERT_EQ(vk.queue_count, before + 2);
+    EXPECT_EQ(vk.spec_queue[before], (s32)(a - vk.pipe_table));
+    EXPECT_EQ(vk.spec_queue[before + 1], (s32)(b - vk.pipe_table));
+    EXPECT_EQ(SDL_AtomicGet(&a->state), PC_VK_PIPE_QUEUED);
+    close();
 }
 
 // The configuration file as a later run finds it. Each record carries a
