@@ -318,6 +318,9 @@ TEST_F(UpdaterFolder, AProgramThatIsNoLinuxX8664ExecutableIsRefused) {
     EXPECT_EQ(install({{"r/PellavineIvra", with64(good, 104, good.size() + 0x10000)}}, &message), 0) << message;
     const std::string last_byte = with64(good, 24, good.size() - 1);
     EXPECT_TRUE(pc_update_program_ok(reinterpret_cast<const u8*>(last_byte.data()), last_byte.size()));
+    // The same with the segment a page up: the entry counts from its address.
+    const std::string last_byte_up = with64(with64(good, 80, 0x1000), 24, 0x1000 + good.size() - 1);
+    EXPECT_TRUE(pc_update_program_ok(reinterpret_cast<const u8*>(last_byte_up.data()), last_byte_up.size()));
     // Only the headers the program declares are its own: bytes after them
     // that look like one more segment are not read as one.
     std::string one_header = past_end;
