@@ -351,7 +351,7 @@ void BM_SceneFirstFrames(benchmark::State& state) {
             }
         }
     }
-    double worst = 0.0, first = 0.0, first_ten = 0.0, steady = 0.0, scene_start = 0.0;
+    double worst = 0.0, first = 0.0, first_ten = 0.0, steady = 0.0, scene_start = 0.0, open_wait = 0.0;
     u64 spec_draws = 0, variant_draws = 0, uber_draws = 0, all_spec = 0, all_draws = 0, all_variant = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -367,6 +367,18 @@ void BM_SceneFirstFrames(benchmark::State& state) {
                 SDL_Quit();
                 return;
             }
+            // A program's scene changes come after its boot, by which time
+            // the uber pipelines the renderer's start queued are built: so
+            // here too (timed apart, as open_wait_ms).
+            const auto o0 = std::chrono::steady_clock::now();
+            for (bool queued = true; queued && mode == 2;) {
+                queued = false;
+                for (u32 k = 0; k < PC_VK_PIPE_SLOTS && !queued; k++)
+                    queued = vk.pipe_table[k].used && vk.pipe_table[k].kind == PC_VK_KIND_UBER &&
+                             SDL_AtomicGet(&vk.pipe_table[k].state) == PC_VK_PIPE_QUEUED;
+                if (queued) SDL_Delay(5);
+            }
+            open_wait += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - o0).count();
         } else {
             pc_gx_init();
         }
@@ -421,6 +433,10 @@ void BM_SceneFirstFrames(benchmark::State& state) {
     // with an uber variant built ahead. And the scene start's own time.
     if (all_draws) state.counters["prebuilt"] = (double)(all_spec + all_variant) / (double)all_draws;
     state.counters["scene_start_ms"] = scene_start / (double)state.iterations();
+    // What a player waits from the scene change to its tenth frame: the
+    // start's wait and the first frames together.
+    state.counters["scene_to_tenth_ms"] = (scene_start + first_ten) / (double)state.iterations();
+    if (api == PC_GFX_API_VULKAN && mode == 2) state.counters["open_wait_ms"] = open_wait / (double)state.iterations();
     // The first frames' time against as many steady frames after them.
     if (steady > 0) state.counters["first_ten_vs_steady"] = first_ten / steady;
     close_all();

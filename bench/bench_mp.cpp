@@ -277,12 +277,16 @@ void BM_ItemsHostFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ItemsHostFrame)->Arg(0)->Arg(3);
 
+// Each iteration loses the same datagrams: the loss generator starts again
+// with its seed, so the frames counted do not depend on how many iterations
+// the run makes.
 void BM_TownTransfer(benchmark::State& state) {
     install();
-    g_loss = state.range(0) / 100.0;
     std::vector<u8> town(466944, 0x5A);
+    double frames_all = 0;
     for (auto _ : state) {
         g_loss = 0;
+        g_rng.seed(1);
         std::vector<PcMp*> all{host(), pc_mp_new(0)};
         pc_mp_join(all[1], PcNetAddr{0x7F000001u, pc_mp_port(all[0])}, 0, "");
         for (int i = 0; i < 10; i++) tick_all(all, 16);
@@ -296,9 +300,10 @@ void BM_TownTransfer(benchmark::State& state) {
                 if (e.kind == PC_MP_EV_TOWN_ASKED) pc_mp_set_town_blob(all[0], town.data(), town.size());
             frames++;
         }
-        state.counters["frames"] = frames;
+        frames_all += frames;
         dispose(all);
     }
+    state.counters["frames"] = benchmark::Counter(frames_all, benchmark::Counter::kAvgIterations);
     g_loss = 0;
 }
 BENCHMARK(BM_TownTransfer)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);

@@ -53,10 +53,13 @@ const Bytes& packed() {
     return p;
 }
 
+// Every case builds its input (the sample, its deflated form) before its
+// timed loop: built inside it, the first iteration would time the deflate.
 void BM_KoInflate(benchmark::State& state) {
+    const Bytes& in = packed();
     Bytes out(data().size());
     for (auto _ : state) {
-        if (!ko_inflate(packed().data(), packed().size(), out.data(), out.size())) state.SkipWithError("inflate failed");
+        if (!ko_inflate(in.data(), in.size(), out.data(), out.size())) state.SkipWithError("inflate failed");
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
@@ -64,12 +67,13 @@ void BM_KoInflate(benchmark::State& state) {
 BENCHMARK(BM_KoInflate);
 
 void BM_ZlibInflate(benchmark::State& state) {
+    const Bytes& in = packed();
     Bytes out(data().size());
     for (auto _ : state) {
         z_stream z{};
         inflateInit2(&z, -15);
-        z.next_in = const_cast<u8*>(packed().data());
-        z.avail_in = static_cast<uInt>(packed().size());
+        z.next_in = const_cast<u8*>(in.data());
+        z.avail_in = static_cast<uInt>(in.size());
         z.next_out = out.data();
         z.avail_out = static_cast<uInt>(out.size());
         if (inflate(&z, Z_FINISH) != Z_STREAM_END) state.SkipWithError("inflate failed");
@@ -81,27 +85,30 @@ void BM_ZlibInflate(benchmark::State& state) {
 BENCHMARK(BM_ZlibInflate);
 
 void BM_KoCrc32(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(ko_crc32(0, data().data(), data().size()));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data().size()));
+    const Bytes& in = data();
+    for (auto _ : state) benchmark::DoNotOptimize(ko_crc32(0, in.data(), in.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
 }
 BENCHMARK(BM_KoCrc32);
 
 void BM_ZlibCrc32(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(crc32(0, data().data(), static_cast<uInt>(data().size())));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data().size()));
+    const Bytes& in = data();
+    for (auto _ : state) benchmark::DoNotOptimize(crc32(0, in.data(), static_cast<uInt>(in.size())));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
 }
 BENCHMARK(BM_ZlibCrc32);
 
 void BM_KoSha256(benchmark::State& state) {
+    const Bytes& in = data();
     u8 digest[32];
     for (auto _ : state) {
         KoSha256 ctx;
         ko_sha256_init(&ctx);
-        ko_sha256_update(&ctx, data().data(), data().size());
+        ko_sha256_update(&ctx, in.data(), in.size());
         ko_sha256_final(&ctx, digest);
         benchmark::DoNotOptimize(digest);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
 }
 BENCHMARK(BM_KoSha256);
 

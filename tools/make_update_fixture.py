@@ -11,7 +11,7 @@
 public half as 64 hex digits; the private half is never written), the
 package "PellavineIvra-<tag>-Linux-x86_64.zip" (its files under a top folder;
 by default "PellavineIvra", a stand-in x86-64 executable of 1 MiB whose
-bytes hold "new program <tag>", and "PellavineIvra.relmap" with a short
+bytes hold "new program <tag>" and which ends at once with status 0, and "PellavineIvra.relmap" with a short
 text),
 "SHA256SUMS.txt" in sha256sum's form, its detached Ed25519 signature
 "SHA256SUMS.txt.sig" (64 raw bytes, as `openssl pkeyutl -sign -rawin` makes
@@ -54,15 +54,23 @@ def sign(data, key):
     return key.sign(data)
 
 
+# The stand-in's code, where its entry points: exit(0), so that it answers
+# "--help" as the updater asks before it swaps a program in.
+CODE_AT = 512
+EXIT_0 = bytes([0xB8, 0x3C, 0, 0, 0, 0x31, 0xFF, 0x0F, 0x05])
+
+
 def stand_in_program(tag):
-    """An ELF header for x86-64 with one loadable segment, the tag's text and
-    zeros up to 1 MiB and a page: what the updater takes for a program."""
+    """An ELF header for x86-64 with one loadable, executable segment, the
+    tag's text, code that ends with status 0 and zeros up to 1 MiB and a
+    page: what the updater takes for a program."""
     text = b"new program " + tag.encode() + b"\n"
     size = (1 << 20) + 4096
     header = b"\x7fELF" + bytes([2, 1, 1, 0]) + bytes(8)
-    header += struct.pack("<HHIQQQIHHHHHH", 3, 62, 1, 0x1000, 64, 0, 0, 64, 56, 1, 0, 0, 0)
+    header += struct.pack("<HHIQQQIHHHHHH", 3, 62, 1, CODE_AT, 64, 0, 0, 64, 56, 1, 0, 0, 0)
     phdr = struct.pack("<IIQQQQQQ", 1, 5, 0, 0, 0, size, size, 0x1000)
     body = header + phdr + text
+    body += bytes(CODE_AT - len(body)) + EXIT_0
     return body + bytes(size - len(body))
 
 

@@ -68,6 +68,9 @@ struct PcMpRoomInfo {
     u8 password;
     u8 korean;
     u8 this_network;
+    // Its last room info answered this program's own discover (it echoed
+    // the discover's nonce): a room no sender of made-up rooms can push out.
+    u8 answered;
     u16 version;
     char version_text[16];
     u32 seen;
@@ -206,6 +209,8 @@ constexpr s32 PC_MP_ASKED = 96;
 // port) may answer for: one sender making up rooms cannot fill the list.
 constexpr s32 PC_MP_ROOM_LIST = 32;
 constexpr s32 PC_MP_ROOMS_PER_ADDRESS = 4;
+// Rooms whose listing was said lately, each said once.
+constexpr s32 PC_MP_ROOMS_LOGGED = 64;
 constexpr s32 PC_MP_NONCES = 64;
 
 struct PcMp {
@@ -245,6 +250,8 @@ struct PcMp {
     u32 discover_nonce;
     PcMpRoomInfo rooms[PC_MP_ROOM_LIST];
     s32 nrooms;
+    u32 rooms_logged[PC_MP_ROOMS_LOGGED];
+    s32 rooms_logged_next;
     PcMpAsked asked[PC_MP_ASKED];
     s32 asked_next;
     // Rendezvous.

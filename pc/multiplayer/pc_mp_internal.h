@@ -34,6 +34,9 @@ constexpr s32 MP_ROOM_INFO = 138;
 // The room info as a host sends it: the record, then the nonce a password
 // join from that address must prove the password over.
 constexpr s32 MP_ROOM_INFO_SENT = MP_ROOM_INFO + 8;
+// An answer to a discover: that, then the discover's nonce echoed (0 in a
+// room info no discover asked for). Readers of the record alone stop before it.
+constexpr s32 MP_ROOM_INFO_ANSWER = MP_ROOM_INFO_SENT + 4;
 constexpr s32 MP_DISCOVER = 10;
 constexpr s32 MP_JOIN = 78;
 // The welcome: slot, maximum, the room record, then the peer's token.
@@ -164,7 +167,7 @@ void mp_rendezvous_join(PcMp* mp);
 // Clears the lookups' times and flags when a room ends.
 void mp_rendezvous_reset(PcMp* mp);
 // A room info (with the nonce a password join proves over) to one address.
-void mp_send_room_info(PcMp* mp, PcNetAddr to);
+void mp_send_room_info(PcMp* mp, PcNetAddr to, u32 echo);
 
 // Town transfer (pc_mp_town.cpp).
 void mp_town_request(PcMp* mp, PcMpPeer* peer, const u8* payload, s32 len);

@@ -142,12 +142,12 @@ void mp_handle_discover(PcMp* mp, PcNetAddr from, const u8* p, s32 len, s32 data
     // The answer is larger than a bare discover: from outside the private
     // ranges only a discover as large as the answer is answered (this
     // program's are), so a forged source cannot be sent more than it sent.
-    if (!pc_net_ip_private(from.ip) && datagram_len < MP_HEADER + MP_ROOM_INFO_SENT) return;
+    if (!pc_net_ip_private(from.ip) && datagram_len < MP_HEADER + MP_ROOM_INFO_ANSWER) return;
     if (mp_rate_count(mp->discover_rate, from.ip, mp->now, 1000, true) > kAnswersPerSecond) return;
-    mp_send_room_info(mp, from);
+    mp_send_room_info(mp, from, mp_get32(p));
 }
 
-void mp_send_room_info(PcMp* mp, PcNetAddr from) {
+void mp_send_room_info(PcMp* mp, PcNetAddr from, u32 echo) {
     // One nonce per address while it lasts: a join crossing a repeated
     // discover still proves over the nonce it holds.
     PcMpNonce* slot = nullptr;
@@ -163,45 +163,60 @@ void mp_send_room_info(PcMp* mp, PcNetAddr from) {
         slot = oldest;
         *slot = PcMpNonce{from, mp_random64(), mp->now};
     }
-    u8 buf[MP_ROOM_INFO_SENT];
+    u8 buf[MP_ROOM_INFO_ANSWER];
     mp_pack_room(mp, buf);
     mp_put64(buf + MP_ROOM_INFO, slot->nonce);
-    mp_raw_send(mp, from, PKT_ROOM_INFO, false, 0, buf, MP_ROOM_INFO_SENT, 0);
+    mp_put32(buf + MP_ROOM_INFO_SENT, echo);
+    mp_raw_send(mp, from, PKT_ROOM_INFO, false, 0, buf, MP_ROOM_INFO_ANSWER, 0);
 }
 
 namespace {
 
 // A room new to the list (its texts are the peer's and stay out of the
-// log).
-void log_listed(const PcMpRoomInfo& r) {
+// log), said once: a room that comes back after it was pushed out or aged
+// is not said again.
+void log_listed(PcMp* mp, const PcMpRoomInfo& r) {
+    for (u32 id : mp->rooms_logged)
+        if (id == r.id) return;
+    mp->rooms_logged[mp->rooms_logged_next] = r.id;
+    mp->rooms_logged_next = (mp->rooms_logged_next + 1) % PC_MP_ROOMS_LOGGED;
     printf("[MP] listed a room: %u/%u players%s\n", static_cast<u32>(r.players), static_cast<u32>(r.max_players),
            r.version != PC_MP_PROTOCOL ? ", another version" : "");
 }
 
-}  // namespace
-
-// A room not yet in the list. An address that answers for its most rooms
-// already gives up its stalest one for it; else a full list gives up its
-// stalest room of all: a sender making up rooms neither fills the list nor
-// keeps a host answering later out of it.
-static void list_new_room(PcMp* mp, const PcMpRoomInfo& r) {
-    s32 same = 0, stalest_same = -1, stalest = -1;
+// The entry to give up among those `from_address` picks (one address's, or
+// all): the stalest that did not answer a discover, else, for a room that
+// did answer, the stalest that did; -1 when the new room must wait.
+s32 room_to_give_up(const PcMp* mp, const PcMpRoomInfo& r, bool one_address) {
+    s32 quiet = -1, answered = -1;
     for (s32 k = 0; k < mp->nrooms; k++) {
-        const u32 age = mp->now - mp->rooms[k].seen;
-        if (stalest < 0 || age > mp->now - mp->rooms[stalest].seen) stalest = k;
-        if (!pc_net_addr_equal(mp->rooms[k].host, r.host)) continue;
-        same++;
-        if (stalest_same < 0 || age > mp->now - mp->rooms[stalest_same].seen) stalest_same = k;
+        const PcMpRoomInfo& e = mp->rooms[k];
+        if (one_address && e.host.ip != r.host.ip) continue;
+        s32& pick = e.answered ? answered : quiet;
+        if (pick < 0 || mp->now - e.seen > mp->now - mp->rooms[pick].seen) pick = k;
     }
-    if (same >= PC_MP_ROOMS_PER_ADDRESS) {
-        // Its own room swapped for its newer one: not worth a line each time.
-        mp->rooms[stalest_same] = r;
-        return;
-    }
-    if (mp->nrooms < PC_MP_ROOM_LIST) mp->rooms[mp->nrooms++] = r;
-    else mp->rooms[stalest] = r;
-    log_listed(r);
+    if (quiet >= 0) return quiet;
+    return r.answered ? answered : -1;
 }
+
+// A room not yet in the list. One address (whatever its ports) holds at most
+// PC_MP_ROOMS_PER_ADDRESS rooms, and a full list makes room by the same
+// rule: a room that did not answer gives way first, and never pushes out
+// one that did, so a sender making up rooms neither fills the list nor
+// keeps a host answering this program's discovers out of it.
+void list_new_room(PcMp* mp, const PcMpRoomInfo& r) {
+    s32 same = 0;
+    for (s32 k = 0; k < mp->nrooms; k++) same += mp->rooms[k].host.ip == r.host.ip ? 1 : 0;
+    s32 at = -1;
+    if (same >= PC_MP_ROOMS_PER_ADDRESS) at = room_to_give_up(mp, r, true);
+    else if (mp->nrooms < PC_MP_ROOM_LIST) at = mp->nrooms++;
+    else at = room_to_give_up(mp, r, false);
+    if (at < 0) return;
+    mp->rooms[at] = r;
+    log_listed(mp, r);
+}
+
+}  // namespace
 
 // Whether a room info from the address was asked for: a discover went to
 // it lately, or, while looking on the LAN, it is of this network (answers to
@@ -222,15 +237,21 @@ void mp_handle_room_info(PcMp* mp, PcNetAddr from, const u8* p, s32 len) {
         r.host = from;
         r.this_network = pc_net_ip_private(from.ip) ? 1 : 0;
         r.seen = mp->now;
+        r.answered = len >= MP_ROOM_INFO_ANSWER && mp_get32(p + MP_ROOM_INFO_SENT) == mp->discover_nonce ? 1 : 0;
         s32 i = 0;
         while (i < mp->nrooms && mp->rooms[i].id != r.id) i++;
         if (i < mp->nrooms) {
             PcMpRoomInfo& old = mp->rooms[i];
-            if (old.this_network && !r.this_network) {
-                r.host = old.host;
-                r.this_network = 1;
+            // A room that answered is not taken over by a room info from
+            // another address that did not.
+            if (!old.answered || r.answered || pc_net_addr_equal(old.host, r.host)) {
+                if (old.this_network && !r.this_network) {
+                    r.host = old.host;
+                    r.this_network = 1;
+                }
+                if (pc_net_addr_equal(old.host, r.host)) r.answered = r.answered || old.answered;
+                old = r;
             }
-            old = r;
         } else {
             list_new_room(mp, r);
         }
@@ -373,7 +394,7 @@ void host_lookups(PcMp* mp) {
         s32 budget = kPerRound;
         const s32 n = pc_dht_lookup_peers(dht, kSlotSeek, found, 64);
         for (s32 i = 0; i < n; i++)
-            if (send_allowed(mp, found[i], &budget)) mp_send_room_info(mp, found[i]);
+            if (send_allowed(mp, found[i], &budget)) mp_send_room_info(mp, found[i], 0);
     }
     PcNetAddr ext{};
     if (pc_mp_external_addr(mp, &ext) && (!mp->punch_ran || now - mp->punch_at > 8000)) {

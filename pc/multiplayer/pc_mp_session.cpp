@@ -21,7 +21,11 @@ PcMp* pc_mp_new(u16 port) {
     snprintf(mp->name, sizeof mp->name, "Player");
     pc_dht_init(&mp->dht, mp->net);
     mp->now = pc_net_ms();
-    mp->discover_nonce = mp->now * 0x9E3779B1u;
+    // A host echoes it in its answer, which is how this program tells its
+    // answers from room infos no one asked for: drawn at random where it can be.
+    u32 nonce = 0;
+    if (!pc_net_random(&nonce, sizeof nonce) || nonce == 0) nonce = mp->now * 0x9E3779B1u;
+    mp->discover_nonce = nonce != 0 ? nonce : 1;
     mp->lan_port = PC_MP_LAN_PORT;
     return mp;
 }

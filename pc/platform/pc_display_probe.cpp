@@ -1,6 +1,7 @@
 // The X server's answer to a connection, waited for with a limit: a server
-// that accepted the socket and says nothing (stuck, or still starting under
-// load) would hold SDL's own connect for ever.
+// that accepted the socket and says nothing, or only part of its reply
+// (stuck, or still starting under load), would hold SDL's own connect for
+// ever.
 #include "pc_display_probe.h"
 
 #include <cerrno>
@@ -102,11 +103,32 @@ PCXAnswer pc_x_probe_socket(const char* path, bool abstract, s32 timeout_ms) {
                 answer = PC_X_ANSWERS;  // closed on us: a connect fails, it does not hang
             }
         }
+        // The whole reply: its 8-byte header, whose last two bytes give the
+        // length of the rest in 4-byte units (the same for a setup, a
+        // refusal or an authentication request), then that many. Xlib reads
+        // all of it before it returns, so a server that sends a part and
+        // no more holds the connect as one that sends nothing.
+        u8 header[8];
+        size_t have = 0;
+        size_t rest = 0;
         while (sent == sizeof kOpening && answer == PC_X_SILENT && wait_for(fd, POLLIN, deadline)) {
-            u8 byte = 0;
-            const ssize_t n = recv(fd, &byte, 1, 0);
+            u8 chunk[4096];
+            const size_t want = have < sizeof header ? sizeof header - have : (rest < sizeof chunk ? rest : sizeof chunk);
+            const ssize_t n = recv(fd, chunk, want, 0);
             if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            answer = PC_X_ANSWERS;  // a reply, a refusal or the connection closed
+            if (n <= 0) {
+                answer = PC_X_ANSWERS;  // closed or reset: a connect fails, it does not hang
+                break;
+            }
+            const size_t got = static_cast<size_t>(n);
+            if (have < sizeof header) {
+                memcpy(header + have, chunk, got);
+                have += got;
+                if (have == sizeof header) rest = 4 * static_cast<size_t>(header[6] | header[7] << 8);
+            } else {
+                rest -= got;
+            }
+            if (have == sizeof header && rest == 0) answer = PC_X_ANSWERS;
         }
         close(fd);
         return answer;

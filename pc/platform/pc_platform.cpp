@@ -8,6 +8,7 @@
 #include "pc_gfx.h"
 #include "pc_keybindings.h"
 #include "pc_main.h"
+#include "pc_pad_internal.h"
 #include "pc_port_menus.h"
 #include "pc_port_services.h"
 #include "pc_settings.h"
@@ -222,6 +223,7 @@ s32 pc_platform_poll_events(void) {
             if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) pc_platform_update_window_size();
             break;
         case SDL_KEYDOWN:
+            if (!g_pc_paused && ev.key.repeat == 0) pc_pad_key_pressed(ev.key.keysym.scancode);
             handle_key_down(&ev);
             break;
         case SDL_TEXTEDITING:
@@ -229,6 +231,7 @@ s32 pc_platform_poll_events(void) {
             if (!g_pc_paused) pc_typing_handle_event(&ev);
             break;
         case SDL_MOUSEBUTTONDOWN:
+            if (!g_pc_paused && ev.button.which != SDL_TOUCH_MOUSEID) pc_pad_mouse_pressed(ev.button.button);
             if (!g_pc_paused) pc_platform_mouse_click(&ev);
             break;
         case SDL_CONTROLLERBUTTONDOWN:

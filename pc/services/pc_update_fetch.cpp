@@ -140,50 +140,6 @@ const char* exit_words(bool curl, int code) {
     }
 }
 
-// Starts the tool with its output and input on /dev/null (the player sees
-// the updater's own words, never the tool's), killed by the kernel when the
-// thread that started it ends, which the program's end or kill ends too.
-// The child's pid, or -1 when it could not be started.
-pid_t start_tool(const char* path, const char* const* args, char* const* env) {
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return -1;
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Only calls that are safe between fork and exec from here.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) _exit(127);
-        const int null = open("/dev/null", O_RDWR);
-        if (null >= 0) {
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
-        }
-        execve(path, const_cast<char* const*>(args), env);
-        const int error = errno;
-        ssize_t ignored = write(report[1], &error, sizeof error);
-        (void)ignored;
-        _exit(127);
-    }
-    close(report[1]);
-    if (pid < 0) {
-        close(report[0]);
-        return -1;
-    }
-    int error = 0;
-    ssize_t n;
-    while ((n = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-    }
-    close(report[0]);
-    if (n > 0) {
-        // The exec failed: the child has ended.
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        return -1;
-    }
-    return pid;
-}
-
 void stop_tool(pid_t pid) {
     kill(pid, SIGTERM);
     int status;
@@ -233,7 +189,7 @@ bool run_download(const char* address, const PCUpdateFetch* how, u64 max, const 
     const char* name = nullptr;
     for (const Tool& t : tools) {
         if (!t.path || access(t.path, X_OK) != 0) continue;
-        pid = start_tool(t.path, t.args, env);
+        pid = pc_update_spawn(t.path, t.args, env);
         if (pid > 0) {
             name = t.name;
             break;
@@ -309,6 +265,47 @@ void remove_folder(int fd, const char* parent_path, const char* leaf) {
 }
 
 }  // namespace
+
+pid_t pc_update_spawn(const char* path, const char* const* args, char* const* env) {
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return -1;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec from here.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        execve(path, const_cast<char* const*>(args), env);
+        const int error = errno;
+        ssize_t ignored = write(report[1], &error, sizeof error);
+        (void)ignored;
+        _exit(127);
+    }
+    close(report[1]);
+    if (pid < 0) {
+        close(report[0]);
+        return -1;
+    }
+    int error = 0;
+    ssize_t n;
+    while ((n = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
+    if (n > 0) {
+        // The exec failed: the child has ended.
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return -1;
+    }
+    return pid;
+}
+
 
 bool pc_update_address_ok(const char* address, const PCUpdateOrigin* origin) {
     if (!origin) return false;

@@ -1,8 +1,9 @@
 // Putting a verified release in place: every entry is checked against what a
 // release may hold before the first write, staged as "<path>.new" (created
 // relative to the program folder, never through a link) with its final mode,
-// flushed, and swapped in under a journal, so that an interrupted swap is
-// finished or undone at the next start. A file's backup is a second name
+// flushed, the staged program started once with "--help", and swapped in
+// under a journal, so that an interrupted swap is finished or undone at the
+// next start. A file's backup is a second name
 // (or a copy) of it, and one rename puts the staged file over it: every name
 // holds a whole file at every moment, and the program's name an executable
 // program, since what finishes the swap is that program starting. Backups
@@ -209,39 +210,13 @@ bool make_backup(int parent, const char* leaf, const char* backup_leaf) {
 // The smallest program a release can plausibly hold: the game is built as
 // one static executable of many megabytes.
 constexpr u64 kMinProgram = 1u << 20;
+// The kernel maps a segment by pages: its offset in the file and its address
+// must agree below the page.
+constexpr u64 kPage = 4096;
 
 inline u32 rd16(const u8* p) { return p[0] | p[1] << 8; }
 inline u32 rd32(const u8* p) { return rd16(p) | static_cast<u32>(rd16(p + 2)) << 16; }
 inline u64 rd64(const u8* p) { return rd32(p) | static_cast<u64>(rd32(p + 4)) << 32; }
-
-// True when data is a 64-bit little-endian ELF executable for x86-64 whose
-// program headers and every loadable segment's bytes lie inside it, and
-// whose entry point lies in a loadable segment: a program cut short (a
-// download or a copy that stopped) would be mapped past its end and fail
-// at its first start, with no updater left to put the old one back.
-bool linux_x86_64_program(const u8* data, size_t length) {
-    if (length < kMinProgram) return false;
-    static const u8 kIdent[7] = {0x7F, 'E', 'L', 'F', 2, 1, 1};
-    if (memcmp(data, kIdent, sizeof kIdent) != 0) return false;
-    const u32 type = rd16(data + 16), machine = rd16(data + 18);
-    if ((type != 2 && type != 3) || machine != 62 || rd32(data + 20) != 1 || rd64(data + 24) == 0) return false;
-    const u64 phoff = rd64(data + 32);
-    const u32 phentsize = rd16(data + 54), phnum = rd16(data + 56);
-    if (rd16(data + 52) != 64 || phentsize != 56 || phnum == 0 || phoff > length ||
-        (length - phoff) / phentsize < phnum)
-        return false;
-    const u64 entry = rd64(data + 24);
-    bool loadable = false, entry_mapped = false;
-    for (u32 i = 0; i < phnum; i++) {
-        const u8* ph = data + phoff + static_cast<u64>(i) * phentsize;
-        if (rd32(ph) != 1) continue;
-        const u64 offset = rd64(ph + 8), vaddr = rd64(ph + 16), filesz = rd64(ph + 32), memsz = rd64(ph + 40);
-        if (offset > length || length - offset < filesz) return false;
-        loadable = loadable || filesz > 0;
-        if (entry >= vaddr && entry - vaddr < memsz) entry_mapped = true;
-    }
-    return loadable && entry_mapped;
-}
 
 struct CheckWalk {
     int dirfd;
@@ -294,7 +269,7 @@ s32 check_entry(void* user, const char* name, const u8* data, size_t length) {
     }
     if (strcmp(path, PC_UPDATE_PROGRAM) == 0) {
         // Swapped in, anything else would leave a game that cannot start.
-        if (!linux_x86_64_program(data, length)) {
+        if (!pc_update_program_ok(data, length)) {
             snprintf(st->message, sizeof st->message, "the program in the zip is not a Linux x86-64 program");
             return 0;
         }
@@ -480,7 +455,48 @@ bool commit(int dirfd, PCUpdateStaging* st) {
 
 int open_folder(const char* dir) { return open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
 
+// The staged program asked for its help once, before anything is swapped:
+// what the headers cannot tell (a loader it names, a crash before main)
+// shows here while the old program is still in place.
+bool program_starts(const char* dir, PCUpdateStaging* st) {
+    char path[1400];
+    if (snprintf(path, sizeof path, "%s%s.new", dir, PC_UPDATE_PROGRAM) >= static_cast<int>(sizeof path)) {
+        snprintf(st->message, sizeof st->message, "the program in the zip cannot be started");
+        return false;
+    }
+    return pc_update_trial_run(path, st->message, sizeof st->message);
+}
+
 }  // namespace
+
+// A program cut short (a download or a copy that stopped) would be mapped
+// past its end, and one the kernel cannot map, or whose entry is no code,
+// fails at its first start, with no updater left to put the old one back.
+bool pc_update_program_ok(const u8* data, size_t length) {
+    if (length < kMinProgram) return false;
+    static const u8 kIdent[7] = {0x7F, 'E', 'L', 'F', 2, 1, 1};
+    if (memcmp(data, kIdent, sizeof kIdent) != 0) return false;
+    const u32 type = rd16(data + 16), machine = rd16(data + 18);
+    if ((type != 2 && type != 3) || machine != 62 || rd32(data + 20) != 1 || rd64(data + 24) == 0) return false;
+    const u64 phoff = rd64(data + 32);
+    const u32 phentsize = rd16(data + 54), phnum = rd16(data + 56);
+    if (rd16(data + 52) != 64 || phentsize != 56 || phnum == 0 || phoff > length ||
+        (length - phoff) / phentsize < phnum)
+        return false;
+    const u64 entry = rd64(data + 24);
+    bool loadable = false, entry_in_code = false;
+    for (u32 i = 0; i < phnum; i++) {
+        const u8* ph = data + phoff + static_cast<u64>(i) * phentsize;
+        if (rd32(ph) != 1) continue;
+        const u32 flags = rd32(ph + 4);
+        const u64 offset = rd64(ph + 8), vaddr = rd64(ph + 16), filesz = rd64(ph + 32), memsz = rd64(ph + 40);
+        if (offset > length || length - offset < filesz) return false;
+        if (filesz > memsz || offset % kPage != vaddr % kPage) return false;
+        loadable = loadable || filesz > 0;
+        if ((flags & 1) != 0 && entry >= vaddr && entry - vaddr < memsz) entry_in_code = true;
+    }
+    return loadable && entry_in_code;
+}
 
 bool pc_update_path_allowed(const char* path) {
     if (!path || is_user_data(path)) return false;
@@ -523,6 +539,9 @@ s32 pc_update_install_package(const char* dir, const u8* zip, size_t length, PCU
         st->count = 0;
         StageWalk stage{dirfd, st};
         if (pc_update_zip_foreach(zip, length, stage_entry, &stage, kMax, kMax) != checked) {
+            remove_staged(dirfd, st);
+            result = 1;
+        } else if (!program_starts(dir, st)) {
             remove_staged(dirfd, st);
             result = 1;
         } else if (!commit(dirfd, st)) {

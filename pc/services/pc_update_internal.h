@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <sys/types.h>
 
 // The one program file every release must hold.
 constexpr const char* PC_UPDATE_PROGRAM = "PellavineIvra";
@@ -44,6 +45,12 @@ extern const char* g_pc_update_curl;
 bool pc_update_fetch(const char* address, u64 max, const PCUpdateFetch* how, u8** out, size_t* length, char* err,
                      size_t err_size);
 
+// Starts the program at path with its input and output on /dev/null (the
+// player sees the updater's own words, never the program's), killed by the
+// kernel when the thread that started it ends, which the program's end or
+// kill ends too. The child's pid, or -1 when it could not be started.
+pid_t pc_update_spawn(const char* path, const char* const* args, char* const* env);
+
 // True when sig is the 64-byte Ed25519 signature of list by the key given as
 // 64 hex digits.
 bool pc_update_signature_ok(const u8* list, size_t list_length, const u8* sig, size_t sig_length,
@@ -53,6 +60,20 @@ bool pc_update_signature_ok(const u8* list, size_t list_length, const u8* sig, s
 // folder): the program, its relocation map, its fonts. User data never.
 bool pc_update_path_allowed(const char* path);
 
+// True when data is a 64-bit little-endian x86-64 ELF executable the
+// kernel can map: its program headers and every loadable segment's bytes
+// inside it, no segment with more bytes in the file than in memory, each
+// segment's offset congruent to its address modulo the page, and the entry
+// point inside an executable segment.
+bool pc_update_program_ok(const u8* data, size_t length);
+// The longest a staged program may take to answer "--help" before the swap
+// (a program that does not end with status 0 by then is refused).
+extern s32 g_pc_update_trial_ms;
+// Runs the program at path once with "--help" and waits up to
+// g_pc_update_trial_ms: true when it ended with status 0, else false with
+// the reason in why.
+bool pc_update_trial_run(const char* path, char* why, size_t why_size);
+
 struct PCUpdateStaging {
     char path[PC_UPDATE_MAX_STAGED][256];
     s32 count;
@@ -60,7 +81,8 @@ struct PCUpdateStaging {
     char message[160];
 };
 // Checks every entry of the package, then stages each as "<path>.new" in
-// the folder dir (ending in "/") and swaps them in: 0 when the release is in
+// the folder dir (ending in "/"), starts the staged program once with
+// "--help" (pc_update_trial_run) and swaps them in: 0 when the release is in
 // place, 1 when it could not be staged, 2 when the swap failed and was
 // undone. On failure the folder is as it was and st->message says why
 // (empty when the zip held no file at all).

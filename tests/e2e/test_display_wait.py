@@ -21,8 +21,9 @@ from harness.base import Failure  # noqa: E402
 
 
 @contextlib.contextmanager
-def silent_display():
-    """A display (":N") whose socket takes connections and never answers."""
+def silent_display(trickle=False):
+    """A display (":N") whose socket takes connections and never answers,
+    or (trickle) answers each with one byte a second, never a whole reply."""
     os.makedirs("/tmp/.X11-unix", exist_ok=True)
     for number in range(5000, 5100):
         path = "/tmp/.X11-unix/X%d" % number
@@ -34,10 +35,32 @@ def silent_display():
         except OSError:
             s.close()
             continue
+        stop = threading.Event()
+
+        def trickle_to(c):
+            with c:
+                while not stop.wait(1.0):
+                    try:
+                        c.sendall(b"\x01")
+                    except OSError:
+                        return
+
+        def serve():
+            try:
+                while not stop.is_set():
+                    c, _ = s.accept()
+                    threading.Thread(target=trickle_to, args=(c,), daemon=True).start()
+            except OSError:
+                pass
         try:
             s.listen(8)
+            if trickle:
+                threading.Thread(target=serve, daemon=True).start()
             yield ":%d" % number, path
         finally:
+            stop.set()
+            with contextlib.suppress(OSError):
+                s.shutdown(socket.SHUT_RDWR)
             s.close()
             os.remove(path)
         return
@@ -72,11 +95,17 @@ def answering_socket(folder):
 
 class TheProgramOnASilentDisplay(unittest.TestCase):
     def test_its_start_ends_with_a_line_naming_the_display(self):
+        self.start_on(trickle=False)
+
+    def test_a_display_that_trickles_its_reply_ends_the_start_alike(self):
+        self.start_on(trickle=True)
+
+    def start_on(self, trickle):
         program = os.environ.get("PI_E2E_PROGRAM")
         if not program:
             self.skipTest("PI_E2E_PROGRAM names no program")
         env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "XAUTHORITY", "SDL_VIDEODRIVER")}
-        with silent_display() as (display, _), tempfile.TemporaryDirectory() as folder:
+        with silent_display(trickle) as (display, _), tempfile.TemporaryDirectory() as folder:
             env["DISPLAY"] = display
             started = time.monotonic()
             proc = subprocess.Popen([program, "--input-script", "none.txt"], cwd=folder, env=env,

@@ -443,13 +443,13 @@ s32 uber_variant_stages(const u32* config);
 // start wants them first.
 void prepare_spec(const PCGXConfig* cfg);
 // The scene start's wait, once it has named its configurations: until
-// every pipeline it asked for is built (or failed), within scene_wait_ms;
-// after that, within as much again, until each still being built has its
-// uber variant. The scene's draws then never wait.
+// every pipeline it asked for is built (or failed), within scene_wait_ms (a
+// few frames). What is still unbuilt then has its uber variant moved ahead
+// in the queue; the scene's draws use what is built and never wait.
 void await_scene(void);
 // Whether await_scene is done with a pipeline: built or failed, or past the
-// allowance with its variant built or failed (variant_state, a slot state).
-s32 vk_scene_drawable(const PCVkPipeEntry* e, s32 variant_state, u32 spent_ms, u32 allowed_ms);
+// allowance.
+s32 vk_scene_drawable(const PCVkPipeEntry* e, u32 spent_ms, u32 allowed_ms);
 // The reordering itself on a stack of table indices (the end is taken
 // first): entries of the configuration go to the end in their order, the
 // others keep theirs. Returns how many match (0 when it could not move them).

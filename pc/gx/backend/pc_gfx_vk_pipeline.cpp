@@ -28,10 +28,11 @@ static const u32 kConfigsMagicOld = 0x31435856u; // "VXC1": records without a ch
 // Pipelines of earlier runs queued at the start, the newest first: a file
 // of many configurations must not have thousands built (and kept) at once.
 static const s32 kConfigsQueuedMax = 512;
-// What a scene start may wait for the specialised pipelines it named (and
-// as much again for their uber variants); past it the scene draws with what
-// is built (specialised, uber variant or uber pipeline) while the rest are.
-static const u32 kSceneWaitMs = 1000;
+// What a scene start may wait for the specialised pipelines it named: three
+// frames at 60 Hz, so the last picture of the scene before never stands
+// still for longer. Past it the scene draws with what is built (specialised,
+// uber variant or the uber pipeline) while the rest are built.
+static const u32 kSceneWaitMs = 50;
 
 // A configuration record: raster key, configuration words, checksum.
 enum { kConfigRecordWords = 1 + PC_GX_CONFIG_WORDS + 1 };
@@ -376,6 +377,25 @@ static VkPipeline main_thread_pipeline(s32 kind, u32 key) {
     PCVkPipeEntry* e = pipe_find(kind, key, nullptr, 1);
     if (!e) return VK_NULL_HANDLE;
     s32 state = SDL_AtomicGet(&e->state);
+    if (state == PC_VK_PIPE_QUEUED) {
+        // Queued for the workers at the start: taken back and built here
+        // while no worker has it, else waited for (a worker is on it, and
+        // sets its state before it signals, under the lock).
+        SDL_LockMutex(vk.queue_mutex);
+        const s32 index = static_cast<s32>(e - vk.pipe_table);
+        bool taken = false;
+        for (s32 i = 0; i < vk.queue_count && !taken; i++) {
+            if (vk.spec_queue[i] != index) continue;
+            std::memmove(&vk.spec_queue[i], &vk.spec_queue[i + 1], sizeof(s32) * static_cast<size_t>(vk.queue_count - i - 1));
+            vk.queue_count--;
+            taken = true;
+        }
+        while (!taken && SDL_AtomicGet(&e->state) == PC_VK_PIPE_QUEUED) SDL_CondWait(vk.built_cond, vk.queue_mutex);
+        SDL_UnlockMutex(vk.queue_mutex);
+        state = taken ? static_cast<s32>(PC_VK_PIPE_EMPTY) : SDL_AtomicGet(&e->state);
+        if (state == PC_VK_PIPE_FAILED)
+            fprintf(stderr, "[PC/Vulkan] the GX pipeline for raster key 0x%08x could not be built\n", key);
+    }
     if (state == PC_VK_PIPE_EMPTY) {
         e->pipeline = build_pipeline(kind, key, nullptr);
         state = e->pipeline ? PC_VK_PIPE_READY : PC_VK_PIPE_FAILED;
@@ -515,63 +535,56 @@ void prepare_spec(const PCGXConfig* cfg) {
         // specialised pipelines moved to the front below are built before it.
         const s32 stages = uber_variant_stages(e->config);
         if (e->awaited && stages) variant_slot(e->key, stages);
+        // And the uber pipeline of its raster key, which draws anything
+        // meanwhile: left to the scene's first draw, its build (the largest
+        // there is) would hold that frame.
+        PCVkPipeEntry* u = e->awaited ? pipe_find(PC_VK_KIND_UBER, e->key, nullptr, 1) : nullptr;
+        if (u && SDL_AtomicGet(&u->state) == PC_VK_PIPE_EMPTY) queue_spec(u);
     }
     SDL_LockMutex(vk.queue_mutex);
     if (queue_to_front(vk.spec_queue, vk.queue_count, vk.pipe_table, config)) SDL_CondSignal(vk.queue_cond);
     SDL_UnlockMutex(vk.queue_mutex);
 }
 
-s32 vk_scene_drawable(const PCVkPipeEntry* e, s32 variant_state, u32 spent_ms, u32 allowed_ms) {
+s32 vk_scene_drawable(const PCVkPipeEntry* e, u32 spent_ms, u32 allowed_ms) {
     const s32 state = SDL_AtomicGet(const_cast<SDL_atomic_t*>(&e->state));
     if (state != PC_VK_PIPE_EMPTY && state != PC_VK_PIPE_QUEUED) return 1;
-    if (spent_ms < allowed_ms) return 0;
-    // Past the allowance the variant will do, once built (or when it never
-    // will be: then nothing better than the uber pipeline is coming).
-    return variant_state != PC_VK_PIPE_EMPTY && variant_state != PC_VK_PIPE_QUEUED;
-}
-
-// The state of the uber variant that can draw an entry's configuration, or
-// failed when none can.
-static s32 variant_state_of(const PCVkPipeEntry* e) {
-    const s32 stages = uber_variant_stages(e->config);
-    PCVkPipeEntry* v = stages ? pipe_find(PC_VK_KIND_UBER_STAGES, e->key, variant_config(stages), 0) : nullptr;
-    return v ? SDL_AtomicGet(&v->state) : static_cast<s32>(PC_VK_PIPE_FAILED);
+    // Past the allowance the scene draws it with what there is.
+    return spent_ms >= allowed_ms;
 }
 
 void await_scene(void) {
-    if (!vk.worker_count || !vk.pipe_table || vk.scene_wait_ms == 0) return;
+    if (!vk.worker_count || !vk.pipe_table) return;
     // The scene is loading: what it named is built now, on every worker,
-    // so that no draw of its frames waits for a pipeline. Within the
-    // allowance for its specialised pipelines; after it, within as much
-    // again, for the variant of any still being built.
+    // so that no draw of its frames waits for a pipeline, for as long as
+    // the allowance. A loaded machine may take longer: the rest is built
+    // while the scene draws.
     const u32 start = SDL_GetTicks();
     const u32 allowed = vk.scene_wait_ms;
-    bool variants_first = false;
     SDL_LockMutex(vk.queue_mutex);
     for (;;) {
         const u32 spent = SDL_GetTicks() - start;
-        if (spent >= allowed && !variants_first) {
-            // Out of time for them (a loaded machine): the variants of what
-            // is still unbuilt go ahead of the rest, so that these draw
-            // with them rather than with the uber pipeline.
-            variants_first = true;
-            for (u32 i = 0; i < PC_VK_PIPE_SLOTS; i++) {
-                const PCVkPipeEntry* e = &vk.pipe_table[i];
-                const s32 stages = e->used && e->awaited ? uber_variant_stages(e->config) : 0;
-                if (stages) queue_to_front(vk.spec_queue, vk.queue_count, vk.pipe_table, variant_config(stages));
-            }
-        }
         bool done = true;
         for (u32 i = 0; done && i < PC_VK_PIPE_SLOTS; i++) {
-            PCVkPipeEntry* e = &vk.pipe_table[i];
-            if (!e->used || !e->awaited) continue;
-            const s32 variant = spent < allowed ? static_cast<s32>(PC_VK_PIPE_QUEUED) : variant_state_of(e);
-            if (!vk_scene_drawable(e, variant, spent, allowed)) done = false;
+            const PCVkPipeEntry* e = &vk.pipe_table[i];
+            if (e->used && e->awaited && !vk_scene_drawable(e, spent, allowed)) done = false;
         }
-        if (done || vk.worker_stop || spent >= 2 * allowed) break;
+        if (done || vk.worker_stop) break;
         // A worker sets the state before it signals, under the lock.
-        SDL_CondWaitTimeout(vk.built_cond, vk.queue_mutex, spent < allowed ? allowed - spent : 2 * allowed - spent);
+        SDL_CondWaitTimeout(vk.built_cond, vk.queue_mutex, allowed - spent);
     }
+    // Out of time for some (a loaded machine): the variants of what is
+    // still unbuilt go ahead of the rest, being cheaper to build and
+    // drawing those materials with fewer stages than the uber pipeline.
+    bool moved = false;
+    for (u32 i = 0; i < PC_VK_PIPE_SLOTS; i++) {
+        const PCVkPipeEntry* e = &vk.pipe_table[i];
+        if (!e->used || !e->awaited) continue;
+        const s32 state = SDL_AtomicGet(const_cast<SDL_atomic_t*>(&e->state));
+        const s32 stages = state == PC_VK_PIPE_EMPTY || state == PC_VK_PIPE_QUEUED ? uber_variant_stages(e->config) : 0;
+        if (stages && queue_to_front(vk.spec_queue, vk.queue_count, vk.pipe_table, variant_config(stages))) moved = true;
+    }
+    if (moved) SDL_CondSignal(vk.queue_cond);
     SDL_UnlockMutex(vk.queue_mutex);
     for (u32 i = 0; i < PC_VK_PIPE_SLOTS; i++) vk.pipe_table[i].awaited = 0;
 }
@@ -774,6 +787,14 @@ void load_configs(void) {
                     queue_spec(e);
                     queued++;
                 }
+            }
+            // Last onto the stack, so built first: the uber pipeline of each
+            // raster key among them, which draws any of them until its own
+            // is built. Left to a scene's first draw, its build (the
+            // largest there is) would hold that frame.
+            for (s32 i = seen - kept; i < seen; i++) {
+                PCVkPipeEntry* u = pipe_find(PC_VK_KIND_UBER, vk.pipe_table[ring[i % kConfigsQueuedMax]].key, nullptr, 1);
+                if (u && SDL_AtomicGet(&u->state) == PC_VK_PIPE_EMPTY) queue_spec(u);
             }
         } else if (whole && header[0] == kConfigsMagicOld) {
             printf("[PC/Vulkan] %s is of an older layout: it starts anew\n", kConfigsFile);

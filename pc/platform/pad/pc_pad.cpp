@@ -23,6 +23,10 @@ SDL_GameController* g_controller = nullptr;
 
 // Actions whose keys went to text typing and are still held.
 u32 s_typed_held = 0;
+// Keys and mouse buttons pressed since the last read: a tap that starts and
+// ends between two reads is held for the next one.
+u8 s_tapped[SDL_NUM_SCANCODES];
+u32 s_tapped_mouse = 0;
 bool s_typing_prev = false;
 bool s_chat_prev = false;
 
@@ -75,9 +79,10 @@ bool key_held(s32 key, const u8* keys, int count, u32 mouse) {
     if (key == PC_KEY_NONE) return false;
     if (key >= PC_KEY_MOUSE_BASE) {
         const s32 button = key - PC_KEY_MOUSE_BASE;
-        return button >= 1 && button <= 32 && (mouse & SDL_BUTTON(button)) != 0;
+        return button >= 1 && button <= 32 && ((mouse | s_tapped_mouse) & SDL_BUTTON(button)) != 0;
     }
     if (key > 0 && key < count && keys && keys[key]) return true;
+    if (key > 0 && key < SDL_NUM_SCANCODES && s_tapped[key]) return true;
     // A script's held key counts as the keyboard's.
     return key > 0 && pc_input_script_key_held(key) != 0;
 }
@@ -92,12 +97,16 @@ u32 keyboard_actions(void) {
     }
     held &= ~bit(PC_BIND_CHAT);
 
-    // Ctrl+S is the save shortcut: the actions on S stay dead until S is let go.
+    // Ctrl+S is the save shortcut, Alt+Return the window's and the desktop's:
+    // the actions on S, or on Return, stay dead until that key is let go.
     const bool ctrl = key_held(SDL_SCANCODE_LCTRL, keys, count, 0) || key_held(SDL_SCANCODE_RCTRL, keys, count, 0);
-    if (ctrl) {
-        for (s32 a = 0; a < PC_BIND_COUNT; a++) {
-            if (g_pc_keybindings.keys[a] == SDL_SCANCODE_S) s_typed_held |= bit(a);
-        }
+    const bool alt = key_held(SDL_SCANCODE_LALT, keys, count, 0) || key_held(SDL_SCANCODE_RALT, keys, count, 0);
+    memset(s_tapped, 0, sizeof s_tapped);
+    s_tapped_mouse = 0;
+    for (s32 a = 0; a < PC_BIND_COUNT; a++) {
+        const s32 key = g_pc_keybindings.keys[a];
+        if (ctrl && key == SDL_SCANCODE_S) s_typed_held |= bit(a);
+        if (alt && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER)) s_typed_held |= bit(a);
     }
 
     const bool takes_keys = typing_takes_keys() != 0;
@@ -320,7 +329,17 @@ void pc_pad_set_input_hooks(const PCPadInputHooks* h) {
     if (!hooks.chat_active) hooks.chat_active = kSdlHooks.chat_active;
 }
 
+void pc_pad_key_pressed(s32 scancode) {
+    if (scancode > 0 && scancode < SDL_NUM_SCANCODES) s_tapped[scancode] = 1;
+}
+
+void pc_pad_mouse_pressed(s32 button) {
+    if (button >= 1 && button <= 32) s_tapped_mouse |= SDL_BUTTON(button);
+}
+
 void pc_pad_reset_state(void) {
+    memset(s_tapped, 0, sizeof s_tapped);
+    s_tapped_mouse = 0;
     s_typed_held = 0;
     s_typing_prev = false;
     s_chat_prev = false;

@@ -1,5 +1,6 @@
-// Inner seams of the pad layer, for its tests: where the keyboard and mouse
-// state (SDL's by default) and the menus' typing state come from.
+// Inner seams of the pad layer: the presses the window's events bring, and,
+// for its tests, where the keyboard and mouse state (SDL's by default) and
+// the menus' typing state come from.
 #pragma once
 #include "pc_types.h"
 
@@ -14,6 +15,11 @@ struct PCPadInputHooks {
     s32 (*chat_active)(void);
 };
 
+// A key (scancode) or mouse button pressed, from the window's events: held
+// for the next read even when it was let go before it (a tap shorter than a
+// frame).
+void pc_pad_key_pressed(s32 scancode);
+void pc_pad_mouse_pressed(s32 button);
 // Null restores SDL's own state.
 void pc_pad_set_input_hooks(const PCPadInputHooks* hooks);
 // Forgets the typing and chat memory between reads.

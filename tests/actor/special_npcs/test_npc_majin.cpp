@@ -646,10 +646,15 @@ TEST_F(Majin, StageCameoLeavesWhenTheStageSaysTheShowIsOver) {
         ~Restore() { aNMB_show_flags = 0; }
     } restore;
     aNMB_show_flags = aNMB_SHOW_PAGE;
-    Npc_actor* n = spawn(aNMJ5_PROFILE_ID, aNMJ5_NPC_ID, 0.0f, 0.0f);
+    Npc_actor* n = spawn(aNMJ5_PROFILE_ID, aNMJ5_NPC_ID, 120.0f, 200.0f);
     ASSERT_NE(n, nullptr);
+    // He watches from 80 units left of his spot and 480 in front of it, and
+    // stays there through the show.
+    const xyz_t home = n->actor.home.position;
     for (s32 i = 0; i < 10; i++) frame();
     ASSERT_TRUE(alive(&n->actor)) << "he stays while the show goes on";
+    EXPECT_FLOAT_EQ(n->actor.world.position.x, home.x - 80.0f);
+    EXPECT_FLOAT_EQ(n->actor.world.position.z, home.z + 480.0f);
     EXPECT_EQ(n->actor.shape_info.rot.y, 31000);
     aNMB_show_flags |= aNMB_SHOW_GUEST_LEFT;
     frame();

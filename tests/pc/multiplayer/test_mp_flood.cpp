@@ -222,4 +222,77 @@ TEST_F(MpFlood, ASenderOfFortyRoomsLeavesARealHostInTheList) {
     EXPECT_LE(from_sender, PC_MP_ROOMS_PER_ADDRESS);
 }
 
+// Twelve sockets of one address each sending four made-up rooms ten times a
+// second, and a real host on that address answering the browse's own
+// discovers: the address holds at most its four rooms whatever its ports,
+// the real host, once listed, stays listed at every frame, and each room's
+// listing is said once.
+TEST_F(MpFlood, TwelvePortsOfOneAddressNeverPushOutAHostThatAnswers) {
+    PcMp* b = session("Bo");
+    PcNet* lan_port = pc_net_open(0);
+    ASSERT_NE(lan_port, nullptr);
+    const u16 lan = pc_net_port(lan_port);
+    pc_net_close(lan_port);
+    pc_mp_set_lan_port(b, lan);
+    pc_mp_browse(b, true);
+    std::vector<PcNet*> senders;
+    for (s32 i = 0; i < 12; i++) {
+        senders.push_back(pc_net_open(0));
+        ASSERT_NE(senders.back(), nullptr);
+    }
+    auto fake_rooms = [&] {
+        for (size_t j = 0; j < senders.size(); j++)
+            for (u32 k = 0; k < 4; k++) {
+                // As a host would send it, with a nonce where the echo goes.
+                u8 pkt[MP_HEADER + MP_ROOM_INFO_ANSWER] = {};
+                mp_write_header(pkt, PKT_ROOM_INFO, false, 0, 0, 0, MP_ROOM_INFO_ANSWER);
+                mp_put32(pkt + MP_HEADER, 0xF00D0000u + static_cast<u32>(j) * 16 + k);
+                memcpy(pkt + MP_HEADER + 4, "FAKE", 4);
+                pkt[MP_HEADER + 116] = 3;
+                pkt[MP_HEADER + 117] = 8;
+                mp_put16(pkt + MP_HEADER + 120, PC_MP_PROTOCOL);
+                mp_put32(pkt + MP_HEADER + MP_ROOM_INFO_SENT, 0x5EED0000u + k);
+                pc_net_send(senders[j], addr_of(b), pkt, sizeof pkt);
+            }
+    };
+    PcMp* h = nullptr;
+    s32 dropped = 0, most_of_address = 0, frames_listed = 0;
+    testing::internal::CaptureStdout();
+    for (s32 t = 0; t < 20000; t += 16) {
+        if (t % 96 == 0) fake_rooms();
+        if (t == 3008) {
+            h = session("Hana");
+            pc_mp_set_lan_port(h, lan);
+            PcMpHostParams p{};
+            p.max_players = 4;
+            p.listed = 1;
+            ASSERT_EQ(pc_mp_host(h, &p), 1);
+        }
+        g_now += 16;
+        for (PcMp* mp : made) pc_mp_tick(mp);
+        PcMpRoomInfo r[PC_MP_ROOM_LIST];
+        const s32 n = pc_mp_rooms(b, r, PC_MP_ROOM_LIST);
+        s32 of_address = 0;
+        bool host_listed = false;
+        for (s32 i = 0; i < n; i++) {
+            of_address += r[i].host.ip == kLoopback ? 1 : 0;
+            host_listed = host_listed || (h != nullptr && r[i].id == pc_mp_room(h)->id);
+        }
+        most_of_address = std::max(most_of_address, of_address);
+        if (host_listed) frames_listed++;
+        else if (frames_listed > 0) dropped++;
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    for (PcNet* s : senders) pc_net_close(s);
+    EXPECT_GT(frames_listed, 0) << "the real host was never listed";
+    EXPECT_EQ(dropped, 0) << "frames the real host was out of the list after it was in";
+    EXPECT_EQ(most_of_address, PC_MP_ROOMS_PER_ADDRESS);
+    s32 lines = 0;
+    for (size_t at = out.find("[MP] listed a room"); at != std::string::npos; at = out.find("[MP] listed a room", at + 1))
+        lines++;
+    // The 48 made-up rooms and the real one, each at most once.
+    EXPECT_LE(lines, 49);
+    EXPECT_EQ(out.find("[MP] listed a room: 1/4 players"), out.rfind("[MP] listed a room: 1/4 players"));
+}
+
 }  // namespace

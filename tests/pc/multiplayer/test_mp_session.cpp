@@ -223,6 +223,7 @@ TEST_F(MpSession, DiscoverAnswers) {
     auto ask = [&](PcMp* host, PcNetAddr from, u16 room_low, size_t pad) {
         std::vector<u8> pkt(16 + pad, 0);
         mp_write_header(pkt.data(), PKT_DISCOVER, false, 0, 0, 0, static_cast<u16>(pad));
+        mp_put32(&pkt[16], 0xC0FFEE00u + room_low);
         mp_put16(&pkt[16 + 4], PC_MP_PROTOCOL);
         mp_put16(&pkt[16 + 6], room_low);
         shim.sent.clear();
@@ -237,10 +238,16 @@ TEST_F(MpSession, DiscoverAnswers) {
     EXPECT_EQ(ask(hidden, lan, pc_mp_room(hidden)->id & 0xFFFF, 10), 1u);
     // From outside, only a discover as large as the answer is answered.
     EXPECT_EQ(ask(listed, far, 0, 10), 0u);
-    EXPECT_EQ(ask(listed, far, 0, MP_ROOM_INFO_SENT), 1u);
+    EXPECT_EQ(ask(listed, far, 0, MP_ROOM_INFO_ANSWER - 1), 0u);
+    EXPECT_EQ(ask(listed, far, 0, MP_ROOM_INFO_ANSWER), 1u);
+    // The answer echoes the discover's nonce, which the asker checks.
+    const std::vector<Datagram> answers = shim.sent_of(PKT_ROOM_INFO);
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_EQ(answers[0].bytes.size(), static_cast<size_t>(MP_HEADER + MP_ROOM_INFO_ANSWER));
+    EXPECT_EQ(mp_get32(answers[0].bytes.data() + MP_HEADER + MP_ROOM_INFO_SENT), 0xC0FFEE00u);
     // And only so often.
     size_t answered = 0;
-    for (int i = 0; i < 10; i++) answered += ask(listed, PcNetAddr{0x08080809u, 5000}, 0, MP_ROOM_INFO_SENT);
+    for (int i = 0; i < 10; i++) answered += ask(listed, PcNetAddr{0x08080809u, 5000}, 0, MP_ROOM_INFO_ANSWER);
     EXPECT_EQ(answered, 4u);
 }
 

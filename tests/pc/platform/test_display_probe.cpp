@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -37,7 +38,10 @@ TEST(DisplayProbe, NamesOfThisMachinesDisplays) {
 // what the server under test does with a connection.
 class FakeServer {
 public:
-    enum Kind { kAnswers, kCloses, kSilent };
+    // kAnswers refuses in one byte and closes; kReplies sends a whole setup
+    // reply in pieces and holds the connection; kHeaderOnly sends a header
+    // announcing more and holds it; kTrickles sends a byte every 50 ms.
+    enum Kind { kAnswers, kCloses, kSilent, kReplies, kHeaderOnly, kTrickles };
     FakeServer(const char* name, bool abstract, Kind kind) : kind_(kind) {
         fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un addr{};
@@ -50,6 +54,7 @@ public:
         if (kind != kSilent) thread_ = std::thread([this] { serve(); });
     }
     ~FakeServer() {
+        stop_ = true;
         shutdown(fd_, SHUT_RDWR);
         close(fd_);
         if (thread_.joinable()) thread_.join();
@@ -71,9 +76,25 @@ private:
             opening.assign(buf, buf + got);
             const unsigned char refused = 0;
             EXPECT_EQ(write(c, &refused, 1), 1);
+        } else if (kind_ == kReplies || kind_ == kHeaderOnly) {
+            // Success, protocol 11.0, then 2 (or 100) words more.
+            const unsigned char header[8] = {1, 0, 11, 0, 0, 0, static_cast<unsigned char>(kind_ == kReplies ? 2 : 100), 0};
+            const unsigned char words[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+            EXPECT_EQ(write(c, header, 3), 3);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(write(c, header + 3, 5), 5);
+            if (kind_ == kReplies) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                EXPECT_EQ(write(c, words, 8), 8);
+            }
+            while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } else if (kind_ == kTrickles) {
+            const unsigned char one = 1;
+            while (!stop_ && write(c, &one, 1) == 1) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         close(c);
     }
+    std::atomic<bool> stop_{false};
     int fd_ = -1;
     Kind kind_;
     std::thread thread_;
@@ -109,6 +130,21 @@ TEST(DisplayProbe, AnswersOfAServerANoneAndASilentOne) {
         EXPECT_EQ(answer, PC_X_SILENT);
         EXPECT_GE(took, 0.29);
         EXPECT_LT(took, 2.0) << "the probe keeps to its limit";
+    }
+    // Only a whole reply, header and the length it announces, is an answer:
+    // Xlib waits for all of it.
+    struct Case {
+        const char* name;
+        FakeServer::Kind kind;
+        PCXAnswer answer;
+    } cases[] = {
+        {"X4", FakeServer::kReplies, PC_X_ANSWERS},
+        {"X5", FakeServer::kHeaderOnly, PC_X_SILENT},
+        {"X6", FakeServer::kTrickles, PC_X_SILENT},
+    };
+    for (const Case& c : cases) {
+        FakeServer server(c.name, false, c.kind);
+        EXPECT_EQ(pc_x_probe_socket(c.name, false, 600), c.answer) << c.name;
     }
     const std::string abstract_name = "pi-test-display-probe-" + std::to_string(getpid());
     {

@@ -3,16 +3,19 @@
 #include "pc_gfx.h"
 #include "pc_keybindings.h"
 #include "pc_main.h"
+#include "pc_pad_internal.h"
 #include "pc_platform.h"
 #include "pc_port_menus.h"
 #include "pc_settings.h"
 #include "pi_test.h"
+#include "sdk/pad.h"
 
 #include <SDL.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using pi_test::ScratchDir;
 
@@ -305,6 +308,42 @@ TEST_F(Platform, EscapeBackAndCtrlSAreTakenByThePlatform) {
         EXPECT_EQ(g_pc_no_framelimit, c.paused_after ? 0 : 1) << "F3 is dropped only while paused";
         EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 0);
     }
+}
+
+// A key pressed and let go between two frames (both events in one pump, the
+// keyboard's state up again by the pad's read) is held for the next read; a
+// bound mouse button's click alike. Not while paused, nor from a touch.
+TEST_F(Platform, ATapBetweenTwoFramesReachesTheNextPadRead) {
+    init();
+    pc_keybindings_set_key(PC_BIND_B, PC_KEY_MOUSE_RIGHT);
+    auto tap = [&](bool paused, Uint32 mouse_which) {
+        g_pc_paused = paused ? 1 : 0;
+        drop_pending();
+        pc_pad_reset_state();
+        push_key(SDLK_SPACE, SDL_SCANCODE_SPACE);
+        SDL_Event up{};
+        up.type = SDL_KEYUP;
+        up.key.state = SDL_RELEASED;
+        up.key.keysym.sym = SDLK_SPACE;
+        up.key.keysym.scancode = SDL_SCANCODE_SPACE;
+        EXPECT_EQ(SDL_PushEvent(&up), 1);
+        SDL_Event click{};
+        click.type = SDL_MOUSEBUTTONDOWN;
+        click.button.which = mouse_which;
+        click.button.button = SDL_BUTTON_RIGHT;
+        click.button.state = SDL_PRESSED;
+        EXPECT_EQ(SDL_PushEvent(&click), 1);
+        poll();
+        g_pc_paused = 0;
+        PADStatus pads[PAD_MAX_CONTROLLERS];
+        PADRead(pads);
+        const u16 first = pads[0].button;
+        PADRead(pads);
+        return std::make_pair(first, pads[0].button);
+    };
+    EXPECT_EQ(tap(false, 0), std::make_pair(static_cast<u16>(PAD_BUTTON_A | PAD_BUTTON_B), static_cast<u16>(0)));
+    EXPECT_EQ(tap(true, 0), std::make_pair(static_cast<u16>(0), static_cast<u16>(0)));
+    EXPECT_EQ(tap(false, SDL_TOUCH_MOUSEID), std::make_pair(static_cast<u16>(PAD_BUTTON_A), static_cast<u16>(0)));
 }
 
 TEST_F(Platform, QuitStopsThePumpAndLeavesLaterEventsQueued) {

@@ -90,19 +90,31 @@ std::vector<u8> stored_zip(const std::vector<std::pair<std::string, std::string>
     return zip;
 }
 
+// Machine code for the stand-in programs: exit(0), exit(3), a crash (ud2)
+// and a loop that never ends.
+const std::string kExit0("\xB8\x3C\x00\x00\x00\x31\xFF\x0F\x05", 9);
+const std::string kExit3("\xBF\x03\x00\x00\x00\xB8\x3C\x00\x00\x00\x0F\x05", 12);
+const std::string kCrash("\x0F\x0B", 2);
+const std::string kLoop("\xEB\xFE", 2);
+// Where the stand-in's code lies and its entry points.
+constexpr size_t kCodeAt = 512;
+
 // What the updater takes for a program: an x86-64 ELF header with one
-// loadable segment over the whole file, the text, zeros up to 1 MiB and a
-// page (as tools/make_update_fixture.py makes it).
-std::string stand_in_program(const std::string& text, size_t size = (1 << 20) + 4096) {
+// loadable, executable segment over the whole file, the text, the code at
+// kCodeAt (by default it ends at once with status 0, so it answers
+// "--help"), zeros up to 1 MiB and a page (as tools/make_update_fixture.py
+// makes it).
+std::string stand_in_program(const std::string& text, size_t size = (1 << 20) + 4096, const std::string& code = kExit0) {
     std::string elf(size, '\0');
     auto put = [&](size_t at, u64 v, int n) {
         for (int i = 0; i < n; i++) elf[at + i] = static_cast<char>(v >> (8 * i) & 0xFF);
     };
     memcpy(elf.data(), "\x7f" "ELF\x02\x01\x01", 7);
-    put(16, 3, 2), put(18, 62, 2), put(20, 1, 4), put(24, 0x1000, 8), put(32, 64, 8);
+    put(16, 3, 2), put(18, 62, 2), put(20, 1, 4), put(24, kCodeAt, 8), put(32, 64, 8);
     put(52, 64, 2), put(54, 56, 2), put(56, 1, 2);
     put(64, 1, 4), put(68, 5, 4), put(96, size, 8), put(104, size, 8), put(112, 0x1000, 8);
     elf.replace(120, text.size(), text);
+    if (size >= kCodeAt + code.size()) elf.replace(kCodeAt, code.size(), code);
     return elf;
 }
 
@@ -230,6 +242,34 @@ TEST_F(UpdaterFolder, AProgramThatIsNoLinuxX8664ExecutableIsRefused) {
     ASSERT_GT(first_end, 0u);
     ASSERT_LT(first_end + 8192, real.size());
     const std::string cut = real.substr(0, std::max<size_t>(first_end + 4096, (1 << 20) + 4096));
+    // Headers the kernel cannot map, or whose entry is no code: in the
+    // stand-in, and in this program as a faulty build or tool could leave it.
+    const std::string more_in_file = with64(good, 104, good.size() - 16);
+    const std::string entry_in_data = with(68, 6);  // its one segment readable and writable only
+    const std::string off_the_page = with64(good, 80, 8);
+    const std::string entry_at_end = with64(good, 24, good.size());
+    struct Load {
+        size_t at;
+        u32 flags;
+        u64 vaddr, filesz, memsz;
+    };
+    std::vector<Load> loads;
+    for (u64 i = 0; i < rd_le(real, 56, 2); i++) {
+        const size_t ph = static_cast<size_t>(phoff + i * 56);
+        if (rd_le(real, ph, 4) == 1)
+            loads.push_back({ph, static_cast<u32>(rd_le(real, ph + 4, 4)), rd_le(real, ph + 16, 8),
+                             rd_le(real, ph + 32, 8), rd_le(real, ph + 40, 8)});
+    }
+    ASSERT_GE(loads.size(), 2u);
+    std::string real_more_in_file = real, real_entry_in_data = real, real_off_the_page = real;
+    for (const Load& l : loads)
+        if (l.filesz > 0) {
+            real_more_in_file = with64(real, l.at + 40, l.filesz - 16);
+            break;
+        }
+    for (const Load& l : loads)
+        if (!(l.flags & 1) && l.memsz > 0) real_entry_in_data = with64(real, 24, l.vaddr + 16);
+    real_off_the_page = with64(real, loads[1].at + 8, rd_le(real, loads[1].at + 8, 8) + 8);
     struct Case {
         const char* what;
         std::string program;
@@ -246,6 +286,13 @@ TEST_F(UpdaterFolder, AProgramThatIsNoLinuxX8664ExecutableIsRefused) {
         {"a segment past the end", past_end},
         {"the entry point outside every segment", entry_outside},
         {"a real program cut short", cut},
+        {"more bytes in the file than in memory", more_in_file},
+        {"the entry point in a segment that is no code", entry_in_data},
+        {"a segment's offset and address apart below the page", off_the_page},
+        {"the entry point at its segment's end", entry_at_end},
+        {"a real program with more bytes in the file than in memory", real_more_in_file},
+        {"a real program whose entry point is in its data", real_entry_in_data},
+        {"a real program with a segment off the page", real_off_the_page},
     };
     const auto before = snapshot(game);
     for (const Case& c : cases) {
@@ -258,8 +305,22 @@ TEST_F(UpdaterFolder, AProgramThatIsNoLinuxX8664ExecutableIsRefused) {
     std::string message;
     EXPECT_EQ(install({{"r/PellavineIvra", good}}, &message), 0) << message;
     EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), good);
+    // This program answers "--help" too, if slowly on a loaded machine.
+    const s32 trial = g_pc_update_trial_ms;
+    g_pc_update_trial_ms = 120000;
     EXPECT_EQ(install({{"r/PellavineIvra", real}}, &message), 0) << message;
+    g_pc_update_trial_ms = trial;
     EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), real);
+    // What the kernel takes is taken: a segment a page above its offset,
+    // memory beyond the file's bytes, the entry on the last byte of its code.
+    const std::string a_page_up = with64(with64(good, 80, 0x1000), 24, 0x1000 + kCodeAt);
+    EXPECT_EQ(install({{"r/PellavineIvra", a_page_up}}, &message), 0) << message;
+    EXPECT_EQ(install({{"r/PellavineIvra", with64(good, 104, good.size() + 0x10000)}}, &message), 0) << message;
+    const std::string last_byte = with64(good, 24, good.size() - 1);
+    EXPECT_TRUE(pc_update_program_ok(reinterpret_cast<const u8*>(last_byte.data()), last_byte.size()));
+    // The same with the segment a page up: the entry counts from its address.
+    const std::string last_byte_up = with64(with64(good, 80, 0x1000), 24, 0x1000 + good.size() - 1);
+    EXPECT_TRUE(pc_update_program_ok(reinterpret_cast<const u8*>(last_byte_up.data()), last_byte_up.size()));
     // Only the headers the program declares are its own: bytes after them
     // that look like one more segment are not read as one.
     std::string one_header = past_end;
@@ -271,6 +332,49 @@ TEST_F(UpdaterFolder, AProgramThatIsNoLinuxX8664ExecutableIsRefused) {
     EXPECT_EQ(pc_update_install_package((game + "gone/").c_str(), zip.data(), zip.size(), st), 1);
     EXPECT_STREQ(st->message, "cannot write to the game folder (No such file or directory)");
     delete st;
+}
+
+// A program whose headers pass and which still cannot start here is found
+// by starting it once with "--help" before the swap: refused, the old
+// program kept, nothing of the release left.
+TEST_F(UpdaterFolder, AStagedProgramThatDoesNotAnswerItsHelpIsRefusedBeforeTheSwap) {
+    const s32 trial = g_pc_update_trial_ms;
+    g_pc_update_trial_ms = 500;
+    // A loader named that is no program.
+    std::string loader = stand_in_program("");
+    auto put = [&](size_t at, u64 v, int n) {
+        for (int i = 0; i < n; i++) loader[at + i] = static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    put(56, 2, 2);
+    put(120, 3, 4), put(124, 4, 4), put(128, 400, 8), put(152, 10, 8), put(160, 10, 8), put(168, 1, 8);
+    loader.replace(400, 10, std::string("/dev/null\0", 10));
+    struct Case {
+        const char* what;
+        std::string program;
+        const char* message;
+    } cases[] = {
+        {"ends with status 3", stand_in_program("new", (1 << 20) + 4096, kExit3),
+         "the program in the zip does not start (it ended with status 3)"},
+        {"crashes", stand_in_program("new", (1 << 20) + 4096, kCrash),
+         "the program in the zip does not start (it ended by signal 4)"},
+        {"never ends", stand_in_program("new", (1 << 20) + 4096, kLoop),
+         "the program in the zip does not start (no answer within 500 ms)"},
+        {"names a loader that is no program", loader, "the program in the zip cannot be started"},
+    };
+    const auto before = snapshot(game);
+    for (const Case& c : cases) {
+        std::string message;
+        EXPECT_EQ(install({{"r/PellavineIvra", c.program}, {"r/PellavineIvra.relmap", "new map"}}, &message), 1)
+            << c.what;
+        EXPECT_EQ(message, c.message) << c.what;
+        EXPECT_EQ(snapshot(game), before) << c.what;
+    }
+    g_pc_update_trial_ms = trial;
+    // The one that answers goes in.
+    std::string message;
+    EXPECT_EQ(install({{"r/PellavineIvra", stand_in_program("new")}, {"r/PellavineIvra.relmap", "new map"}}, &message), 0)
+        << message;
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), stand_in_program("new"));
 }
 
 // Killed while staging, an install leaves ".new" files with no journal:
@@ -327,6 +431,31 @@ TEST_F(UpdaterFolder, TenUndeletableBackupNamesRollTheWholeSwapBack) {
     EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.relmap.9.old"), "old map");
 }
 
+// A rename of the swap that fails (here the map's staged file is gone when
+// its turn comes) undoes the renames before it: the program gets its old
+// bytes back, a new file with nothing before it goes, no backup is left.
+TEST_F(UpdaterFolder, ARenameThatFailsMidSwapPutsEveryFileBack) {
+    fs::remove_all(game + "fonts");
+    fs::permissions(game + "PellavineIvra", static_cast<fs::perms>(0755));
+    const auto before = snapshot(game);
+    static std::string s_game;
+    s_game = game;
+    g_pc_update_after_step = [](s32) {
+        if (pi_test::read_text(s_game + "PellavineIvra") != "old program") fs::remove(s_game + "PellavineIvra.relmap.new");
+    };
+    std::string message;
+    const s32 r = install({{"r/PellavineIvra", stand_in_program("new program")},
+                           {"r/fonts/menu.ttf", "font"},
+                           {"r/PellavineIvra.relmap", "new map"}},
+                          &message);
+    g_pc_update_after_step = nullptr;
+    EXPECT_EQ(r, 2);
+    EXPECT_EQ(message, "No such file or directory");
+    fs::remove_all(game + "fonts");  // the folder the staging made stays, empty
+    EXPECT_EQ(snapshot(game), before);
+    EXPECT_EQ(fs::status(game + "PellavineIvra").permissions() & fs::perms::all, static_cast<fs::perms>(0755));
+}
+
 // A swap stopped between two renames: the journal names both files.
 TEST_F(UpdaterFolder, AnInterruptedSwapIsFinishedOrRolledBackAtTheNextStart) {
     const std::string journal = "ostrel-update 1\nPellavineIvra\tPellavineIvra.old\nPellavineIvra.relmap\t"
@@ -361,6 +490,28 @@ TEST_F(UpdaterFolder, AnInterruptedSwapIsFinishedOrRolledBackAtTheNextStart) {
     EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.relmap"), "old map");
     EXPECT_FALSE(fs::exists(game + "PellavineIvra.old"));
     EXPECT_FALSE(fs::exists(game + "update_old.txt"));
+
+    // Killed before any rename, with files an older install staged before
+    // it gave them their modes: each goes in with its own.
+    SetUp();
+    fs::remove_all(game + "fonts");
+    fs::remove(game + "update_old.txt");
+    fs::remove(game + "PellavineIvra.old");
+    fs::create_directories(game + "fonts");
+    for (const char* f : {"PellavineIvra.new", "fonts/menu.ttf.new"}) {
+        pi_test::write_text(game + f, "staged");
+        fs::permissions(game + f, static_cast<fs::perms>(0600));
+    }
+    pi_test::write_text(game + PC_UPDATE_JOURNAL, "ostrel-update 1\nPellavineIvra\tPellavineIvra.old\nfonts/menu.ttf\t\n");
+    pc_update_recover(game.c_str());
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra"), "staged");
+    EXPECT_EQ(pi_test::read_text(game + "PellavineIvra.old"), "old program");
+    EXPECT_EQ(fs::status(game + "PellavineIvra").permissions() & fs::perms::all, static_cast<fs::perms>(0755));
+    EXPECT_EQ(fs::status(game + "fonts/menu.ttf").permissions() & fs::perms::all, static_cast<fs::perms>(0644));
+    fs::remove_all(game + "fonts");
+    fs::remove(game + "update_old.txt");
+    fs::remove(game + "PellavineIvra.old");
+    pi_test::write_text(game + "PellavineIvra", "old program");
 
     // A journal naming anything but a release's files is not acted on.
     const auto before = snapshot(game);
@@ -558,7 +709,10 @@ protected:
             {"zip64", {"--zip64"}},
             {"stall", {"--stall"}},
             {"text_program", {"--entry", "PellavineIvra=#!/bin/sh", "--entry", "PellavineIvra.relmap=map"}},
+            {"crashing_program", {"--file", "PellavineIvra=" + s_root + "/crash.bin", "--entry",
+                                  "PellavineIvra.relmap=map"}},
         };
+        pi_test::write_text(s_root + "/crash.bin", stand_in_program("new program", (1 << 20) + 4096, kCrash));
         // Bytes that do not compress: the package takes seconds to send.
         std::string big(3 << 20, '\0');
         std::mt19937 random(7);
@@ -694,6 +848,17 @@ TEST_F(UpdaterServer, ASignedReleaseWithAProgramThatCannotRunIsNotInstalled) {
     ASSERT_TRUE(pc_update_start_download());
     EXPECT_EQ(wait_while(4), 6);
     EXPECT_STREQ(pc_update_message(), "Could not install: the program in the zip is not a Linux x86-64 program");
+    EXPECT_EQ(pc_update_restart_path(), nullptr);
+    EXPECT_EQ(snapshot(game), before);
+    // One that crashes at its start, signed and whole, is started once
+    // before the swap and refused.
+    pc_update_use_folder(game.c_str());
+    use("crashing_program");
+    pc_update_check_now();
+    ASSERT_EQ(wait_while(1), 3) << pc_update_message();
+    ASSERT_TRUE(pc_update_start_download());
+    EXPECT_EQ(wait_while(4), 6);
+    EXPECT_STREQ(pc_update_message(), "Could not install: the program in the zip does not start (it ended by signal 4)");
     EXPECT_EQ(pc_update_restart_path(), nullptr);
     EXPECT_EQ(snapshot(game), before);
 }

@@ -1295,9 +1295,11 @@ TEST_F(GfxVulkanScripted, PipelineFilesCarryOverToTheNextRun) {
 
 // A scene met in an earlier run starts by having the workers build its
 // specialised pipelines, ahead of the rest and even when they are older than
-// what the start queues, and waits for them there: its first frame, drawn
-// at once, draws with them alone and waits for none. What a start allows
-// for that wait is bounded; without it the frame does not wait either.
+// what the start queues, and waits for them there: built within the wait,
+// its first frame, drawn at once, draws with them alone and waits for none.
+// The wait is bounded by what a start allows (a few frames by default); past
+// it, the frames draw at once with the uber pipeline or its variants, and
+// with the specialised pipelines once they land.
 TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines) {
     g_pc_settings.specialized_shaders = 1;
     constexpr s32 kScene = 77;
@@ -1306,6 +1308,10 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
 
     // The earlier run: the scene meets its materials and they are built.
     ASSERT_TRUE(open()) << output_;
+    // What a start allows by default: a few frames.
+    const u32 allowance = vk.scene_wait_ms;
+    EXPECT_GT(allowance, 0u);
+    EXPECT_LE(allowance, 50u);
     pc_gx_init();
     g_pc_vi_skip = 0;
     EXPECT_EQ(pc_gx_scene_begin(kScene), 0);
@@ -1348,19 +1354,23 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
         pi_test::write_file("shader_cache/vulkan_configs.bin", f);
     };
 
+    // What the wait may run past its allowance: the wake-up of the waiting
+    // thread on a loaded machine, not a build (no build is waited for).
+    constexpr u32 kWakeUpMs = 1000;
+
     struct Case {
         const char* what;
-        u32 newer;            // configurations of other scenes after the scene's
-        u32 wait_ms;          // the scene start's allowance
-        s32 then_scene;       // another scene started before the frame, or -1
-        bool all_specialised; // the first frame draws with specialised pipelines alone
+        u32 newer;      // configurations of other scenes after the scene's
+        u32 wait_ms;    // the scene start's allowance
+        s32 then_scene; // another scene started before the frame, or -1
     } cases[] = {
-        // Far more than the scene's five builds take.
-        {"warmed, not queued at the start", 520, 10000, -1, true},
-        {"warmed, queued at the start", 300, 10000, -1, true},
-        {"no allowance", 520, 0, -1, false},
+        // Far more than the scene's five builds take on an idle machine.
+        {"warmed, not queued at the start", 520, 10000, -1},
+        {"warmed, queued at the start", 300, 10000, -1},
+        {"the default allowance", 520, allowance, -1},
+        {"no allowance", 520, 0, -1},
         // The scene before it built them: no start of another undoes that.
-        {"another scene started", 520, 10000, 78, true},
+        {"another scene started", 520, 10000, 78},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1369,9 +1379,11 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
         const u32 queued = c.newer >= 512 ? 512 : c.newer + (u32)met.size();
         EXPECT_NE(output_.find("[PC/Vulkan] " + std::to_string(queued) + " pipelines of earlier runs queued"),
                   std::string::npos) << output_;
+        std::vector<s32> slots;
         for (const Met& m : met) {
             PCVkPipeEntry* e = pipe_find(PC_VK_KIND_SPEC, m.key, m.config.data(), 0);
             ASSERT_TRUE(e);
+            slots.push_back((s32)(e - vk.pipe_table));
             // Under the other scenes' in the queue, none is built yet.
             EXPECT_EQ(SDL_AtomicGet(&e->state), c.newer >= 512 ? PC_VK_PIPE_EMPTY : PC_VK_PIPE_QUEUED);
         }
@@ -1381,18 +1393,25 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
         const u32 t0 = SDL_GetTicks();
         EXPECT_EQ(pc_gx_scene_begin(kScene), (s32)met.size());
         const u32 start_ms = SDL_GetTicks() - t0;
-        if (c.wait_ms) {
-            // Built before the scene's first frame.
-            for (const Met& m : met)
-                EXPECT_EQ(SDL_AtomicGet(&pipe_find(PC_VK_KIND_SPEC, m.key, m.config.data(), 0)->state),
-                          PC_VK_PIPE_READY);
-            EXPECT_LT(start_ms, c.wait_ms) << "the wait ends when the pipelines are built";
-        } else {
+        bool all_built = true;
+        for (const Met& m : met)
+            all_built = all_built && SDL_AtomicGet(&pipe_find(PC_VK_KIND_SPEC, m.key, m.config.data(), 0)->state) ==
+                                         PC_VK_PIPE_READY;
+        // The wait ends when the pipelines are built, or at the allowance.
+        EXPECT_LE(start_ms, c.wait_ms + kWakeUpMs);
+        if (!all_built) {
+            EXPECT_GE(start_ms, c.wait_ms) << "stopped waiting before the allowance with builds left";
+        }
+        if (c.wait_ms == 0) {
             EXPECT_LT(start_ms, 100u) << "no allowance, no wait";
         }
         // Each has its uber variant made or on its way, whether the device's
-        // start queued the scene's pipelines or the scene's start did.
+        // start queued the scene's pipelines or the scene's start did; so
+        // has the uber pipeline of its raster key, which draws it meanwhile.
         for (const Met& m : met) {
+            PCVkPipeEntry* u = pipe_find(PC_VK_KIND_UBER, m.key, nullptr, 0);
+            ASSERT_TRUE(u);
+            EXPECT_NE(SDL_AtomicGet(&u->state), PC_VK_PIPE_EMPTY);
             const s32 stages = uber_variant_stages(m.config.data());
             if (!stages) continue;
             u32 variant[PC_GX_CONFIG_WORDS] = {(u32)stages};
@@ -1409,8 +1428,6 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
             EXPECT_EQ(SDL_AtomicGet(&e->state), PC_VK_PIPE_EMPTY) << "padding " << n;
         }
         if (c.then_scene >= 0) pc_gx_scene_begin(c.then_scene);
-        vk.stat_spec_draws = vk.stat_variant_draws = vk.stat_uber_draws = 0;
-        const u64 flushes = vk.stat_flushes;
         auto frame = [] {
             scene_tev_presets();
             std::vector<u8> img(64 * 64 * 4);
@@ -1418,23 +1435,62 @@ TEST_F(GfxVulkanScripted, WarmedSceneDrawsItsFirstFrameWithSpecialisedPipelines)
             pc_gfx_present();
             return img;
         };
+        vk.stat_spec_draws = vk.stat_variant_draws = vk.stat_uber_draws = 0;
+        u64 flushes = vk.stat_flushes;
         const std::vector<u8> first = frame();
-        if (c.all_specialised) {
+        // Nothing was sent before the read: no draw waited for a build.
+        EXPECT_EQ(vk.stat_flushes - flushes, 1u);
+        if (all_built) {
             EXPECT_GE(vk.stat_spec_draws, 5u);
             EXPECT_EQ(vk.stat_variant_draws + vk.stat_uber_draws, 0u);
-            // Nothing was sent before the read: no draw waited.
-            EXPECT_EQ(vk.stat_flushes - flushes, 1u);
             EXPECT_TRUE(first == built) << "the first frame as drawn once built";
-            EXPECT_TRUE(frame() == first);
         } else {
-            // At least its first draw did not wait for a build.
             EXPECT_GE(vk.stat_variant_draws + vk.stat_uber_draws, 1u);
         }
+        // Once the builds land the frames draw with them alone.
+        wait_worker(slots);
+        vk.stat_spec_draws = vk.stat_variant_draws = vk.stat_uber_draws = 0;
+        flushes = vk.stat_flushes;
+        EXPECT_TRUE(frame() == built);
+        EXPECT_EQ(vk.stat_flushes - flushes, 1u);
+        EXPECT_GE(vk.stat_spec_draws, 5u);
+        EXPECT_EQ(vk.stat_variant_draws + vk.stat_uber_draws, 0u);
         pc_gx_shutdown();
         close();
         pc_gx_scene_reset();
     }
     std::filesystem::remove_all("shader_cache");
+}
+
+// An uber pipeline the renderer's start queued for the workers and no worker
+// has taken yet is taken back out of the queue by the first draw that needs
+// it and built there: the draw has its pipeline, and the rest of the queue
+// keeps its order.
+TEST_F(GfxVulkanScripted, AQueuedUberPipelineIsTakenBackByTheDrawThatNeedsIt) {
+    g_pc_settings.specialized_shaders = 0;
+    ASSERT_TRUE(open()) << output_;
+    worker_stop_join();  // nothing takes from the queue now
+    const u32 raster = 1u << 26;
+    const u32 key = vk.per_key_pipelines ? raster : vk_shared_key(raster, vk.dynamic_fields);
+    u32 config_a[PC_GX_CONFIG_WORDS] = {1, 0xA}, config_b[PC_GX_CONFIG_WORDS] = {1, 0xB};
+    PCVkPipeEntry* a = pipe_find(PC_VK_KIND_SPEC, key, config_a, 1);
+    PCVkPipeEntry* u = pipe_find(PC_VK_KIND_UBER, key, nullptr, 1);
+    PCVkPipeEntry* b = pipe_find(PC_VK_KIND_SPEC, key, config_b, 1);
+    ASSERT_TRUE(a && u && b);
+    ASSERT_EQ(SDL_AtomicGet(&u->state), PC_VK_PIPE_EMPTY);
+    const s32 before = vk.queue_count;
+    queue_spec(a);
+    queue_spec(u);
+    queue_spec(b);
+    ASSERT_EQ(vk.queue_count, before + 3);
+    s32 shared = 0;
+    EXPECT_NE(gx_pipeline(raster, &shared), VK_NULL_HANDLE);
+    EXPECT_EQ(SDL_AtomicGet(&u->state), PC_VK_PIPE_READY);
+    ASSERT_EQ(vk.queue_count, before + 2);
+    EXPECT_EQ(vk.spec_queue[before], (s32)(a - vk.pipe_table));
+    EXPECT_EQ(vk.spec_queue[before + 1], (s32)(b - vk.pipe_table));
+    EXPECT_EQ(SDL_AtomicGet(&a->state), PC_VK_PIPE_QUEUED);
+    close();
 }
 
 // The configuration file as a later run finds it. Each record carries a

@@ -263,23 +263,21 @@ TEST(VkUberVariant, StageCountWithoutIndirectStages) {
 }
 
 // When a scene start stops waiting for a pipeline it named: once built or
-// failed; within the allowance for nothing less; past it, once its uber
-// variant is built or failed (or none can draw it).
-TEST(VkSceneWait, BuiltOrPastTheAllowanceWithAVariant) {
+// failed, or once the allowance is spent, whatever its uber variant's state.
+TEST(VkSceneWait, BuiltOrPastTheAllowance) {
     constexpr s32 E = PC_VK_PIPE_EMPTY, Q = PC_VK_PIPE_QUEUED, R = PC_VK_PIPE_READY, F = PC_VK_PIPE_FAILED;
     struct Case {
-        s32 state, variant;
+        s32 state;
         u32 spent;
         s32 done;
     } cases[] = {
-        {R, E, 0, 1},    {F, Q, 0, 1},    {Q, R, 0, 0},    {Q, R, 999, 0},  {E, R, 999, 0},
-        {Q, R, 1000, 1}, {Q, F, 1000, 1}, {Q, Q, 1000, 0}, {Q, E, 1500, 0}, {E, R, 1000, 1},
+        {R, 0, 1}, {F, 0, 1}, {Q, 0, 0}, {E, 0, 0}, {Q, 49, 0}, {E, 49, 0}, {Q, 50, 1}, {E, 50, 1}, {Q, 900, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "state " << c.state << ", variant " << c.variant << ", " << c.spent << " ms");
+        SCOPED_TRACE(testing::Message() << "state " << c.state << ", " << c.spent << " ms");
         PCVkPipeEntry e = {};
         SDL_AtomicSet(&e.state, c.state);
-        EXPECT_EQ(vk_scene_drawable(&e, c.variant, c.spent, 1000), c.done);
+        EXPECT_EQ(vk_scene_drawable(&e, c.spent, 50), c.done);
     }
 }
 

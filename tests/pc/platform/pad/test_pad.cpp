@@ -184,6 +184,75 @@ TEST_F(PadInput, CtrlSKeepsTheActionsOnSDeadUntilSIsReleased) {
     EXPECT_EQ(read0().stickY, 80);
 }
 
+// Alt+Return belongs to the window and the desktop, as Ctrl+S to the save.
+TEST_F(PadInput, AltReturnKeepsTheActionsOnReturnDeadUntilReturnIsReleased) {
+    for (const SDL_Scancode alt : {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT}) {
+        hold({alt, SDL_SCANCODE_RETURN});
+        EXPECT_EQ(read0().button, 0) << alt;
+        hold({SDL_SCANCODE_RETURN});  // Alt let go first, Return still down
+        EXPECT_EQ(read0().button, 0) << alt;
+        hold({});
+        EXPECT_EQ(read0().button, 0) << alt;
+        hold({SDL_SCANCODE_RETURN});
+        EXPECT_EQ(read0().button, PAD_BUTTON_START) << alt;
+        hold({alt, SDL_SCANCODE_RETURN});  // Alt pressed over a held Return
+        EXPECT_EQ(read0().button, 0) << alt;
+        hold({});
+        read0();
+    }
+    // Alt holds back nothing else, and Start bound elsewhere stays Start.
+    hold({SDL_SCANCODE_LALT, SDL_SCANCODE_W, SDL_SCANCODE_SPACE});
+    PADStatus p = read0();
+    EXPECT_EQ(p.stickY, 80);
+    EXPECT_EQ(p.button, PAD_BUTTON_A);
+    pc_keybindings_set_key(PC_BIND_START, SDL_SCANCODE_P);
+    hold({SDL_SCANCODE_LALT, SDL_SCANCODE_P});
+    EXPECT_EQ(read0().button, PAD_BUTTON_START);
+    // A Return tapped under Alt between two reads presses nothing either.
+    hold({SDL_SCANCODE_LALT});
+    pc_keybindings_set_key(PC_BIND_START, SDL_SCANCODE_RETURN);
+    pc_pad_key_pressed(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(read0().button, 0);
+}
+
+// A key or a bound mouse button pressed and let go between two reads (a tap
+// shorter than a frame) is held for the next read, and for that one only.
+TEST_F(PadInput, ATapBetweenTwoReadsIsSeenByTheNextRead) {
+    hold({});
+    pc_pad_key_pressed(SDL_SCANCODE_SPACE);
+    pc_pad_key_pressed(SDL_SCANCODE_W);
+    PADStatus p = read0();
+    EXPECT_EQ(p.button, PAD_BUTTON_A);
+    EXPECT_EQ(p.stickY, 80);
+    p = read0();
+    EXPECT_EQ(p.button, 0);
+    EXPECT_EQ(p.stickY, 0);
+    // A tap of a key still held counts once, as the hold does.
+    hold({SDL_SCANCODE_SPACE});
+    pc_pad_key_pressed(SDL_SCANCODE_SPACE);
+    EXPECT_EQ(read0().button, PAD_BUTTON_A);
+    hold({});
+    EXPECT_EQ(read0().button, 0);
+    // A bound mouse button's click.
+    pc_keybindings_set_key(PC_BIND_B, PC_KEY_MOUSE_RIGHT);
+    pc_pad_mouse_pressed(SDL_BUTTON_RIGHT);
+    EXPECT_EQ(read0().button, PAD_BUTTON_B);
+    EXPECT_EQ(read0().button, 0);
+    // A tap that typed into a text field presses nothing.
+    g_typing = true;
+    pc_pad_key_pressed(SDL_SCANCODE_SPACE);
+    EXPECT_EQ(read0().button, 0);
+    g_typing = false;
+    read0();
+    EXPECT_EQ(read0().button, 0);
+    // Presses of keys and buttons no action may hold are ignored.
+    pc_pad_key_pressed(-1);
+    pc_pad_key_pressed(SDL_NUM_SCANCODES);
+    pc_pad_mouse_pressed(0);
+    pc_pad_mouse_pressed(33);
+    EXPECT_EQ(read0().button, 0);
+}
+
 TEST_F(PadInput, KeysThatTypeTextDoNothingUntilReleased) {
     // Space (A) pressed while a text field takes typing types a space; a key
     // that types nothing still reaches the pad.
