@@ -210,11 +210,13 @@ DEMO_WALKS = (
     (2160, "SEEK 240,600 300 # out by the door"),
     # The tailor's: A opens the door, her greeting; up to her, "Nothing";
     # to the door, where she sees her out.
-    (2470, "WARP 2240,1732 3"), (2560, "A"), (2680, "TALKEND 300"), (2700, "SEEK D070 200"), (2860, "su 4"),
+    (2470, "WARP 2240,1732 3"), (2560, "A"), (2561, "WAITPLAY        # the door opens at its own pace"),
+    (2680, "TALKEND 300"), (2700, "SEEK D070 200"), (2860, "su 4"),
     (2870, "A"), (2880, "TALK 600"), (2890, "SHOT tailor"), (2900, "CHOOSE 5 600"), (2910, "TALKEND 300"),
     (2920, "SEEK 160,380 60"), (2990, "TALKEND 300"),
     # The post office: A opens the door; up to the clerk, his greeting, "Nothing".
-    (3140, "WARP 2160,1412 3"), (3230, "A"), (3330, "SEEK D003 100"), (3430, "su 10"), (3450, "A"),
+    (3140, "WARP 2160,1412 3"), (3230, "A"), (3231, "WAITPLAY        # the door opens at its own pace"),
+    (3330, "SEEK D003 100"), (3430, "su 10"), (3450, "A"),
     (3460, "TALK 600"), (3470, "SHOT post"), (3480, "CHOOSE 3 600"), (3490, "TALKEND 300"),
 )
 DEMO_WALKS_LEN = 3520
