@@ -81,7 +81,7 @@ RECORD_KINDS = {
 SHADOW_KINDS = {"Structure_shadow_data": "shadow record", "bIT_shadow_data": "shadow record"}
 # Textures and palettes are arrays of plain numbers: their names tell them.
 NUMBER_TYPES = {"u8", "u16", "u32", "u64", "uint8_t", "uint16_t", "uint32_t", "uint64_t"}
-TEXTURE_NAME = re.compile(r"(?:^|_)(?:tex|txt|TEX|TXT|tlut|ci4|ci8|ia4|ia8|rgba\d*|rgb5a3|i4|i8)(?:_|$|\d)")
+TEXTURE_NAME = re.compile(r"(?:^|_)(?:tex|texture|txt|TEX|TXT|tlut|ci4|ci8|ia4|ia8|rgba\d*|rgb5a3|i4|i8)(?:_|$|\d)")
 PALETTE_NAME = re.compile(r"(?:^|_)(?:pal|PAL|palette)(?:_|$|\d)")
 # What a pointer of each kind leads to.
 POINTER_KINDS = dict(LEAF_KINDS, **RECORD_KINDS, **SHADOW_KINDS)
@@ -542,21 +542,33 @@ def read_sources(roots):
     return definitions, aliases, texts, types
 
 
-def written_names(texts, names):
-    """The names among `names` that some code writes or hands on: an
-    assignment to it or an element of it, its address taken, or a copy
-    into it."""
-    found = set()
+def write_counts(texts, names):
+    """How often code writes or hands on each of `names`: an assignment to
+    it or to an element of it (its own initialiser among them), its address
+    taken, or a copy into it."""
+    counts = collections.Counter()
     if not names:
-        return found
-    pattern = re.compile(r"(&\s*(?P<a>" + IDENT + r"))|(?P<b>" + IDENT + r")\s*(?:\[[^\]]*\]\s*)*(?:=(?!=)|\+=|-=)"
+        return counts
+    pattern = re.compile(r"(&\s*(?P<a>" + IDENT + r"))|(?<![.>\w])(?P<b>" + IDENT +
+                         r")\s*(?:\[[^\]]*\]\s*)*(?:=(?!=)|\+=|-=)"
                          r"|(?:memcpy|memmove|mem_copy|memset|mem_clear)\s*\(\s*(?P<c>" + IDENT + r")")
     for code in texts.values():
         for m in pattern.finditer(code):
+            if m.group("a") in names:
+                # An address taken, not a logical or a bitwise and.
+                before = code[:m.start()].rstrip()
+                if before.endswith("&") or not (before[-1:] in "(,={;:?" or before.endswith("return")):
+                    continue
             for g in ("a", "b", "c"):
                 if m.group(g) in names:
-                    found.add(m.group(g))
-    return found
+                    counts[m.group(g)] += 1
+    return counts
+
+
+def own_writes(d):
+    """The writes a definition's own initialiser counts for."""
+    return 1 if d.init is not None and re.search(r"\b" + re.escape(d.name) + r"\s*(?:\[[^\]]*\]\s*)*=",
+                                                  d.statement) else 0
 
 
 # ---- the program -------------------------------------------------------------
@@ -655,9 +667,8 @@ def zero_init(init):
     nullptr, or braces of those)."""
     if init is None:
         return True
-    text = re.sub(r"[\s{}(),]", "", init)
-    text = re.sub(r"\b(nullptr|NULL|0|0x0+|static_cast<[^>]*>)\b", "", text)
-    return text == ""
+    text = re.sub(r"static_cast<[^>]*>|\b(?:nullptr|NULL|0|0x0+|0\.0*f?)\b", " ", init)
+    return re.sub(r"[\s{}(),]", "", text) == ""
 
 
 def shadow_complete(init):
@@ -723,7 +734,11 @@ def findings(definitions, aliases, texts, types, symbols, registry, own):
         return [(a, s) for a, s, _ in symbols.get(name, [])]
 
     pointers = {d.name for d in definitions if d.pointer and zero_init(d.init)}
-    written = written_names(texts, pointers)
+    writes = write_counts(texts, pointers)
+    own_inits = collections.Counter()
+    for d in definitions:
+        if d.name in pointers:
+            own_inits[d.name] += own_writes(d)
     by_name = collections.defaultdict(list)
     for d in definitions:
         by_name[d.name].append(d)
@@ -740,7 +755,7 @@ def findings(definitions, aliases, texts, types, symbols, registry, own):
                                                        "pointer to a " + d.kind))
             continue
         if d.pointer:
-            if not covered and zero_init(d.init) and d.name not in written:
+            if not covered and zero_init(d.init) and writes[d.name] <= own_inits[d.name]:
                 out.append("%s: a pointer to a %s, null at start, that no registration covers and nothing sets" %
                            (where, d.kind))
             continue
@@ -755,7 +770,8 @@ def findings(definitions, aliases, texts, types, symbols, registry, own):
     for name, defs in sorted(by_name.items()):
         places = {(a, s) for a, s in located(name)}
         files = sorted({d.path for d in defs})
-        if len(places) > 1 and len(files) > 1 and name not in own:
+        # Only a registered object has a name a map would give.
+        if len(places) > 1 and name not in own and any(registry.covers(a, max(s, 1)) for a, s in places):
             out.append("%s:%d: %s: one name for %d objects (%s)" % (defs[0].path, defs[0].line, name, len(places),
                                                                    ", ".join(files)))
     drawn = {d.name for d in definitions}
@@ -765,7 +781,7 @@ def findings(definitions, aliases, texts, types, symbols, registry, own):
             if s > 0:
                 at[a].add(name)
     for address, names in sorted(at.items()):
-        if len(names) > 1:
+        if len(names) > 1 and registry.covers(address, 1):
             first = sorted(names)
             d = by_name[first[0]][0]
             out.append("%s:%d: %s: one object under the names %s" % (d.path, d.line, first[0], ", ".join(first)))
