@@ -83,6 +83,9 @@ SHADOW_KINDS = {"Structure_shadow_data": "shadow record", "bIT_shadow_data": "sh
 NUMBER_TYPES = {"u8", "u16", "u32", "u64", "uint8_t", "uint16_t", "uint32_t", "uint64_t"}
 TEXTURE_NAME = re.compile(r"(?:^|_)(?:tex|texture|txt|TEX|TXT|tlut|ci4|ci8|ia4|ia8|rgba\d*|rgb5a3|i4|i8)(?:_|$|\d)")
 PALETTE_NAME = re.compile(r"(?:^|_)(?:pal|PAL|palette)(?:_|$|\d)")
+# A table of numbers about textures (which of them to take, how many) is
+# not one: its name ends in such a word.
+NUMBERS_NAME = re.compile(r"(?:^|_)(?:idx|indx|index|num|no|cnt|count|size)$", re.I)
 # What a pointer of each kind leads to.
 POINTER_KINDS = dict(LEAF_KINDS, **RECORD_KINDS, **SHADOW_KINDS)
 
@@ -189,6 +192,7 @@ def strip_comments(text):
 IDENT = r"[A-Za-z_]\w*"
 MACRO_DEF = re.compile(r"#\s*define\s+(" + IDENT + r")\(([^)]*)\)\s*(.*)")
 ALIAS_DEF = re.compile(r"#\s*define\s+(" + IDENT + r")\s+(" + IDENT + r")\s*$")
+UNDEF = re.compile(r"#\s*undef\s+(" + IDENT + r")\s*$")
 
 
 def file_scope_statements(code):
@@ -281,6 +285,8 @@ def kind_of(type_name, name, pointer):
     if type_name in SHADOW_KINDS:
         return SHADOW_KINDS[type_name]
     if type_name in NUMBER_TYPES or (pointer and type_name == "void"):
+        if NUMBERS_NAME.search(name):
+            return None
         if PALETTE_NAME.search(name):
             return "palette"
         if TEXTURE_NAME.search(name):
@@ -348,6 +354,43 @@ def expand(params, body, args):
         return subs.get(mt.group(0), mt.group(0))
     text = re.sub(IDENT, repl, body)
     return re.sub(r"\s*##\s*", "", text)
+
+
+def expand_calls(code, macros, passes=6):
+    """The code with each call of the file's own function-like macros
+    replaced by its body (arguments in place, ## pasted, # strings empty),
+    so that records and rows a macro writes read as written out. The bodies
+    are one line, so line numbers stay."""
+    if not macros:
+        return code
+    call = re.compile(r"\b(" + "|".join(re.escape(m) for m in sorted(macros, key=len, reverse=True)) + r")\s*\(")
+    for _ in range(passes):
+        out, i, changed = [], 0, False
+        for m in call.finditer(code):
+            if m.start() < i:
+                continue
+            # The arguments up to the matching bracket.
+            depth, j = 1, m.end()
+            while j < len(code) and depth:
+                depth += {"(": 1, ")": -1}.get(code[j], 0)
+                j += 1
+            if depth:
+                break
+            args = [a.strip() for a in split_top(code[m.end():j - 1])]
+            params, body = macros[m.group(1)]
+            if params and params[-1] == "...":
+                fixed = len(params) - 1
+                args = args[:fixed] + [", ".join(args[fixed:])]
+                params = params[:fixed] + ["__VA_ARGS__"]
+            body = re.sub(r"(?<!#)#\s*(" + IDENT + r")", '""', body)
+            out.append(code[i:m.start()])
+            out.append(" " + expand(params, body, args) + " ")
+            i, changed = j, True
+        if not changed:
+            break
+        out.append(code[i:])
+        code = "".join(out)
+    return code
 
 
 class Types:
@@ -522,7 +565,7 @@ def read_sources(roots):
         with open(path, encoding="utf-8", errors="replace") as f:
             text = f.read()
         code, defines = strip_code(text)
-        texts[path] = code
+        texts[path] = expand_calls(code, object_macros(defines))
         all_defines[path] = defines
     macros = {}
     types = Types()
@@ -534,9 +577,12 @@ def read_sources(roots):
     for path in files:
         rel = os.path.relpath(path, tree_of(path))
         definitions += definitions_of_code(texts[path], all_defines[path], rel, macros, types, records)
+        # A shorthand the file undefines again is no name a map would use.
+        undefined = {m.group(1) for _, text in all_defines[path]
+                     for m in [UNDEF.match(text.strip())] if m}
         for line, text in all_defines[path]:
             m = ALIAS_DEF.match(text.strip())
-            if m:
+            if m and m.group(1) not in undefined:
                 aliases.append((rel, line, m.group(1), m.group(2)))
     types.records = records
     return definitions, aliases, texts, types

@@ -77,6 +77,12 @@ cKF_Skeleton_R cKF_bs_r_obj_house = {};
 PC_DATA_OBJECT(cKF_bs_r_obj_house);
 alignas(32) u8 house_wall_tex_txt[256];
 PC_DATA_OBJECT(house_wall_tex_txt);
+// A shorthand for one model, undefined again: no second name.
+#define HOUSE_PANE house_window_model
+Gfx* const house_panes[2] = {HOUSE_PANE, HOUSE_PANE};
+#undef HOUSE_PANE
+// Which of the wall's textures each season takes: numbers, not a texture.
+const u8 house_wall_tex_idx[4] = {0, 1, 1, 0};
 // A pointer the program sets when the house is made.
 Gfx* house_current_model;
 void house_make() { house_current_model = house_window_model; }
@@ -85,7 +91,7 @@ static const Family house_family = {house_window_model, 2};
 alignas(16) Gfx house_empty[1] = {{0xDF000000u, 0}};
 int house_use() {
     house_make();
-    return (int)(house_shadow.vtx_num + house_family.rank + (house_empty[0].w0 >> 24) + house_wall_tex_txt[0] +
+    return (int)(house_shadow.vtx_num + house_family.rank + (house_empty[0].w0 >> 24) + house_wall_tex_txt[0] + house_wall_tex_idx[1] + (int)(house_panes[1] != nullptr) +
                  cKF_bs_r_obj_house.num_joints);
 }
 """,
