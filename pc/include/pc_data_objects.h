@@ -24,6 +24,15 @@ s32 pc_data_object_register(const void* addr, u32 size, u32 flags);
 // range needs its address inside or at the end of an object.
 s32 pc_data_object_find(const void* addr, u64 size, PCDataObject* out);
 
+// Writes every registered object to `path`, one line each: its address and
+// size in hexadecimal and its flags ("0x... 0x... 0"), after a first line
+// "anchor 0x..." with `anchor`'s address, by which a reader of the
+// program's symbols finds where it was loaded. 0 when the file cannot be
+// written. The program writes its registry there before anything else when
+// PC_DATA_OBJECTS_FILE names a file, so that a check of what the disc can
+// fill reads the registry of the very program users run.
+s32 pc_data_object_write_list(const char* path, const void* anchor);
+
 // Registers one data object while the program starts:
 //   alignas(4) u16 some_table[16];
 //   PC_DATA_OBJECT(some_table);

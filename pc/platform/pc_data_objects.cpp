@@ -3,6 +3,7 @@
 // state is constant-initialised (plain zeroed statics and a constexpr mutex).
 #include "pc_data_objects.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -82,4 +83,20 @@ s32 pc_data_object_find(const void* addr, u64 size, PCDataObject* out) {
         }
     }
     return 0;
+}
+
+s32 pc_data_object_write_list(const char* path, const void* anchor) {
+    FILE* f = fopen(path, "w");
+    if (!f) return 0;
+    bool ok = fprintf(f, "anchor %#llx\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(anchor))) > 0;
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        sort_locked();
+        for (u32 i = 0; i < s_count && ok; i++) {
+            const PCDataObject& o = s_objects[i];
+            ok = fprintf(f, "%#llx %#x %u\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(o.addr)),
+                         o.size, o.flags) > 0;
+        }
+    }
+    return fclose(f) == 0 && ok;
 }

@@ -1,5 +1,6 @@
 // Program entry: command line, diagnostic output, start-up order, the fatal
 // path and restarts by re-executing the program.
+#include "pc_data_objects.h"
 #include "pc_main.h"
 #include "sdk/card.h"
 #include "pc_audio.h"
@@ -452,6 +453,11 @@ static void set_up_output(void) {
 }
 
 int pc_main(int argc, char** argv) {
+    // Every data object registers itself before the program starts, so the
+    // registry is whole here (a check of what the disc can fill reads it).
+    if (const char* list = getenv("PC_DATA_OBJECTS_FILE")) {
+        if (!pc_data_object_write_list(list, &pc_rel_overlay_anchor)) fprintf(stderr, "[PC] cannot write the data objects to %s\n", list);
+    }
     int rc = pc_parse_args(argc, argv);
     if (rc >= 0) return rc;
 

@@ -26,22 +26,18 @@
 
 #include <cmath>
 
-namespace {
-
-struct Model {
-    Gfx l[2];
-    constexpr Model() : l{} { l[0].w0 = static_cast<u64>(G_ENDDL) << 24; }
-};
-
-}  // namespace
-
-// The three balls come with the game data.
-static Model act_ball_b_model;
-static Model act_ball_d_model;
-static Model act_ball_s_model;
-PC_DATA_OBJECT(act_ball_b_model);
-PC_DATA_OBJECT(act_ball_d_model);
-PC_DATA_OBJECT(act_ball_s_model);
+// The three balls' models come with the game data, each an object of its own
+// with a vertex block beside it that the list's first word points at; the
+// museum's dung beetle pushes the same balls (ac_museum_insect_ari.cpp).
+#define aBALL_MODEL(name)                                                                               \
+    alignas(16) Vtx name##_v[16] = {};                                                                  \
+    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0);         \
+    alignas(16) Gfx name[32] = {{static_cast<u64>(0xDF000000u), static_cast<u64>(gfx_addr(name##_v))}}; \
+    PC_DATA_OBJECT(name)
+aBALL_MODEL(act_ball_b_model);
+aBALL_MODEL(act_ball_d_model);
+aBALL_MODEL(act_ball_s_model);
+#undef aBALL_MODEL
 
 void (*aBALL_sound_speed)(u16 num, const xyz_t* pos, f32 speed) = sAdo_OngenTrgStartSpeed;
 void (*aBALL_sound_trg)(u16 num, const xyz_t* pos) = sAdo_OngenTrgStart;
@@ -208,9 +204,9 @@ bool faces(const Actor* p, const Actor* ball) {
 
 Gfx* aBALL_model(s32 kind) {
     switch (kind) {
-    case 1: return act_ball_d_model.l;
-    case 2: return act_ball_s_model.l;
-    default: return act_ball_b_model.l;
+    case 1: return act_ball_d_model;
+    case 2: return act_ball_s_model;
+    default: return act_ball_b_model;
     }
 }
 

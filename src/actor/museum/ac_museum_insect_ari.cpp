@@ -12,9 +12,10 @@
 #include <cmath>
 
 MINSECT_MODEL(act_m_mu_ariT_model);
-MINSECT_MODEL(act_ball_b_model);
-MINSECT_MODEL(act_ball_d_model);
-MINSECT_MODEL(act_ball_s_model);
+// The balls the dung beetle pushes are the field ball's own models.
+extern Gfx act_ball_b_model[];
+extern Gfx act_ball_d_model[];
+extern Gfx act_ball_s_model[];
 MINSECT_MODEL(act_m_mu_fun1_model);
 MINSECT_MODEL(act_m_mu_fun2_model);
 MINSECT_DISP_TBL(m_ari_disp_tbl, act_m_mu_ariT_model);
