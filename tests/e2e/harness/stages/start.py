@@ -19,6 +19,7 @@ from ..checks.options import (
     DEMO_SEEN, check_card_read_only, check_card_untouched, check_disc_damaged, check_mended_names_saved,
     check_names_mended, check_update_cleaned, check_update_installed, check_update_refused, hd_textures_tab, run_demo,
     update_popup)
+from ..checks.pockets import MENU_SHOTS, time_window
 from ..checks.play import (
     check_continue, check_npc, check_pause, check_pitfall, check_title, check_walk, minimap_off, pit_row)
 from ..checks.shops import NEW_SHOP_LINE
@@ -127,7 +128,8 @@ STAGES = {
         # The time input as the script set it, each field in its place.
         "shots": {"time": all_of(*(text_at(t, x, y, scale=0.875) for t, x, y in
                                    ((b"27", 100, 115), (b"12", 143, 115), (b"03", 186, 115), (b"13", 92, 139),
-                                    (b"07", 125, 139))))},
+                                    (b"07", 125, 139))), time_window),
+                  **MENU_SHOTS},
         "compare": ["run.wav"],
     },
     "pause": {
