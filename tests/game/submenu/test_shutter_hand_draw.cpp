@@ -7,6 +7,7 @@
 #include "graphics/sys_matrix.h"
 #include "submenu/m_hand_ovl.h"
 #include "submenu/m_shutter_ovl.h"
+#include "submenu/m_submenu_draw.h"
 #include "submenu/m_tag_ovl.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,26 @@ TEST_F(ShutterDraw, EightBladesTurnAndSlideInWithTheAngle) {
         EXPECT_EQ(get_Matrix_now(), Matrix_stack) << c.what;
         EXPECT_EQ(menu_dl_trace::read(graph_class, names), c.lines) << c.what;
     }
+}
+
+// A blade the disc filled with no end to its list is not called: the
+// blades' matrices are still loaded and the list stays whole.
+TEST_F(ShutterDraw, ABladeWithNoEndIsNotDrawn) {
+    mSM_open_submenu(submenu(), mSM_OVL_SHUTTER, 0, 0);
+    for (s32 i = 0; i < 60 && (ovl() == nullptr || ovl()->shutter_ovl == nullptr); i++) frame();
+    ASSERT_NE(ovl()->shutter_ovl, nullptr);
+    const menu_dl_trace::Names names = {{ef_shutter_mode, "ef_shutter_mode"}, {ef_shutter_model, "blade"}};
+    Menu_info* info = &ovl()->menu_info[mSM_OVL_SHUTTER];
+    Gfx kept[mSM_MODEL_GFX];
+    std::memcpy(kept, ef_shutter_model, sizeof kept);
+    std::memset(ef_shutter_model, 0, sizeof kept);
+    graph_setup_double_buffer(&graph_class);
+    mST_set_dl(submenu(), play(), info);
+    const std::vector<std::string> trace = menu_dl_trace::read(graph_class, names);
+    std::memcpy(ef_shutter_model, kept, sizeof kept);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "blade"), 0);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "ef_shutter_mode"), 1);
+    EXPECT_EQ(get_Matrix_now(), Matrix_stack);
 }
 
 // ---- the hand ----

@@ -8,9 +8,11 @@
 #include "submenu/m_alarmIn_ovl.h"
 #include "submenu/m_birthday_ovl.h"
 #include "submenu/m_haniwaPortrait_ovl.h"
+#include "submenu/m_submenu_draw.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -225,6 +227,38 @@ TEST_F(SmallInputs, TheWindowsAreDrawnOverTheirBackgrounds) {
         EXPECT_FLOAT_EQ(portrait_call.x, 204.0f);
         EXPECT_FLOAT_EQ(portrait_call.y, 65.0f);
         ovl()->haniwa_portrait_ovl->draw_proc = mHP_set_haniwaPortrait;
+        press(BUTTON_START);
+        run_until_closed(60);
+    }
+}
+
+// A window the disc filled with no end to its list is not called; the
+// window's mode before it still is.
+TEST_F(SmallInputs, AWindowWithNoEndIsNotDrawn) {
+    common_data.player_no = 0;
+    struct Case {
+        s32 kind, mode;
+        Gfx* model;
+        const char* name;
+        void (*draw)(Submenu*, Game_play*);
+        const char* before;
+    } cases[] = {{mSM_OVL_BIRTHDAY, 0, birthday_win_model, "birthday_win_model", mBR_set_dl, "birthday_under_win_mode"},
+                 {mSM_OVL_ALARMIN, 1, ain_win_jikoku_model, "ain_win_jikoku_model", mAL_set_dl, "ain_win_jikoku_mode"}};
+    const menu_dl_trace::Names names = {{birthday_under_win_mode, "birthday_under_win_mode"},
+                                        {birthday_win_model, "birthday_win_model"},
+                                        {ain_win_jikoku_mode, "ain_win_jikoku_mode"},
+                                        {ain_win_jikoku_model, "ain_win_jikoku_model"}};
+    for (const Case& c : cases) {
+        open(c.kind, c.mode);
+        Gfx kept[mSM_MODEL_GFX];
+        std::memcpy(kept, c.model, sizeof kept);
+        std::memset(c.model, 0, sizeof kept);
+        graph_setup_double_buffer(&graph_class);
+        c.draw(submenu(), play());
+        const std::vector<std::string> trace = menu_window_trace::read(graph_class, names);
+        std::memcpy(c.model, kept, sizeof kept);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string(c.name)), 0) << c.name;
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string(c.before)), 1) << c.name;
         press(BUTTON_START);
         run_until_closed(60);
     }

@@ -1,9 +1,11 @@
 """The checks of the camera shutter and the small input windows, each
 against the test disc's plain pictures (tools/e2e_disc/menu_pockets.py) at
-the window's place at rest."""
+the window's place at rest: the menu stage's shutter, time and alarm
+shots, the pockets stage's pockets, bank, repayment and birthday shots."""
+import make_e2e_disc
 from e2e_disc import menu_pockets as MP
 
-from ..pixels import SCREEN_H, SCREEN_W, colour_share, menu_units_box, near_colour, shows
+from ..pixels import SCREEN_H, SCREEN_W, colour_share, menu_units_box, near_colour, pixel_rows, shows, text_mask
 
 SOLID = 0.85  # a flat quad of one colour
 FACE = 0.6    # a window's face, which its texts and marks cross
@@ -93,3 +95,82 @@ def shutter_iris(pixels):
 
 # The menu stage's shots of the shutter and the input windows.
 MENU_SHOTS = {"shutter_iris": shutter_iris, "shutter_closed": shutter_closed, "alarm": alarm_window}
+
+
+def ring_window(corners, rgb, what, edge, least=SOLID):
+    """A check: a frame's four bars round its open middle, each on at least
+    `least` of its place."""
+    (x0, y0), (x1, y1) = corners
+    sides = {"bottom": ((x0, y0), (x1, y0 + edge)), "top": ((x0, y1 - edge), (x1, y1)),
+             "left": ((x0, y0), (x0 + edge, y1)), "right": ((x1 - edge, y0), (x1, y1))}
+
+    def check(pixels):
+        for side, box in sides.items():
+            problem = shows(pixels, box, rgb, least, "%s's %s bar" % (what, side), inset=1)
+            if problem:
+                return problem
+        return None
+    return check
+
+
+# Her pockets at rest: the page's frame, the pockets' boxes in the program's
+# tint of a pocket that can be used (their place left of her figure's view),
+# her figure in its view, and the hand's white box with its dark shadow at
+# the first pocket.
+POCKET_BOX_TINT = (100, 100, 255)
+POCKET_BOXES = (150, 240, 250, 380)      # screen pixels, end excluded
+FIGURE_VIEW = (262, 232, 346, 410)
+HAND_AREA = (150, 200, 280, 320)
+HAND_LEAST = 1500                         # white pixels of the hand's box
+SHADOW_LEAST = 150                        # its shadow's dark pixels beside it
+
+
+def pockets_page(pixels):
+    # Her figure's view crosses the frame's bottom bar.
+    problem = ring_window(MP.POCKETS_PAGE, MP.POCKETS_FRAME_COLOUR, "the pockets' page", 6, FACE)(pixels)
+    if problem:
+        return problem
+    share = screen_share(pixels, POCKET_BOXES, POCKET_BOX_TINT)
+    if share < FACE:
+        return "the pockets' boxes show their tint on %.0f%% of their place" % (100 * share)
+    share = screen_share(pixels, FIGURE_VIEW, make_e2e_disc.PLAYER_COLOUR)
+    if share < SOLID:
+        return "her figure shows on %.0f%% of its view" % (100 * share)
+    body = pixel_rows(pixels)
+    hand = text_mask(body, HAND_AREA, lambda c: min(c) >= 245)
+    if len(hand) < HAND_LEAST:
+        return "the hand shows %d white pixels, not %d" % (len(hand), HAND_LEAST)
+    shadow = text_mask(body, HAND_AREA, lambda c: max(c) <= 80)
+    if len(shadow) < SHADOW_LEAST:
+        return "the hand's shadow shows %d dark pixels, not %d" % (len(shadow), SHADOW_LEAST)
+    return None
+
+
+def bank_window(pixels):
+    """The bank's window: its frame round the face's bands, the balloon, the
+    icon and the caption's plate at the upper left."""
+    problem = ring_window(MP.BANK_WINDOW, MP.BANK_FRAME, "the bank's window", 4)(pixels)
+    if problem:
+        return problem
+    (x0, y0), (x1, y1) = MP.BANK_WINDOW
+    parts = [(((x0 + 4, y0 + 4), (x1 - 4, y1 - 4)), MP.BANK_FACE, "the bank's face", FACE),
+             (MP.BANK_ICON, (230, 170, 0), "the bank's icon", SOLID),
+             (((MP.BANK_CAPTION[0][0] + 10, MP.BANK_CAPTION[0][1]), MP.BANK_CAPTION[1]), (90, 60, 20),
+              "the bank's caption plate", SOLID)]
+    for corners, rgb, what, least in parts:
+        problem = shows(pixels, corners, rgb, least, what)
+        if problem:
+            return problem
+    return None
+
+
+def repay_window(pixels):
+    return framed_window(MP.REPAY_WINDOW, MP.REPAY_WINDOW_COLOURS, "the repayment's window")(pixels)
+
+
+def birthday_window(pixels):
+    return framed_window(MP.BIRTHDAY_WINDOW, MP.BIRTHDAY_WINDOW_COLOURS, "the birthday input's window")(pixels)
+
+
+# The pockets stage's shots.
+POCKETS_SHOTS = {"pockets": pockets_page, "bank": bank_window, "repay": repay_window, "birthday": birthday_window}
