@@ -15,6 +15,7 @@ from .menus import (TEX_NATIVE_CI4, TEX_NATIVE_I4, TEXTURE_ON, flat_quad, framed
     menu_model, plain_quad_model, ring_picture, textured_quad_model, tiled_picture)
 from .models import TEXTURE_OFF
 from .relocation import HALF, RAW
+from .shops import combine_prim_shade
 from .stores import StoreModel, skeleton_record
 
 ICON_BYTES = 512 + 32
@@ -64,12 +65,30 @@ POCKETS_FRAME_COLOUR = (40, 110, 60)
 COLLECTION_PAGE = ((-96, -76), (96, 66))
 COLLECTION_FRAME_COLOURS = {0: ((30, 70, 130), (20, 35, 70)), 2: ((120, 80, 20), (60, 40, 10))}
 POCKET_BOX = ((-14, -14), (14, 14))
+MAIL_BOX_SHADE = (160, 255, 255, 255)
+UNLIT_CLEAR = 0x00020000 | disc_models.CULL_BOTH  # lighting, culling
+SHADE_SMOOTH = 0x00200004
 TOWN_LABEL = ((-50, 62), (12, 78))
 TOWN_LABEL_COLOUR = (200, 120, 40)
 VILLAGE_LABEL = ((6, -6), (30, 10))  # after the town's name, 68 up
 VILLAGE_LABEL_COLOUR = (120, 60, 160)
 # The collection pages' patterns: (ring, face) colours of 5 bits, by page.
 SCROLL_SET_COLOURS = [((4, 12, 24), (20, 26, 31)), ((0, 0, 0), (0, 0, 0)), ((20, 14, 4), (31, 28, 18))]
+
+
+def mail_box_model():
+    """A letter's box: the program's tint times a shade that dulls its red,
+    so that the box, seen through the tag windows' shadows, never takes the
+    Wobblet's clay colour."""
+    def build(m):
+        m.command(*disc_models.PIPE_SYNC)
+        # Unlit, the vertices' own colour as the shade.
+        m.command(*disc_models.geometry(UNLIT_CLEAR, SHADE_SMOOTH))
+        m.command(*combine_prim_shade())
+        (x0, y0), (x1, y1) = POCKET_BOX
+        m.quad([(x0, y0, 0, MAIL_BOX_SHADE), (x1, y0, 0, MAIL_BOX_SHADE), (x1, y1, 0, MAIL_BOX_SHADE),
+                (x0, y1, 0, MAIL_BOX_SHADE)])
+    return menu_model(build)
 
 
 def pockets_page_objects():
@@ -86,7 +105,7 @@ def pockets_page_objects():
             ("mIV_bg_model",) + textured_quad_model(((x0 + 6, y0 + 6), (x1 - 6, y1 - 6)), cloth, (255, 255, 255),
                                                     tlut=True, palette_segment=9),
             ("mIV_item_box_model",) + plain_quad_model(POCKET_BOX),
-            ("mIV_mail_box_model",) + plain_quad_model(POCKET_BOX),
+            ("mIV_mail_box_model",) + mail_box_model(),
             ("mIV_town_label_model",) + plain_quad_model(TOWN_LABEL, TOWN_LABEL_COLOUR),
             ("mIV_village_label_model",) + plain_quad_model(VILLAGE_LABEL, VILLAGE_LABEL_COLOUR)]
 
@@ -94,12 +113,12 @@ def pockets_page_objects():
 # ---- the letter icons and the mark ----------------------------------------------------
 # A letter's icon is a square of its picture (segment 8) through its palette
 # (segment 9), as big as an item's; the six pictures the items' ring round a
-# face, each kind's ring its own colour, its second (with a present) a red
+# face, each kind's ring its own colour, its second (with a present) a magenta
 # face. The mark is the mark's picture (a ring) over it in the program's
 # blinking colours.
 LETTER_ICON = ((-12, -12), (12, 12))
 LETTER_RINGS = [(24, 24, 24), (24, 24, 24), (4, 10, 31), (4, 10, 31), (31, 20, 0), (31, 20, 0)]
-LETTER_FACES = [(31, 31, 26), (31, 12, 12)] * 3
+LETTER_FACES = [(26, 31, 31), (31, 8, 20)] * 3
 
 
 def letter_icon_objects():
@@ -129,10 +148,16 @@ def letter_icon_colours(kind):
 
 
 # ---- the hand cursor ------------------------------------------------------------------
-# A skeleton of two joints, the second a flat box in the program's colour
+# A skeleton of two joints, the second a small box in the program's colour
 # (white for the hand, half see-through black for its shadow). Joint units:
-# the program scales the hand by 0.0004 into its 64-pixel view.
-HAND_BOX = ((-1100, -1100, -300), (1100, 1100, 300))
+# the program scales the hand by 0.0004 into its 64-pixel view and turns
+# it; the box lies where, so turned, it shows just right of and below the
+# point the hand points at, near the view's upper left corner (a pocket's
+# upper right corner), as a fingertip would, and leaves the middle of the
+# pockets' icons round it in sight.
+HAND_CENTRE = (1507, -809, 809)
+HAND_HALF = 240
+HAND_BOX = tuple(tuple(c + d * HAND_HALF for c in HAND_CENTRE) for d in (-1, 1))
 
 
 def hand_objects():

@@ -115,14 +115,31 @@ def ring_window(corners, rgb, what, edge, least=SOLID):
 
 # Her pockets at rest: the page's frame, the pockets' boxes in the program's
 # tint of a pocket that can be used (their place left of her figure's view),
-# her figure in its view, and the hand's white box with its dark shadow at
-# the first pocket.
+# her figure in its view, and the hand's white box at the first pocket's
+# upper right corner with its shadow below and right of it.
 POCKET_BOX_TINT = (100, 100, 255)
 POCKET_BOXES = (150, 240, 250, 380)      # screen pixels, end excluded
 FIGURE_VIEW = (262, 232, 346, 410)
-HAND_AREA = (150, 200, 280, 320)
-HAND_LEAST = 1500                         # white pixels of the hand's box
-SHADOW_LEAST = 150                        # its shadow's dark pixels beside it
+HAND_AREA = (180, 200, 230, 246)
+HAND_LEAST = 200                          # white pixels of the hand's box
+SHADOW_LEAST = 80                         # its shadow's pixels beside it
+
+
+def hand_shadow(c):
+    """The half see-through black over the boxes' tint (red and green alike,
+    blue above them, darker than the tint) or over the page's dark face
+    (darker than the face)."""
+    over_tint = abs(c[0] - c[1]) <= 2 and c[2] > c[0] + 8 and max(c) <= 130
+    return over_tint or (max(c) <= 40 and c[2] > c[0])
+
+
+def figure_shown(pixels):
+    """Her figure in its view in the middle of the pockets' page, over the
+    pockets it stands in front of."""
+    share = screen_share(pixels, FIGURE_VIEW, make_e2e_disc.PLAYER_COLOUR)
+    if share < SOLID:
+        return "her figure shows on %.0f%% of its view" % (100 * share)
+    return None
 
 
 def pockets_page(pixels):
@@ -133,14 +150,14 @@ def pockets_page(pixels):
     share = screen_share(pixels, POCKET_BOXES, POCKET_BOX_TINT)
     if share < FACE:
         return "the pockets' boxes show their tint on %.0f%% of their place" % (100 * share)
-    share = screen_share(pixels, FIGURE_VIEW, make_e2e_disc.PLAYER_COLOUR)
-    if share < SOLID:
-        return "her figure shows on %.0f%% of its view" % (100 * share)
+    problem = figure_shown(pixels)
+    if problem:
+        return problem
     body = pixel_rows(pixels)
     hand = text_mask(body, HAND_AREA, lambda c: min(c) >= 245)
     if len(hand) < HAND_LEAST:
         return "the hand shows %d white pixels, not %d" % (len(hand), HAND_LEAST)
-    shadow = text_mask(body, HAND_AREA, lambda c: max(c) <= 80)
+    shadow = text_mask(body, HAND_AREA, hand_shadow)
     if len(shadow) < SHADOW_LEAST:
         return "the hand's shadow shows %d dark pixels, not %d" % (len(shadow), SHADOW_LEAST)
     return None
