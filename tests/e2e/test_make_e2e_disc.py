@@ -15,17 +15,30 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools")
 sys.path.insert(0, TOOLS)
 import make_e2e_disc as fixture  # noqa: E402
+from e2e_disc import relocation  # noqa: E402
+
+FAKE_STORE_SIZE = 0x400000
 
 
 def fake_symbols():
     """A symbol table that fits the fixture: each object at its own address
-    with exactly its data's size."""
+    with exactly its data's size, each store its pieces go in with room."""
     symbols = {fixture.ANCHOR: (0x1000, 4)}
     address = 0x20000
     for name, data, _ in fixture.objects():
-        symbols[name] = (address, len(data))
-        address += (len(data) + 0xFFF) & ~0xFFF
+        store, piece, _ = name.partition(relocation.STORE_PIECE)
+        if piece and store in symbols:
+            continue
+        symbols[store] = (address, FAKE_STORE_SIZE if piece else len(data))
+        address += (symbols[store][1] + 0xFFF) & ~0xFFF
     return symbols
+
+
+def destinations(objs, symbols):
+    """Where each object or store piece goes in the program: name ->
+    (address, room)."""
+    filled = {}
+    return {name: relocation._destination(name, data, symbols, filled) for name, data, _ in objs}
 
 
 def map_records(relmap):
@@ -122,8 +135,9 @@ class FixtureMap(unittest.TestCase):
         self.assertEqual(anchor, symbols[fixture.ANCHOR][0] & 0xFFFFFFFF)
         self.assertEqual(read, records)
         by_dest = {}
+        places = destinations(objs, symbols)
         for name, data, _ in objs:
-            by_dest[name] = (symbols[name][0] & 0xFFFFFFFF, len(data), data)
+            by_dest[name] = (places[name][0] & 0xFFFFFFFF, len(data), data)
         covered = {name: 0 for name in by_dest}
         for module, _, kind, flags, source, size, dest in read:
             self.assertEqual((module, flags), (0, 1))
@@ -135,7 +149,12 @@ class FixtureMap(unittest.TestCase):
             # offset, inside the data section.
             start = source - fixture.DATA_BASE
             self.assertTrue(0 <= start and start + size <= len(section))
-            self.assertEqual(section[start:start + size], data[offset:offset + size], owner[0])
+            if kind == relocation.POINTER:
+                # A pointer holds its target's address in the section.
+                target = struct.unpack_from(">I", section, start)[0]
+                self.assertTrue(fixture.DATA_BASE <= target < fixture.DATA_BASE + len(section), owner[0])
+            else:
+                self.assertEqual(section[start:start + size], data[offset:offset + size], owner[0])
             width = {1: 2, 2: 4}.get(kind, 1)
             self.assertEqual(size % width, 0, owner[0])
             covered[owner[0]] += size

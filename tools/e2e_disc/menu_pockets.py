@@ -168,7 +168,9 @@ def hand_objects():
     model.box(*HAND_BOX)
     record, fields, joint_pieces = skeleton_record("menu_hand", [(1, 0, (0, 0, 0), None),
                                                                  (0, 0, (0, 0, 0), model.name)])
-    return model.pieces() + joint_pieces + [("cKF_bs_r_hnd", record, fields)]
+    # The record's gap between its counts and its joint table is written
+    # too (as zeros), so that the whole object is the disc's.
+    return model.pieces() + joint_pieces + [("cKF_bs_r_hnd", record, fields + [(2, 6, RAW)])]
 
 
 # ---- the camera shutter ---------------------------------------------------------------
