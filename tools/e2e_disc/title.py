@@ -8,6 +8,7 @@ from .actors import (DEMO_KEY_SIZES, actor_list, control_list, demo_head, demo_k
 from .menus import design_calendar_diary_objects, hint_and_window_objects, menu_window_objects
 from .menu_letters import letter_window_objects
 from .menu_pages import card_folder_window_objects, catalog_window_objects, film_window_objects, map_window_objects
+from .menu_pockets import menu_pocket_objects
 from .people import player_anime_data
 from .rooms import room_floor_objects, room_objects
 from .screens import base_screen_objects
@@ -42,4 +43,5 @@ def objects():
     out += catalog_window_objects() + card_folder_window_objects() + film_window_objects()
     out += letter_window_objects()
     out += base_screen_objects()
+    out += menu_pocket_objects()
     return out

@@ -30,6 +30,8 @@ static Model tol_uki2_model;
 PC_DATA_OBJECT(tol_uki1_model);
 PC_DATA_OBJECT(tol_uki2_model);
 
+const Gfx* aUKI_float_model(s32 first_rod) { return first_rod ? tol_uki1_model.l : tol_uki2_model.l; }
+
 namespace {
 
 constexpr u16 kFirstRod = 0x2203;

@@ -145,3 +145,7 @@ u16 aUKI_get_fish_type(Uki_actor* uki);
 // (its first column the size class 0-7) and the fish models by item low byte.
 extern s16 gyoei_type[aUKI_FISH_KIND_NUM][4];
 extern Gfx* aGYO_displayList[aUKI_FISH_KIND_NUM];
+
+// The float's model: the first rod's, or every other rod's (the inventory's
+// player figure shows it on the rod it holds).
+const Gfx* aUKI_float_model(s32 first_rod);

@@ -1,11 +1,18 @@
 // The alarm input: two numbers that wrap, stored into the house's alarm
-// record when the window closes.
+// record when the window closes; its window from the disc's models, the
+// house's Wobblet beside it.
 #include "m_alarmIn_ovl.h"
+#include "m_haniwaPortrait_ovl.h"
+#include "m_submenu_draw.h"
 #include "m_submenu_programs.h"
 
 #include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_disc_store.h"
+#include "graphics/m_rcp.h"
 #include "message/m_font.h"
+#include "pc_data_objects.h"
 #include "message/m_txt.h"
 #include "pc_port_services.h"
 #include "player_records/m_home.h"
@@ -107,8 +114,12 @@ void mAL_alarmIn_ovl_move(Submenu* submenu) {
         case mSM_OVL_PROC_END: submenu->overlay->move_End_proc(submenu, info); break;
         default: break;
     }
-    // The house's portrait talks while the numbers are being set.
-    submenu->overlay->shared_flag = info->proc_status == mSM_OVL_PROC_PLAY ? 1 : 0;
+    if (submenu->overlay == nullptr) return;
+    // The house's portrait moves and talks while the numbers are being set.
+    const bool playing = info->proc_status == mSM_OVL_PROC_PLAY;
+    Haniwa_Portrait_Overlay* hp = submenu->overlay->haniwa_portrait_ovl;
+    if (playing && hp != nullptr) hp->move_proc(submenu);
+    submenu->overlay->shared_flag = playing ? 1 : 0;
 }
 
 namespace {
@@ -173,15 +184,34 @@ void draw_text(Game* game, const Alarm_text& t, f32 cx, f32 cy) {
 
 }  // namespace
 
-void mAL_alarmIn_ovl_draw(Submenu* submenu, Game_play* play) {
+// The window's draw mode and model, its background through the tile on
+// segment 8.
+mSM_MODEL_OBJECT(ain_win_jikoku_mode);
+mSM_MODEL_OBJECT(ain_win_jikoku_model);
+
+static void call(THA_GA* list, const Gfx* model) {
+    if (disc_list_fits(model)) mSM_draw_model_list(list, model);
+}
+
+void mAL_set_dl(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
-    info->return_draw_proc(submenu, play);
     const Alarm_Overlay* al = submenu->overlay->alarmIn_ovl;
     if (al == nullptr || play == nullptr) return;
-    submenu->overlay->set_char_matrix_proc(play->game.graph);
+    Graph* graph = play->game.graph;
+    THA_GA* list = gfx_buf_overlay(graph);
+    const f32 x = info->position[0], y = info->position[1];
+    mSM_load_plane_matrix(graph, list, x, y, 1.0f, 1.0f);
+    call(list, ain_win_jikoku_mode);
+    const f32* scroll = submenu->overlay->bg_scroll;
+    Gfx* tile = tex_scroll2(graph, static_cast<s32>(-4.0f * scroll[0]) & 255, static_cast<s32>(-4.0f * scroll[1]) & 255,
+                            32, 32);
+    gfx_buf_append(list, 0xDB060000u | (8 * 4), gfx_addr(tile));
+    call(list, ain_win_jikoku_model);
+    Haniwa_Portrait_Overlay* hp = submenu->overlay->haniwa_portrait_ovl;
+    if (hp != nullptr) hp->draw_proc(submenu, info, list, graph, x + 200.0f, 63.0f - y);
+    submenu->overlay->set_char_matrix_proc(graph);
     Game* game = &play->game;
     const bool clock = info->param1 == 1;
-    const f32 x = info->position[0], y = info->position[1];
     const f32 cx = 160.0f + x, cy = 120.0f - y;
     if (clock) {
         for (const Alarm_text& t : kClockTexts) draw_text(game, t, cx, cy);
@@ -210,6 +240,11 @@ void mAL_alarmIn_ovl_draw(Submenu* submenu, Game_play* play) {
     const bool on_end = al->field_cursor == 2;
     mFont_SetLineStrings(game, str_end, 3, on_end ? 255 : 60, on_end ? 0 : 90, on_end ? 0 : 255, cx + 40.0f,
                          cy + 30.0f, 0.785f, 0.875f, 255, 0, 0, 0);
+}
+
+void mAL_alarmIn_ovl_draw(Submenu* submenu, Game_play* play) {
+    info_of(submenu)->return_draw_proc(submenu, play);
+    mAL_set_dl(submenu, play);
 }
 
 void mAL_alarmIn_ovl_set_proc(Submenu* submenu) {

@@ -1,5 +1,6 @@
 // The alarm input (menu kind 31): the house alarm as a clock time or as a
-// timer, written into the current player's house on closing.
+// timer, written into the current player's house on closing; its window
+// drawn from the disc's models beside the house's Wobblet.
 #pragma once
 #include "m_submenu.h"
 
@@ -17,3 +18,5 @@ void mAL_step(Alarm_Overlay* al, s32 mode, s32 field, s32 dir);
 void mAL_alarmIn_ovl_init(Submenu* submenu);
 void mAL_alarmIn_ovl_move(Submenu* submenu);
 void mAL_alarmIn_ovl_draw(Submenu* submenu, Game_play* play);
+// The window, the Wobblet and the texts over the menu beneath.
+void mAL_set_dl(Submenu* submenu, Game_play* play);

@@ -1,11 +1,16 @@
 // The bank window: deposits and withdrawals digit by digit within the limits
 // of the wallet, the pockets and the balance; the commit lays the carried
-// money out again as sacks and wallet bells.
+// money out again as sacks and wallet bells; its window, icon and labels
+// from the disc's models.
 #include "m_bank_ovl.h"
+#include "m_submenu_draw.h"
 #include "m_submenu_programs.h"
 
 #include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_disc_store.h"
+#include "graphics/m_rcp.h"
 #include "message/m_font.h"
 #include "message/m_txt.h"
 #include "pc_main.h"
@@ -198,14 +203,73 @@ static void number(Game* game, s32 value, f32 right, f32 y, const u8* c) {
                          0.875f, 0.875f, 255, 0, 0, 0);
 }
 
-void mBN_bank_ovl_draw(Submenu* submenu, Game_play* play) {
+// The window's draw mode, its ten panel pieces and frame (the background
+// through the tile on segment 8), the balloon, the icon, the caption and
+// the two labels the carry dims.
+mSM_MODEL_OBJECT(bank_model_before);
+mSM_MODEL_OBJECT(tyo_win_w1T_model);
+mSM_MODEL_OBJECT(tyo_win_w2T_model);
+mSM_MODEL_OBJECT(tyo_win_w3T_model);
+mSM_MODEL_OBJECT(tyo_win_w4T_model);
+mSM_MODEL_OBJECT(tyo_win_w5T_model);
+mSM_MODEL_OBJECT(tyo_win_w6T_model);
+mSM_MODEL_OBJECT(tyo_win_w7T_model);
+mSM_MODEL_OBJECT(tyo_win_w8T_model);
+mSM_MODEL_OBJECT(tyo_win_w9T_model);
+mSM_MODEL_OBJECT(tyo_win_w10T_model);
+mSM_MODEL_OBJECT(tyo_win_wakuT_model);
+mSM_MODEL_OBJECT(tyo_win_fukiT_model);
+mSM_MODEL_OBJECT(tyo_win_iconT_model);
+mSM_MODEL_OBJECT(tyo_win_moji1_model);
+mSM_MODEL_OBJECT(tyo_win_moji2T_model);
+mSM_MODEL_OBJECT(tyo_win_moji3T_model);
+
+namespace {
+const Gfx* const kPanel[11] = {tyo_win_w1T_model, tyo_win_w2T_model, tyo_win_w3T_model, tyo_win_w4T_model,
+                               tyo_win_w5T_model, tyo_win_w6T_model, tyo_win_w7T_model, tyo_win_w8T_model,
+                               tyo_win_w9T_model, tyo_win_w10T_model, tyo_win_wakuT_model};
+
+void call(THA_GA* list, const Gfx* model) {
+    if (disc_list_fits(model)) mSM_draw_model_list(list, model);
+}
+
+u32 rgba(u32 r, u32 g, u32 b) { return r << 24 | g << 16 | b << 8 | 255u; }
+
+void label(THA_GA* list, const Gfx* model, bool dimmed, u32 prim, u32 env, u32 dim_prim, u32 dim_env) {
+    gfx_buf_append(list, 0xFA000000u, dimmed ? dim_prim : prim);
+    gfx_buf_append(list, 0xFB000000u, dimmed ? dim_env : env);
+    call(list, model);
+}
+}  // namespace
+
+static void mBN_set_frame_dl(Submenu* submenu, Graph* graph, const Bank_Overlay* bn, f32 x, f32 y) {
+    THA_GA* list = gfx_buf_overlay(graph);
+    mSM_load_plane_matrix(graph, list, x, y, 1.0f, 1.0f);
+    call(list, bank_model_before);
+    const f32* scroll = submenu->overlay->bg_scroll;
+    Gfx* tile = tex_scroll2(graph, static_cast<s32>(-4.0f * scroll[0]) & 255, static_cast<s32>(-4.0f * scroll[1]) & 255,
+                            32, 32);
+    gfx_buf_append(list, 0xDB060000u | (8 * 4), gfx_addr(tile));
+    for (const Gfx* part : kPanel) call(list, part);
+    call(list, tyo_win_fukiT_model);
+    call(list, tyo_win_iconT_model);
+    call(list, tyo_win_moji1_model);
+    // The way the bells go is lit: in while the carry has grown, out while
+    // it has shrunk.
+    label(list, tyo_win_moji2T_model, bn->carry > bn->start_carry, rgba(165, 50, 50), rgba(255, 255, 255),
+          rgba(100, 80, 80), rgba(165, 155, 155));
+    label(list, tyo_win_moji3T_model, bn->carry < bn->start_carry, rgba(20, 205, 20), rgba(255, 255, 255),
+          rgba(70, 95, 70), rgba(155, 165, 155));
+}
+
+void mBN_set_dl(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
-    info->return_draw_proc(submenu, play);
     const Bank_Overlay* bn = submenu->overlay->bank_ovl;
     if (bn == nullptr || play == nullptr) return;
+    const f32 x = info->position[0], y = info->position[1];
+    mBN_set_frame_dl(submenu, play->game.graph, bn, x, y);
     submenu->overlay->set_char_matrix_proc(play->game.graph);
     Game* game = &play->game;
-    const f32 x = info->position[0], y = info->position[1];
     static const u8 bank_bell_col[3] = {170, 60, 145}, now_bell_col[3] = {115, 50, 215};
     static const u8 select_col[3] = {195, 20, 20}, normal_col[3] = {0, 50, 255};
     mFont_SetLineStrings(game, kingaku_str, 9, 255, 255, 255, x + 134.0f, 66.0f - y, 0.9375f, 0.9375f, 255, 0, 0, 0);
@@ -220,6 +284,11 @@ void mBN_bank_ovl_draw(Submenu* submenu, Game_play* play) {
     }
     const u8* c = bn->digit_cursor == 6 ? select_col : normal_col;
     mFont_SetLineStrings(game, end_str, 3, c[0], c[1], c[2], x + 221.5f, 139.0f - y, 0.875f, 0.875f, 255, 0, 0, 0);
+}
+
+void mBN_bank_ovl_draw(Submenu* submenu, Game_play* play) {
+    info_of(submenu)->return_draw_proc(submenu, play);
+    mBN_set_dl(submenu, play);
 }
 
 void mBN_bank_ovl_set_proc(Submenu* submenu) {

@@ -1,5 +1,6 @@
 // The bank (menu kind 22): bells move between the money carried (wallet and
-// money sacks) and the player's bank balance, written on confirming.
+// money sacks) and the player's bank balance, written on confirming; its
+// window drawn from the disc's models.
 #pragma once
 #include "m_submenu.h"
 
@@ -26,3 +27,5 @@ bool mBN_lay_out_carry(Private_info* priv, s32 carry);
 void mBN_bank_ovl_init(Submenu* submenu);
 void mBN_bank_ovl_move(Submenu* submenu);
 void mBN_bank_ovl_draw(Submenu* submenu, Game_play* play);
+// The window, its labels and texts over the menu beneath.
+void mBN_set_dl(Submenu* submenu, Game_play* play);

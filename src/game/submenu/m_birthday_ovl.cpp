@@ -1,11 +1,17 @@
 // The birthday input: month and day stepped within the calendar of a leap
-// year, so that 29 February can be chosen, written when the window closes.
+// year, so that 29 February can be chosen, written when the window closes;
+// its window from the disc's models.
 #include "m_birthday_ovl.h"
+#include "m_submenu_draw.h"
 #include "m_submenu_programs.h"
 
 #include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_disc_store.h"
+#include "graphics/m_rcp.h"
 #include "message/m_font.h"
+#include "pc_data_objects.h"
 #include "message/m_txt.h"
 #include "player_records/m_private.h"
 #include "services/lb_rtc.h"
@@ -106,14 +112,30 @@ void mBR_birthday_ovl_move(Submenu* submenu) {
 static const u8 chr_table[10] = {2, 30, 126, 15, 26, 194, 1, 126, 18, 23};
 static const u8 close_table[3] = {4, 193, 124};
 
-void mBR_birthday_ovl_draw(Submenu* submenu, Game_play* play) {
+// The window's lower model (its draw mode) and the window, its background
+// through the tile on segment 8.
+mSM_MODEL_OBJECT(birthday_under_win_mode);
+mSM_MODEL_OBJECT(birthday_win_model);
+
+static void call(THA_GA* list, const Gfx* model) {
+    if (disc_list_fits(model)) mSM_draw_model_list(list, model);
+}
+
+void mBR_set_dl(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
-    info->return_draw_proc(submenu, play);
     const Birthday_Overlay* br = submenu->overlay->birthday_ovl;
     if (br == nullptr || play == nullptr) return;
-    submenu->overlay->set_char_matrix_proc(play->game.graph);
-    Game* game = &play->game;
+    Graph* graph = play->game.graph;
+    THA_GA* list = gfx_buf_overlay(graph);
     const f32 x = info->position[0], y = info->position[1];
+    mSM_load_plane_matrix(graph, list, x, y, 1.0f, 1.0f);
+    call(list, birthday_under_win_mode);
+    const f32* scroll = submenu->overlay->bg_scroll;
+    Gfx* tile = tex_scroll2(graph, static_cast<s32>(-4.0f * scroll[0]), static_cast<s32>(-4.0f * scroll[1]), 32, 32);
+    gfx_buf_append(list, 0xDB060000u | (8 * 4), gfx_addr(tile));
+    call(list, birthday_win_model);
+    submenu->overlay->set_char_matrix_proc(graph);
+    Game* game = &play->game;
     static const u8 color_type[2][3] = {{70, 145, 225}, {195, 0, 0}};
     mFont_SetLineStrings(game, chr_table, 10, 255, 255, 255, x + 124.0f, 85.0f - y, 0.875f, 0.875f, 255, 0, 0, 0);
     const u16 values[2] = {br->month, br->day};
@@ -127,6 +149,11 @@ void mBR_birthday_ovl_draw(Submenu* submenu, Game_play* play) {
     const u8* c = color_type[br->selection == 2];
     mFont_SetLineStrings(game, close_table, 3, c[0], c[1], c[2], x + 179.5f, 135.0f - y, 0.875f, 0.875f, 255, 0, 0,
                          0);
+}
+
+void mBR_birthday_ovl_draw(Submenu* submenu, Game_play* play) {
+    info_of(submenu)->return_draw_proc(submenu, play);
+    mBR_set_dl(submenu, play);
 }
 
 void mBR_birthday_ovl_set_proc(Submenu* submenu) {

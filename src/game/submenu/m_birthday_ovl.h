@@ -1,5 +1,5 @@
 // The birthday input (menu kind 9): a month and a day that become the
-// current player's birthday.
+// current player's birthday; its window drawn from the disc's models.
 #pragma once
 #include "m_submenu.h"
 
@@ -15,3 +15,5 @@ void mBR_step(Birthday_Overlay* br, s32 sel, s32 dir);
 void mBR_birthday_ovl_init(Submenu* submenu);
 void mBR_birthday_ovl_move(Submenu* submenu);
 void mBR_birthday_ovl_draw(Submenu* submenu, Game_play* play);
+// The window and its texts over the menu beneath.
+void mBR_set_dl(Submenu* submenu, Game_play* play);

@@ -1,15 +1,21 @@
-// The hand cursor: movement and animation, and the drops that put what it
-// holds into a slot.
+// The hand cursor: movement and animation, the drops that put what it
+// holds into a slot, and its drawing: the hand model and its shadow in
+// their small views, what it holds between them.
 #include "m_hand_ovl.h"
 #include "services/m_lib.h"
 #include "m_inventory_ovl.h"
+#include "m_menu_skeleton.h"
+#include "m_submenu_draw.h"
 #include "m_submenu_items.h"
 #include "m_tag_ovl.h"
 #include "submenu_neighbours.h"
 
 #include "frame/graph.h"
 #include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_disc_store.h"
+#include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "pc_data_objects.h"
 #include "player/m_player_lib.h"
@@ -705,15 +711,78 @@ void mHD_hand_ovl_move(Submenu* submenu) {
 }
 
 // ---- drawing ----
+// The modes the held thing is drawn in, its shadow's and its own (the tag
+// windows' flying letters share them).
+extern Gfx inv_item_shadow_mode[];
+extern Gfx inv_item_mode[];
+
+namespace {
+constexpr s16 kHandTurnX = static_cast<s16>(0xA000);
+constexpr s16 kHandTurnZ = 0x3200;
+// The render presets: textured, lit and fogged for the hand; the primitive
+// colour alone, see-through, unlit for its shadow.
+constexpr s32 kHandPreset = 2;
+constexpr s32 kShadowPreset = 7;
+
+void call_mode(THA_GA* list, const Gfx* mode) {
+    if (disc_list_fits(mode)) mSM_draw_model_list(list, mode);
+}
+
+// The hand model, or its flattened shadow, in the view already set: one
+// matrix per drawn joint from the frame's matrices, or nothing when they
+// have run out.
+void mHD_hand_shape_draw(Hand_Overlay* hand, Graph* graph, THA_GA* list, bool shadow) {
+    const cKF_SkeletonInfo_R& kf = hand->keyframe;
+    if (!hand_has_data() || kf.skeleton == nullptr || kf.joint_work == nullptr) return;
+    const s32 count = kf.skeleton->num_dl_joints;
+    if (count <= 0) return;
+    TarnMtx* matrices = static_cast<TarnMtx*>(
+        THA_allocAlign(&graph->polygon_opaque_thaga.tha, sizeof(TarnMtx) * static_cast<u64>(count), -16));
+    if (matrices == nullptr) return;
+    Matrix_push();
+    Matrix_translate(0.0f, 0.0f, shadow ? 76.4f : 77.0f, 0);
+    if (shadow) {
+        Matrix_scale(0.042f, 0.042f, 0.0f, 1);
+    } else {
+        Matrix_scale(0.04f, 0.04f, 0.04f, 1);
+    }
+    Matrix_scale(0.01f, 0.01f, 0.01f, 1);
+    Matrix_rotateXYZ(kHandTurnX, 0, kHandTurnZ, 1);
+    gfx_buf_append(list, 0xE7000000u, 0);
+    gfx_buf_append(list, 0xDE000000u,
+                   gfx_addr(&z_gsCPModeSet_Data[(shadow ? kShadowPreset : kHandPreset) * RCP_PRESET_RECORDS]));
+    gfx_buf_append(list, 0xFA000000u, shadow ? 0x00000080u : 0xFFFFFFFFu);
+    s32 joint = 0;
+    TarnMtx* cursor = matrices;
+    mSM_menu_skeleton_joint(list, kf, &joint, &cursor, matrices + count);
+    Matrix_pull();
+}
+
+// The hand's 64 x 64 view with its top-left corner 16 pixels left of and
+// above the point (hx, hy), the hand or its shadow in it, the menu view
+// after.
+void hand_in_view(Submenu* submenu, Hand_Overlay* hand, Graph* graph, f32 hx, f32 hy, bool shadow) {
+    Submenu_Overlay* ovl = submenu->overlay;
+    THA_GA* list = gfx_buf_overlay(graph);
+    Matrix_push();
+    ovl->change_view_proc(graph, 0, 64, 64, 80.0f, 0.0f, 4.0f * (hx + 144.0f), 4.0f * (104.0f - hy));
+    mHD_hand_shape_draw(hand, graph, list, shadow);
+    ovl->setup_view_proc(submenu, graph, 0);
+    Matrix_pull();
+}
+}  // namespace
+
 void mHD_hand_ovl_draw(Submenu* submenu, Game_play* play) {
     Hand_Overlay* hand = hand_of(submenu);
     if (hand == nullptr || hand->shown == 0 || play == nullptr) return;
     Graph* graph = play->game.graph;
     Submenu_Overlay* ovl = submenu->overlay;
+    THA_GA* list = gfx_buf_overlay(graph);
     const f32 a = 0xA000 * (3.14159265f / 32768.0f);
     const f32 b = 0x3200 * (3.14159265f / 32768.0f);
     f32 hx = hand->pos[0] + hand->ofs[0] * std::cos(b) - std::cos(a) * std::sin(b) * hand->ofs[1] + 4.0f;
     f32 hy = hand->pos[1] + hand->ofs[0] * std::sin(b) + std::cos(a) * std::cos(b) * hand->ofs[1] - 4.0f;
+    hand_in_view(submenu, hand, graph, hx, hy, true);
     hx -= 2.5f;
     hy += 2.5f;
     f32 ix = hx - 7.0f * std::cos(a) * std::sin(b) - 6.9f * std::cos(b);
@@ -736,13 +805,18 @@ void mHD_hand_ovl_draw(Submenu* submenu, Game_play* play) {
                             !mSM_item_is_figure_tool(item) && !mSM_item_is_design_image(item);
     if (drawn_item) {
         const s32 mark = (hand->item_cond & 1) ? 1 : ((hand->item_cond & 4) ? 2 : 0);
-        ovl->draw_item_proc(graph, item, mark, 1, 0, 0, ix + 4.0f, iy - 4.0f, 1.0f, 0);
-        ovl->draw_item_proc(graph, item, mark, 1, 0, 0, ix, iy, 1.0f, 0);
+        call_mode(list, inv_item_shadow_mode);
+        ovl->draw_item_proc(graph, item, mark, 1, 0, 1, ix + 4.0f, iy - 4.0f, 1.0f, 0);
+        call_mode(list, inv_item_mode);
+        ovl->draw_item_proc(graph, item, mark, 1, 0, 1, ix, iy, 1.0f, 0);
     } else if (hand->mail.type != 255) {
-        ovl->draw_mail_proc(graph, &hand->mail, 1, 0, 0, ix + 4.0f, iy - 4.0f, 1.0f);
-        ovl->draw_mail_proc(graph, &hand->mail, 1, 0, 0, ix, iy, 1.0f);
+        call_mode(list, inv_item_shadow_mode);
+        ovl->draw_mail_proc(graph, &hand->mail, 1, 1, 0, ix + 4.0f, iy - 4.0f, 1.0f);
+        call_mode(list, inv_item_mode);
+        ovl->draw_mail_proc(graph, &hand->mail, 1, 1, 0, ix, iy, 1.0f);
     } else if (mSM_item_is_design_image(item)) {
         mSM_draw_original(submenu, graph, item, 0, ix + 4.0f, iy - 4.0f, 1.0f);
         mSM_draw_original(submenu, graph, item, 0, ix, iy, 1.0f);
     }
+    hand_in_view(submenu, hand, graph, hx, hy, false);
 }

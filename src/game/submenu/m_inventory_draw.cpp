@@ -1,14 +1,20 @@
-// The inventory's pages: pocket items with their slot animations, letters,
-// the town and player names, the wallet, the collection pages and where the
-// player figure's window lies.
+// The inventory's pages: their frames over the drifting background, the
+// pockets' and letters' boxes and the town labels, pocket items with their
+// slot animations, letters, the town and player names, the wallet, the
+// collection pages and the player figure's window.
 #include "m_inventory_ovl.h"
+#include "m_submenu_draw.h"
 #include "m_submenu_items.h"
 #include "m_tag_ovl.h"
 
 #include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_disc_store.h"
+#include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "message/m_font.h"
+#include "pc_data_objects.h"
 #include "player_records/m_private.h"
 #include "player_records/m_private_types.h"
 
@@ -49,6 +55,96 @@ s32 mIV_up_page_draw_check(const Inventory_Overlay* inv, s32 index, s32 mode) {
 bool mIV_player_window_visible(f32 page_x) {
     const s32 x = (s32)page_x + 24;
     return x >= -128 && x <= 319;
+}
+
+// ---- frames ----
+#define END_LIST {static_cast<u64>(0xDF000000u), 0}
+// By page value (0 fish, 1 the pockets, 2 insects): the plain frame of a
+// page that shows no contents, and the frame over its background; the
+// fixed background patterns of the collection pages (the pockets show the
+// player's cloth); the background (its tile on segment 8, palette on 9,
+// texture on 11), the pockets' and letters' boxes (in the primitive
+// colour) and the town and village labels.
+alignas(16) Gfx mIV_part_frame[3][mSM_MODEL_GFX] = {{END_LIST}, {END_LIST}, {END_LIST}};
+PC_DATA_OBJECT(mIV_part_frame);
+alignas(16) Gfx mIV_base_frame[3][mSM_MODEL_GFX] = {{END_LIST}, {END_LIST}, {END_LIST}};
+PC_DATA_OBJECT(mIV_base_frame);
+alignas(32) mSM_icon_tex mIV_scroll_set[3];
+PC_DATA_OBJECT(mIV_scroll_set);
+mSM_MODEL_OBJECT(mIV_bg_model);
+mSM_MODEL_OBJECT(mIV_item_box_model);
+mSM_MODEL_OBJECT(mIV_mail_box_model);
+mSM_MODEL_OBJECT(mIV_town_label_model);
+mSM_MODEL_OBJECT(mIV_village_label_model);
+
+namespace {
+constexpr u32 G_PRIMCOLOR = 0xFA000000u;
+constexpr u32 G_SEGMENT = 0xDB060000u;
+
+void call(THA_GA* list, const Gfx* model) {
+    if (disc_list_fits(model)) mSM_draw_model_list(list, model);
+}
+
+u32 rgba(u32 r, u32 g, u32 b) { return r << 24 | g << 16 | b << 8 | 255u; }
+
+// Letters of a name before its trailing spaces.
+s32 name_length(const u8* name, s32 size) {
+    s32 length = size;
+    while (length > 0 && name[length - 1] == ' ') length--;
+    return length;
+}
+}  // namespace
+
+void mIV_set_base_frame_dl(Submenu* submenu, Game_play* play, Graph* graph, s32 page, s32 contents, f32 x, f32 y) {
+    if (page < 0 || page > 2 || graph == nullptr) return;
+    THA_GA* list = gfx_buf_overlay(graph);
+    mSM_load_plane_matrix(graph, list, x, y, 1.0f, 1.0f);
+    if (!contents) {
+        call(list, mIV_part_frame[page]);
+        return;
+    }
+    const void* texture = page == 1 ? mSM_Get_ground_tex_p(play) : mIV_scroll_set[page].tex;
+    const void* palette = page == 1 ? mSM_Get_ground_pallet_p(play) : mIV_scroll_set[page].pal;
+    if (texture != nullptr && palette != nullptr && disc_list_fits(mIV_bg_model)) {
+        // The background repeats its tile, drifting against the menus' scroll.
+        const f32* scroll = submenu->overlay->bg_scroll;
+        Gfx* tile =
+            tex_scroll2(graph, static_cast<s32>(-4.0f * scroll[0]), static_cast<s32>(-4.0f * scroll[1]), 32, 32);
+        gfx_buf_append(list, G_SEGMENT | (8 * 4), gfx_addr(tile));
+        gfx_buf_append(list, G_SEGMENT | (9 * 4), gfx_addr(palette));
+        gfx_buf_append(list, G_SEGMENT | (11 * 4), gfx_addr(texture));
+        mSM_draw_model_list(list, mIV_bg_model);
+    }
+    call(list, mIV_base_frame[page]);
+}
+
+void mIV_set_normal_frame_dl(Submenu* submenu, Game_play* play, Graph* graph, const Inventory_Overlay* inv,
+                             const Menu_info* info, f32 x, f32 y) {
+    mIV_set_base_frame_dl(submenu, play, graph, 1, 1, x, y);
+    THA_GA* list = gfx_buf_overlay(graph);
+    for (s32 i = 0; i < mPr_POCKETS_NUM; i++) {
+        f32 pos[2];
+        mTG_set_hand_pos(submenu, pos, mTG_TABLE_ITEM, i);
+        mSM_load_plane_matrix(graph, list, pos[0] + x, pos[1] + y, 1.0f, 1.0f);
+        const bool open = (inv->item_mask >> i) & 1;
+        gfx_buf_append(list, G_PRIMCOLOR, open ? rgba(100, 100, 255) : rgba(120, 140, 255));
+        call(list, mIV_item_box_model);
+    }
+    for (s32 i = 0; i < MAIL_BOX_NUM; i++) {
+        f32 pos[2];
+        mTG_set_hand_pos(submenu, pos, mTG_TABLE_MAIL, i);
+        // In the letter-folder mode the letters sit 155 right, as they do.
+        const f32 mx = pos[0] + x + (info->param1 == 14 ? 155.0f : 0.0f);
+        mSM_load_plane_matrix(graph, list, mx, pos[1] + y, 1.0f, 1.0f);
+        const bool open = (inv->mail_mask >> i) & 1;
+        gfx_buf_append(list, G_PRIMCOLOR, open ? rgba(255, 60, 60) : rgba(255, 90, 90));
+        call(list, mIV_mail_box_model);
+    }
+    mSM_load_plane_matrix(graph, list, x, y, 1.0f, 1.0f);
+    call(list, mIV_town_label_model);
+    const f32 town = static_cast<f32>(name_length(Save_Get(land_name), 6));
+    mSM_load_plane_matrix(graph, list, x + town * 12.0f * 0.75f - 34.0f, y + 68.0f, 1.0f, 1.0f);
+    call(list, mIV_village_label_model);
 }
 
 static f32 page_y(const Inventory_Overlay* inv, const Menu_info* info, u8 page) {
@@ -129,22 +225,19 @@ static void mIV_set_money(Game_play* play, const Inventory_Overlay* inv, f32 x, 
 static void mIV_set_normal_dl(Submenu* submenu, Game_play* play, const Inventory_Overlay* inv, const Menu_info* info,
                               s32 index, f32 x, f32 y) {
     Graph* graph = play->game.graph;
+    mIV_set_normal_frame_dl(submenu, play, graph, inv, info, x, y);
     if (!mIV_up_page_draw_check(inv, index, info->param1)) return;
     mIV_set_item(submenu, graph, inv, x, y);
     mIV_set_mail(submenu, graph, inv, info, x, y);
-    if (mIV_player_window_visible(x)) {
-        Matrix_push();
-        mSM_change_view(graph, 2304, 256, 256, 330.0f, 25.0f, 4.0f * ((s32)x + 24), 4.0f * (21 - (s32)y));
-        mSM_setup_view(submenu, graph, 0);
-        Matrix_pull();
-    }
+    Matrix_push();
+    mIV_set_player(submenu, graph, play, x, y);
+    Matrix_pull();
     submenu->overlay->set_char_matrix_proc(graph);
     const Private_info* priv = common_data.now_private;
     if (priv != nullptr) {
         mFont_SetLineStrings(&play->game, Save_Get(land_name), 6, 255, 255, 255, x + 114.0f, 46.0f - y,
                              0.75f, 0.75f, 255, 0, 0, 0);
-        s32 length = 6;
-        while (length > 0 && priv->personal_id.player_name[length - 1] == ' ') length--;
+        const s32 length = name_length(priv->personal_id.player_name, 6);
         const f32 shift = (6 - length) * 12 * 0.5f;
         mFont_SetLineStrings(&play->game, priv->personal_id.player_name, 6, 255, 255, 255, x + 122.0f + shift, 60.0f - y,
                              1.0f, 1.0f, 255, 0, 0, 0);
@@ -154,7 +247,9 @@ static void mIV_set_normal_dl(Submenu* submenu, Game_play* play, const Inventory
 
 static void mIV_set_collect_dl(Submenu* submenu, Game_play* play, const Inventory_Overlay* inv, const Menu_info* info,
                                s32 index, f32 x, f32 y) {
-    if (!mIV_up_page_draw_check(inv, index, info->param1)) return;
+    const s32 contents = mIV_up_page_draw_check(inv, index, info->param1);
+    mIV_set_base_frame_dl(submenu, play, play->game.graph, inv->page[index], contents, x, y);
+    if (!contents) return;
     for (s32 i = 0; i < 48; i++) {
         const u16 item = mIV_set_collect_itemNo(i, inv->page[index]);
         if (item == 0) continue;

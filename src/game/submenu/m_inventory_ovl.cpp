@@ -75,7 +75,52 @@ static const s8 mIV_to_mPlib[51] = {
 s32 mIV_ChangeIndex_mIV_to_mPlib(s32 kind) { return kind >= 0 && kind < 51 ? mIV_to_mPlib[kind] : -1; }
 
 static const s16 player_main_animation_index_table[4] = {1, 72, 73, 109};
-static const s16 NO_ITEM = 51;
+static const s16 NO_ITEM = mIV_NO_ITEM;
+
+s32 mIV_Get_pl_main_anime_index(s32 main) {
+    return player_main_animation_index_table[main >= 0 && main < 4 ? main : 0];
+}
+
+s32 mIV_Get_player_item_shape_index(s32 kind) {
+    const s32 shape = mPlib_Get_BasicItemShapeIndex_fromItemKind(mIV_ChangeIndex_mIV_to_mPlib(kind));
+    return shape >= 0 && shape <= 60 ? shape : 61;
+}
+
+// The held item's own skeleton and animation, for the kinds that have one
+// (the nets, rods, balloons and windmills); null otherwise.
+static cKF_Skeleton_R* item_skeleton(s32 kind) {
+    const s32 shape = mIV_Get_player_item_shape_index(kind);
+    if (shape > 60 || mPlib_Get_Item_DataPointerType(shape) != 1) return nullptr;
+    return static_cast<cKF_Skeleton_R*>(mPlib_Get_Item_DataPointer(shape));
+}
+
+static cKF_Animation_R* item_animation(s32 kind) {
+    s32 anime = mPlib_Get_BasicItemAnimeIndex_fromItemKind(mIV_ChangeIndex_mIV_to_mPlib(kind));
+    if (anime == 32) anime = 31;
+    if (anime < 0 || mPlib_Get_Item_DataPointerType(anime) < 2) return nullptr;
+    return static_cast<cKF_Animation_R*>(mPlib_Get_Item_DataPointer(anime));
+}
+
+// Builds the item skeleton of the held kind and starts its animation, the
+// windmills turning fast; none for a kind without one.
+static void load_item_skeleton(Inventory_Overlay* inv, s32 kind) {
+    cKF_SkeletonInfo_R* kf = &inv->item_skel.keyframe;
+    cKF_Skeleton_R* skeleton = item_skeleton(kind);
+    if (skeleton == nullptr || skeleton->num_joints > mIV_PLAYER_JOINTS) {
+        kf->skeleton = nullptr;
+        return;
+    }
+    cKF_Animation_R* anime = item_animation(kind);
+    cKF_SkeletonInfo_R_ct(kf, skeleton, anime, &inv->item_skel.joint_work[0].x, &inv->item_skel.morph_work[0].x);
+    const f32 frames = anime != nullptr && anime->frames != 0 ? static_cast<f32>(anime->frames) : 1.0f;
+    const f32 speed = kind >= 17 && kind <= 24 ? 7.5f : 0.5f;
+    cKF_SkeletonInfo_R_init(kf, skeleton, anime, 1.0f, frames, 1.0f, speed, 0.0f, cKF_FRAMECONTROL_REPEAT, nullptr);
+    if (anime != nullptr && anime->frames != 0) {
+        cKF_SkeletonInfo_R_play(kf);
+    } else {
+        cKF_FrameControl_play(&kf->frame_ctrl);
+    }
+}
 
 static bool skeleton_has_data(const cKF_SkeletonInfo_R* info) {
     return info->skeleton != nullptr && info->skeleton->num_joints != 0 && info->skeleton->joint_table != nullptr &&
@@ -125,6 +170,9 @@ void mIV_pl_load_player_anime(Submenu* submenu, f32 morph) {
         const Private_info* priv = common_data.now_private;
         const s32 number = priv != nullptr && priv->equip >= 8708 && priv->equip <= 8747 ? priv->equip - 8708 : 0;
         ovl->pl_umbrella[ovl->pl_part_index] = (s16)number;
+        inv->item_skel.keyframe.skeleton = nullptr;
+    } else {
+        load_item_skeleton(inv, ovl->pl_item_kind);
     }
 }
 
@@ -191,8 +239,10 @@ void mIV_pl_shape_move(Submenu* submenu) {
     Submenu_Overlay* ovl = submenu->overlay;
     Inventory_Overlay* inv = inv_of(submenu);
     cKF_FrameControl* fc = &inv->pl_skel[0].keyframe.frame_ctrl;
-    const s32 ended = play_skeleton(&inv->pl_skel[0].keyframe) == 1;
-    play_skeleton(&inv->pl_skel[1].keyframe);
+    // The body and its held-item posture, part by part.
+    const s32 ended = cKF_SkeletonInfo_R_combine_play(&inv->pl_skel[0].keyframe, &inv->pl_skel[1].keyframe,
+                                                      reinterpret_cast<const s8*>(ovl->pl_part_table)) == 1;
+    play_skeleton(&inv->item_skel.keyframe);
     if (ovl->pl_change_wait > 0) ovl->pl_change_wait--;
     mIV_pl_eff_move(submenu, (s32)fc->current, fc->end);
     switch (ovl->pl_main_anime) {

@@ -1,11 +1,17 @@
 // The loan repayment window: six digits edited one at a time up to the
-// smaller of the loan and the money at hand, and the payment itself.
+// smaller of the loan and the money at hand, and the payment itself; its
+// window from the disc's models.
 #include "m_repay_ovl.h"
+#include "m_submenu_draw.h"
 #include "m_submenu_programs.h"
 
 #include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_disc_store.h"
+#include "graphics/m_rcp.h"
 #include "message/m_font.h"
+#include "pc_data_objects.h"
 #include "message/m_txt.h"
 #include "player/m_player_lib.h"
 #include "player_records/m_pockets.h"
@@ -149,14 +155,33 @@ void mRP_repay_ovl_move(Submenu* submenu) {
 static const u8 kingaku_str[9] = {0x06, 0xC3, 0xE7, 0x07, 0xC2, 0x01, 0x7E, 0x12, 0x17};
 static const u8 kettei_str[3] = {0x04, 0xC1, 0x7C};
 
-void mRP_repay_ovl_draw(Submenu* submenu, Game_play* play) {
+// The window's draw mode and model, its background through the tile on
+// segment 8.
+mSM_MODEL_OBJECT(fkm_win_mode);
+mSM_MODEL_OBJECT(fkm_win_model);
+
+static void call(THA_GA* list, const Gfx* model) {
+    if (disc_list_fits(model)) mSM_draw_model_list(list, model);
+}
+
+static void mRP_set_frame_dl(Submenu* submenu, Graph* graph, f32 x, f32 y) {
+    THA_GA* list = gfx_buf_overlay(graph);
+    mSM_load_plane_matrix(graph, list, x, y, 1.0f, 1.0f);
+    call(list, fkm_win_mode);
+    const f32* scroll = submenu->overlay->bg_scroll;
+    Gfx* tile = tex_scroll2(graph, static_cast<s32>(-4.0f * scroll[0]), static_cast<s32>(-4.0f * scroll[1]), 32, 32);
+    gfx_buf_append(list, 0xDB060000u | (8 * 4), gfx_addr(tile));
+    call(list, fkm_win_model);
+}
+
+void mRP_set_dl(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
-    info->return_draw_proc(submenu, play);
     const Repay_Overlay* rp = submenu->overlay->repay_ovl;
     if (rp == nullptr || play == nullptr) return;
+    const f32 x = info->position[0], y = info->position[1];
+    mRP_set_frame_dl(submenu, play->game.graph, x, y);
     submenu->overlay->set_char_matrix_proc(play->game.graph);
     Game* game = &play->game;
-    const f32 x = info->position[0], y = info->position[1];
     mFont_SetLineStrings(game, kingaku_str, 9, 255, 255, 255, x + 133.0f, 64.0f - y, 0.9375f, 0.9375f, 255, 0, 0, 0);
     u8 digits[6];
     mFont_UnintToString(digits, 6, rp->money_left, 6, 0, 0, 0);
@@ -175,6 +200,11 @@ void mRP_repay_ovl_draw(Submenu* submenu, Game_play* play) {
     mFont_UnintToString(digits, 6, rp->loan_left, 6, 0, 0, 0);
     mFont_SetLineStrings(game, digits, 6, 40, 185, 110, x + 217.5f - mFont_GetStringWidth(digits, 6, 1) * 0.875f,
                          156.0f - y, 0.875f, 0.875f, 255, 0, 0, 0);
+}
+
+void mRP_repay_ovl_draw(Submenu* submenu, Game_play* play) {
+    info_of(submenu)->return_draw_proc(submenu, play);
+    mRP_set_dl(submenu, play);
 }
 
 void mRP_repay_ovl_set_proc(Submenu* submenu) {

@@ -1,5 +1,6 @@
 // The loan repayment (menu kind 7): the amount to pay off the house loan,
-// paid from the wallet and then from unwrapped money bags, smallest first.
+// paid from the wallet and then from unwrapped money bags, smallest first;
+// its window drawn from the disc's models.
 #pragma once
 #include "m_submenu.h"
 
@@ -24,3 +25,5 @@ bool mRP_pay(Private_info* priv, u32 amount, u32* wallet_after);
 void mRP_repay_ovl_init(Submenu* submenu);
 void mRP_repay_ovl_move(Submenu* submenu);
 void mRP_repay_ovl_draw(Submenu* submenu, Game_play* play);
+// The window and its texts over the menu beneath.
+void mRP_set_dl(Submenu* submenu, Game_play* play);

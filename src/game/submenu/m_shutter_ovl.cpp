@@ -1,8 +1,12 @@
-// The camera shutter: the blades' close, hold and open, then the film menu.
+// The camera shutter: the blades' close, hold and open over the captured
+// picture, drawn from the disc's blade model, then the film menu.
 #include "m_shutter_ovl.h"
+#include "m_submenu_draw.h"
 #include "m_submenu_programs.h"
 
+#include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/sys_matrix.h"
 #include "pc_data_objects.h"
 #include "sound/m_bgm_pscomp.h"
@@ -81,24 +85,38 @@ void mST_shutter_ovl_move(Submenu* submenu) {
     }
 }
 
-// The blades: each turned by its eighth of the turn and slid in from the
-// edge as the angle's sine grows.
-static void mST_set_dl(Submenu* submenu, Game_play* play, Menu_info* info) {
-    const f32 s = std::sin((f32)submenu->overlay->shutter_ovl->blade_angle * (3.14159265f / 32768.0f));
+// The blades' draw mode and a blade, from the disc.
+mSM_MODEL_OBJECT(ef_shutter_mode);
+mSM_MODEL_OBJECT(ef_shutter_model);
+
+// The eight blades: each turned by its eighth of the turn and a little more
+// as the angle's sine grows, and slid along its own x axis from 240 units
+// out (the blades clear of the screen) to the window's place (closed).
+void mST_set_dl(Submenu* submenu, Game_play* play, Menu_info* info) {
+    const Shutter_Overlay* st = submenu->overlay->shutter_ovl;
+    if (st == nullptr || play == nullptr) return;
+    Graph* graph = play->game.graph;
+    THA_GA* list = gfx_buf_overlay(graph);
+    const f32 s = std::sin((f32)st->blade_angle * (3.14159265f / 32768.0f));
+    if (disc_list_fits(ef_shutter_mode)) mSM_draw_model_list(list, ef_shutter_mode);
+    const bool blade = disc_list_fits(ef_shutter_model);
     for (s32 i = 0; i < 8; i++) {
         Matrix_push();
-        Matrix_translate(240.0f * (1.0f - s) + info->position[0], info->position[1], 140.0f, 0);
-        Matrix_scale(16.0f, 16.0f, 16.0f, 1);
-        Matrix_RotateZ((s16)((s32)(8192.0f * s) + 8192 * i), 1);
-        (void)_Matrix_to_Mtx_new(play->game.graph);
+        Matrix_RotateZ((s16)((s32)(8192.0f * s) + 8192 * i), 0);
+        Matrix_scale(16.0f, 16.0f, 1.0f, 1);
+        Matrix_translate(240.0f * (1.0f - s) + info->position[0], info->position[1], 140.0f, 1);
+        TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
         Matrix_pull();
+        if (mtx == nullptr) return;
+        gfx_buf_append(list, 0xDA380003u, gfx_addr(mtx));
+        if (blade) mSM_draw_model_list(list, ef_shutter_model);
     }
 }
 
 void mST_shutter_ovl_draw(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
     info->return_draw_proc(submenu, play);
-    if (play != nullptr && submenu->overlay->shutter_ovl != nullptr) mST_set_dl(submenu, play, info);
+    mST_set_dl(submenu, play, info);
 }
 
 void mST_shutter_ovl_set_proc(Submenu* submenu) {

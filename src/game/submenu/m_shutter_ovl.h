@@ -1,5 +1,6 @@
 // The camera shutter (menu kind 32): eight blades close over the captured
-// picture, hold, open again, then the film menu opens and both end together.
+// picture, hold, open again, then the film menu opens and both end together;
+// the blades are the disc's model.
 #pragma once
 #include "m_submenu.h"
 
@@ -16,3 +17,5 @@ extern Shutter_Overlay st_ovl_data;
 void mST_shutter_ovl_init(Submenu* submenu);
 void mST_shutter_ovl_move(Submenu* submenu);
 void mST_shutter_ovl_draw(Submenu* submenu, Game_play* play);
+// The blades over the captured picture.
+void mST_set_dl(Submenu* submenu, Game_play* play, Menu_info* info);

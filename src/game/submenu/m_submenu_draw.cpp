@@ -10,6 +10,7 @@
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "frame/play_neighbours.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "field/m_field_conv.h"
@@ -271,6 +272,48 @@ static void draw_mark_colours(THA_GA* list) {
     gfx_buf_append(list, G_ENVCOLOR, rgba((u32)(60 * r), (u32)(210 + 45 * r), (u32)(60 * r), 255));
 }
 
+// The colour combiner's word pair for (a - b) * c + d on colour and on
+// alpha, the same in both cycles.
+static Gfx combine_lerp(u32 a, u32 b, u32 c, u32 d, u32 aa, u32 ab, u32 ac, u32 ad) {
+    Gfx g;
+    g.w0 = 0xFC000000u | (a & 15) << 20 | (c & 31) << 15 | (aa & 7) << 12 | (ac & 7) << 9 | (a & 15) << 5 | (c & 31);
+    g.w1 = (u64)((b & 15) << 28 | (b & 15) << 24 | (aa & 7) << 21 | (ac & 7) << 18 | (d & 7) << 15 | (ab & 7) << 12 |
+                 (ad & 7) << 9 | (d & 7) << 6 | (ab & 7) << 3 | (ad & 7));
+    return g;
+}
+enum { CC_TEXEL0 = 1, CC_PRIM = 3, CC_ENV = 5, CC_ZERO_A = 15, CC_ZERO_C = 31, CC_ZERO_D = 7, AC_TEXEL0 = 1,
+       AC_PRIM = 3, AC_ZERO = 7 };
+
+static void append_gfx(THA_GA* list, const Gfx& g) { gfx_buf_append(list, (u32)g.w0, g.w1); }
+
+// Texels through their palette, tinted by the primitive colour: the item
+// and letter icons' combine.
+static void icon_combine(THA_GA* list) {
+    gfx_buf_append(list, 0xE3001001u, 0x00008000u);
+    gfx_buf_append(list, 0xE3000A01u, 0);
+    gfx_buf_append(list, 0xE200001Cu, 0x00504240u);
+    append_gfx(list, combine_lerp(CC_TEXEL0, CC_ZERO_A, CC_PRIM, CC_ZERO_D, AC_ZERO, AC_ZERO, AC_ZERO, AC_TEXEL0));
+}
+
+// The mark: its picture's intensity blends the primitive colour into the
+// environment colour, its alpha the picture's.
+static void mark_combine(THA_GA* list) {
+    gfx_buf_append(list, 0xE3001001u, 0);
+    append_gfx(list, combine_lerp(CC_ENV, CC_PRIM, CC_TEXEL0, CC_PRIM, AC_ZERO, AC_ZERO, AC_ZERO, AC_TEXEL0));
+}
+
+// The menus' default modes after an icon: no palette lookup, the primitive
+// colour alone.
+static void restore_default_modes(THA_GA* list) {
+    gfx_buf_append(list, G_PIPESYNC, 0);
+    gfx_buf_append(list, 0xE3001001u, 0);
+    append_gfx(list, combine_lerp(CC_ZERO_A, CC_ZERO_A, CC_ZERO_C, CC_PRIM, AC_ZERO, AC_ZERO, AC_ZERO, AC_PRIM));
+}
+
+// The mark's picture: 32 x 32 of 4-bit intensity, from the disc.
+alignas(32) u8 inv_win_mark_tex[512];
+PC_DATA_OBJECT(inv_win_mark_tex);
+
 void mSM_draw_item(Graph* graph, u16 item, s32 wrap, s32 selectable, s32 stage, s32 keep_combine, f32 x, f32 y, f32 scale,
                    s32 marked) {
     const mSM_icon_geometry g = mSM_item_icon_geometry(wrap, selectable, stage, x, y, scale);
@@ -281,13 +324,7 @@ void mSM_draw_item(Graph* graph, u16 item, s32 wrap, s32 selectable, s32 stage, 
     gfx_buf_append(list, G_PIPESYNC, 0);
     gfx_buf_append(list, G_PRIMCOLOR | (u32)g.lod, rgba(g.r, g.g, g.b, (u32)g.alpha));
     if (!g.drawn || icon == nullptr) return;
-    if (!keep_combine) {
-        // Texels through their palette, tinted by the primitive colour.
-        gfx_buf_append(list, 0xE3001001u, 0x00008000u);
-        gfx_buf_append(list, 0xE3000A01u, 0);
-        gfx_buf_append(list, 0xE200001Cu, 0x00504240u);
-        gfx_buf_append(list, 0xFC11FE23u, 0xFFFFF3F9u);
-    }
+    if (!keep_combine) icon_combine(list);
     // The 32 x 32 picture and its palette, both already in the console's form.
     gfx_buf_append(list, 0xFD000000u | 2u << 21 | 1u << 18 | 7u << 10 | 31u, gfx_addr(texels));
     gfx_buf_append(list, 0xF0800000u | 16u, gfx_addr(icon->pal));
@@ -296,7 +333,10 @@ void mSM_draw_item(Graph* graph, u16 item, s32 wrap, s32 selectable, s32 stage, 
     // rectangles in; a part above or left of the screen is cut off, the
     // texture starting that far in.
     const f32 cut_x = g.left < 0.0f ? -g.left : 0.0f, cut_y = g.top < 0.0f ? -g.top : 0.0f;
-    if (cut_x >= g.size || cut_y >= g.size) return;
+    if (cut_x >= g.size || cut_y >= g.size) {
+        restore_default_modes(list);
+        return;
+    }
     const u32 l = (u32)((g.left + cut_x) * 4.0f), t = (u32)((g.top + cut_y) * 4.0f);
     const u32 r = (u32)((g.left + g.size) * 4.0f), b = (u32)((g.top + g.size) * 4.0f);
     const u32 step = (u32)g.tex_step;
@@ -311,10 +351,15 @@ void mSM_draw_item(Graph* graph, u16 item, s32 wrap, s32 selectable, s32 stage, 
     const Gfx* rect_end = rect + 3;
     append_built(list, rect, rect_end);
     if (marked) {
+        // The blinking mark over the icon, in the same rectangle.
+        gfx_buf_append(list, G_PIPESYNC, 0);
         draw_mark_colours(list);
+        mark_combine(list);
+        gfx_buf_append(list, 0xFD000000u | 4u << 21 | 1u << 18 | 7u << 10 | 31u, gfx_addr(inv_win_mark_tex));
+        gfx_buf_append(list, 0xD2000000u | 1u << 10 | 1u << 8, 0);
         append_built(list, rect, rect_end);
     }
-    gfx_buf_append(list, G_PIPESYNC, 0);
+    restore_default_modes(list);
 }
 
 // ---- letter icons ----
@@ -328,9 +373,17 @@ s32 mSM_mail_icon(const Mail* mail) {
     return pair * 2 + (mail->present != 0 ? 1 : 0);
 }
 
-void mSM_draw_mail(Graph* graph, Mail* mail, s32 selectable, s32, s32 marked, f32 x, f32 y, f32 scale) {
-    if (mail == nullptr) return;
-    (void)mSM_mail_icon(mail);
+// The letter icon's model (a square that samples the picture bound to
+// segment 8 through the palette on segment 9), the mark's model (over it,
+// sampling the mark's picture on segment 8) and the six letter pictures.
+mSM_MODEL_OBJECT(inv_item_model);
+mSM_MODEL_OBJECT(inv_mark_model);
+mSM_icon_tex letter_tex_data_table[6];
+PC_DATA_OBJECT(letter_tex_data_table);
+
+void mSM_draw_mail(Graph* graph, Mail* mail, s32 selectable, s32 no_combine, s32 marked, f32 x, f32 y, f32 scale) {
+    if (mail == nullptr || graph == nullptr) return;
+    const mSM_icon_tex& icon = letter_tex_data_table[mSM_mail_icon(mail)];
     Matrix_push();
     Matrix_scale(16.0f, 16.0f, 1.0f, 0);
     Matrix_translate(x, y, 140.0f, 1);
@@ -345,9 +398,19 @@ void mSM_draw_mail(Graph* graph, Mail* mail, s32 selectable, s32, s32 marked, f3
     } else {
         gfx_buf_append(list, G_PRIMCOLOR | 130, rgba(255, 110, 105, 255));
     }
+    if (!no_combine) icon_combine(list);
     gfx_buf_append(list, G_MTX_MODEL_LOAD, gfx_addr(mtx));
-    if (marked) draw_mark_colours(list);
-    gfx_buf_append(list, G_PIPESYNC, 0);
+    gfx_buf_append(list, 0xDB060000u | (8 * 4), gfx_addr(icon.tex));
+    gfx_buf_append(list, 0xDB060000u | (9 * 4), gfx_addr(icon.pal));
+    if (disc_list_fits(inv_item_model)) mSM_draw_model_list(list, inv_item_model);
+    if (marked) {
+        gfx_buf_append(list, G_PIPESYNC, 0);
+        draw_mark_colours(list);
+        mark_combine(list);
+        gfx_buf_append(list, 0xDB060000u | (8 * 4), gfx_addr(inv_win_mark_tex));
+        if (disc_list_fits(inv_mark_model)) mSM_draw_model_list(list, inv_mark_model);
+    }
+    restore_default_modes(list);
 }
 
 // ---- design images ----

@@ -1,11 +1,17 @@
 // The time input: the player sets the game clock at once, or leaves a pending
-// time for the start of the game, stepping each field within the calendar.
+// time for the start of the game, stepping each field within the calendar;
+// its window, weekday plate and clock hands from the disc's models.
 #include "m_timeIn_ovl.h"
+#include "m_submenu_draw.h"
 #include "m_submenu_programs.h"
 #include "submenu_neighbours.h"
 
 #include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_disc_store.h"
+#include "graphics/m_rcp.h"
+#include "graphics/sys_matrix.h"
 #include "message/m_font.h"
 #include "message/m_txt.h"
 #include "pc_main.h"
@@ -224,17 +230,86 @@ void mTI_timeIn_ovl_move(Submenu* submenu) {
 static const u8 chr_table[9] = {0xED, 0x05, 0xC3, 0xC2, 0x00, 0xC1, 0x0D, 0x12, 0x17};
 static const u8 chr_table4[3] = {0x04, 0xC1, 0x7C};
 
-void mTI_timeIn_ovl_draw(Submenu* submenu, Game_play* play) {
+// The window's draw mode and model (its background through the tile on
+// segment 8), the weekday plate (its picture on segment 8, in the primitive
+// and environment colours) with the seven weekday pictures, Sunday first,
+// and the clock: its hands' mode, the minute and hour hands and the centre.
+mSM_MODEL_OBJECT(tim_win_mode);
+mSM_MODEL_OBJECT(tim_win_model);
+mSM_MODEL_OBJECT(tim_win_youbiT_model);
+alignas(32) u8 tim_win_anime_tex_table[7][mTI_WEEKDAY_TEX_SIZE];
+PC_DATA_OBJECT(tim_win_anime_tex_table);
+mSM_MODEL_OBJECT(tim_hari_mode);
+mSM_MODEL_OBJECT(tim_hari_b1T_model);
+mSM_MODEL_OBJECT(tim_hari_b2T_model);
+mSM_MODEL_OBJECT(tim_hari_b3T_model);
+
+namespace {
+constexpr u32 G_PRIMCOLOR = 0xFA000000u;
+constexpr u32 G_ENVCOLOR = 0xFB000000u;
+constexpr u32 G_SEGMENT = 0xDB060000u;
+constexpr u32 G_MTX_MODEL_LOAD = 0xDA380003u;
+
+void call(THA_GA* list, const Gfx* model) {
+    if (disc_list_fits(model)) mSM_draw_model_list(list, model);
+}
+
+u32 rgba(u32 r, u32 g, u32 b) { return r << 24 | g << 16 | b << 8 | 255u; }
+
+void mTI_set_frame_dl(Submenu* submenu, Graph* graph, const TimeIn_Overlay* ti, f32 x, f32 y) {
+    THA_GA* list = gfx_buf_overlay(graph);
+    mSM_load_plane_matrix(graph, list, x, y, 1.0f, 1.0f);
+    call(list, tim_win_mode);
+    const f32* scroll = submenu->overlay->bg_scroll;
+    Gfx* tile = tex_scroll2(graph, static_cast<s32>(-4.0f * scroll[0]), static_cast<s32>(-4.0f * scroll[1]), 32, 32);
+    gfx_buf_append(list, G_SEGMENT | (8 * 4), gfx_addr(tile));
+    call(list, tim_win_model);
+    lbRTC_time t;
+    mTI_change_rtctime(ti, &t);
+    const s32 weekday = t.weekday < 7 ? t.weekday : 0;
+    gfx_buf_append(list, G_SEGMENT | (8 * 4), gfx_addr(tim_win_anime_tex_table[weekday]));
+    const bool sunday = weekday == 0;
+    gfx_buf_append(list, G_PRIMCOLOR, sunday ? rgba(255, 225, 225) : rgba(225, 255, 255));
+    gfx_buf_append(list, G_ENVCOLOR, sunday ? rgba(195, 85, 85) : rgba(110, 115, 195));
+    call(list, tim_win_youbiT_model);
+}
+
+// One hand of the clock turned clockwise by `turn` of a whole turn.
+void hand(Graph* graph, THA_GA* list, const Gfx* model, f32 turn) {
+    Matrix_push();
+    Matrix_RotateZ(static_cast<s16>(static_cast<s32>(-65536.0f * turn)), 1);
+    TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
+    Matrix_pull();
+    if (mtx == nullptr) return;
+    gfx_buf_append(list, G_MTX_MODEL_LOAD, gfx_addr(mtx));
+    call(list, model);
+}
+
+void mTI_set_clock(Graph* graph, const TimeIn_Overlay* ti, f32 x, f32 y) {
+    THA_GA* list = gfx_buf_overlay(graph);
+    Matrix_push();
+    Matrix_translate(16.0f * (x - 61.0f), 16.0f * (y + 45.0f), 140.0f, 0);
+    Matrix_scale(16.0f, 16.0f, 1.0f, 1);
+    Matrix_translate(-5.0f, -4.0f, 0.0f, 1);
+    call(list, tim_hari_mode);
+    hand(graph, list, tim_hari_b2T_model, static_cast<f32>(ti->hand_min % 60) / 60.0f);
+    hand(graph, list, tim_hari_b1T_model, static_cast<f32>(ti->hand_min) / 720.0f);
+    hand(graph, list, tim_hari_b3T_model, 0.0f);
+    Matrix_pull();
+}
+}  // namespace
+
+void mTI_set_dl(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
-    info->return_draw_proc(submenu, play);
     const TimeIn_Overlay* ti = submenu->overlay->timeIn_ovl;
     if (ti == nullptr || play == nullptr) return;
-    submenu->overlay->set_char_matrix_proc(play->game.graph);
-    Game* game = &play->game;
+    Graph* graph = play->game.graph;
     const f32 x = info->position[0], y = info->position[1];
-    const u8* title = chr_table;
-    const s32 title_len = 9;
-    mFont_SetLineStrings(game, title, title_len, 255, 255, 255, x + 135.0f, 79.0f - y, 0.875f, 0.875f, 255, 0, 0, 0);
+    mTI_set_frame_dl(submenu, graph, ti, x, y);
+    mTI_set_clock(graph, ti, x, y);
+    submenu->overlay->set_char_matrix_proc(graph);
+    Game* game = &play->game;
+    mFont_SetLineStrings(game, chr_table, 9, 255, 255, 255, x + 135.0f, 79.0f - y, 0.875f, 0.875f, 255, 0, 0, 0);
     static const f32 pos[5][2] = {{100, 115}, {143, 115}, {186, 115}, {92, 139}, {125, 139}};
     for (s32 i = 0; i < 5; i++) {
         u8 digits[2];
@@ -246,6 +321,11 @@ void mTI_timeIn_ovl_draw(Submenu* submenu, Game_play* play) {
     const bool on = ti->sel == mTI_SEL_END;
     mFont_SetLineStrings(game, chr_table4, 3, on ? 255 : 60, on ? 0 : 90, on ? 0 : 255, x + 176.0f, 144.0f - y, 0.875f,
                          0.875f, 255, 0, 0, 0);
+}
+
+void mTI_timeIn_ovl_draw(Submenu* submenu, Game_play* play) {
+    info_of(submenu)->return_draw_proc(submenu, play);
+    mTI_set_dl(submenu, play);
 }
 
 void mTI_timeIn_ovl_set_proc(Submenu* submenu) {

@@ -1,5 +1,6 @@
 // The time input (menu kind 3): year, month, day, hour and minute with a
-// clock face whose hands run to the entered time.
+// clock face whose hands run to the entered time, drawn from the disc's
+// window, weekday plate and hands.
 #pragma once
 #include "m_submenu.h"
 #include "services/lb_rtc.h"
@@ -16,6 +17,10 @@ struct TimeIn_Overlay {
 };
 extern TimeIn_Overlay ti_ovl_data;
 
+// A weekday picture's room: 32 x 16 texels of 4 bits.
+#define mTI_WEEKDAY_TEX_SIZE 256
+extern u8 tim_win_anime_tex_table[7][mTI_WEEKDAY_TEX_SIZE];
+
 // The entered hour and minute on a 12-hour dial.
 u16 mTI_get_now_min(const TimeIn_Overlay* ti);
 // One step of a value: dir +1 up, -1 down, with the calendar's rules.
@@ -25,3 +30,6 @@ void mTI_set_time(TimeIn_Overlay* ti);
 void mTI_timeIn_ovl_init(Submenu* submenu);
 void mTI_timeIn_ovl_move(Submenu* submenu);
 void mTI_timeIn_ovl_draw(Submenu* submenu, Game_play* play);
+// The window, its weekday plate, the clock and the texts over the menu
+// beneath.
+void mTI_set_dl(Submenu* submenu, Game_play* play);

@@ -1,6 +1,7 @@
 // The bank: deposits and withdrawals within the wallet, pockets and balance
 // limits, and the commit that lays the carried money out again.
 #include "menu_bench.h"
+#include "menu_window_trace.h"
 
 #include "player_records/m_private.h"
 #include "submenu/m_bank_ovl.h"
@@ -10,6 +11,24 @@
 #include <algorithm>
 #include <cstring>
 #include "player_records/m_private_types.h"
+
+extern Gfx bank_model_before[];
+extern Gfx tyo_win_w1T_model[];
+extern Gfx tyo_win_w2T_model[];
+extern Gfx tyo_win_w3T_model[];
+extern Gfx tyo_win_w4T_model[];
+extern Gfx tyo_win_w5T_model[];
+extern Gfx tyo_win_w6T_model[];
+extern Gfx tyo_win_w7T_model[];
+extern Gfx tyo_win_w8T_model[];
+extern Gfx tyo_win_w9T_model[];
+extern Gfx tyo_win_w10T_model[];
+extern Gfx tyo_win_wakuT_model[];
+extern Gfx tyo_win_fukiT_model[];
+extern Gfx tyo_win_iconT_model[];
+extern Gfx tyo_win_moji1_model[];
+extern Gfx tyo_win_moji2T_model[];
+extern Gfx tyo_win_moji3T_model[];
 
 namespace {
 
@@ -150,6 +169,65 @@ TEST(BankLayout, SacksTurnIntoLargerOnesBeforeEmptyPocketsAreUsed) {
     EXPECT_FALSE(mBN_lay_out_carry(&priv, 100000));
     EXPECT_EQ(priv.money, 7u);
     EXPECT_EQ(priv.pockets[0], 0x2A07);
+}
+
+// The window at its place: the mode, the tile four times the scroll against
+// it kept within a byte, the ten panel pieces and the frame, the balloon,
+// icon and caption, then the two labels: "in" dimmed while the carry has
+// grown, "out" while it has shrunk.
+TEST_F(Bank, TheWindowAndItsLabelsDimmedByTheCarry) {
+    priv()->money = 5000;
+    open();
+    const menu_dl_trace::Names names = {
+        {bank_model_before, "bank_model_before"},
+        {tyo_win_w1T_model, "tyo_win_w1T_model"},
+        {tyo_win_w2T_model, "tyo_win_w2T_model"},
+        {tyo_win_w3T_model, "tyo_win_w3T_model"},
+        {tyo_win_w4T_model, "tyo_win_w4T_model"},
+        {tyo_win_w5T_model, "tyo_win_w5T_model"},
+        {tyo_win_w6T_model, "tyo_win_w6T_model"},
+        {tyo_win_w7T_model, "tyo_win_w7T_model"},
+        {tyo_win_w8T_model, "tyo_win_w8T_model"},
+        {tyo_win_w9T_model, "tyo_win_w9T_model"},
+        {tyo_win_w10T_model, "tyo_win_w10T_model"},
+        {tyo_win_wakuT_model, "tyo_win_wakuT_model"},
+        {tyo_win_fukiT_model, "tyo_win_fukiT_model"},
+        {tyo_win_iconT_model, "tyo_win_iconT_model"},
+        {tyo_win_moji1_model, "tyo_win_moji1_model"},
+        {tyo_win_moji2T_model, "tyo_win_moji2T_model"},
+        {tyo_win_moji3T_model, "tyo_win_moji3T_model"}};
+    const std::vector<std::string> head = {"mtx 4,-2", "bank_model_before", "seg 8 tile 24,144", "tyo_win_w1T_model", "tyo_win_w2T_model", "tyo_win_w3T_model", "tyo_win_w4T_model", "tyo_win_w5T_model", "tyo_win_w6T_model", "tyo_win_w7T_model", "tyo_win_w8T_model", "tyo_win_w9T_model", "tyo_win_w10T_model",
+                                           "tyo_win_wakuT_model", "tyo_win_fukiT_model", "tyo_win_iconT_model",
+                                           "tyo_win_moji1_model"};
+    struct Case {
+        const char* what;
+        s32 carry;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {"as it started", 5000,
+         {"prim 165,50,50,255", "env 255,255,255,255", "tyo_win_moji2T_model", "prim 20,205,20,255",
+          "env 255,255,255,255", "tyo_win_moji3T_model", "mtx 0,0 scale 0.1,0.1"}},
+        {"more carried", 5001,
+         {"prim 100,80,80,255", "env 165,155,155,255", "tyo_win_moji2T_model", "prim 20,205,20,255",
+          "env 255,255,255,255", "tyo_win_moji3T_model", "mtx 0,0 scale 0.1,0.1"}},
+        {"less carried", 4999,
+         {"prim 165,50,50,255", "env 255,255,255,255", "tyo_win_moji2T_model", "prim 70,95,70,255",
+          "env 155,165,155,255", "tyo_win_moji3T_model", "mtx 0,0 scale 0.1,0.1"}},
+    };
+    Menu_info* info = &ovl()->menu_info[mSM_OVL_BANK];
+    for (const Case& c : cases) {
+        info->position[0] = 4.0f;
+        info->position[1] = -2.0f;
+        ovl()->bg_scroll[0] = -70.0f;
+        ovl()->bg_scroll[1] = -100.0f;
+        bn()->carry = c.carry;
+        graph_setup_double_buffer(&graph_class);
+        mBN_set_dl(submenu(), play());
+        std::vector<std::string> want = head;
+        want.insert(want.end(), c.labels.begin(), c.labels.end());
+        EXPECT_EQ(menu_window_trace::read(graph_class, names), want) << c.what;
+    }
 }
 
 }  // namespace

@@ -1020,8 +1020,14 @@ TEST_F(Catalog, FurniturePreviewIsLitAndDrawnOpaqueThenTranslucent) {
         EXPECT_EQ(lit::banks[0], shown->data) << c.what << ": with its data area";
         EXPECT_EQ(lit::rooms[0], nullptr) << c.what << ": no room";
         // Its own view: 256 square, 330 away and 25 up at 2304, its corner
-        // at (x + 15, 38 - y) in quarter pixels.
-        EXPECT_EQ(lit::views, std::vector<std::string>{"2304 256x256 at 330 up 25, corner 100,136"}) << c.what;
+        // at (x + 15, 38 - y) in quarter pixels; the hand cursor's shadow's
+        // and its own small views follow.
+        ASSERT_FALSE(lit::views.empty()) << c.what;
+        EXPECT_EQ(lit::views[0], "2304 256x256 at 330 up 25, corner 100,136") << c.what;
+        EXPECT_EQ(std::count_if(lit::views.begin(), lit::views.end(),
+                                [](const std::string& v) { return v.rfind("2304 ", 0) == 0; }),
+                  1)
+            << c.what;
         EXPECT_EQ(get_Matrix_now(), Matrix_stack) << c.what;
     }
     // A highlight of kind 2 goes with the translucent part; a piece of

@@ -1,6 +1,7 @@
 // The loan repayment: the amount's limits, paying from the wallet and the
 // bags smallest first, and a shortfall that pays nothing.
 #include "menu_bench.h"
+#include "menu_window_trace.h"
 
 #include "player_records/m_private.h"
 #include "submenu/m_repay_ovl.h"
@@ -10,6 +11,9 @@
 #include <algorithm>
 #include <cstring>
 #include "player_records/m_private_types.h"
+
+extern Gfx fkm_win_mode[];
+extern Gfx fkm_win_model[];
 
 namespace {
 
@@ -112,6 +116,35 @@ TEST(RepayPayment, SmallestBagsFirstAndTheChangeStaysInTheWallet) {
     EXPECT_EQ(priv.pockets[2], 0x2101);
     ASSERT_TRUE(mRP_pay(&priv, 10050, &wallet));
     EXPECT_EQ(wallet, 0u);
+}
+
+// The window at its place over the background, the tile four times the
+// scroll against it (in the tile's 11 bits), then the texts.
+TEST_F(Repay, TheWindowIsDrawnOverItsDriftingBackground) {
+    priv()->loan = 5000;
+    priv()->money = 5000;
+    open();
+    const menu_dl_trace::Names names = {{fkm_win_mode, "fkm_win_mode"}, {fkm_win_model, "fkm_win_model"}};
+    struct Case {
+        f32 x, y, u, v;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {4, -2, -10, -20, {"mtx 4,-2", "fkm_win_mode", "seg 8 tile 40,80", "fkm_win_model", "mtx 0,0 scale 0.1,0.1"}},
+        {0, 300, 3.5f, 0, {"mtx 0,300", "fkm_win_mode", "seg 8 tile 2034,0", "fkm_win_model", "mtx 0,0 scale 0.1,0.1"}},
+    };
+    Menu_info* info = &ovl()->menu_info[mSM_OVL_REPAY];
+    for (const Case& c : cases) {
+        info->position[0] = c.x;
+        info->position[1] = c.y;
+        ovl()->bg_scroll[0] = c.u;
+        ovl()->bg_scroll[1] = c.v;
+        rec().font_lines.clear();
+        graph_setup_double_buffer(&graph_class);
+        mRP_set_dl(submenu(), play());
+        EXPECT_EQ(menu_window_trace::read(graph_class, names), c.lines) << c.x << "," << c.y;
+        EXPECT_EQ(rec().font_lines.size(), 10u) << "title, money, six digits, button, loan";
+    }
 }
 
 }  // namespace

@@ -1,13 +1,24 @@
 // The time input: stepping the fields within the calendar, the clock hands,
-// and setting the clock at once or leaving a pending time.
+// setting the clock at once or leaving a pending time, and the window's
+// models as drawn.
 #include "menu_bench.h"
+#include "menu_window_trace.h"
 
 #include "submenu/m_timeIn_ovl.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
+
+extern Gfx tim_win_mode[];
+extern Gfx tim_win_model[];
+extern Gfx tim_win_youbiT_model[];
+extern Gfx tim_hari_mode[];
+extern Gfx tim_hari_b1T_model[];
+extern Gfx tim_hari_b2T_model[];
+extern Gfx tim_hari_b3T_model[];
 
 namespace {
 
@@ -160,6 +171,71 @@ TEST_F(TimeInputMenu, StartsOutsideTheCenturyAreClamped) {
     open(0);
     EXPECT_EQ(ti()->values[0], 99);
     EXPECT_EQ(ti()->start_time.year, 2099);
+}
+
+// The window at (4, -2) over a background scrolled by (-10, -20): its mode,
+// its tile four times the scroll against it, the window, the weekday plate
+// in the weekday's picture and colours, then the clock's hands turned
+// clockwise about their pivot 61 left of and 45 above the window, less
+// (5, 4), the minute hand by the minutes of the hour, the hour hand by the
+// time on the dial, the centre unturned.
+TEST_F(TimeInputMenu, TheWindowItsWeekdayPlateAndTheHandsInOrder) {
+    set_now(2003, 4, 5, 6, 7);
+    open(1);
+    menu_dl_trace::Names names = {{tim_win_mode, "tim_win_mode"},
+                                  {tim_win_model, "tim_win_model"},
+                                  {tim_win_youbiT_model, "tim_win_youbiT_model"},
+                                  {tim_hari_mode, "tim_hari_mode"},
+                                  {tim_hari_b1T_model, "tim_hari_b1T_model"},
+                                  {tim_hari_b2T_model, "tim_hari_b2T_model"},
+                                  {tim_hari_b3T_model, "tim_hari_b3T_model"}};
+    for (s32 d = 0; d < 7; d++) names[tim_win_anime_tex_table[d]] = "day " + std::to_string(d);
+    struct Case {
+        const char* what;
+        u16 values[5];
+        u16 hand_min;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // The last line is the text matrix.
+        {"Saturday 5 April 2003, the hands at 4:00", {3, 4, 5, 16, 0}, 240,
+         {"mtx 4,-2", "tim_win_mode", "seg 8 tile 40,80", "tim_win_model", "seg 8 day 6", "prim 225,255,255,255",
+          "env 110,115,195,255", "tim_win_youbiT_model", "tim_hari_mode", "mtx -62,39", "tim_hari_b2T_model",
+          "mtx -62,39 turn 240", "tim_hari_b1T_model", "mtx -62,39", "tim_hari_b3T_model", "mtx 0,0 scale 0.1,0.1"}},
+        {"Sunday 6 April 2003, the hands at 10:30", {3, 4, 6, 10, 30}, 630,
+         {"mtx 4,-2", "tim_win_mode", "seg 8 tile 40,80", "tim_win_model", "seg 8 day 0", "prim 255,225,225,255",
+          "env 195,85,85,255", "tim_win_youbiT_model", "tim_hari_mode", "mtx -62,39 turn 180", "tim_hari_b2T_model",
+          "mtx -62,39 turn 45", "tim_hari_b1T_model", "mtx -62,39", "tim_hari_b3T_model", "mtx 0,0 scale 0.1,0.1"}},
+        {"Monday 7 April 2003, the hands at 1:20", {3, 4, 7, 1, 20}, 80,
+         {"mtx 4,-2", "tim_win_mode", "seg 8 tile 40,80", "tim_win_model", "seg 8 day 1", "prim 225,255,255,255",
+          "env 110,115,195,255", "tim_win_youbiT_model", "tim_hari_mode", "mtx -62,39 turn 240", "tim_hari_b2T_model",
+          "mtx -62,39 turn 320", "tim_hari_b1T_model", "mtx -62,39", "tim_hari_b3T_model", "mtx 0,0 scale 0.1,0.1"}},
+    };
+    Menu_info* info = &ovl()->menu_info[mSM_OVL_TIMEIN];
+    for (const Case& c : cases) {
+        info->position[0] = 4.0f;
+        info->position[1] = -2.0f;
+        ovl()->bg_scroll[0] = -10.0f;
+        ovl()->bg_scroll[1] = -20.0f;
+        std::copy(c.values, c.values + 5, ti()->values);
+        ti()->hand_min = c.hand_min;
+        rec().font_lines.clear();
+        graph_setup_double_buffer(&graph_class);
+        mTI_set_dl(submenu(), play());
+        EXPECT_EQ(get_Matrix_now(), Matrix_stack) << c.what << ": the matrix stack back at its bottom";
+        EXPECT_EQ(menu_window_trace::read(graph_class, names), c.lines) << c.what;
+        EXPECT_EQ(rec().font_lines.size(), 7u) << c.what << ": the title, five values and the end button after them";
+    }
+    // A window the disc filled with no end to its list is not called.
+    Gfx kept[32];
+    std::memcpy(kept, tim_win_model, sizeof kept);
+    std::memset(tim_win_model, 0, sizeof kept);
+    graph_setup_double_buffer(&graph_class);
+    mTI_set_dl(submenu(), play());
+    const std::vector<std::string> trace = menu_window_trace::read(graph_class, names);
+    std::memcpy(tim_win_model, kept, sizeof kept);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "tim_win_model"), 0);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "tim_win_youbiT_model"), 1);
 }
 
 }  // namespace

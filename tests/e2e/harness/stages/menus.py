@@ -1,11 +1,12 @@
 """The table's stages of menus and windows: the counter, the catalog, the
-design and calendar, the SD photo, the town tune, the television and the
+design and calendar, the pockets and the small money and birthday windows, the SD photo, the town tune, the television and the
 wobblet."""
 import make_e2e_disc
 from make_card_fixture import TUNE_TOWN_NOTES
 
 from ..cards import SD_IMAGE
 from ..checks.first_day import check_order_kept
+from ..checks.pockets import POCKETS_SHOTS
 from ..checks.menus import (
     catalog_bowl_lit, catalog_bowl_shown, catalog_cursor_on, catalog_flat_paper, catalog_flat_picture, catalog_flat_record,
     catalog_window, check_catalog_bowl_only, check_sd_photo, check_sd_refused, counter_hidden, counter_shown,
@@ -17,6 +18,28 @@ from ..text import (
     warning_over_calendar)
 
 STAGES = {
+    # ANNA's pockets, the bank, the loan repayment and the birthday input
+    # opened over her town.
+    "pockets": {
+        "disc": "continue",
+        "card": ["home_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] submenu: open kind 1 (0, 0)"),
+            ending(": saved shots/pockets.ppm"),
+            exact("[PC] submenu: end"),
+            exact("[PC] submenu: open kind 22 (0, 0)"),
+            ending(": saved shots/bank.ppm"),
+            exact("[PC] submenu: end"),
+            exact("[PC] submenu: open kind 7 (0, 0)"),
+            ending(": saved shots/repay.ppm"),
+            exact("[PC] submenu: end"),
+            exact("[PC] submenu: open kind 9 (0, 0)"),
+            ending(": saved shots/birthday.ppm"),
+            exact("[PC] submenu: end"),
+        ],
+        "shots": POCKETS_SHOTS,
+    },
     "counter": {
         "disc": "errand",
         "card": ["errand_town"],

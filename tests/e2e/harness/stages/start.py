@@ -20,6 +20,7 @@ from ..checks.options import (
     DEMO_SEEN, card_a_a_file, check_card_read_only, check_card_untouched, check_disc_damaged,
     check_mended_names_saved, check_names_mended, check_talks_complete, check_update_cleaned, check_update_installed, check_update_refused, hd_textures_tab, run_demo,
     update_popup)
+from ..checks.pockets import MENU_SHOTS, time_window
 from ..checks.play import (
     check_continue, check_npc, check_pause, check_pitfall, check_title, check_walk, minimap_off, pit_row)
 from ..checks.shops import NEW_SHOP_LINE
@@ -128,11 +129,12 @@ STAGES = {
         # The time input as the script set it, each field in its place.
         "shots": {"time": all_of(*(text_at(t, x, y, scale=0.875) for t, x, y in
                                    ((b"27", 100, 115), (b"12", 143, 115), (b"03", 186, 115), (b"13", 92, 139),
-                                    (b"07", 125, 139)))),
+                                    (b"07", 125, 139))), time_window),
                   # The notice board on its newest page, the town's naming
                   # window.
                   "notice": notice_board_reading(next_page=False, back_page=True),
-                  "town_name": line_edit_window(1, b"Town:", (135, 42))},
+                  "town_name": line_edit_window(1, b"Town:", (135, 42)),
+                  **MENU_SHOTS},
         "compare": ["run.wav"],
     },
     "pause": {

@@ -22,6 +22,7 @@ from ..checks.menus import wobblet_board, wobblet_window
 from ..checks.play import check_chief_keepsake_card, check_radio_card, check_radio_exercise
 from ..checks.shops import check_new_town_shop
 from ..checks.trips import check_trip, check_trip_again, check_trip_cards, run_trip_kill
+from ..checks.pockets import figure_shown
 from ..lines import ending, exact
 from ..pictures import clock_shown, ground_under_sky, held_item_shown
 from ..text import (
@@ -205,9 +206,9 @@ STAGES = {
         # disc's map palettes.
         "shots": {"pockets": all_of(text_at(b"ANNA", 134, 60, white_text, slack=12),
                                     text_at(b"PINE", 114, 46, white_text, 0.75, slack=12),
-                                    # the net, the shovel and two fruits
-                                    pocket_icons({0: "tool_tex_table", 1: "tool_tex_table",
-                                                  2: "food_tex_table", 3: "food_tex_table"})),
+                                    # the net and the shovel; her figure in
+                                    # front of the two fruits
+                                    pocket_icons({0: "tool_tex_table", 1: "tool_tex_table"}), figure_shown),
                   # the shovel's commands over its name tag
                   "tag": command_tag([b"Grab", b"Drop", b"Quit"], 159, 76),
                   # the clock in the lower right corner
