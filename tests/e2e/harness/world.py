@@ -128,6 +128,8 @@ def check_people(stage, lines, folder, name):
 # that centre. Each shows its shape's colours
 # (the crown; the walls or the roof; the deck; the other buildings' walls)
 # where it stands, as people do.
+WINDOW_LIGHT = (255, 255, 150)  # the buildings' window light at night
+LIT_LEAST_CHANGE = 60           # summed over the channels, off the wall's colour
 SCENERY_SIGHTS = {
     "tree": ((make_e2e_disc.TREE_CROWN,), make_e2e_disc.TREE_BOX),
     "house": ((make_e2e_disc.HOUSE_WALL, make_e2e_disc.HOUSE_ROOF), make_e2e_disc.HOUSE_BOX),
@@ -154,6 +156,26 @@ SCENERY_SIGHTS = {
 }
 
 
+def lit_over(wall, light=WINDOW_LIGHT):
+    """A pixel of a lit window blended over a wall: between the wall's
+    colour and the light's in every channel, and clearly off the wall's
+    (an unlit window leaves the wall alone)."""
+    spans = [(min(w, l) - PERSON_COLOUR_SLACK, max(w, l) + PERSON_COLOUR_SLACK) for w, l in zip(wall, light)]
+
+    def lit(p):
+        return (all(lo <= v <= hi for v, (lo, hi) in zip(p, spans)) and
+                sum(abs(v - w) for v, w in zip(p, wall)) >= LIT_LEAST_CHANGE)
+    lit.what = "a window's light over %s" % (wall,)
+    return lit
+
+
+# Night sights: a building's lit windows over its walls, as a predicate
+# over the building's box.
+SCENERY_SIGHTS.update({
+    "police_box_lit": (lit_over(make_e2e_disc.POLICE_BOX_WALL), make_e2e_disc.POLICE_BOX_BOX),
+})
+
+
 def sight_place(kind, where, frame, lines):
     """(x, y, z) a sight stands at, or None when the listing lacks it."""
     player = people_at(lines, frame).get(0)
@@ -170,11 +192,15 @@ def sight_shown(pixels, colours, position, camera, box):
     place = person_place(position, camera, box)
     if place is None:
         return "off the screen at %s" % (position,)
-    count = len(text_mask(pixel_rows(pixels), place,
-                          lambda p: any(all(abs(p[i] - c[i]) <= PERSON_COLOUR_SLACK for i in range(3)) for c in colours)))
+    if callable(colours):
+        is_colour = colours
+    else:
+        def is_colour(p):
+            return any(all(abs(p[i] - c[i]) <= PERSON_COLOUR_SLACK for i in range(3)) for c in colours)
+    count = len(text_mask(pixel_rows(pixels), place, is_colour))
     if count >= PERSON_LEAST:
         return None
-    return "%d pixels of %s in %s, not %d" % (count, colours, place, PERSON_LEAST)
+    return "%d pixels of %s in %s, not %d" % (count, getattr(colours, "what", colours), place, PERSON_LEAST)
 
 
 def check_scenery(stage, lines, folder, name):
