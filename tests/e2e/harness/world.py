@@ -6,6 +6,7 @@ import math
 import os
 
 import make_e2e_disc
+from e2e_disc import structure_data
 
 from .base import Failure, read_ppm
 from .logs import structure_positions
@@ -174,6 +175,10 @@ def lit_over(wall, light=WINDOW_LIGHT):
 SCENERY_SIGHTS.update({
     "police_box_lit": (lit_over(make_e2e_disc.POLICE_BOX_WALL), make_e2e_disc.POLICE_BOX_BOX),
 })
+# The countdown's clock board shows each digit in its texture's colour.
+COUNT_CLOCK_BOX = (4000, 4000, 800)
+SCENERY_SIGHTS.update({"count_digit%d" % d: ((colour,), COUNT_CLOCK_BOX)
+                       for d, colour in enumerate(structure_data.DIGIT_COLOURS)})
 
 
 def sight_place(kind, where, frame, lines):

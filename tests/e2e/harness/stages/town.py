@@ -470,12 +470,18 @@ STAGES = {
             exact("[PC] structure: made 0x5833 (profile 154)"),
             ("the clock put forward on 31 December", lambda line: ": clock 2026-12-31 " in line),
             exact("[PC] countdown: flips to 00:09"),
+            exact("[PC] countdown: flips to 00:05"),
+            ending(": saved shots/flip.ppm"),
+            exact("[PC] countdown: flips to 00:04"),
             exact("[PC] countdown: flips to 00:03"),
             exact("[PC] countdown: flips to 00:02"),
             # Two seconds before midnight, not at it.
             exact("[PC] countdown: celebration"),
             exact("[PC] countdown: flips to 00:01"),
         ],
+        "shots": {"flip": None},
+        # Five seconds to go: the clock board's tens digit 0 and units 5.
+        "scenery": [("flip", 1320, [("count_digit0", 0x5833), ("count_digit5", 0x5833)])],
         "args": ["--days", "60"],
     },
     "show": {
