@@ -175,6 +175,13 @@ def lit_over(wall, light=WINDOW_LIGHT):
 SCENERY_SIGHTS.update({
     "police_box_lit": (lit_over(make_e2e_disc.POLICE_BOX_WALL), make_e2e_disc.POLICE_BOX_BOX),
 })
+# A statue's face: its player's eyes and mouth in their textures' colours.
+# The row's item stands on its unit; the first player's statue 200 south.
+STATUE_BOX, FIRST_STATUE_SOUTH = (1600, 6000, 1600), 200.0
+SCENERY_SIGHTS.update({
+    "statue_eyes": ((structure_data.FACE_COLOURS[0],), STATUE_BOX),
+    "statue_mouth": ((tuple(255 - c for c in structure_data.FACE_COLOURS[0]),), STATUE_BOX),
+})
 # The countdown's clock board shows each digit in its texture's colour.
 COUNT_CLOCK_BOX = (4000, 4000, 800)
 SCENERY_SIGHTS.update({"count_digit%d" % d: ((colour,), COUNT_CLOCK_BOX)
@@ -188,7 +195,10 @@ def sight_place(kind, where, frame, lines):
     if kind in ("tree", "shaken_tree", "mailbox", "mailbox_flag", "mannequin", "umbrella_stand"):
         return (where[0], y, where[1])
     place = structure_positions(lines).get(frame, {}).get(where)
-    return None if place is None else (place[0], y, place[1])
+    if place is None:
+        return None
+    south = FIRST_STATUE_SOUTH if kind.startswith("statue_") else 0.0
+    return (place[0], y, place[1] + south)
 
 
 def sight_shown(pixels, colours, position, camera, box):
@@ -222,6 +232,39 @@ def check_scenery(stage, lines, folder, name):
             problem = sight_shown(pixels, colours, place, camera, box)
             if problem:
                 raise Failure("%s: %s does not show the %s at %s: %s" % (name, shot, kind, where, problem))
+
+
+# ---- moving water on screen ---------------------------------------------------
+# A stage's "moving_water": (first shot, second shot, frame of its [POS]
+# listing, item): the waterfall of that item shows its water's dark stripes
+# in both shots, and they have moved between them (a still texture, or none,
+# leaves them where they were).
+FALL_BOX = (4000, 8000, 800)
+WATER_DARK = structure_data.WATER_STRIPES[1]
+
+
+def check_moving_water(stage, lines, folder, name):
+    for first, second, frame, item in stage.get("moving_water", []):
+        camera = camera_at(lines, frame)
+        place = sight_place("fall", item, frame, lines)
+        if camera is None or place is None:
+            raise Failure("%s: no camera or waterfall %04X listed at frame %d" % (name, item, frame))
+        box = person_place(place, camera, FALL_BOX)
+        if box is None:
+            raise Failure("%s: the waterfall %04X is off the screen at frame %d" % (name, item, frame))
+        masks = []
+        for shot in (first, second):
+            _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+            mask = text_mask(pixel_rows(pixels), box,
+                             lambda p: all(abs(p[i] - WATER_DARK[i]) <= PERSON_COLOUR_SLACK for i in range(3)))
+            if len(mask) < PERSON_LEAST:
+                raise Failure("%s: %s shows %d pixels of the water's stripes in %s, not %d" %
+                              (name, shot, len(mask), box, PERSON_LEAST))
+            masks.append(mask)
+        moved = len(masks[0] ^ masks[1])
+        if moved < PERSON_LEAST:
+            raise Failure("%s: the water's stripes moved on %d pixels between %s and %s, not %d" %
+                          (name, moved, first, second, PERSON_LEAST))
 
 
 # ---- insects on screen -----------------------------------------------------------

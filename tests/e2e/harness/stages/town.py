@@ -433,9 +433,13 @@ STAGES = {
             exact("[PC] structure 0x5843: talk 4971"),
             exact("[PC] structure 0x5817: talk 11060"),
         ],
-        "shots": {"bridge": None},
-        # Past the bridge the camera looks north over its deck.
-        "scenery": [("bridge", 2320, [("bridge", 0x584B)])],
+        "shots": {"bridge": None, "statue": None, "fall_a": None, "fall_b": None},
+        # Facing her statue, its face shows her eyes and mouth; past the
+        # bridge the camera looks north over its deck.
+        "scenery": [("statue", 1230, [("statue_eyes", 0x5843), ("statue_mouth", 0x5843)]),
+                    ("bridge", 2320, [("bridge", 0x584B)])],
+        # South of the waterfall, its water runs down between two shots.
+        "moving_water": [("fall_a", "fall_b", 2700, 0x580D)],
         "check": check_sights,
     },
     "buildings": {
