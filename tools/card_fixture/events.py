@@ -39,8 +39,10 @@ def radio_town_image():
 
 
 # The New Year's Eve town: the celebration board and the clock board on
-# units of the block of her door.
-COUNTDOWN = {(9, 3): 0x5832, (12, 3): 0x5833}
+# units of the block of her door, and north-west of her door the winter's
+# snow hut, its window lit at night.
+COUNTDOWN = {(9, 3): 0x5832, (12, 3): 0x5833,
+             (2, 3): 0x5829}   # the snow hut
 
 
 def countdown_town_image():

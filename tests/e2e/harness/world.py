@@ -131,6 +131,7 @@ def check_people(stage, lines, folder, name):
 # where it stands, as people do.
 WINDOW_LIGHT = (255, 255, 150)  # the buildings' window light at night
 LIT_LEAST_CHANGE = 60           # summed over the channels, off the wall's colour
+SNOW_HUT_BOX = (4000, 3600, 4000)
 SCENERY_SIGHTS = {
     "tree": ((make_e2e_disc.TREE_CROWN,), make_e2e_disc.TREE_BOX),
     "house": ((make_e2e_disc.HOUSE_WALL, make_e2e_disc.HOUSE_ROOF), make_e2e_disc.HOUSE_BOX),
@@ -157,15 +158,16 @@ SCENERY_SIGHTS = {
 }
 
 
-def lit_over(wall, light=WINDOW_LIGHT):
+def lit_over(wall, light=WINDOW_LIGHT, least=None):
     """A pixel of a lit window blended over a wall: between the wall's
     colour and the light's in every channel, and clearly off the wall's
     (an unlit window leaves the wall alone)."""
     spans = [(min(w, l) - PERSON_COLOUR_SLACK, max(w, l) + PERSON_COLOUR_SLACK) for w, l in zip(wall, light)]
+    change = LIT_LEAST_CHANGE if least is None else least
 
     def lit(p):
         return (all(lo <= v <= hi for v, (lo, hi) in zip(p, spans)) and
-                sum(abs(v - w) for v, w in zip(p, wall)) >= LIT_LEAST_CHANGE)
+                sum(abs(v - w) for v, w in zip(p, wall)) >= change)
     lit.what = "a window's light over %s" % (wall,)
     return lit
 
@@ -174,6 +176,9 @@ def lit_over(wall, light=WINDOW_LIGHT):
 # over the building's box.
 SCENERY_SIGHTS.update({
     "police_box_lit": (lit_over(make_e2e_disc.POLICE_BOX_WALL), make_e2e_disc.POLICE_BOX_BOX),
+    # The snow hut's white walls leave the light only its blue to lower.
+    "snow_hut": ((make_e2e_disc.SNOW_HUT_COLOUR,), SNOW_HUT_BOX),
+    "snow_hut_lit": (lit_over(make_e2e_disc.SNOW_HUT_COLOUR, least=30), SNOW_HUT_BOX),
 })
 # A statue's face: its player's eyes and mouth in their textures' colours.
 # The row's item stands on its unit; the first player's statue 200 south.
