@@ -14,10 +14,10 @@ sys.path.insert(0, HERE)
 from harness.base import Failure  # noqa: E402
 from harness.checks.museum import aquarium_fish_shown  # noqa: E402
 from harness.pictures import GROUND_SLACK, ground_under_sky  # noqa: E402
-from harness.pixels import near  # noqa: E402
+from harness.pixels import blend, near  # noqa: E402
 from harness.text import dark_text, white_text  # noqa: E402
 from harness.world import (  # noqa: E402
-    SCENERY_SIGHTS, camera_at, check_mailbox_flags, check_sky, flag_shown, mailbox_flag_listed,
+    SCENERY_SIGHTS, WINDOW_LIGHT, camera_at, check_mailbox_flags, check_sky, flag_shown, lit_over, mailbox_flag_listed,
     people_at, person_place, person_shown, sight_place, sight_shown, sky_row, to_screen)
 from picture_checks_common import BLACK, FACE, WHITE, WIDTH, Picture  # noqa: E402
 import make_e2e_disc  # noqa: E402  (tools/, put on the path by the harness)
@@ -288,7 +288,7 @@ class SightShown(unittest.TestCase):
                          ("far to the side", self.house_at(where, colours, shift=640, box=box)),
                          ("another place", self.house_at(elsewhere, colours, box=box))]
                 cases += [("the %s's colours" % other, self.house_at(where, seen, box=box))
-                          for other, (seen, _) in SCENERY_SIGHTS.items() if other != kind]
+                          for other, (seen, _) in SCENERY_SIGHTS.items() if other != kind and not callable(seen)]
                 for what, pixels in cases:
                     with self.subTest(what):
                         self.assertIsNotNone(sight_shown(pixels, colours, where, camera, box))
@@ -305,6 +305,22 @@ class SightShown(unittest.TestCase):
         self.assertEqual(sight_place("bridge", 0x584B, 7, lines), (2420.0, 120.0, 1620.0))
         # Without the player's height the sight stands on the ground at 0.
         self.assertEqual(sight_place("house", 0x5034, 8, lines), (2020.0, 0.0, 1860.0))
+        # The first player's statue stands south of the row's unit.
+        self.assertEqual(sight_place("statue_eyes", 0x584B, 7, lines), (2420.0, 120.0, 1820.0))
+
+    def test_a_lit_window_by_its_light_over_the_wall(self):
+        # The window's light blended over the wall, as the night draws it;
+        # neither the bare wall (an unlit window), the light alone, nor the
+        # ground or another wall's colour.
+        wall, ground = make_e2e_disc.POLICE_BOX_WALL, make_e2e_disc.ground_colour(1)
+        lit = lit_over(wall)
+        for alpha, shown in ((0.47, True), (0.3, True), (0.0, False), (0.1, False)):
+            with self.subTest(alpha=alpha):
+                self.assertEqual(lit(blend(wall, WINDOW_LIGHT, alpha)), shown)
+        for what, colour in (("the ground", ground), ("the shop's wall", make_e2e_disc.SHOP_WALL),
+                             ("the ground under the light", blend(ground, WINDOW_LIGHT, 0.47))):
+            with self.subTest(what):
+                self.assertFalse(lit(colour))
 
 
 class AquariumFishShown(unittest.TestCase):

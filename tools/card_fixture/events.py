@@ -39,8 +39,11 @@ def radio_town_image():
 
 
 # The New Year's Eve town: the celebration board and the clock board on
-# units of the block of her door.
-COUNTDOWN = {(9, 3): 0x5832, (12, 3): 0x5833}
+# units of the block of her door, and north of her door the winter's snow
+# hut, its window lit at night, and a festival's left stall.
+COUNTDOWN = {(9, 3): 0x5832, (12, 3): 0x5833,
+             (2, 3): 0x5829,   # the snow hut
+             (6, 1): 0x582D}   # the left stall
 
 
 def countdown_town_image():

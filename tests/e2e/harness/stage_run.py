@@ -18,7 +18,7 @@ from .running import (
 from .text import shot_covers
 from .world import (
     check_creatures, check_fireworks, check_fish_shadows, check_ground, check_hats, check_mailbox_flags, check_marks,
-    check_people, check_scenery, check_sky, check_summoning, check_sunshine)
+    check_moving_water, check_people, check_scenery, check_sky, check_summoning, check_sunshine)
 
 # Two renderers drawing one frame: by how much a channel of a pixel may
 # differ, and the share of pixels that may differ by more; the renderer
@@ -110,6 +110,7 @@ def run_stage(program, name, keep):
             check_fireworks(stage, out_lines, folder, run_name)
             check_summoning(stage, out_lines, folder, run_name)
             check_fish_shadows(stage, out_lines, folder, run_name)
+            check_moving_water(stage, out_lines, folder, run_name)
             for a, b in stage.get("same_shots", []):
                 if shots[a] != shots[b]:
                     raise Failure("%s drew %s and %s differently" % (run_name, a, b))

@@ -6,6 +6,7 @@ import math
 import os
 
 import make_e2e_disc
+from e2e_disc import structure_data
 
 from .base import Failure, read_ppm
 from .logs import structure_positions
@@ -128,6 +129,9 @@ def check_people(stage, lines, folder, name):
 # that centre. Each shows its shape's colours
 # (the crown; the walls or the roof; the deck; the other buildings' walls)
 # where it stands, as people do.
+WINDOW_LIGHT = (255, 255, 150)  # the buildings' window light at night
+LIT_LEAST_CHANGE = 60           # summed over the channels, off the wall's colour
+SNOW_HUT_BOX, STALL_BOX = (4000, 3600, 4000), (6000, 4000, 10000)
 SCENERY_SIGHTS = {
     "tree": ((make_e2e_disc.TREE_CROWN,), make_e2e_disc.TREE_BOX),
     "house": ((make_e2e_disc.HOUSE_WALL, make_e2e_disc.HOUSE_ROOF), make_e2e_disc.HOUSE_BOX),
@@ -154,6 +158,43 @@ SCENERY_SIGHTS = {
 }
 
 
+def lit_over(wall, light=WINDOW_LIGHT, least=None):
+    """A pixel of a lit window blended over a wall: between the wall's
+    colour and the light's in every channel, and clearly off the wall's
+    (an unlit window leaves the wall alone)."""
+    spans = [(min(w, l) - PERSON_COLOUR_SLACK, max(w, l) + PERSON_COLOUR_SLACK) for w, l in zip(wall, light)]
+    change = LIT_LEAST_CHANGE if least is None else least
+
+    def lit(p):
+        return (all(lo <= v <= hi for v, (lo, hi) in zip(p, spans)) and
+                sum(abs(v - w) for v, w in zip(p, wall)) >= change)
+    lit.what = "a window's light over %s" % (wall,)
+    return lit
+
+
+# Night sights: a building's lit windows over its walls, as a predicate
+# over the building's box.
+SCENERY_SIGHTS.update({
+    "police_box_lit": (lit_over(make_e2e_disc.POLICE_BOX_WALL), make_e2e_disc.POLICE_BOX_BOX),
+    # The snow hut's white walls leave the light only its blue to lower.
+    "snow_hut": ((make_e2e_disc.SNOW_HUT_COLOUR,), SNOW_HUT_BOX),
+    "snow_hut_lit": (lit_over(make_e2e_disc.SNOW_HUT_COLOUR, least=30), SNOW_HUT_BOX),
+    # A festival stall's opaque list, its counter reaching south of its unit.
+    "stall": ((make_e2e_disc.STALL_COLOUR,), STALL_BOX),
+})
+# A statue's face: its player's eyes and mouth in their textures' colours.
+# The row's item stands on its unit; the first player's statue 200 south.
+STATUE_BOX, FIRST_STATUE_SOUTH = (1600, 6000, 1600), 200.0
+SCENERY_SIGHTS.update({
+    "statue_eyes": ((structure_data.FACE_COLOURS[0],), STATUE_BOX),
+    "statue_mouth": ((tuple(255 - c for c in structure_data.FACE_COLOURS[0]),), STATUE_BOX),
+})
+# The countdown's clock board shows each digit in its texture's colour.
+COUNT_CLOCK_BOX = (4000, 4000, 800)
+SCENERY_SIGHTS.update({"count_digit%d" % d: ((colour,), COUNT_CLOCK_BOX)
+                       for d, colour in enumerate(structure_data.DIGIT_COLOURS)})
+
+
 def sight_place(kind, where, frame, lines):
     """(x, y, z) a sight stands at, or None when the listing lacks it."""
     player = people_at(lines, frame).get(0)
@@ -161,7 +202,10 @@ def sight_place(kind, where, frame, lines):
     if kind in ("tree", "shaken_tree", "mailbox", "mailbox_flag", "mannequin", "umbrella_stand"):
         return (where[0], y, where[1])
     place = structure_positions(lines).get(frame, {}).get(where)
-    return None if place is None else (place[0], y, place[1])
+    if place is None:
+        return None
+    south = FIRST_STATUE_SOUTH if kind.startswith("statue_") else 0.0
+    return (place[0], y, place[1] + south)
 
 
 def sight_shown(pixels, colours, position, camera, box):
@@ -170,11 +214,15 @@ def sight_shown(pixels, colours, position, camera, box):
     place = person_place(position, camera, box)
     if place is None:
         return "off the screen at %s" % (position,)
-    count = len(text_mask(pixel_rows(pixels), place,
-                          lambda p: any(all(abs(p[i] - c[i]) <= PERSON_COLOUR_SLACK for i in range(3)) for c in colours)))
+    if callable(colours):
+        is_colour = colours
+    else:
+        def is_colour(p):
+            return any(all(abs(p[i] - c[i]) <= PERSON_COLOUR_SLACK for i in range(3)) for c in colours)
+    count = len(text_mask(pixel_rows(pixels), place, is_colour))
     if count >= PERSON_LEAST:
         return None
-    return "%d pixels of %s in %s, not %d" % (count, colours, place, PERSON_LEAST)
+    return "%d pixels of %s in %s, not %d" % (count, getattr(colours, "what", colours), place, PERSON_LEAST)
 
 
 def check_scenery(stage, lines, folder, name):
@@ -191,6 +239,39 @@ def check_scenery(stage, lines, folder, name):
             problem = sight_shown(pixels, colours, place, camera, box)
             if problem:
                 raise Failure("%s: %s does not show the %s at %s: %s" % (name, shot, kind, where, problem))
+
+
+# ---- moving water on screen ---------------------------------------------------
+# A stage's "moving_water": (first shot, second shot, frame of its [POS]
+# listing, item): the waterfall of that item shows its water's dark stripes
+# in both shots, and they have moved between them (a still texture, or none,
+# leaves them where they were).
+FALL_BOX = (4000, 8000, 800)
+WATER_DARK = structure_data.WATER_STRIPES[1]
+
+
+def check_moving_water(stage, lines, folder, name):
+    for first, second, frame, item in stage.get("moving_water", []):
+        camera = camera_at(lines, frame)
+        place = sight_place("fall", item, frame, lines)
+        if camera is None or place is None:
+            raise Failure("%s: no camera or waterfall %04X listed at frame %d" % (name, item, frame))
+        box = person_place(place, camera, FALL_BOX)
+        if box is None:
+            raise Failure("%s: the waterfall %04X is off the screen at frame %d" % (name, item, frame))
+        masks = []
+        for shot in (first, second):
+            _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+            mask = text_mask(pixel_rows(pixels), box,
+                             lambda p: all(abs(p[i] - WATER_DARK[i]) <= PERSON_COLOUR_SLACK for i in range(3)))
+            if len(mask) < PERSON_LEAST:
+                raise Failure("%s: %s shows %d pixels of the water's stripes in %s, not %d" %
+                              (name, shot, len(mask), box, PERSON_LEAST))
+            masks.append(mask)
+        moved = len(masks[0] ^ masks[1])
+        if moved < PERSON_LEAST:
+            raise Failure("%s: the water's stripes moved on %d pixels between %s and %s, not %d" %
+                          (name, moved, first, second, PERSON_LEAST))
 
 
 # ---- insects on screen -----------------------------------------------------------

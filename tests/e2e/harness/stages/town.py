@@ -452,9 +452,13 @@ STAGES = {
             exact("[PC] structure 0x5843: talk 4971"),
             exact("[PC] structure 0x5817: talk 11060"),
         ],
-        "shots": {"bridge": None},
-        # Past the bridge the camera looks north over its deck.
-        "scenery": [("bridge", 2320, [("bridge", 0x584B)])],
+        "shots": {"bridge": None, "statue": None, "fall_a": None, "fall_b": None},
+        # Facing her statue, its face shows her eyes and mouth; past the
+        # bridge the camera looks north over its deck.
+        "scenery": [("statue", 1230, [("statue_eyes", 0x5843), ("statue_mouth", 0x5843)]),
+                    ("bridge", 2320, [("bridge", 0x584B)])],
+        # South of the waterfall, its water runs down between two shots.
+        "moving_water": [("fall_a", "fall_b", 2700, 0x580D)],
         "check": check_sights,
     },
     "buildings": {
@@ -468,13 +472,16 @@ STAGES = {
             exact("[PC] structure: made 0x584D (profile 143)"),
             ending(": saved shots/north.ppm"),
             ending(": saved shots/south.ppm"),
+            ending(": saved shots/night.ppm"),
         ],
-        "shots": {"north": None, "south": None},
+        "shots": {"north": None, "south": None, "night": None},
         # At her door the camera looks north over the shop, the windmill
         # and the post office; down her door's column, over the police box
         # and the tailor's.
         "scenery": [("north", 1000, [("shop", 0x5804), ("windmill", 0x583C), ("post_office", 0x5808)]),
-                    ("south", 1300, [("police_box", 0x580C), ("tailor", 0x584D)])],
+                    ("south", 1300, [("police_box", 0x580C), ("tailor", 0x584D)]),
+                    # At night the police box's window is lit over its wall.
+                    ("night", 1400, [("police_box_lit", 0x580C)])],
         "check": check_buildings,
     },
     "countdown": {
@@ -486,12 +493,21 @@ STAGES = {
             exact("[PC] structure: made 0x5833 (profile 154)"),
             ("the clock put forward on 31 December", lambda line: ": clock 2026-12-31 " in line),
             exact("[PC] countdown: flips to 00:09"),
+            exact("[PC] countdown: flips to 00:05"),
+            ending(": saved shots/flip.ppm"),
+            exact("[PC] countdown: flips to 00:04"),
             exact("[PC] countdown: flips to 00:03"),
             exact("[PC] countdown: flips to 00:02"),
             # Two seconds before midnight, not at it.
             exact("[PC] countdown: celebration"),
             exact("[PC] countdown: flips to 00:01"),
         ],
+        "shots": {"day": None, "flip": None, "night": None},
+        # Five seconds to go: the clock board's tens digit 0 and units 5;
+        # the snow hut by day, and its window lit after midnight.
+        "scenery": [("day", 1000, [("snow_hut", 0x5829), ("stall", 0x582D)]),
+                    ("flip", 1320, [("count_digit0", 0x5833), ("count_digit5", 0x5833)]),
+                    ("night", 2020, [("snow_hut_lit", 0x5829)])],
         "args": ["--days", "60"],
     },
     "show": {
