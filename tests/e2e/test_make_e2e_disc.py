@@ -15,16 +15,23 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools")
 sys.path.insert(0, TOOLS)
 import make_e2e_disc as fixture  # noqa: E402
+from e2e_disc import relocation, stores  # noqa: E402
 
 
 def fake_symbols():
     """A symbol table that fits the fixture: each object at its own address
-    with exactly its data's size."""
+    with exactly its data's size, and the shared stores its pieces go in
+    (a megabyte each, more than the fixture's pieces fill)."""
     symbols = {fixture.ANCHOR: (0x1000, 4)}
     address = 0x20000
     for name, data, _ in fixture.objects():
+        if fixture.STORE_PIECE in name:
+            continue
         symbols[name] = (address, len(data))
         address += (len(data) + 0xFFF) & ~0xFFF
+    for store in stores.STORE_SIZES:
+        symbols[store] = (address, 1 << 20)
+        address += 1 << 20
     return symbols
 
 
@@ -121,9 +128,11 @@ class FixtureMap(unittest.TestCase):
         anchor, read = map_records(relmap)
         self.assertEqual(anchor, symbols[fixture.ANCHOR][0] & 0xFFFFFFFF)
         self.assertEqual(read, records)
-        by_dest = {}
+        # Where each object and store piece lands, as the layout places them.
+        by_dest, filled = {}, {}
         for name, data, _ in objs:
-            by_dest[name] = (symbols[name][0] & 0xFFFFFFFF, len(data), data)
+            dest, _ = relocation._destination(name, data, symbols, filled)
+            by_dest[name] = (dest & 0xFFFFFFFF, len(data), data)
         covered = {name: 0 for name in by_dest}
         for module, _, kind, flags, source, size, dest in read:
             self.assertEqual((module, flags), (0, 1))
@@ -135,7 +144,12 @@ class FixtureMap(unittest.TestCase):
             # offset, inside the data section.
             start = source - fixture.DATA_BASE
             self.assertTrue(0 <= start and start + size <= len(section))
-            self.assertEqual(section[start:start + size], data[offset:offset + size], owner[0])
+            if kind == fixture.POINTER:
+                # A pointer holds the section's address of its target.
+                target = struct.unpack_from(">I", section, start)[0] - fixture.DATA_BASE
+                self.assertTrue(0 <= target < len(section), owner[0])
+            else:
+                self.assertEqual(section[start:start + size], data[offset:offset + size], owner[0])
             width = {1: 2, 2: 4}.get(kind, 1)
             self.assertEqual(size % width, 0, owner[0])
             covered[owner[0]] += size

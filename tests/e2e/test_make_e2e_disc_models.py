@@ -12,6 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools")
 sys.path.insert(0, TOOLS)
 import make_e2e_disc as fixture  # noqa: E402
+from e2e_disc import stores  # noqa: E402
 
 
 class PeopleData(unittest.TestCase):
@@ -65,12 +66,38 @@ class PeopleData(unittest.TestCase):
                 table, fields = got["mPlib_boy_joints"]
                 self.assertTrue(all(off % 16 >= 8 for off, _, _ in fields), "no joint's model address is written")
                 if "aNPC_disc_skeleton" not in got:
-                    self.assertNotIn("aNPC_disc_model", got)
+                    self.assertNotIn(fixture.NPC_BODY, got)
                     continue
-                self.check_model(*got["aNPC_disc_model"])
                 skeleton = got["aNPC_disc_skeleton"][0]
                 worn = [j for j in range(skeleton[0]) if skeleton[2 + 8 * j + 1] & fixture.NPC_JOINT_MODEL_FLAG]
                 self.assertEqual(worn, [fixture.NPC_MODEL_JOINT])
+                # The body in the store of lists: its vertex load points at
+                # its vertices; each used draw row's skeleton at the joints,
+                # whose body joint wears it.
+                body, body_fields = got[fixture.NPC_BODY]
+                self.assertEqual(self.commands(body)[0][0] >> 24, 0x01)
+                self.assertIn((8, 8, fixture.POINTER, (fixture.store_piece(stores.VTX, "npc/body"), 0)), body_fields)
+                rows = {name: (data, fields) for name, data, fields in fixture.npc_skeleton_objects(objs)}
+                self.assertNotIn("aNPC_disc_skeleton", rows)
+                records, record_fields = rows[fixture.NPC_SKELETONS]
+                joints = fixture.store_piece(stores.JOINT, "npc/joints")
+                table, table_fields = rows[joints]
+                self.assertIn((16 * fixture.NPC_MODEL_JOINT, 8, fixture.POINTER, (fixture.NPC_BODY, 0)), table_fields)
+                draw = got["aNPC_disc_draw_table"][0]
+                # A row of a body of its own wears one joint and one model more.
+                own_ids = {struct.unpack(">H", data)[0] for name, data, _ in objs
+                           if name == fixture.NPC_OWN_BODY_TEMPLATE}
+                own_joints = fixture.store_piece(stores.JOINT, "npc/own_joints")
+                for row in range(len(draw) // 8):
+                    npc_id = struct.unpack_from(">H", draw, 8 * row)[0]
+                    used, own = npc_id != 0, npc_id in own_ids
+                    counts = bytes([skeleton[0] + own, 1 + own]) if used else bytes(2)
+                    self.assertEqual(records[16 * row:16 * row + 2], counts)
+                    table_of_row = own_joints if own else joints
+                    self.assertEqual((16 * row + 8, 8, fixture.POINTER, (table_of_row, 0)) in record_fields, used)
+                if own_ids:
+                    own_table, own_fields = rows[own_joints]
+                    self.assertIn((16 * skeleton[0], 8, fixture.POINTER, (fixture.OWN_BODY, 0)), own_fields)
                 # Each used draw row's looks list sets its own colour.
                 draw = got["aNPC_disc_draw_table"][0]
                 looks = self.commands(got["aNPC_disc_looks"][0])
@@ -115,7 +142,7 @@ class PeopleData(unittest.TestCase):
                 worn = bytearray(skeleton)
                 worn[2 + 8 * fixture.NPC_MODEL_JOINT + 1] |= fixture.NPC_JOINT_MODEL_FLAG
                 self.assertEqual(got["aNPC_disc_skeleton"], bytes(worn))
-                self.assertIn("aNPC_disc_model", got)
+                self.assertIn(fixture.NPC_BODY, got)
 
     def test_the_box_is_closed_and_its_records_leave_only_the_addresses(self):
         # Each of the six faces of the box is two triangles of its own four
@@ -145,7 +172,7 @@ class PeopleData(unittest.TestCase):
     def test_other_discs_keep_their_people_bare(self):
         for objs in (fixture.objects(), fixture.tv_objects(fixture.objects())):
             names = {name for name, _, _ in objs}
-            self.assertFalse(names & {"mPlib_body_model", "aNPC_disc_model", "cKF_bs_r_boy_1"})
+            self.assertFalse(names & {"mPlib_body_model", fixture.NPC_BODY, "cKF_bs_r_boy_1"})
 
 
 class BuildingAndItemShapes(unittest.TestCase):

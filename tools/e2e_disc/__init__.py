@@ -13,6 +13,9 @@ its command line and the one name its callers import).
     rooms        room layouts, floors, furniture, the shops' goods
     creatures    fish, insects and exhibits' shapes
     sound        the audio ROM and its tables
+    stores       the program's shared stores of inner data and their pieces
+    store_data   small real data placed through the stores: furniture
+                 skeletons, the maker's logo, the lit rooms
     arrival, town, shops, events, museum, buildings, outings, korean
                  the scenes and lines of the stages that play there
     title        the base disc's objects

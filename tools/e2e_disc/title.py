@@ -9,6 +9,7 @@ from .menus import design_calendar_diary_objects, hint_and_window_objects, menu_
 from .menu_pages import card_folder_window_objects, catalog_window_objects, film_window_objects, map_window_objects
 from .people import player_anime_data
 from .rooms import room_floor_objects, room_objects
+from .store_data import logo_objects
 
 
 def objects():
@@ -38,4 +39,5 @@ def objects():
     out += design_calendar_diary_objects()
     out += map_window_objects()
     out += catalog_window_objects() + card_folder_window_objects() + film_window_objects()
+    out += logo_objects()
     return out

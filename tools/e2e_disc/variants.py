@@ -11,7 +11,7 @@ from .relocation import ANCHOR, DATA_BASE, FixtureError, layout, read_symbols
 from .text import with_message_data
 from .actors import STARTUP_CHOICES, startup_messages
 from .menu_pages import map_texture_table, minimap_tiles
-from .people import with_npc_models, with_people
+from .people import npc_skeleton_objects, with_npc_models, with_people
 from .scenery import scenery_objects, wobblet_figure_objects
 from .rooms import (house_floor_objects, lamp_objects, layout_file, tv_layout_file, tv_objects, with_room_piece_model,
     wobblet_layout_file, wobblet_objects)
@@ -177,6 +177,7 @@ def build(program, nm="nm", objs=None, variant=None):
             objs = with_people(objs)
         if v.scenery:
             objs = objs + scenery_objects() + wobblet_figure_objects()
+    objs = npc_skeleton_objects(objs)
     section, records = layout(objs, symbols)
     if v.records is not None:
         records = records + v.records(symbols)

@@ -22,9 +22,10 @@ from ..checks.options import (
 from ..checks.play import (
     check_continue, check_npc, check_pause, check_pitfall, check_title, check_walk, minimap_off, pit_row)
 from ..checks.shops import NEW_SHOP_LINE
+from ..checks.stores import maker_logo_shown
 from ..lines import arrival_of, ending, exact, line_edit_result, loaded_all_assets, starting
 from ..pictures import (
-    all_black, floor_below, ground_under_sky, noon_sky_colours, one_sky_colour, pad_labels_shown, paused_over_sky,
+    floor_below, ground_under_sky, noon_sky_colours, one_sky_colour, pad_labels_shown, paused_over_sky,
     sky_corners, touch_icons_shown, upright_buttons_shown, upright_message_placed)
 from ..text import (MSG_TEXT_AT, all_of, dark_text, map_blocks_shown, map_house_marker_shown, map_numbers_shown,
     map_pictures_differ, name_ink, talk_window, text_at, white_text)
@@ -52,7 +53,7 @@ STAGES = {
             exact("[PC] play_init: scene 19"),
             ending(": saved shots/select.ppm"),
         ],
-        "shots": {"trademark": all_black, "title": one_sky_colour, "select": None},
+        "shots": {"trademark": maker_logo_shown, "title": one_sky_colour, "select": None},
         "compare": ["run.wav"],
         "check": check_title,
     },

@@ -1,0 +1,87 @@
+"""Pictures of what the disc's objects point at, which the test disc places
+in the program's shared stores (tools/e2e_disc/stores.py, store_data.py):
+a villager's body of its own, the room's skeleton pieces, the maker's
+logo, the lit rooms and carriage. Each check reads its stage's own key and
+fails on a picture that lacks what the stores draw."""
+import os
+
+import make_e2e_disc
+
+from ..base import Failure, read_ppm
+from ..pixels import PERSON_COLOUR_SLACK, pixel_rows, text_mask
+from ..world import camera_at, people_at, person_place, sight_shown
+
+
+def shape_shown(pixels, colour, position, camera, box, least):
+    """None when at least `least` pixels of the shape's place (a box in
+    model units standing at `position`) are `colour`, else what is wrong."""
+    place = person_place(position, camera, box)
+    if place is None:
+        return "off the screen at %s" % (position,)
+    count = len(text_mask(pixel_rows(pixels), place,
+                          lambda p: all(abs(p[i] - colour[i]) <= PERSON_COLOUR_SLACK for i in range(3))))
+    return None if count >= least else "%d pixels of %s in %s, not %d" % (count, colour, place, least)
+
+
+# A stage's "own_bodies": (shot, frame of its [POS] listing, NPC id): the
+# NPC's draw row wears a skeleton of its own whose extra joint carries a
+# box of its own colour over the people's box, where the listing puts it.
+def check_own_bodies(stage, lines, folder, name):
+    for shot, frame, npc in stage.get("own_bodies", []):
+        camera = camera_at(lines, frame)
+        place = people_at(lines, frame).get(npc)
+        if camera is None or place is None or place[1] is None:
+            raise Failure("%s: %04X or the camera not listed at frame %d" % (name, npc, frame))
+        x, y, z = place
+        head = (x, y + make_e2e_disc.OWN_BODY_HEIGHT / 100.0, z)
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        problem = sight_shown(pixels, (make_e2e_disc.OWN_BODY_COLOUR,), head, camera, make_e2e_disc.OWN_BODY_BOX)
+        if problem:
+            raise Failure("%s: %s does not show %04X's own body: %s" % (name, shot, npc, problem))
+
+
+# A stage's "room_kinds": (shot, frame of its [POS] listing, [(furniture
+# index, (unit x, unit z))]): each kind's skeleton shows every colour of its
+# joints' boxes (the clock both hands) where it stands in the room's block.
+ROOM_KIND_LEAST = 40
+
+
+def check_room_kinds(stage, lines, folder, name):
+    for shot, frame, kinds in stage.get("room_kinds", []):
+        camera = camera_at(lines, frame)
+        if camera is None:
+            raise Failure("%s: no camera listed at frame %d" % (name, frame))
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        for index, (ux, uz) in kinds:
+            place, box = make_e2e_disc.room_kind_place(index, ux, uz)
+            for colour in make_e2e_disc.ROOM_KIND_COLOURS[index]:
+                problem = shape_shown(pixels, colour, place, camera, box, ROOM_KIND_LEAST)
+                if problem:
+                    raise Failure("%s: %s does not show furniture %d's joints: %s" % (name, shot, index, problem))
+
+
+# The maker's logo of the trademark scene's hold: its quad in the logo's
+# blue in the middle of the screen, black all round.
+def maker_logo_shown(pixels):
+    x0, y0, x1, y1 = make_e2e_disc.logo_box()
+    width = 640
+    inside = outside = wrong = stray = 0
+    for i, p in enumerate(pixels):
+        x, y = i % width, i // width
+        if x0 + 4 <= x < x1 - 4 and y0 + 4 <= y < y1 - 4:
+            inside += 1
+            wrong += 0 if all(abs(p[k] - make_e2e_disc.LOGO_COLOUR[k]) <= PERSON_COLOUR_SLACK for k in range(3)) else 1
+        elif not (x0 - 4 <= x < x1 + 4 and y0 - 4 <= y < y1 + 4):
+            outside += 1
+            stray += 0 if p == (0, 0, 0) else 1
+    if inside == 0 or wrong > inside // 20:
+        return "%d of %d pixels of the logo's place are not its blue" % (wrong, inside)
+    if stray:
+        return "%d pixels round the logo are not black" % stray
+    return None
+
+
+def check_store_shots(stage, lines, folder, name):
+    """Every check of this module the stage names."""
+    check_own_bodies(stage, lines, folder, name)
+    check_room_kinds(stage, lines, folder, name)
