@@ -294,19 +294,40 @@ class BuildingAndItemShapes(unittest.TestCase):
                     # under the draw's geometry mode; the others a flat
                     # opaque mode of their own.
                     modes = {w0 >> 24: (w0, w1) for w0, _, w1, _ in cmds[:end] if w0 >> 24 in (0xFC, 0xEF, 0xD9)}
+                    # The shaded ones (the car's door) the primitive times
+                    # the lights' shade, their normals up.
+                    shaded = boxes[0][2] in fixture.SHADED_COLOURS
+                    base = 16 * fixture.MODEL_VERTICES * k
+                    normals = {struct.unpack_from(">4B", vertices, base + 16 * v + 12) for v in range(8 * len(boxes))}
                     if lit:
                         self.assertEqual(modes, {0xFC: fixture.combine_lit(), 0xEF: fixture.XLU_SURFACE})
+                    elif shaded:
+                        self.assertEqual(modes, {0xFC: fixture.combine_shaded(), 0xEF: fixture.OPAQUE_SURFACE,
+                                                 0xD9: fixture.GEOMETRY_SHADED})
+                        self.assertEqual(normals, {fixture.UP_NORMAL})
                     else:
                         self.assertEqual(modes, {0xFC: fixture.disc_models.combine_prim(), 0xEF: fixture.OPAQUE_SURFACE,
                                                  0xD9: fixture.GEOMETRY_PLAIN})
                     # Six faces a box, two triangles each.
                     self.assertEqual(tris, [set(range(8 * i, 8 * i + 8)) for i in range(len(boxes))])
                     self.assertEqual(pairs, [6] * len(boxes))
-                    base = 16 * fixture.MODEL_VERTICES * k
                     for i, (lo, hi, _) in enumerate(boxes):
                         corners = {struct.unpack_from(">hhh", vertices, base + 16 * (8 * i + v)) for v in range(8)}
                         self.assertEqual(corners, {(x, y, z) for x in (lo[0], hi[0]) for y in (lo[1], hi[1])
                                                    for z in (lo[2], hi[2])})
+
+    def test_the_shaded_shapes_take_their_colour_times_the_shade(self):
+        w0, w1 = fixture.combine_shaded()
+        colour = [(w0 >> 20 & 15, w1 >> 28 & 15, w0 >> 15 & 31, w1 >> 15 & 7),
+                  (w0 >> 5 & 15, w1 >> 24 & 15, w0 & 31, w1 >> 6 & 7)]
+        alpha = [(w0 >> 12 & 7, w1 >> 12 & 7, w0 >> 9 & 7, w1 >> 9 & 7),
+                 (w1 >> 21 & 7, w1 >> 3 & 7, w1 >> 18 & 7, w1 & 7)]
+        zero_a, prim, shade, zero_d, alpha_zero, alpha_prim = 15, 3, 4, 7, 7, 3
+        self.assertEqual(w0 >> 24, 0xFC)
+        self.assertEqual(colour, [(prim, zero_a, shade, zero_d)] * 2)
+        self.assertEqual(alpha, [(alpha_zero, alpha_zero, alpha_zero, alpha_prim)] * 2)
+        # The lights on (the geometry bit the lists' lighting reads).
+        self.assertEqual(fixture.GEOMETRY_SHADED[1] & 0x20000, 0x20000)
 
     def test_the_lit_windows_take_the_draws_colour_and_level_blended(self):
         w0, w1 = fixture.combine_lit()

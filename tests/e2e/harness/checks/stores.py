@@ -81,7 +81,45 @@ def maker_logo_shown(pixels):
     return None
 
 
+# A stage's "carriage_light": (dark shot, its frame, lit shot, its frame) of
+# the train car: its door is drawn under the scene's lights (its colour
+# times their shade). In the dark shot the door is drawn, not black; in the
+# lit one, once the car's light has eased in, it shows its own colour.
+CARRIAGE_DOOR_BOX = (1000, 4000, 100)
+CARRIAGE_DOOR_LEAST = 200
+
+
+def door_pixels(lines, folder, name, shot, frame):
+    camera = camera_at(lines, frame)
+    if camera is None:
+        raise Failure("%s: no camera listed at frame %d" % (name, frame))
+    place = person_place(make_e2e_disc.TRAIN_DOOR_PLACE, camera, CARRIAGE_DOOR_BOX)
+    if place is None:
+        raise Failure("%s: the car's door off the screen in %s" % (name, shot))
+    x0, y0, x1, y1 = place
+    _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+    # The door's middle: its edges meet the floor and the wall.
+    dx, dy = (x1 - x0) // 4, (y1 - y0) // 4
+    return [pixels[y * 640 + x] for y in range(y0 + dy, y1 - dy) for x in range(x0 + dx, x1 - dx)]
+
+
+def check_carriage_light(stage, lines, folder, name):
+    for dark, dark_frame, lit, lit_frame in stage.get("carriage_light", []):
+        colour = make_e2e_disc.TRAIN_DOOR_COLOUR
+        shown = door_pixels(lines, folder, name, lit, lit_frame)
+        own = sum(1 for p in shown if all(abs(p[i] - colour[i]) <= PERSON_COLOUR_SLACK for i in range(3)))
+        if own < max(CARRIAGE_DOOR_LEAST, len(shown) // 2):
+            raise Failure("%s: %s shows the car's door lit in %d of %d pixels, not its colour %s" %
+                          (name, lit, own, len(shown), colour))
+        # Dimmer than its colour, never black; the floor round it is brighter.
+        drawn = sum(1 for p in door_pixels(lines, folder, name, dark, dark_frame)
+                    if p != (0, 0, 0) and all(p[i] <= colour[i] + PERSON_COLOUR_SLACK for i in range(3)))
+        if drawn < CARRIAGE_DOOR_LEAST:
+            raise Failure("%s: %s does not show the car's door (%d pixels)" % (name, dark, drawn))
+
+
 def check_store_shots(stage, lines, folder, name):
     """Every check of this module the stage names."""
     check_own_bodies(stage, lines, folder, name)
     check_room_kinds(stage, lines, folder, name)
+    check_carriage_light(stage, lines, folder, name)

@@ -276,6 +276,9 @@ STAGES = {
                       make_e2e_disc.TRAIN_COLOUR, make_e2e_disc.TRAIN_CAR_COLOUR,
                       make_e2e_disc.TENDER_COLOUR})},
         "people": [("options", 704, [make_e2e_disc.NEW_TOWN_HOST_ID])],
+        # The car's door under its lights: drawn in the tunnel, in its own
+        # colour once the car's light has eased in.
+        "carriage_light": [("tunnel", 790, "lit", 1083)],
         "vulkan": True,
     },
     # new_game's start with the names typed on the keyboard (Tab turns
