@@ -149,9 +149,11 @@ def tarn_matrix(m):
     return struct.pack(">16I", *(hi + lo))
 
 
-def branch_object(name, target):
-    """A one-command list object: a branch to the piece `target`."""
-    return (name, disc_models.gfx(G_DL_BRANCH, 0), [(0, 8, WORD), (8, 8, POINTER, (target, 0))])
+def branch_object(name, target, commands=1):
+    """A list object of `commands` commands: a branch to the piece `target`,
+    then nothing."""
+    return (name, disc_models.gfx(G_DL_BRANCH, 0) + bytes(16 * (commands - 1)),
+            [(0, 8, WORD), (8, 8, POINTER, (target, 0))])
 
 
 def logo_objects():
@@ -179,3 +181,32 @@ def logo_box(width=640, height=480):
     """The logo's rectangle on the screen: (x0, y0, x1, y1)."""
     w, h = (v * LOGO_SCALE for v in LOGO_HALF)
     return (int(width * (1 - w) / 2), int(height * (1 - h) / 2), int(width * (1 + w) / 2), int(height * (1 + h) / 2))
+
+
+# ---- the tailor's sewing machine (stage "tailor") ---------------------------------
+# The machine at the back of the tailor's room: its skeleton's body joint
+# stands it where the elder sister sews (MISIN_PLACE, world units), its arm
+# joint above the body, the needle joint bare (the machine draws its needle
+# model there, a branch into the store of lists). Colours of their own.
+MISIN_PROFILE = 209
+MISIN_PLACE = (87.0, 0.0, 141.0)
+MISIN_BODY_COLOUR, MISIN_ARM_COLOUR, MISIN_NEEDLE_COLOUR = (200, 40, 90), (40, 90, 200), (240, 240, 240)
+MISIN_BOX = (1500, 3800, 800)   # half width, height, half depth in model units
+MISIN_FRAMES = 20
+MISIN_NEEDLE_COMMANDS = 128   # the program's room for the needle's list
+
+
+def _misin():
+    body = [((-1500, 0, -800), (1500, 3000, 800), MISIN_BODY_COLOUR)]
+    arm = [((-1500, 0, -400), (1500, 800, 400), MISIN_ARM_COLOUR)]
+    x, _, z = (int(v * 100) for v in MISIN_PLACE)
+    return [(1, (0, 0, 0), None), (1, (x, 0, z), body), (1, (0, 3000, 0), arm), (0, (0, 0, 0), None)]
+
+
+def misin_objects():
+    """The sewing machine's skeleton, animation and needle."""
+    needle = StoreModel("tailor/needle")
+    needle.colour(MISIN_NEEDLE_COLOUR)
+    needle.box((-100, -600, -100), (100, 0, 100))
+    return (skeleton_objects("tailor/misin", "cKF_bs_r_obj_misin", "cKF_ba_r_obj_misin", _misin(), MISIN_FRAMES) +
+            needle.pieces() + [branch_object("obj_misin_hari_model", needle.name, MISIN_NEEDLE_COMMANDS)])

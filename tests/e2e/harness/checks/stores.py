@@ -118,8 +118,25 @@ def check_carriage_light(stage, lines, folder, name):
             raise Failure("%s: %s does not show the car's door (%d pixels)" % (name, dark, drawn))
 
 
+# A stage's "store_shapes": (shot, frame of its [POS] listing, [(what,
+# (x, y, z) world place, box in model units, colours)]): each skeleton
+# whose joints' lists lie in the stores shows every colour there.
+def check_store_shapes(stage, lines, folder, name):
+    for shot, frame, shapes in stage.get("store_shapes", []):
+        camera = camera_at(lines, frame)
+        if camera is None:
+            raise Failure("%s: no camera listed at frame %d" % (name, frame))
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        for what, place, box, colours in shapes:
+            for colour in colours:
+                problem = shape_shown(pixels, colour, place, camera, box, ROOM_KIND_LEAST)
+                if problem:
+                    raise Failure("%s: %s does not show the %s: %s" % (name, shot, what, problem))
+
+
 def check_store_shots(stage, lines, folder, name):
     """Every check of this module the stage names."""
     check_own_bodies(stage, lines, folder, name)
     check_room_kinds(stage, lines, folder, name)
     check_carriage_light(stage, lines, folder, name)
+    check_store_shapes(stage, lines, folder, name)

@@ -246,6 +246,9 @@ STAGES = {
                   "card_folders": card_folders(make_card_fixture.DESIGN_FOLDER_NAMES, card_folder_over_room),
                   "card_folders_again": card_folders(make_card_fixture.DESIGN_FOLDER_NAMES, card_folder_over_room)},
         "people": [("inside", 1200, [0, make_e2e_disc.TAILOR_NPC])],
+        # The sewing machine at the back: its body and arm joints' boxes.
+        "store_shapes": [("inside", 1200, [("sewing machine", make_e2e_disc.MISIN_PLACE, make_e2e_disc.MISIN_BOX,
+                                            (make_e2e_disc.MISIN_BODY_COLOUR, make_e2e_disc.MISIN_ARM_COLOUR))])],
         "card_check": check_tailor_card,
         "then": {
             "script": os.path.join(HERE, "tailor_again.txt"),
