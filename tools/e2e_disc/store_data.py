@@ -210,3 +210,41 @@ def misin_objects():
     needle.box((-100, -600, -100), (100, 0, 100))
     return (skeleton_objects("tailor/misin", "cKF_bs_r_obj_misin", "cKF_ba_r_obj_misin", _misin(), MISIN_FRAMES) +
             needle.pieces() + [branch_object("obj_misin_hari_model", needle.name, MISIN_NEEDLE_COMMANDS)])
+
+
+# ---- the reset centre's room (stage "secretbase") ----------------------------------
+# The room actor among scene 52's controllers draws the room's models, each
+# a branch into the store of lists, under the room's matrix (0.0625 a model
+# unit), and the lamp hanging from the ceiling, a skeleton of its own whose
+# shade swings on its joint.
+RESET_ROOM_PROFILE = 255
+RESET_ROOM_SCALE = 0.0625
+RESET_BOOTS_COLOUR, RESET_CHAIR_COLOUR, RESET_LAMP_COLOUR = (230, 120, 30), (30, 160, 90), (250, 240, 120)
+# (world place, half width, height, half depth in world units) of the boots,
+# where the room's camera looks as the scene starts.
+RESET_BOOTS = ((340.0, 0.0, 160.0), (12, 16, 8))
+RESET_BOOTS_BOX = tuple(100 * v for v in RESET_BOOTS[1])   # in the checks' model units (0.01)
+RESET_LAMP_PLACE = (160.0, 160.0, 160.0)
+RESET_LAMP_BOX = (1500, 1500, 1500)     # model units at 0.01
+RESET_ROOM_MODELS = ("rom_futoumei_model", "rom_futoumeiT_model", "rom_boots_cmb_model", "rom_door_model",
+                     "rom_lightbase_model", "rom_tvlight_model")
+
+
+def reset_room_objects():
+    """Scene 52's controllers with the room actor, the boots' model in the
+    stores, the room's other models empty lists there, the lamp's skeleton."""
+    out = []
+    (x, y, z), (w, h, d) = RESET_BOOTS
+    k = 1 / RESET_ROOM_SCALE
+    boots = StoreModel("reset/boots")
+    boots.colour(RESET_BOOTS_COLOUR)
+    boots.box((int((x - w) * k), int(y * k), int((z - d) * k)), (int((x + w) * k), int((y + h) * k), int((z + d) * k)))
+    out += boots.pieces() + [branch_object("rom_boots_cmo_model", boots.name)]
+    empty = StoreModel("reset/empty")
+    out += empty.pieces() + [branch_object(name, empty.name) for name in RESET_ROOM_MODELS]
+    shade = [((-1500, -1500, -1500), (1500, 0, 1500), RESET_LAMP_COLOUR)]
+    lamp = [(1, (0, 0, 0), None), (0, (0, 0, 0), shade)]
+    out += skeleton_objects("reset/lamp", "cKF_bs_r_int_rul_molcenter_light01", "cKF_ba_r_int_rul_molcenter_light01",
+                            lamp, 20)
+    controls = struct.pack(">I32h", 1, RESET_ROOM_PROFILE, *([0] * 31))
+    return out + [("reset_house_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)])]

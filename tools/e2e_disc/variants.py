@@ -12,6 +12,7 @@ from .text import with_message_data
 from .actors import STARTUP_CHOICES, startup_messages
 from .menu_pages import map_texture_table, minimap_tiles
 from .people import npc_skeleton_objects, with_npc_models, with_people
+from .store_data import reset_room_objects
 from .scenery import scenery_objects, wobblet_figure_objects
 from .rooms import (house_floor_objects, lamp_objects, layout_file, tv_layout_file, tv_objects, with_room_piece_model,
     wobblet_layout_file, wobblet_objects)
@@ -130,6 +131,8 @@ VARIANTS = {
     "halloween": disc(halloween_objects, halloween_messages, SCENERY, choices=halloween_choices),
     "present": disc(present_objects, present_messages, SCENERY),
     "lamp": disc(lamp_objects, dict),
+    # The reset centre's room behind the secret base's hole (store_data.py).
+    "secretbase": disc(lambda objs: objs + reset_room_objects(), dict),
     "sunshine": disc(sunshine_objects, errand_messages, *IN_TOWN, layout=first_day_layout_file, choices=errand_choices),
     "marks": disc(marks_objects, marks_messages, *IN_TOWN, layout=first_day_layout_file, choices=errand_choices),
     "fireworks": disc(fireworks_objects, continue_messages),

@@ -204,6 +204,7 @@ STAGES = {
         ],
     },
     "secretbase": {
+        "disc": "secretbase",
         "order": [
             exact("[PC] play_init: scene 19"),
             ending(": item 008D at 260,320: 1"),
@@ -214,6 +215,10 @@ STAGES = {
             exact("[PC] play_init: scene 52"),
             exact("[POS] frame 1100 scene 52"),
         ],
+        # The reset centre's room: the boots' model, a branch into the
+        # shared store of lists, under the room's matrix.
+        "store_shapes": [("reset", 1250, [("reset centre's boots", make_e2e_disc.RESET_BOOTS[0],
+                                           make_e2e_disc.RESET_BOOTS_BOX, (make_e2e_disc.RESET_BOOTS_COLOUR,))])],
     },
     "new_game": {
         "disc": "new_game",
