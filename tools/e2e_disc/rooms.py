@@ -3,13 +3,14 @@ combination table, the floor and the television, the Wobblet and the lamp,
 her house's floors, the plain piece and the shops' goods."""
 import struct
 
+import disc_models
 import make_field_data
 
 from .relocation import FixtureError, HALF, POINTER, RAW, WORD
-from .models import display_list, rgba5551, stand_in_animation
+from .models import GEOMETRY_SHADED, UP_NORMAL, combine_shaded, display_list, rgba5551, stand_in_animation
 from .actors import LAMP_LIGHT_PROFILE, room_scene_objects
-from .ground import (GROUND_MODEL_GFX, GROUND_PTR_END, GROUND_RECORD_SIZE, GROUND_UNITS, GROUND_UNIT_COLS,
-    PLAIN_LAYOUT, PLAZA_TYPE, RIVER_TYPE, STATION_TYPE, ground_model)
+from .ground import (GROUND_MODEL_GFX, GROUND_PTR_END, GROUND_RECORD_SIZE, GROUND_SEGMENT, GROUND_SIDE, GROUND_UNITS,
+    GROUND_UNIT_COLS, PLAIN_LAYOUT, PLAZA_TYPE, RIVER_TYPE, STATION_TYPE, ground_colour, ground_model)
 from .scenery import shape_model
 from .store_data import CAGE_INDEX, CHEST_INDEX, CLOCK_INDEX, TOY_INDEX, room_kind_objects
 
@@ -393,13 +394,31 @@ def house_floor_ground_records(data, fields):
     return bytes(data), fields
 
 
+# The ground floor, the room of her house's light switch, is drawn under
+# the room's lights: its colour times their shade on its up-facing
+# normals, so the switch's light shows on it.
+HOUSE_SHADED_GROUND = 288
+
+
+def shaded_ground_model(block_type):
+    model = disc_models.Model(GROUND_SEGMENT, GROUND_MODEL_GFX)
+    for command in (disc_models.PIPE_SYNC, combine_shaded(), GEOMETRY_SHADED,
+                    disc_models.set_prim(ground_colour(block_type))):
+        model.command(*command)
+    corners = [(0, 0, 0), (GROUND_SIDE, 0, 0), (GROUND_SIDE, 0, GROUND_SIDE), (0, 0, GROUND_SIDE)]
+    model.quad(corners)
+    model.vertices[-4:] = [disc_models.vertex(*c, UP_NORMAL) for c in corners]
+    return model.data()
+
+
 def house_floor_models(data, fields):
     """mFM_ground_model with each floor's collision set drawn as a square in
     its floor's colour."""
     data = bytearray(data)
     size = GROUND_MODEL_GFX * 16
     for ground, block_type, _ in HOUSE_FLOOR_GROUNDS.values():
-        body, model_fields = ground_model(block_type)
+        body, model_fields = (shaded_ground_model(block_type) if ground == HOUSE_SHADED_GROUND else
+                              ground_model(block_type))
         data[ground * size:(ground + 1) * size] = body
         fields = [f for f in fields if not ground * size <= f[0] < (ground + 1) * size]
         fields = fields + [(ground * size + at, length, kind) for at, length, kind in model_fields]

@@ -402,7 +402,10 @@ STAGES = {
             exact("[PAUSE] Quit confirmed"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
-        "shots": {"ground": house_floor_check(40), "upper": house_floor_check(41), "basement": house_floor_check(45),
+        # The ground floor under its lights before and after the switch
+        # (the card check compares them).
+        "shots": {"ground": house_floor_check(40), "switched": house_floor_check(40), "upper": house_floor_check(41),
+                  "basement": house_floor_check(45),
                   # The piece's pictures, checked by the card check.
                   **{shot: None for shot, _, _ in HOUSE_FLOORS_PIECE_SHOTS + [HOUSE_FLOORS_AGAIN_SHOT]}},
         "people": [("ground", 1300, [0]), ("upper", 1700, [0]), ("basement", 2400, [0])],
