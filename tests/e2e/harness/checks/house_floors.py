@@ -66,13 +66,13 @@ def house_floor_check(scene):
 
 # The ground floor's light switch turned on between two shots: the room's
 # directional lights dim as the light's power rises, so the shaded floor is
-# darker in every channel that is not black.
+# darker: no channel brighter, a twentieth less light at least.
 HOUSE_FLOORS_SWITCH = ("ground", "switched")
 
 
 def check_light_switch(folder, name, before, after):
     colours = [floor_below(read_ppm(os.path.join(folder, "shots", shot + ".ppm"))[2])[0] for shot in (before, after)]
-    if not all(b > a for b, a in zip(*colours) if b > 8):
+    if any(a > b for b, a in zip(*colours)) or 20 * sum(colours[1]) > 19 * sum(colours[0]):
         raise Failure("%s: the floor is %s before the light switch and %s after it, not dimmer" %
                       (name, colours[0], colours[1]))
 
