@@ -15,7 +15,8 @@ import disc_models
 
 from .models import GEOMETRY_PLAIN, OPAQUE_SURFACE, TEXTURE_OFF
 from .relocation import HALF, POINTER, WORD, FixtureError, store_piece
-from .stores import VTX, StoreModel, animation_record, skeleton_record
+from .stores import (EVW_COLREG_LINEAR, VTX, StoreModel, animation_record, colreg_pieces, evw_entries,
+    skeleton_record)
 
 
 def skeleton_objects(area, skeleton, animation, joints, frames):
@@ -248,3 +249,48 @@ def reset_room_objects():
                             lamp, 20)
     controls = struct.pack(">I32h", 1, RESET_ROOM_PROFILE, *([0] * 31))
     return out + [("reset_house_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)])]
+
+
+# ---- the train's animations (the town's scenery) -----------------------------------
+# The locomotive's wheel animation and the car's door animations, over the
+# two joints of the plain shape's skeleton the cars wear: their flag,
+# key-count, key and constant tables in the shared stores. They hold the
+# shape still (the draw plays its own frame ranges over them).
+TRAIN_ANIMES = {"cKF_ba_r_obj_train1_1": 25, "cKF_ba_r_obj_train1_3_open": 60, "cKF_ba_r_obj_train1_3_close": 60}
+
+
+def train_anime_objects():
+    out = []
+    for name, frames in TRAIN_ANIMES.items():
+        record, fields, pieces = animation_record("train/" + name[len("cKF_ba_r_obj_"):], frames, [(0,) * 6, (0,) * 3])
+        out += pieces + [(name, record, fields)]
+    return out
+
+
+# ---- the aquarium's tanks (stage "aquarium") ---------------------------------------
+# Each of the four small tanks stands on a slab of water whose colour its
+# material animation moves: the tanks' list calls segment 8, where the
+# animation's entry binds a colour list its colour record (in the store of
+# material animations) gives each frame, sliding from one colour to the
+# other over AQUARIUM_GLOW_FRAMES and starting again. Red and green trade
+# places while blue and their sum stay, so the checks know the water by
+# them in any frame.
+AQUARIUM_GLOW_FROM, AQUARIUM_GLOW_TO = (250, 60, 200), (60, 250, 200)
+AQUARIUM_GLOW_FRAMES = 60
+AQUARIUM_SLAB = (6000, 100, 6000)   # half width, height, half depth in model units (0.01)
+G_DL_CALL_SEGMENT_8 = (0xDE000000, 0x08000000)
+
+
+def aquarium_water_objects():
+    water = StoreModel("aquarium/water")
+    for command in (disc_models.PIPE_SYNC, TEXTURE_OFF, disc_models.combine_prim(), OPAQUE_SURFACE, GEOMETRY_PLAIN,
+                    G_DL_CALL_SEGMENT_8):
+        water.command(*command)
+    w, h, d = AQUARIUM_SLAB
+    water.box((-w, 0, -d), (w, h, d))
+    keys = [(0, AQUARIUM_GLOW_FROM + (255, 255), (0, 0, 0, 255)),
+            (AQUARIUM_GLOW_FRAMES - 1, AQUARIUM_GLOW_TO + (255, 255), (0, 0, 0, 255))]
+    glow = colreg_pieces("aquarium/glow", AQUARIUM_GLOW_FRAMES, keys)
+    entries, entry_fields = evw_entries([(1, EVW_COLREG_LINEAR, glow[-1][0])])
+    return (water.pieces() + glow + [branch_object("obj_suisou1_model", water.name, 32),
+                                     ("obj_suisou1_evw_anime", entries, entry_fields)])

@@ -12,7 +12,7 @@ from .text import with_message_data
 from .actors import STARTUP_CHOICES, startup_messages
 from .menu_pages import map_texture_table, minimap_tiles
 from .people import npc_skeleton_objects, with_npc_models, with_people
-from .store_data import reset_room_objects
+from .store_data import aquarium_water_objects, reset_room_objects
 from .scenery import scenery_objects, wobblet_figure_objects
 from .rooms import (house_floor_objects, lamp_objects, layout_file, tv_layout_file, tv_objects, with_room_piece_model,
     wobblet_layout_file, wobblet_objects)
@@ -125,8 +125,8 @@ VARIANTS = {
     "turnips": disc(turnips_objects, turnips_messages, SCENERY, choices=turnips_choices),
     "castaway": disc(castaway_objects, castaway_messages, SCENERY),
     "ghost": disc(ghost_objects, ghost_messages, SCENERY),
-    "aquarium": disc(museum_fossil_objects, museum_rooms_messages, *IN_TOWN, layout=museum_rooms_layout_file,
-                     choices=aquarium_choices),
+    "aquarium": disc(lambda objs: museum_fossil_objects(objs) + aquarium_water_objects(), museum_rooms_messages,
+                     *IN_TOWN, layout=museum_rooms_layout_file, choices=aquarium_choices),
     "fortune": disc(fortune_objects, fortune_messages, SCENERY, choices=fortune_choices),
     "halloween": disc(halloween_objects, halloween_messages, SCENERY, choices=halloween_choices),
     "present": disc(present_objects, present_messages, SCENERY),

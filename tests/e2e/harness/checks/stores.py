@@ -134,9 +134,36 @@ def check_store_shapes(stage, lines, folder, name):
                     raise Failure("%s: %s does not show the %s: %s" % (name, shot, what, problem))
 
 
+# A stage's "material_glow": (shot, later shot): the tanks' water takes the
+# colour its material animation gives each frame, sliding from GLOW_FROM to
+# GLOW_TO (blue and red + green kept): both shots show the water, in
+# colours that moved on between them.
+GLOW_LEAST, GLOW_MOVED = 200, 20
+
+
+def glow_pixels(pixels):
+    a, b = make_e2e_disc.AQUARIUM_GLOW_FROM, make_e2e_disc.AQUARIUM_GLOW_TO
+    return [p for p in pixels if abs(p[2] - a[2]) <= 8 and abs(p[0] + p[1] - a[0] - a[1]) <= 10 and
+            min(a[0], b[0]) - 4 <= p[0] <= max(a[0], b[0]) + 4]
+
+
+def check_material_glow(stage, folder, name):
+    for first, later in stage.get("material_glow", []):
+        reds = []
+        for shot in (first, later):
+            found = glow_pixels(read_ppm(os.path.join(folder, "shots", shot + ".ppm"))[2])
+            if len(found) < GLOW_LEAST:
+                raise Failure("%s: %s shows the tanks' water in %d pixels, not %d" % (name, shot, len(found), GLOW_LEAST))
+            reds.append(sum(p[0] for p in found) / len(found))
+        if abs(reds[0] - reds[1]) < GLOW_MOVED:
+            raise Failure("%s: the tanks' water has not moved on from %s to %s (red %.0f and %.0f)" %
+                          (name, first, later, reds[0], reds[1]))
+
+
 def check_store_shots(stage, lines, folder, name):
     """Every check of this module the stage names."""
     check_own_bodies(stage, lines, folder, name)
     check_room_kinds(stage, lines, folder, name)
     check_carriage_light(stage, lines, folder, name)
     check_store_shapes(stage, lines, folder, name)
+    check_material_glow(stage, folder, name)
