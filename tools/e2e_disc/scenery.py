@@ -5,7 +5,6 @@ import struct
 import disc_models
 
 from .relocation import FixtureError, HALF, RAW, VERTEX, WORD
-from .store_data import train_anime_objects
 from .models import (ANIMATION_FRAMES_OFFSET, BOX_TRIANGLES, GEOMETRY_PLAIN, GEOMETRY_SHADED, MODEL_COMMANDS,
     MODEL_VERTICES, OPAQUE_SURFACE, TEXTURE_OFF, UP_NORMAL, box_vertices, combine_shaded, stand_in_animation)
 
@@ -381,7 +380,7 @@ def structure_shape_objects():
     out += [(name, disc_models.gfx(G_BRANCH, 0), [(0, 8, WORD)]) for name in SHRINE_SHAPE_MODELS]
     out += [(name, disc_models.gfx(G_BRANCH, 0) + bytes(16 * (length - 1)), [(0, 8, WORD)])
             for name, length in BRANCH_SHAPE_MODELS]
-    return out + mailbox_anime_objects() + train_anime_objects()
+    return out + mailbox_anime_objects()
 
 
 # The mailbox's animations, in the program's row order: the lid's (rest,

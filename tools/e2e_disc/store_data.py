@@ -251,22 +251,6 @@ def reset_room_objects():
     return out + [("reset_house_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)])]
 
 
-# ---- the train's animations (the town's scenery) -----------------------------------
-# The locomotive's wheel animation and the car's door animations, over the
-# two joints of the plain shape's skeleton the cars wear: their flag,
-# key-count, key and constant tables in the shared stores. They hold the
-# shape still (the draw plays its own frame ranges over them).
-TRAIN_ANIMES = {"cKF_ba_r_obj_train1_1": 25, "cKF_ba_r_obj_train1_3_open": 60, "cKF_ba_r_obj_train1_3_close": 60}
-
-
-def train_anime_objects():
-    out = []
-    for name, frames in TRAIN_ANIMES.items():
-        record, fields, pieces = animation_record("train/" + name[len("cKF_ba_r_obj_"):], frames, [(0,) * 6, (0,) * 3])
-        out += pieces + [(name, record, fields)]
-    return out
-
-
 # ---- the aquarium's tanks (stage "aquarium") ---------------------------------------
 # Each of the four small tanks stands on a slab of water whose colour its
 # material animation moves: the tanks' list calls segment 8, where the
