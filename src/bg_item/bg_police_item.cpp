@@ -32,13 +32,15 @@ struct Model {
     BIT_DATA_OBJECT(name);
 #define BPI_PAIR_DL(n) BPI_MODEL(n##_DL_mode) BPI_MODEL(n##_DL_vtx)
 #define BPI_PAIR_T(n) BPI_MODEL(n##_mat_model) BPI_MODEL(n##_gfx_model)
+// The candy's pair carries its names whole.
+#define BPI_PAIR_NAMED(mat, gfx) BPI_MODEL(mat) BPI_MODEL(gfx)
 
 BPI_PAIR_DL(apple) BPI_PAIR_DL(orange) BPI_PAIR_DL(peach) BPI_PAIR_DL(pear) BPI_PAIR_DL(nuts)
 BPI_PAIR_DL(matutake) BPI_PAIR_DL(kabu) BPI_PAIR_DL(fish) BPI_PAIR_DL(bag) BPI_PAIR_DL(leaf)
 BPI_PAIR_T(obj_rollT) BPI_PAIR_DL(box) BPI_PAIR_DL(pack) BPI_PAIR_DL(present) BPI_PAIR_DL(seed)
 BPI_PAIR_T(obj_haniwaT) BPI_PAIR_T(obj_boxT) BPI_PAIR_T(obj_cageT) BPI_PAIR_T(obj_toolT) BPI_PAIR_T(obj_fossilT)
 BPI_PAIR_T(obj_trashT) BPI_PAIR_T(obj_letterT) BPI_PAIR_T(obj_otosiT) BPI_PAIR_T(obj_item_shellAT)
-BPI_PAIR_T(obj_item_shellBT) BPI_PAIR_T(obj_item_shellCT) BPI_PAIR_T(obj_shop_candy_mat_modelT)
+BPI_PAIR_T(obj_item_shellBT) BPI_PAIR_T(obj_item_shellCT) BPI_PAIR_NAMED(obj_shop_candy_mat_modelT, obj_shop_candy_gfx_modelT)
 BPI_PAIR_T(obj_item_cocoT) BPI_PAIR_T(obj_item_omikuji) BPI_PAIR_T(obj_item_clothT) BPI_PAIR_T(obj_item_carpetT)
 BPI_PAIR_T(obj_item_wallT) BPI_PAIR_T(obj_item_axeT) BPI_PAIR_T(obj_item_netT) BPI_PAIR_T(obj_item_rodT)
 BPI_PAIR_T(obj_item_shovelT) BPI_PAIR_T(obj_item_axe2T) BPI_PAIR_T(obj_item_net2T) BPI_PAIR_T(obj_item_rod2T)
@@ -60,7 +62,7 @@ Gfx* const mode_DL_table[57] = {
     DLM(fish),        DLM(bag),     DLM(leaf),     TM(obj_rollT), DLM(box), DLM(pack), DLM(present), DLM(seed),
     TM(obj_haniwaT),  TM(obj_boxT), TM(obj_cageT), TM(obj_toolT), TM(obj_fossilT), TM(obj_trashT),
     TM(obj_letterT),  TM(obj_otosiT), TM(obj_item_shellAT), TM(obj_item_shellBT), TM(obj_item_shellCT),
-    TM(obj_shop_candy_mat_modelT), TM(obj_item_cocoT), TM(obj_item_omikuji), TM(obj_item_clothT),
+    obj_shop_candy_mat_modelT.l, TM(obj_item_cocoT), TM(obj_item_omikuji), TM(obj_item_clothT),
     TM(obj_item_carpetT), TM(obj_item_wallT), TM(obj_item_axeT), TM(obj_item_netT), TM(obj_item_rodT),
     TM(obj_item_shovelT), TM(obj_item_axe2T), TM(obj_item_net2T), TM(obj_item_rod2T), TM(obj_item_shovel2T),
     TM(obj_item_umbrellaT), TM(obj_item_kazaT), TM(obj_item_utiwaT), TM(obj_item_paperT), TM(obj_item_seedT),
@@ -72,7 +74,7 @@ Gfx* const vtx_DL_table[57] = {
     DLV(fish),        DLV(bag),     DLV(leaf),     TG(obj_rollT), DLV(box), DLV(pack), DLV(present), DLV(seed),
     TG(obj_haniwaT),  TG(obj_boxT), TG(obj_cageT), TG(obj_toolT), TG(obj_fossilT), TG(obj_trashT),
     TG(obj_letterT),  TG(obj_otosiT), TG(obj_item_shellAT), TG(obj_item_shellBT), TG(obj_item_shellCT),
-    TG(obj_shop_candy_mat_modelT), TG(obj_item_cocoT), TG(obj_item_omikuji), TG(obj_item_clothT),
+    obj_shop_candy_gfx_modelT.l, TG(obj_item_cocoT), TG(obj_item_omikuji), TG(obj_item_clothT),
     TG(obj_item_carpetT), TG(obj_item_wallT), TG(obj_item_axeT), TG(obj_item_netT), TG(obj_item_rodT),
     TG(obj_item_shovelT), TG(obj_item_axe2T), TG(obj_item_net2T), TG(obj_item_rod2T), TG(obj_item_shovel2T),
     TG(obj_item_umbrellaT), TG(obj_item_kazaT), TG(obj_item_utiwaT), TG(obj_item_paperT), TG(obj_item_seedT),

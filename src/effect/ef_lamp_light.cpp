@@ -48,7 +48,7 @@ s32 eLL_get_light_sw_other_room(void) {
 }
 // The carriage's lamp burns while the train runs in the tunnel; the flag
 // that the guide sets once he has sat down (the train is out) puts it out.
-s32 eLL_get_light_sw_start_demo(void) { return common_data.out_of_tunnel == 1 ? 0 : 1; }
+s32 eLL_get_light_sw_start_demo(void) { return common_data.room_light_on == 1 ? 0 : 1; }
 
 void eLL_ctrl_light_sw(Actor* actor) {
     Lamp_Light_actor* l = as(actor);

@@ -12,6 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools")
 sys.path.insert(0, TOOLS)
 import make_e2e_disc as fixture  # noqa: E402
+from e2e_disc import stores  # noqa: E402
 
 
 class PeopleData(unittest.TestCase):
@@ -95,12 +96,38 @@ class PeopleData(unittest.TestCase):
                     bodies.append(body)
                 self.assertNotEqual(bodies[0][1], bodies[1][1], "a list each")
                 if "aNPC_disc_skeleton" not in got:
-                    self.assertNotIn("aNPC_disc_model", got)
+                    self.assertNotIn(fixture.NPC_BODY, got)
                     continue
-                self.check_model(*got["aNPC_disc_model"])
                 skeleton = got["aNPC_disc_skeleton"][0]
                 worn = [j for j in range(skeleton[0]) if skeleton[2 + 8 * j + 1] & fixture.NPC_JOINT_MODEL_FLAG]
                 self.assertEqual(worn, [fixture.NPC_MODEL_JOINT])
+                # The body in the store of lists: its vertex load points at
+                # its vertices; each used draw row's skeleton at the joints,
+                # whose body joint wears it.
+                body, body_fields = got[fixture.NPC_BODY]
+                self.assertEqual(self.commands(body)[0][0] >> 24, 0x01)
+                self.assertIn((8, 8, fixture.POINTER, (fixture.store_piece(stores.VTX, "npc/body"), 0)), body_fields)
+                rows = {name: (data, fields) for name, data, fields in fixture.npc_skeleton_objects(objs)}
+                self.assertNotIn("aNPC_disc_skeleton", rows)
+                records, record_fields = rows[fixture.NPC_SKELETONS]
+                joints = fixture.store_piece(stores.JOINT, "npc/joints")
+                table, table_fields = rows[joints]
+                self.assertIn((16 * fixture.NPC_MODEL_JOINT, 8, fixture.POINTER, (fixture.NPC_BODY, 0)), table_fields)
+                draw = got["aNPC_disc_draw_table"][0]
+                # A row of a body of its own wears one joint and one model more.
+                own_ids = {struct.unpack(">H", data)[0] for name, data, _ in objs
+                           if name == fixture.NPC_OWN_BODY_TEMPLATE}
+                own_joints = fixture.store_piece(stores.JOINT, "npc/own_joints")
+                for row in range(len(draw) // 8):
+                    npc_id = struct.unpack_from(">H", draw, 8 * row)[0]
+                    used, own = npc_id != 0, npc_id in own_ids
+                    counts = bytes([skeleton[0] + own, 1 + own]) if used else bytes(2)
+                    self.assertEqual(records[16 * row:16 * row + 2], counts)
+                    table_of_row = own_joints if own else joints
+                    self.assertEqual((16 * row + 8, 8, fixture.POINTER, (table_of_row, 0)) in record_fields, used)
+                if own_ids:
+                    own_table, own_fields = rows[own_joints]
+                    self.assertIn((16 * skeleton[0], 8, fixture.POINTER, (fixture.OWN_BODY, 0)), own_fields)
                 # Each used draw row's looks list sets its own colour.
                 draw = got["aNPC_disc_draw_table"][0]
                 looks = self.commands(got["aNPC_disc_looks"][0])
@@ -145,7 +172,7 @@ class PeopleData(unittest.TestCase):
                 worn = bytearray(skeleton)
                 worn[2 + 8 * fixture.NPC_MODEL_JOINT + 1] |= fixture.NPC_JOINT_MODEL_FLAG
                 self.assertEqual(got["aNPC_disc_skeleton"], bytes(worn))
-                self.assertIn("aNPC_disc_model", got)
+                self.assertIn(fixture.NPC_BODY, got)
 
     def test_the_box_is_closed_and_its_records_leave_only_the_addresses(self):
         # Each of the six faces of the box is two triangles of its own four
@@ -174,7 +201,7 @@ class PeopleData(unittest.TestCase):
     def test_other_discs_keep_their_people_bare(self):
         for objs in (fixture.objects(), fixture.tv_objects(fixture.objects())):
             names = {name for name, _, _ in objs}
-            self.assertFalse(names & {"aNPC_disc_model", "cKF_bs_r_boy_1"})
+            self.assertFalse(names & {"aNPC_disc_model", fixture.NPC_BODY, "cKF_bs_r_boy_1"})
 
 
 class BuildingAndItemShapes(unittest.TestCase):
@@ -300,19 +327,40 @@ class BuildingAndItemShapes(unittest.TestCase):
                     # under the draw's geometry mode; the others a flat
                     # opaque mode of their own.
                     modes = {w0 >> 24: (w0, w1) for w0, _, w1, _ in cmds[:end] if w0 >> 24 in (0xFC, 0xEF, 0xD9)}
+                    # The shaded ones (the car's door) the primitive times
+                    # the lights' shade, their normals up.
+                    shaded = boxes[0][2] in fixture.SHADED_COLOURS
+                    base = 16 * fixture.MODEL_VERTICES * k
+                    normals = {struct.unpack_from(">4B", vertices, base + 16 * v + 12) for v in range(8 * len(boxes))}
                     if lit:
                         self.assertEqual(modes, {0xFC: fixture.combine_lit(), 0xEF: fixture.XLU_SURFACE})
+                    elif shaded:
+                        self.assertEqual(modes, {0xFC: fixture.combine_shaded(), 0xEF: fixture.OPAQUE_SURFACE,
+                                                 0xD9: fixture.GEOMETRY_SHADED})
+                        self.assertEqual(normals, {fixture.UP_NORMAL})
                     else:
                         self.assertEqual(modes, {0xFC: fixture.disc_models.combine_prim(), 0xEF: fixture.OPAQUE_SURFACE,
                                                  0xD9: fixture.GEOMETRY_PLAIN})
                     # Six faces a box, two triangles each.
                     self.assertEqual(tris, [set(range(8 * i, 8 * i + 8)) for i in range(len(boxes))])
                     self.assertEqual(pairs, [6] * len(boxes))
-                    base = 16 * fixture.MODEL_VERTICES * k
                     for i, (lo, hi, _) in enumerate(boxes):
                         corners = {struct.unpack_from(">hhh", vertices, base + 16 * (8 * i + v)) for v in range(8)}
                         self.assertEqual(corners, {(x, y, z) for x in (lo[0], hi[0]) for y in (lo[1], hi[1])
                                                    for z in (lo[2], hi[2])})
+
+    def test_the_shaded_shapes_take_their_colour_times_the_shade(self):
+        w0, w1 = fixture.combine_shaded()
+        colour = [(w0 >> 20 & 15, w1 >> 28 & 15, w0 >> 15 & 31, w1 >> 15 & 7),
+                  (w0 >> 5 & 15, w1 >> 24 & 15, w0 & 31, w1 >> 6 & 7)]
+        alpha = [(w0 >> 12 & 7, w1 >> 12 & 7, w0 >> 9 & 7, w1 >> 9 & 7),
+                 (w1 >> 21 & 7, w1 >> 3 & 7, w1 >> 18 & 7, w1 & 7)]
+        zero_a, prim, shade, zero_d, alpha_zero, alpha_prim = 15, 3, 4, 7, 7, 3
+        self.assertEqual(w0 >> 24, 0xFC)
+        self.assertEqual(colour, [(prim, zero_a, shade, zero_d)] * 2)
+        self.assertEqual(alpha, [(alpha_zero, alpha_zero, alpha_zero, alpha_prim)] * 2)
+        # The lights on (the geometry bit the lists' lighting reads).
+        self.assertEqual(fixture.GEOMETRY_SHADED[1] & 0x20000, 0x20000)
 
     def test_the_lit_windows_take_the_draws_colour_and_level_blended(self):
         w0, w1 = fixture.combine_lit()

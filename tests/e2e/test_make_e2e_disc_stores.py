@@ -6,6 +6,7 @@ lie."""
 import os
 import struct
 import sys
+import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -54,6 +55,28 @@ class StorePieces(unittest.TestCase):
             layout(objs + [(store_piece("small", "b"), bytes(1), None)], syms)
         with self.assertRaisesRegex(FixtureError, "nowhere: no such symbol"):
             layout([(store_piece("nowhere", "a"), bytes(1), None)], syms)
+
+    def test_symbols_two_objects_share_are_marked(self):
+        with tempfile.TemporaryDirectory() as d:
+            fake_nm = os.path.join(d, "nm")
+            with open(fake_nm, "w") as f:
+                f.write("#!/bin/sh\n"
+                        "echo 'present_DL_mode d 1000 20'\n"
+                        "echo 'present_DL_mode d 2000 20'\n"
+                        "echo 'own d 3000 10'\n"
+                        "echo 'alias d 3000 10'\n"
+                        "echo 'alias d 3000 10'\n")
+            os.chmod(fake_nm, 0o755)
+            syms = relocation.read_symbols("program", fake_nm)
+        self.assertEqual(syms["present_DL_mode"], (0x1000, 0x20))
+        self.assertEqual(syms.ambiguous, {"present_DL_mode"})
+
+    def test_a_name_two_objects_share_is_refused(self):
+        syms = relocation.Symbols(symbols(twice=(0x9000, 16)))
+        syms.ambiguous.add("twice")
+        with self.assertRaisesRegex(FixtureError, "twice: two objects of the program have that name"):
+            layout([("twice", bytes(16), None)], syms)
+        layout([("twice", bytes(16), None)], symbols(twice=(0x9000, 16)))
 
     def test_a_skeleton_points_at_its_joints_and_they_at_their_lists(self):
         model = stores.StoreModel("arm")

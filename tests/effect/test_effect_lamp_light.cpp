@@ -14,12 +14,12 @@ protected:
     void SetUp() override {
         EffectScene::SetUp();
         std::memset(&lamp_, 0, sizeof(lamp_));
-        common_data.out_of_tunnel = 0;
+        common_data.room_light_on = 0;
     }
     void TearDown() override {
         if (built_) actor_profile_7.dt(&lamp_.actor, play());
         common_data.field_type = 0;
-        common_data.out_of_tunnel = 0;
+        common_data.room_light_on = 0;
         field_.reset();
         EffectScene::TearDown();
     }
@@ -68,7 +68,7 @@ TEST_F(LampScene, TheRoomChoosesTheRuleAndTheClockTheSwitch) {
     for (const Case& c : cases) {
         room(c.type, c.id);
         time_of_day(c.sec);
-        common_data.out_of_tunnel = c.seated;
+        common_data.room_light_on = c.seated;
         eLL_ctrl_light_sw(&lamp_.actor);
         EXPECT_EQ(lamp_.light_sw, c.on) << (int)c.type << " " << std::hex << c.id << std::dec << " " << c.sec;
     }

@@ -13,11 +13,13 @@ its command line and the one name its callers import).
     rooms        room layouts, floors, furniture, the shops' goods
     creatures    fish, insects and exhibits' shapes
     sound        the audio ROM and its tables
-    stores       pieces in the program's shared stores of inner data
+    stores       the program's shared stores of inner data and their pieces
     screens      the clock, the title logo, the wipes, the glow, the debug
                  markers and the disc-error screens
     player_data  the held items, the face tables, the phone, her item rig
     tree_shapes  the shaken and struck trees' skeletons and animations
+    store_data   small real data placed through the stores: furniture
+                 skeletons, the maker's logo, the lit rooms
     arrival, town, shops, events, museum, buildings, outings, korean
                  the scenes and lines of the stages that play there
     title        the base disc's objects

@@ -17,6 +17,7 @@ from .rooms import FTR_INDEX_NUM, GOODS_PROFILE, ROOM_PIECE, ROOM_PROFILES, good
 from .town import ACTABLE_ENTRIES, CARD_TOWN_VILLAGER, OTHER_ACTOR_KIND, continue_messages, with_outdoor_greetings
 from .shops import SHOP_DESIGN_PROFILE
 from .events import sights_objects, with_draw_rows
+from .store_data import MISIN_PROFILE, misin_objects
 
 
 # ---- the town's buildings from inside (stage "post_office", "shop_sizes") ----
@@ -579,7 +580,8 @@ def tailor_choices():
 
 # The tailor's room shows the town's designs on four mannequins and four
 # umbrella stands at fixed places (TAILOR_MANNEQUINS, TAILOR_STANDS: x, z).
-TAILOR_ROOM_PROFILES = [190]
+# The sewing machine at the back (store_data.py).
+TAILOR_ROOM_PROFILES = [190, MISIN_PROFILE]
 TAILOR_MANNEQUINS = [(x, 100) for x in (180, 220, 260, 300)]
 TAILOR_STANDS = [(x, 180) for x in (180, 220, 260, 300)]
 
@@ -597,7 +599,7 @@ def tailor_objects(objs):
     actors = struct.pack(">I", 1) + actor_record(TAILOR_PROFILE, TAILOR_SISTER_PLACE) + bytes(16 * (ACTOR_LIST_RECORDS - 1))
     # Left by the sister's exit only: the program's empty door list stays.
     out += [(n, actors, f) if n == "NEEDLEWORK_actor" else (n, d, f) for n, d, f in room if n != "NEEDLEWORK_door"]
-    return with_draw_rows(out, [TAILOR_NPC])
+    return with_draw_rows(out, [TAILOR_NPC]) + misin_objects()
 
 
 def tailor_layout_file():

@@ -71,6 +71,21 @@ G_DL = 0xDE
 TEXTURE_OFF = (0xD7000000, 0xFFFFFFFF)
 OPAQUE_SURFACE = (0xEF082C10, 0x00552078)  # one cycle, z-buffered opaque surface
 GEOMETRY_PLAIN = (0xD9000000, 0x00200005)  # z-buffer, smooth shade, no lighting, no culling
+GEOMETRY_SHADED = (0xD9000000, 0x00220005)    # the same with the scene's lights
+# A lit vertex's colour bytes are its normal: straight up, so every face of
+# a box takes one shade, the lights' from above.
+UP_NORMAL = (0, 127, 0, 255)
+
+
+def combine_shaded():
+    """The colour combiner giving the primitive colour times the shade (the
+    lights' on a lit vertex) in both cycles, the primitive's alpha."""
+    prim, shade, zero_a, zero_d = 3, 4, 15, 7
+    alpha_zero, alpha_prim = 7, 3
+    w0 = 0xFC << 24 | prim << 20 | shade << 15 | alpha_zero << 12 | alpha_zero << 9 | prim << 5 | shade
+    w1 = (zero_a << 28 | zero_a << 24 | alpha_zero << 21 | alpha_zero << 18 | zero_d << 15 |
+          alpha_zero << 12 | alpha_prim << 9 | zero_d << 6 | alpha_zero << 3 | alpha_prim)
+    return (w0, w1)
 MODEL_COMMANDS = 32
 MODEL_VERTICES = 16
 

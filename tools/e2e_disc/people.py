@@ -6,9 +6,10 @@ import struct
 
 import disc_models
 
-from .relocation import HALF, RAW, VERTEX, WORD
+from .relocation import HALF, POINTER, RAW, VERTEX, WORD, store_piece
 from .models import (EFFECT_MODEL_VERTICES, GEOMETRY_PLAIN, G_DL, MODEL_COMMANDS, OPAQUE_SURFACE, TEXTURE_OFF,
-    model_list, model_vertices)
+    box_vertices, model_list, model_vertices)
+from .stores import GFX, VTX, skeleton_record
 from .menu_pages import menu_command_words
 from . import stores
 
@@ -224,6 +225,90 @@ def npc_looks(draw_table):
     return lists, [(0, len(lists), WORD)]
 
 
+# The NPCs' body: one box in the shared store of lists (its vertices in the
+# store of vertices) that calls its wearer's looks in segment 8; each draw
+# row's skeleton (aNPC_disc_skeletons) points at a joint table in the store
+# of joints, whose body joint wears the box. The objects name the rows'
+# joints by the template aNPC_disc_skeleton (a joint count, then the joints'
+# children, flags and places; NPC_JOINT_MODEL_FLAG marks the joint that
+# wears the box), which npc_skeleton_objects() turns into the records and
+# pieces the program takes.
+NPC_BODY = store_piece(GFX, "npc/body")
+NPC_SKELETON_TEMPLATE = "aNPC_disc_skeleton"
+NPC_SKELETONS = "aNPC_disc_skeletons"
+NPC_DRAW_ROWS = 64
+# A draw row of its own body: the template aNPC_disc_own_body holds the NPC
+# id (>H) whose row wears the people's joints and one more, a belt of
+# OWN_BODY_COLOUR round the body (OWN_BODY_BOX standing at OWN_BODY_HEIGHT,
+# wider than the body), off the head where the marks show.
+NPC_OWN_BODY_TEMPLATE = "aNPC_disc_own_body"
+OWN_BODY = store_piece(GFX, "npc/own_body")
+OWN_BODY_COLOUR = (250, 140, 20)
+OWN_BODY_BOX = (1700, 500, 1700)
+OWN_BODY_HEIGHT = 1400
+
+
+def npc_body_pieces(tag, size, colour_command):
+    """A box model in the stores: model_list's commands with the vertex
+    load pointing at its vertices' piece."""
+    vertex_name = store_piece(VTX, tag)
+    vertices = b"".join(disc_models.vertex(x, y, z) for x, y, z in box_vertices(size))
+    data, _ = model_list(colour_command)
+    data = data[:16 * (data_commands(data))]
+    fields = [(0, 8, WORD), (8, 8, POINTER, (vertex_name, 0)), (16, len(data) - 16, WORD)]
+    return [(vertex_name, vertices, [(0, len(vertices), VERTEX)]), (store_piece(GFX, tag), data, fields)]
+
+
+def data_commands(data):
+    """The commands of a list up to and with its end."""
+    for i in range(len(data) // 16):
+        if struct.unpack_from(">I", data, 16 * i)[0] == disc_models.END[0]:
+            return i + 1
+    return len(data) // 16
+
+
+def template_joints(template):
+    """The template's joints: (children, flags, (x, y, z)) each."""
+    count = template[0]
+    return [(template[2 + 8 * j], template[3 + 8 * j], struct.unpack_from(">3h", template, 4 + 8 * j))
+            for j in range(count)]
+
+
+def npc_skeleton_objects(objs):
+    """The objects with the template of the NPCs' joints turned into each
+    draw row's skeleton and the joint tables in the store; objects without
+    the template as they are."""
+    names = {name for name, _, _ in objs}
+    if NPC_SKELETON_TEMPLATE not in names:
+        return [o for o in objs if o[0] != NPC_OWN_BODY_TEMPLATE]
+    template = next(data for name, data, _ in objs if name == NPC_SKELETON_TEMPLATE)
+    own_ids = {struct.unpack(">H", data)[0] for name, data, _ in objs if name == NPC_OWN_BODY_TEMPLATE}
+    draw = next(data for name, data, _ in objs if name == "aNPC_disc_draw_table")
+    dressed = NPC_BODY in names
+    joints = [(c, f & 1, t, NPC_BODY if dressed and f & NPC_JOINT_MODEL_FLAG else None)
+              for c, f, t in template_joints(template)]
+    record, record_fields, pieces = skeleton_record("npc/joints", joints)
+    own = None
+    if own_ids and dressed:
+        head = [(c + (1 if j == 0 else 0), f, t, m) for j, (c, f, t, m) in enumerate(joints)]
+        head.append((0, 0, (0, OWN_BODY_HEIGHT, 0), OWN_BODY))
+        own = skeleton_record("npc/own_joints", head)
+        pieces = pieces + own[2] + npc_body_pieces("npc/own_body", OWN_BODY_BOX, disc_models.set_prim(OWN_BODY_COLOUR))
+    data, fields = bytearray(), []
+    for row in range(NPC_DRAW_ROWS):
+        npc_id = struct.unpack_from(">H", draw, 8 * row)[0] if 8 * row + 2 <= len(draw) else 0
+        at = len(data)
+        if npc_id == 0:
+            data += bytes(16)
+            fields.append((at, 16, RAW))
+            continue
+        r, rf = (own[0], own[1]) if own is not None and npc_id in own_ids else (record, record_fields)
+        data += r
+        fields += [(at + off, n, kind, *rest) for off, n, kind, *rest in rf]
+    out = [o for o in objs if o[0] not in (NPC_SKELETON_TEMPLATE, NPC_OWN_BODY_TEMPLATE)]
+    return out + pieces + [(NPC_SKELETONS, bytes(data), fields)]
+
+
 def with_people(objs):
     """The objects with the player's model, and, where the NPCs wear the
     disc's skeleton, its body joint wearing the box and each draw row's
@@ -231,20 +316,18 @@ def with_people(objs):
     out = []
     names = {name for name, _, _ in objs}
     for name, data, fields in objs:
-        if name == "aNPC_disc_skeleton":
+        if name == NPC_SKELETON_TEMPLATE:
             data = bytearray(data)
             data[2 + 8 * NPC_MODEL_JOINT + 1] |= NPC_JOINT_MODEL_FLAG
             data = bytes(data)
         out.append((name, data, fields))
     # A variant that brings the player's shapes of its own keeps them.
     out += [o for o in player_model_objects() if o[0] not in names] + menu_command_words()
-    if "aNPC_disc_skeleton" in names:
+    if NPC_SKELETON_TEMPLATE in names and NPC_BODY not in names:
         draw = next(data for name, data, _ in objs if name == "aNPC_disc_draw_table")
         looks, looks_fields = npc_looks(draw)
-        vertices, vertex_fields = model_vertices(NPC_BOX)
-        model, model_fields = model_list((G_DL << 24, 0x08000000))
-        out += [("aNPC_disc_looks", looks, looks_fields), ("aNPC_disc_model_v", vertices, vertex_fields),
-                ("aNPC_disc_model", model, model_fields)]
+        out += [("aNPC_disc_looks", looks, looks_fields)]
+        out += npc_body_pieces("npc/body", NPC_BOX, (G_DL << 24, 0x08000000))
     return out
 
 

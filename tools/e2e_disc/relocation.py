@@ -15,6 +15,16 @@ class FixtureError(Exception):
     """A fault in the fixture or in the program's symbols, naming the object."""
 
 
+class Symbols(dict):
+    """name -> (address, size) of the program's symbols; `ambiguous` holds
+    the names two objects of the program share (file-local ones among
+    them), which no object of the disc may name."""
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.ambiguous = set()
+
+
 def read_symbols(program, nm="nm"):
     """Defined symbols of the program: name -> (address, size)."""
     try:
@@ -22,13 +32,16 @@ def read_symbols(program, nm="nm"):
                               capture_output=True, text=True).stdout
     except (OSError, subprocess.CalledProcessError) as e:
         raise FixtureError("cannot list the symbols of %s: %s" % (program, e))
-    symbols = {}
+    symbols = Symbols()
     for line in text.splitlines():
         parts = line.split()
         if len(parts) < 3:
             continue
         size = int(parts[3], 16) if len(parts) > 3 else 0
-        symbols.setdefault(parts[0], (int(parts[2], 16), size))
+        place = (int(parts[2], 16), size)
+        if parts[0] in symbols and symbols[parts[0]] != place and size:
+            symbols.ambiguous.add(parts[0])
+        symbols.setdefault(parts[0], place)
     return symbols
 
 
@@ -52,6 +65,8 @@ def _destination(name, data, symbols, filled):
     store, piece, _ = name.partition(STORE_PIECE)
     if store not in symbols:
         raise FixtureError("%s: no such symbol in the program" % store)
+    if store in getattr(symbols, "ambiguous", ()):
+        raise FixtureError("%s: two objects of the program have that name" % store)
     dest, size = symbols[store]
     if not piece:
         if size != len(data):

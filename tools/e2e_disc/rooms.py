@@ -3,14 +3,16 @@ combination table, the floor and the television, the Wobblet and the lamp,
 her house's floors, the plain piece and the shops' goods."""
 import struct
 
+import disc_models
 import make_field_data
 
 from .relocation import FixtureError, HALF, POINTER, RAW, WORD
-from .models import display_list, rgba5551, stand_in_animation
+from .models import GEOMETRY_SHADED, UP_NORMAL, combine_shaded, display_list, rgba5551, stand_in_animation
 from .actors import LAMP_LIGHT_PROFILE, room_scene_objects
-from .ground import (GROUND_MODEL_GFX, GROUND_PTR_END, GROUND_RECORD_SIZE, GROUND_UNITS, GROUND_UNIT_COLS,
-    PLAIN_LAYOUT, PLAZA_TYPE, RIVER_TYPE, STATION_TYPE, ground_model)
+from .ground import (GROUND_MODEL_GFX, GROUND_PTR_END, GROUND_RECORD_SIZE, GROUND_SEGMENT, GROUND_SIDE, GROUND_UNITS,
+    GROUND_UNIT_COLS, PLAIN_LAYOUT, PLAZA_TYPE, RIVER_TYPE, STATION_TYPE, ground_colour, ground_model)
 from .scenery import shape_model
+from .store_data import CAGE_INDEX, CHEST_INDEX, CLOCK_INDEX, TOY_INDEX, room_kind_objects
 
 
 # The room stage: the player-select scene (19) makes the room manager and
@@ -96,11 +98,11 @@ def room_profile_rows(extra=None):
     return bytes(rows), fields
 
 
-def room_layout_file(indexes=None):
+def room_layout_file(indexes=None, units=None):
     """The player-select block's layout record; `indexes` in place of the
-    pieces' furniture indexes."""
+    pieces' furniture indexes, `units` of their units."""
     items = {x + 16 * z: (0x1000 if index < 1024 else 0x2000) + 4 * index
-             for (x, z), index in zip(ROOM_PIECE_UNITS, indexes or ROOM_PIECE_INDEXES)}
+             for (x, z), index in zip(units or ROOM_PIECE_UNITS, indexes or ROOM_PIECE_INDEXES)}
     record = make_field_data.layout_record(ROOM_LAYOUT, items)
     assert len(record) == LAYOUT_RECORD_SIZE
     return record
@@ -203,23 +205,35 @@ def room_floor_objects():
     return [(FLOOR_MODEL, data, fields)]
 
 
+# The first two pieces of the television's and the Wobblet's rooms are
+# furniture of skeletons whose joints, lists and animations lie in the
+# program's shared stores (store_data.py): a clock and a chest beside the
+# television, a cage and a roly-poly toy beside the Wobblet.
+# They stand in the camera's sight as the room starts, either side of where
+# the player does (unit 6, 10), off the walk to the third piece.
+TV_ROOM_KINDS = (CLOCK_INDEX, CHEST_INDEX)
+WOBBLET_ROOM_KINDS = (CAGE_INDEX, TOY_INDEX)
+ROOM_KIND_UNITS = [(4, 8), (8, 8)] + ROOM_PIECE_UNITS[2:]
+
+
 def tv_objects(objs):
-    """The room's third piece a television (switched off when placed), its
-    screen list and its four pictures."""
-    rows, row_fields = room_profile_rows({TV_INDEX: TV_START_OFF})
+    """The room's first pieces a clock and a chest, its third a television
+    (switched off when placed), its screen list and its four pictures."""
+    rows, row_fields = room_profile_rows({TV_INDEX: TV_START_OFF, **{k: 0 for k in TV_ROOM_KINDS}})
     out = [(name, rows, row_fields) if name == "aMR_profile_rows" else (name, data, fields)
            for name, data, fields in objs]
     data, fields = tv_screen_list()
     out.append((TV_ON_MODEL, data, fields))
     for picture, rgb5 in sorted(TV_SCREENS.items()):
         out.append(("int_dov_tv01_%s_TA_tex_txt" % picture, tv_screen_texture(rgb5), None))
-    return out
+    return out + room_kind_objects(TV_ROOM_KINDS)
 
 
 def tv_layout_file():
     indexes = list(ROOM_PIECE_INDEXES)
+    indexes[:2] = TV_ROOM_KINDS
     indexes[2] = TV_INDEX
-    return room_layout_file(indexes) + demo_layout_record()
+    return room_layout_file(indexes, ROOM_KIND_UNITS) + demo_layout_record()
 
 
 # ---- a Wobblet in the room (stage "wobblet") ----------------------------------
@@ -235,19 +249,20 @@ WOBBLET_REST = ("cKF_ba_r_int_hnw_off", 9)
 
 
 def wobblet_objects(objs):
-    rows, row_fields = room_profile_rows({WOBBLET_INDEX: WOBBLET_FLAG})
+    rows, row_fields = room_profile_rows({WOBBLET_INDEX: WOBBLET_FLAG, **{k: 0 for k in WOBBLET_ROOM_KINDS}})
     out = [(name, rows, row_fields) if name == "aMR_profile_rows" else (name, data, fields)
            for name, data, fields in objs]
     for name, frames in (WOBBLET_DANCE, WOBBLET_REST):
         data, fields = stand_in_animation(frames)
         out.append((name, data, fields))
-    return out
+    return out + room_kind_objects(WOBBLET_ROOM_KINDS)
 
 
 def wobblet_layout_file():
     indexes = list(ROOM_PIECE_INDEXES)
+    indexes[:2] = WOBBLET_ROOM_KINDS
     indexes[2] = WOBBLET_INDEX
-    return room_layout_file(indexes) + demo_layout_record()
+    return room_layout_file(indexes, ROOM_KIND_UNITS) + demo_layout_record()
 
 
 # ---- the fossil room's fossils: furniture drawn by the room manager ----------
@@ -379,13 +394,31 @@ def house_floor_ground_records(data, fields):
     return bytes(data), fields
 
 
+# The ground floor, the room of her house's light switch, is drawn under
+# the room's lights: its colour times their shade on its up-facing
+# normals, so the switch's light shows on it.
+HOUSE_SHADED_GROUND = 288
+
+
+def shaded_ground_model(block_type):
+    model = disc_models.Model(GROUND_SEGMENT, GROUND_MODEL_GFX)
+    for command in (disc_models.PIPE_SYNC, combine_shaded(), GEOMETRY_SHADED,
+                    disc_models.set_prim(ground_colour(block_type))):
+        model.command(*command)
+    corners = [(0, 0, 0), (GROUND_SIDE, 0, 0), (GROUND_SIDE, 0, GROUND_SIDE), (0, 0, GROUND_SIDE)]
+    model.quad(corners)
+    model.vertices[-4:] = [disc_models.vertex(*c, UP_NORMAL) for c in corners]
+    return model.data()
+
+
 def house_floor_models(data, fields):
     """mFM_ground_model with each floor's collision set drawn as a square in
     its floor's colour."""
     data = bytearray(data)
     size = GROUND_MODEL_GFX * 16
     for ground, block_type, _ in HOUSE_FLOOR_GROUNDS.values():
-        body, model_fields = ground_model(block_type)
+        body, model_fields = (shaded_ground_model(block_type) if ground == HOUSE_SHADED_GROUND else
+                              ground_model(block_type))
         data[ground * size:(ground + 1) * size] = body
         fields = [f for f in fields if not ground * size <= f[0] < (ground + 1) * size]
         fields = fields + [(ground * size + at, length, kind) for at, length, kind in model_fields]

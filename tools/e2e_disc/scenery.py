@@ -6,8 +6,8 @@ import disc_models
 
 from .relocation import FixtureError, HALF, RAW, VERTEX, WORD
 from .tree_shapes import SHAKEN_TREE_BOX, SHAKEN_TREE_CROWN, tree_objects  # noqa: F401
-from .models import (ANIMATION_FRAMES_OFFSET, BOX_TRIANGLES, GEOMETRY_PLAIN, MODEL_COMMANDS, MODEL_VERTICES,
-    OPAQUE_SURFACE, TEXTURE_OFF, box_vertices, stand_in_animation)
+from .models import (ANIMATION_FRAMES_OFFSET, BOX_TRIANGLES, GEOMETRY_PLAIN, GEOMETRY_SHADED, MODEL_COMMANDS,
+    MODEL_VERTICES, OPAQUE_SURFACE, TEXTURE_OFF, UP_NORMAL, box_vertices, combine_shaded, stand_in_animation)
 
 
 # ---- the shaken tree: the background effect's animated trees ---------------------
@@ -74,6 +74,10 @@ TENDER_COLOUR, RAINBOW_COLOUR, NOTICE_COLOUR = (30, 90, 60), (250, 200, 120), (2
 SHRINE_TRUNK_COLOUR, SHRINE_LEAVES_COLOUR = (120, 60, 30), (0, 150, 90)
 SHRINE_FIGURE_COLOUR, SHRINE_STATUE_COLOUR, SHRINE_WATER_COLOUR = (200, 100, 150), (150, 150, 110), (60, 140, 255)
 TRAIN_DOOR_COLOUR, TRAIN_VIEW_COLOUR = (110, 70, 20), (150, 210, 240)
+# The shapes drawn under the scene's lights (their colour times the shade
+# the lights give): the train car's door, dark while the carriage's light
+# is out in the tunnel and bright once it has eased in.
+SHADED_COLOURS = {TRAIN_DOOR_COLOUR}
 # Then the parts the buildings' draws hang on later joints of their
 # skeletons: the mailbox's flag (a pole and a banner, worn by the flag
 # joint on the post's side, which turns it down and up), the island cottages' windows (two
@@ -237,11 +241,14 @@ def shape_model(boxes):
     for i, (lo, hi, _) in enumerate(boxes):
         dx, dz = (lo[0] + hi[0]) // 2, (lo[2] + hi[2]) // 2
         placed += [(x + dx, y + lo[1], z + dz) for x, y, z in corners[8 * i:8 * i + 8]]
-    vertices = b"".join(disc_models.vertex(*c) for c in placed)
+    shaded = boxes[0][2] in SHADED_COLOURS
+    vertices = b"".join(disc_models.vertex(*c, UP_NORMAL if shaded else (255, 255, 255, 255)) for c in placed)
     vertices += bytes(16 * MODEL_VERTICES - len(vertices))
     commands = [disc_models.load_vertices(0, len(placed)), disc_models.PIPE_SYNC, TEXTURE_OFF]
     if all(lit):
         commands += [combine_lit(), XLU_SURFACE]
+    elif shaded:
+        commands += [combine_shaded(), OPAQUE_SURFACE, GEOMETRY_SHADED]
     else:
         commands += [disc_models.combine_prim(), OPAQUE_SURFACE, GEOMETRY_PLAIN]
     for i, (_, _, colour) in enumerate(boxes):

@@ -9,6 +9,7 @@ entry array) keeps the program's own name.
 
     m = StoreModel("clock_hand")       a list in the stores
     m.colour((255, 0, 0)); m.box((-10, 0, -10), (10, 200, 10))
+    m.pointing(w0, target)             a command pointing at a piece
     pieces = m.pieces()                the list's and its vertices' pieces
     m.name                             the list's piece, for a pointer
 
@@ -61,6 +62,11 @@ class StoreModel:
         """Calls the list `target` (a piece's or an object's name)."""
         self._draws.append(("call", (target, offset)))
 
+    def pointing(self, w0, target, offset=0):
+        """A command whose second word points at `target` (a matrix, a
+        texture, another list)."""
+        self._draws.append(("pointing", (w0, target, offset)))
+
     def colour(self, rgb, alpha=255):
         self._draws.append(("command", disc_models.PIPE_SYNC))
         self._draws.append(("command", disc_models.geometry(disc_models.LIGHTING | disc_models.CULL_BOTH, 0)))
@@ -97,6 +103,10 @@ class StoreModel:
             elif kind == "call":
                 fields += _command_fields(len(data), G_DL << 24, arg)
                 data += disc_models.gfx(G_DL << 24, 0)
+            elif kind == "pointing":
+                w0, target, offset = arg
+                fields += _command_fields(len(data), w0, (target, offset))
+                data += disc_models.gfx(w0, 0)
             else:
                 first, faces = arg
                 used = sorted({first + v for face in faces for v in face})

@@ -12,6 +12,7 @@ from .menu_pockets import menu_pocket_objects
 from .people import player_anime_data
 from .rooms import room_floor_objects, room_objects
 from .screens import base_screen_objects
+from .store_data import logo_objects
 
 
 def objects():
@@ -44,4 +45,5 @@ def objects():
     out += letter_window_objects()
     out += base_screen_objects()
     out += menu_pocket_objects()
+    out += logo_objects()
     return out

@@ -14,7 +14,7 @@ from .actors import (ACTOR_LIST_RECORDS, DEMO_VILLAGERS, EFFECTBG_PROFILE, EFFEC
     NPC_MODEL_BANK, PLAYER_PROFILE, QUEST_MANAGER_PROFILE, VILLAGER_CONTROL_PROFILE, actor_record, controls_with)
 from .ground import (PLAIN_COMBI_FIRST, PLAIN_LAYOUT, PLAIN_TYPES, PLAZA_TYPE, SHOP_TYPE, STATION_TYPE,
     put_landmark_combis, shop_ground_records, town_ground, town_ground_models, town_ground_records)
-from .people import MARK_KIND, mark_model_objects, new_game_model_objects
+from .people import MARK_KIND, NPC_OWN_BODY_TEMPLATE, mark_model_objects, new_game_model_objects
 from .scenery import shaken_tree_objects
 from .rooms import (ROOM_PROFILES, SUNSHINE_COLOUR, SUNSHINE_PATCH, SUNSHINE_PLACES, SUNSHINE_PROFILE, layout_file,
     room_combi_table, room_profile_rows)
@@ -526,8 +526,14 @@ def with_town_effects(objs):
 # Stage "marks": the errand's town (card A's errand_town) with the effect
 # control among the town's controllers, the mark's model, and the
 # exclamation mark's code in the villagers' goodbyes.
+# The villager she greets wears a body of its own: its draw row's skeleton
+# carries a second box over its head.
+MARKS_OWN_BODY = 0xE000
+
+
 def marks_objects(objs):
-    return with_town_effects(errand_objects(objs)) + mark_model_objects()
+    return (with_town_effects(errand_objects(objs)) + mark_model_objects() +
+            [(NPC_OWN_BODY_TEMPLATE, struct.pack(">H", MARKS_OWN_BODY), None)])
 
 
 def marks_messages():

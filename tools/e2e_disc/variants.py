@@ -11,7 +11,8 @@ from .relocation import ANCHOR, DATA_BASE, FixtureError, layout, read_symbols
 from .text import with_message_data
 from .actors import STARTUP_CHOICES, startup_messages
 from .menu_pages import map_texture_table, minimap_tiles
-from .people import with_npc_models, with_people
+from .people import npc_skeleton_objects, with_npc_models, with_people
+from .store_data import aquarium_water_objects, reset_room_objects
 from .scenery import scenery_objects, wobblet_figure_objects
 from .structure_data import structure_data_objects
 from .rooms import (house_floor_objects, lamp_objects, layout_file, tv_layout_file, tv_objects, with_room_piece_model,
@@ -128,12 +129,14 @@ VARIANTS = {
     "turnips": disc(turnips_objects, turnips_messages, SCENERY, choices=turnips_choices),
     "castaway": disc(castaway_objects, castaway_messages, SCENERY),
     "ghost": disc(ghost_objects, ghost_messages, SCENERY),
-    "aquarium": disc(museum_fossil_objects, museum_rooms_messages, *IN_TOWN, layout=museum_rooms_layout_file,
-                     choices=aquarium_choices),
+    "aquarium": disc(lambda objs: museum_fossil_objects(objs) + aquarium_water_objects(), museum_rooms_messages,
+                     *IN_TOWN, layout=museum_rooms_layout_file, choices=aquarium_choices),
     "fortune": disc(fortune_objects, fortune_messages, SCENERY, choices=fortune_choices),
     "halloween": disc(halloween_objects, halloween_messages, SCENERY, choices=halloween_choices),
     "present": disc(present_objects, present_messages, SCENERY),
     "lamp": disc(lamp_objects, dict),
+    # The reset centre's room behind the secret base's hole (store_data.py).
+    "secretbase": disc(lambda objs: objs + reset_room_objects(), dict),
     "sunshine": disc(sunshine_objects, errand_messages, *IN_TOWN, layout=first_day_layout_file, choices=errand_choices),
     "marks": disc(marks_objects, marks_messages, *IN_TOWN, layout=first_day_layout_file, choices=errand_choices),
     "fireworks": disc(fireworks_objects, continue_messages),
@@ -187,6 +190,7 @@ def build(program, nm="nm", objs=None, variant=None):
             objs = with_people(objs)
         if v.scenery:
             objs = objs + scenery_objects() + structure_data_objects() + wobblet_figure_objects()
+    objs = npc_skeleton_objects(objs)
     section, records = layout(objs, symbols)
     if v.records is not None:
         records = records + v.records(symbols)

@@ -240,8 +240,7 @@ void Airplane_Actor_draw(Actor* actor, Game_play* play) {
     Graph* graph = play->game.graph;
     THA_GA* opa = gfx_buf_opaque(graph);
     _texture_z_light_fog_prim(graph);
-    Matrix_translate(actor->world.position.x, actor->world.position.y, actor->world.position.z, 0);
-    Matrix_RotateY(actor->shape_info.rot.y, 1);
+    // Onto the actor's own matrix: its place, its turn and its scale.
     Matrix_RotateX(to_angle(a->pitch), 1);
     Matrix_RotateZ(to_angle(a->roll), 1);
     Matrix_scale(50.0f, 50.0f, 50.0f, 1);

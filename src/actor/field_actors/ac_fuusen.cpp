@@ -24,15 +24,16 @@
 #include <cmath>
 
 // The balloon's skeleton, its animation and the present box come with the
-// game data.
+// game data. The box's lists are the balloon's own, apart from the present
+// row of the police shelf's item models.
 cKF_Skeleton_R cKF_bs_r_act_balloon;
 cKF_Animation_R cKF_ba_r_act_balloon;
-alignas(16) Gfx present_DL_mode[2] = {{(u64)0xDF000000, 0}};
-alignas(16) Gfx present_DL_vtx[2] = {{(u64)0xDF000000, 0}};
+alignas(16) Gfx aFSN_present_DL_mode[2] = {{(u64)0xDF000000, 0}};
+alignas(16) Gfx aFSN_present_DL_vtx[2] = {{(u64)0xDF000000, 0}};
 PC_DATA_OBJECT(cKF_bs_r_act_balloon);
 PC_DATA_OBJECT(cKF_ba_r_act_balloon);
-PC_DATA_OBJECT(present_DL_mode);
-PC_DATA_OBJECT(present_DL_vtx);
+PC_DATA_OBJECT(aFSN_present_DL_mode);
+PC_DATA_OBJECT(aFSN_present_DL_vtx);
 
 void (*aFSN_sound_trg)(u16 num, const xyz_t* pos) = sAdo_OngenTrgStart;
 
@@ -311,8 +312,8 @@ void aFSN_actor_draw(Actor* actor, Game_play* play) {
         Matrix_RotateY(actor->shape_info.rot.y, 1);
         if (TarnMtx* m = _Matrix_to_Mtx_new(graph)) {
             gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
-            gfx_buf_append(opa, 0xDE000000u, gfx_addr(present_DL_mode));
-            gfx_buf_append(opa, 0xDE000000u, gfx_addr(present_DL_vtx));
+            gfx_buf_append(opa, 0xDE000000u, gfx_addr(aFSN_present_DL_mode));
+            gfx_buf_append(opa, 0xDE000000u, gfx_addr(aFSN_present_DL_vtx));
         }
     }
     Setpos_HiliteReflect_init(&actor->world.position, play);

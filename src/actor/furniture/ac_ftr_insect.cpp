@@ -23,6 +23,17 @@
 aINS_CAGES(aINS_DATA)
 #undef aINS_DATA
 
+// The singing pieces' skeletons and looping animations, which the room
+// manager plays from their profiles.
+#define aINS_SINGERS(X) X(kaeru, Kaeru, 835) X(kera, Kera, 787) X(ka, Ka, 793)
+#define aINS_SINGER_DATA(low, cap, index)                        \
+    aMR_DISC_DATA(cKF_Skeleton_R, cKF_bs_r_int_tix_##low);        \
+    aMR_DISC_DATA(cKF_Animation_R, cKF_ba_r_int_tix_##low);       \
+    extern const Ftr_key_anime aTix##cap##_sklkey;                \
+    const Ftr_key_anime aTix##cap##_sklkey = {&cKF_bs_r_int_tix_##low, &cKF_ba_r_int_tix_##low};
+aINS_SINGERS(aINS_SINGER_DATA)
+#undef aINS_SINGER_DATA
+
 namespace {
 
 struct Cage {
@@ -102,4 +113,7 @@ const aMR_kind_binding aMR_insect_kinds[] = {
 
 void aMR_BindInsectKinds(void) {
     for (const aMR_kind_binding& b : aMR_insect_kinds) aMR_profile_part_table[b.index].func = b.func;
+#define aINS_SINGER_BIND(low, cap, index) aMR_profile_part_table[index].key_anime = &aTix##cap##_sklkey;
+    aINS_SINGERS(aINS_SINGER_BIND)
+#undef aINS_SINGER_BIND
 }

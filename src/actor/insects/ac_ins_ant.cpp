@@ -8,6 +8,7 @@
 #include "field/m_field_info.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/evw_anime.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "libvinery/dlemu/dlemu.h"
@@ -18,7 +19,8 @@
 
 alignas(16) Gfx act_ant_model[32] = {{static_cast<u64>(0xDF000000u), 0}};
 PC_DATA_OBJECT(act_ant_model);
-alignas(16) u8 act_ant_evw_anime[64] = {};
+// One entry; its record lies in the shared store of material animations.
+alignas(16) Evw_Anime act_ant_evw_anime[1] = {{-1, 0, EVW_ANIME_TYPE_SCROLL1, {}, nullptr}};
 PC_DATA_OBJECT(act_ant_evw_anime);
 
 s32 mFI_Wpos2UtCenterWpos(xyz_t* out, xyz_t wpos);
@@ -130,7 +132,8 @@ void aANT_actor_draw(Actor* actor, Game_play* play) {
     Graph* graph = play->game.graph;
     THA_GA* xlu = gfx_buf_translucent(graph);
     _texture_z_light_fog_prim_xlu(graph);
-    gfx_buf_append(xlu, 0xDB060020u, gfx_addr(act_ant_evw_anime));
+    Setpos_HiliteReflect_xlu_init(&actor->world.position, play);
+    Evw_Anime_Set(play, act_ant_evw_anime);
     Matrix_translate(actor->world.position.x, actor->world.position.y, actor->world.position.z, 0);
     Matrix_rotateXYZ(actor->shape_info.rot.x, actor->shape_info.rot.y, actor->shape_info.rot.z, 1);
     Matrix_scale(actor->scale.x, actor->scale.y, actor->scale.z, 1);

@@ -251,6 +251,7 @@ void aBEE_actor_draw(Actor* actor, Game_play* play) {
     if (scroll == nullptr) return;
     THA_GA* xlu = gfx_buf_translucent(graph);
     _texture_z_light_fog_prim_xlu(graph);
+    Setpos_HiliteReflect_xlu_init(&actor->world.position, play);
     gfx_buf_append(xlu, 0xFA0000FFu, static_cast<u8>(bee->alpha));
     gfx_buf_append(xlu, 0xDB060020u, gfx_addr(scroll));
     cKF_Si3_draw_R_SV(&play->game, &bee->skeleton, bee->mtx[play->game.frame_counter & 1], nullptr, nullptr, bee);

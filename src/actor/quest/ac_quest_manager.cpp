@@ -373,10 +373,10 @@ void aQMgr_actor_dt(Actor* actor, Game_play* play) {
 }
 
 void aQMgr_actor_move_main(Actor* actor, Game_play* play) {
-    (void)play;
     auto* m = reinterpret_cast<Quest_manager_actor*>(actor);
     const u8 mode = *m->mode;
     if (mEv_CheckTitleDemo() <= 0) move_proc(m, mode);
+    if (zurumode_flag >= 2 && play != nullptr) aQMgr_actor_debug_disp(play);
 }
 
 Actor_profile actor_profile_38 = {

@@ -16,6 +16,10 @@ struct Private_info;
 
 #define CLIP_QUEST_MANAGER 27
 
+// The debug lines the manager prints each frame at debug level 2 (and the
+// third controller's Z, which picks a villager to move out).
+void aQMgr_actor_debug_disp(Game_play* play);
+
 // The table villagers and message tags call, in this order.
 struct Quest_manager_clip {
     s32 (*talk_request_proc)(Actor* villager);

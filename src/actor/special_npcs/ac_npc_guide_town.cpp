@@ -216,7 +216,7 @@ void sitdown(Actor* actor, Game_play* play) {
     if (g->npc.anime_state != 1) return;
     mMsg_Unset_LockContinue(window());
     // Seated, the train has left the tunnel.
-    common_data.out_of_tunnel = 1;
+    common_data.room_light_on = 1;
     sAdo_TrgSeEcho(0);
     sAdo_LevSeEcho(0);
     if (g->action_no == ACT_SITDOWN_OSK_YES || g->action_no == ACT_SITDOWN_OSK_NO) {
@@ -349,7 +349,7 @@ void aNGD_actor_ct(Actor* actor, Game_play* play) {
     if (!aNS_actor_ct(actor, play, &ct, nullptr, false)) return;
     aNGD_ct_common(actor, play, &aNGD_new_town_file);
     // The carriage starts in the tunnel, with the sound's echo.
-    common_data.out_of_tunnel = 0;
+    common_data.room_light_on = 0;
     sAdo_TrgSeEcho(1);
     sAdo_LevSeEcho(1);
 }

@@ -364,7 +364,7 @@ void msg_win_open_wait(Actor* actor, Game_play* play) {
 // ---- the end of the ride ----
 
 void talk_end_wait_init(Actor*, Game_play*) {
-    common_data.out_of_tunnel = 1;
+    common_data.room_light_on = 1;
     sAdo_TrgSeEcho(0);
     sAdo_LevSeEcho(0);
 }
@@ -496,7 +496,7 @@ void aNM2_actor_ct(Actor* actor, Game_play* play) {
     }
     aNM2_setupAction(actor, play, first);
     sAdo_SysLevStart(kRunningSound);
-    common_data.out_of_tunnel = 0;
+    common_data.room_light_on = 0;
     sAdo_TrgSeEcho(1);
     sAdo_LevSeEcho(1);
 }

@@ -57,6 +57,18 @@ void base_colour(Game_play* play, u8 out[3]) { mEnv_GetRoomPrimColor(&out[0], &o
 void put(THA_GA* buf, u32 w0, const void* p) { gfx_buf_append(buf, w0, gfx_addr(p)); }
 u32 rgba(u32 r, u32 g, u32 b, u32 a) { return (r << 24) | (g << 16) | (b << 8) | a; }
 
+// The room's colour over the background, opaque and light lists, each with
+// the room's own matrix first.
+void aRI_set_bg_disp_prim_color(Resetcenter_indoor_actor* r, Graph* g) {
+    const u32 colour = rgba((u8)r->room_r, (u8)r->room_g, (u8)r->room_b, 255);
+    for (THA_GA* b : {gfx_buf_bg(g), gfx_buf_opaque(g), gfx_buf_light(g)}) {
+        TarnMtx* m = _Matrix_to_Mtx_new(g);
+        if (m != nullptr) put(b, 0xDA380003u, m);
+        gfx_buf_append(b, 0xE7000000u, 0);
+        gfx_buf_append(b, 0xFA000000u, colour);
+    }
+}
+
 void room_matrix(Graph* g, THA_GA* buf) {
     Matrix_scale(0.0625f, 0.0625f, 0.0625f, 0);
     TarnMtx* m = _Matrix_to_Mtx_new(g);
@@ -154,7 +166,7 @@ void Resetcenter_Indoor_Actor_draw(Actor* actor, Game_play* play) {
     _texture_z_light_fog_prim(g);
     _texture_z_light_fog_prim_xlu(g);
     _texture_z_light_fog_prim_bg(g);
-    aRI_set_resetcenter_prim_color(g);
+    aRI_set_bg_disp_prim_color(r, g);
     // The room.
     room_matrix(g, opa);
     put(opa, 0xDE000000u, rom_futoumei_model);

@@ -44,6 +44,7 @@ namespace {
 
 constexpr f32 kStill = 0.008f;
 constexpr s32 kLocoPalette = 57;
+constexpr u32 kTenderTlut = 0xF0800000u | (15u << 16) | 16u;
 const xyz_t kSmokeOffset = {36.0f, 110.0f, 0.0f};
 const xyz_t kSteamOffset[2] = {{15.0f, 21.0f, 42.0f}, {22.0f, 21.0f, 42.0f}};
 const s16 kSteamAngle[2] = {-12288, 1024};
@@ -209,7 +210,12 @@ void aTR0_actor_draw(Actor* actor, Game_play* play) {
     TarnMtx* m = _Matrix_to_Mtx_new(graph);
     if (m != nullptr) {
         gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
-        if (palette != nullptr) gfx_buf_append(opa, 0xDB060020u, gfx_addr(palette));
+        if (palette != nullptr) {
+            gfx_buf_append(opa, 0xDB060020u, gfx_addr(palette));
+            // The tender's colours: the palette as the look-up table of
+            // slot 15, sixteen colours.
+            gfx_buf_append(opa, kTenderTlut, gfx_addr(palette));
+        }
         gfx_buf_append(opa, 0xDE000000u, gfx_addr(obj_train1_2_model));
     }
     Matrix_pull();

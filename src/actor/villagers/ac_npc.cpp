@@ -15,9 +15,11 @@
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/sys_matrix.h"
 #include "player/m_player.h"
 #include "player/m_player_lib.h"
+#include "villagers/m_npc_added.h"
 #include "villagers/m_npc_default.h"
 #include "villagers/m_npc_record.h"
 #include "pc_main.h"
@@ -78,34 +80,19 @@ int play_skeleton(cKF_SkeletonInfo_R* info) {
     return cKF_SkeletonInfo_R_play(info);
 }
 
-// The disc's model is drawn only when its list loads its vertices first and
-// ends within its records: a list the disc left empty is no model.
-bool disc_model_usable() {
-    if ((aNPC_disc_model[0].w0 >> 24) != G_VTX) return false;
-    for (const Gfx& g : aNPC_disc_model) {
-        if ((g.w0 >> 24) == G_ENDDL) return true;
-    }
-    return false;
-}
+// A draw row's own skeleton as the engine plays it, or null while the disc
+// gives it none or it does not fit its rooms.
+u8 l_logged_row_skeleton[aNPC_DISC_DRAW_ROWS];
 
-// The disc's skeleton as the engine plays it; null while the disc has none
-// or it does not fit.
-cKF_Skeleton_R* disc_skeleton() {
-    static cKF_Joint_R joints[aNPC_DISC_JOINTS];
-    static cKF_Skeleton_R skeleton;
-    const u8 count = aNPC_disc_skeleton.num_joints;
-    if (count == 0 || count > aNPC_DISC_JOINTS) return nullptr;
-    Gfx* const model = disc_model_usable() ? aNPC_disc_model : nullptr;
-    u8 drawn = 0;
-    for (s32 i = 0; i < count; i++) {
-        const aNPC_disc_joint_row& row = aNPC_disc_skeleton.joints[i];
-        Gfx* const worn = (row.flags & aNPC_DISC_JOINT_MODEL) ? model : nullptr;
-        if (worn != nullptr) drawn++;
-        joints[i] = {worn, row.child_count, static_cast<u8>(row.flags & CKF_JOINT_FLAG_XLU),
-                     {row.translation[0], row.translation[1], row.translation[2]}};
+cKF_Skeleton_R* disc_skeleton(s32 row) {
+    cKF_Skeleton_R* s = &aNPC_disc_skeletons[row];
+    if (s->num_joints == 0) return nullptr;
+    if (disc_skeleton_fits(s, aNPC_JOINT_MAX)) return s;
+    if (!l_logged_row_skeleton[row]) {
+        l_logged_row_skeleton[row] = 1;
+        pc_log("[PC] npc: draw row %d's skeleton does not fit its tables; refused\n", (int)row);
     }
-    skeleton = {count, drawn, joints};
-    return &skeleton;
+    return nullptr;
 }
 
 // Whether an actor is still alive in the scene's lists.
@@ -194,7 +181,7 @@ const Npc_draw_data* aNPC_find_draw_data(u16 npc_id) {
         d.model_bank = row.model_bank;
         d.accessory_kind = row.accessory_kind;
         d.accessory_value = row.accessory_value;
-        d.skeleton = disc_skeleton();
+        d.skeleton = disc_skeleton(i);
         d.textures[0] = reinterpret_cast<const u8*>(aNPC_disc_looks[i]);
         return &d;
     }
@@ -217,6 +204,14 @@ void aNPC_dma_draw_data(Npc_draw_data* out, u16 npc_id) {
         std::memset(out, 0, sizeof(*out));
         out->accessory_kind = 0xFFFF;
         out->accessory_value = 0xFFFF;
+    }
+    // An added villager draws from its decoded record, on its race's
+    // skeleton; a disc row of its id still names the model's bank.
+    if (mAN_getP_animalInfo(npc_id) != nullptr) {
+        const s16 model_bank = out->model_bank;
+        std::memset(out, 0, sizeof(*out));
+        mAN_set_draw_data(out, npc_id);
+        out->model_bank = model_bank;
     }
     const s16 bank = aNPC_looks_bank(npc_id);
     if (bank >= 0) out->model_bank = bank;
@@ -285,7 +280,7 @@ s32 aNPC_setupActor(Game_play* play, u16 npc_id, s32 villager_index, s16 arg1, s
     const s16 profile = villager_index == aNPC_ISLAND_INDEX && is_villager(id) ? actor_profile_259.id
                                                                              : aNPC_profile_of(id);
     if (profile < 0 || profile >= actor_dlftbls_num || actor_dlftbls[profile].profile == nullptr) return 0;
-    if (aNPC_find_draw_data(id) == nullptr) return 0;
+    if (aNPC_find_draw_data(id) == nullptr && mAN_getP_animalInfo(id) == nullptr) return 0;
     // -1 none, a town record, or -15: the island villager's own slot.
     if ((villager_index < -1 && villager_index != aNPC_ISLAND_INDEX) || villager_index > 127) return 0;
 

@@ -64,32 +64,15 @@ typedef struct aNPC_disc_anime_row {
     u16 loop;
 } aNPC_disc_anime_row;
 extern aNPC_disc_anime_row aNPC_disc_anime_table[aNPC_ANIME_NUM];
-// The skeleton the disc's draw records wear: joints in draw order (each with
-// its direct children's count, its flags and its offset from its parent).
-// A joint whose flags hold aNPC_DISC_JOINT_MODEL wears the disc's model
-// (aNPC_disc_model); the others draw nothing. No joints: those NPCs have no
-// model, and their animations do not run.
-typedef struct aNPC_disc_joint_row {
-    u8 child_count;
-    u8 flags;  // CKF_JOINT_FLAG_XLU, aNPC_DISC_JOINT_MODEL
-    s16 translation[3];
-} aNPC_disc_joint_row;
-// As many joints as an NPC's skeleton may have, so that the hat's joint 25 is one.
-enum { aNPC_DISC_JOINTS = aNPC_JOINT_MAX, aNPC_DISC_JOINT_MODEL = 0x02 };
-typedef struct aNPC_disc_skeleton_rec {
-    u8 num_joints;
-    u8 unused;
-    aNPC_disc_joint_row joints[aNPC_DISC_JOINTS];
-} aNPC_disc_skeleton_rec;
-extern aNPC_disc_skeleton_rec aNPC_disc_skeleton;
-// The disc's model: one display list over its vertices, whose first command
-// loads them (its address is the program's; the disc gives the rest). The
-// list finds the wearer's looks in segment 8: each draw row's looks list
-// (aNPC_disc_looks, by row) becomes its record's first texture, which the
-// draw puts there, so that one model shows every NPC in its own colours.
-enum { aNPC_DISC_MODEL_COMMANDS = 32, aNPC_DISC_MODEL_VERTICES = 16, aNPC_DISC_LOOKS_COMMANDS = 4 };
-extern Vtx aNPC_disc_model_v[aNPC_DISC_MODEL_VERTICES];
-extern Gfx aNPC_disc_model[aNPC_DISC_MODEL_COMMANDS];
+// Each draw row's own skeleton: its counts and its joint table, which the
+// disc points into the shared store of joints (each joint at its list in
+// the store of lists). A row whose skeleton has no joints has no model, and
+// its animations do not run; one whose joints or lists do not fit their
+// objects is refused (logged once a row) and drawn as one without.
+extern cKF_Skeleton_R aNPC_disc_skeletons[aNPC_DISC_DRAW_ROWS];
+// Each draw row's looks list (segment 8 of its models, the record's first
+// texture): the row's own colours, so that rows may share their lists.
+enum { aNPC_DISC_LOOKS_COMMANDS = 4 };
 extern Gfx aNPC_disc_looks[aNPC_DISC_DRAW_ROWS][aNPC_DISC_LOOKS_COMMANDS];
 // The animation of an engine number as the engine plays it (the table's,
 // else the disc's head), or null when there is none.

@@ -15,16 +15,10 @@ PC_DATA_OBJECT(aNPC_disc_draw_table);
 aNPC_disc_anime_row aNPC_disc_anime_table[aNPC_ANIME_NUM];
 PC_DATA_OBJECT(aNPC_disc_anime_table);
 
-aNPC_disc_skeleton_rec aNPC_disc_skeleton;
-PC_DATA_OBJECT(aNPC_disc_skeleton);
+alignas(16) cKF_Skeleton_R aNPC_disc_skeletons[aNPC_DISC_DRAW_ROWS];
+PC_DATA_OBJECT(aNPC_disc_skeletons);
 
-Vtx aNPC_disc_model_v[aNPC_DISC_MODEL_VERTICES];
-PC_DATA_OBJECT(aNPC_disc_model_v);
-// The vertex address is the one pointer of the list; the disc leaves it.
-Gfx aNPC_disc_model[aNPC_DISC_MODEL_COMMANDS] = {{0, reinterpret_cast<uintptr_t>(aNPC_disc_model_v)}};
-PC_DATA_OBJECT(aNPC_disc_model);
-
-Gfx aNPC_disc_looks[aNPC_DISC_DRAW_ROWS][aNPC_DISC_LOOKS_COMMANDS];
+alignas(16) Gfx aNPC_disc_looks[aNPC_DISC_DRAW_ROWS][aNPC_DISC_LOOKS_COMMANDS];
 PC_DATA_OBJECT(aNPC_disc_looks);
 
 // Special NPC id -> profile. Characters with a profile of their own that

@@ -2,15 +2,24 @@
 #include "m_field_pal.h"
 #include "frame/m_common_data.h"
 #include "libcq/qrand.h"
+#include "pc_data_objects.h"
 #include <cstring>
 
 s32 mCD_castingoff_mura_chk(void);
 
-mFM_field_pal_source mFM_field_pal_src;
-u8 mFM_bg_tex_src[2][3][mFM_BG_TEX_SET_SIZE];
+// The disc's sources of the palettes and ground textures, and the buffers
+// the ground lists read: registered, so that the disc fills the sources and
+// its lists' pointers land in the buffers.
+alignas(32) mFM_field_pal_source mFM_field_pal_src;
+PC_DATA_OBJECT(mFM_field_pal_src);
+alignas(32) u8 mFM_bg_tex_src[2][3][mFM_BG_TEX_SET_SIZE];
+PC_DATA_OBJECT(mFM_bg_tex_src);
 alignas(32) u8 mFM_bg_common_tex[mFM_BG_TEX_SET_SIZE];
-mFM_pal16 mFM_bg_common_pal_src[mFM_BG_COMMON_PAL_NUM][14];
-mFM_pal16 mFM_bg_common_pal[mFM_BG_COMMON_PAL_NUM];
+PC_DATA_OBJECT(mFM_bg_common_tex);
+alignas(32) mFM_pal16 mFM_bg_common_pal_src[mFM_BG_COMMON_PAL_NUM][14];
+PC_DATA_OBJECT(mFM_bg_common_pal_src);
+alignas(32) mFM_pal16 mFM_bg_common_pal[mFM_BG_COMMON_PAL_NUM];
+PC_DATA_OBJECT(mFM_bg_common_pal);
 
 const u32 mFM_bg_tex_size[mFM_BG_TEX_NUM] = {
     2048, 2048, 2048, 1024, 512,  2048, 2048, 2048, 1024, 512, 512,  2048, 2048, 2048,

@@ -155,11 +155,16 @@ const void* ucode_GetSpriteDataStart(void) { return ucode_sprite[1]; }
 
 // ---------------------------------------------------------------- maker's logo
 
-// The logo's lists and matrix are game data; until they come from the disc
-// the lists only end and the matrix is zero, so the logo draws nothing.
-Gfx boot_initial_dl[] = {{static_cast<u64>(G_ENDDL) << 24, 0}};
-s32 halvorsk_logo_mtx[16] = {};
-Gfx halvorsk_logo_model[] = {{static_cast<u64>(G_ENDDL) << 24, 0}};
+// The logo's lists and matrix are game data, registered for the disc: each
+// list is one command, a branch into the shared store of lists where the
+// disc's commands and vertices lie. Until they come from the disc the lists
+// only end and the matrix is zero, so the logo draws nothing.
+alignas(16) Gfx boot_initial_dl[] = {{static_cast<u64>(G_ENDDL) << 24, 0}};
+PC_DATA_OBJECT(boot_initial_dl);
+alignas(16) s32 halvorsk_logo_mtx[16] = {};
+PC_DATA_OBJECT(halvorsk_logo_mtx);
+alignas(16) Gfx halvorsk_logo_model[] = {{static_cast<u64>(G_ENDDL) << 24, 0}};
+PC_DATA_OBJECT(halvorsk_logo_model);
 
 // Commands in the earlier console's list format (the F3DEX2 layout).
 #define DL_MOVEWORD_SEGMENT 6

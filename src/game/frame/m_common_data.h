@@ -72,7 +72,10 @@ struct Common_data {
     u8 item_info_kind;        // 0-3, from the scene's field command
     s16 item_info_profile;    // the item-info actor's profile number
     u8 lighting_kind;         // 0 outdoor field, 1 room, 2 train, 3 player select
-    u8 room_light_on;         // 1: the room light is on
+    // 1: the room light is on. The carriage scenes clear it: there it is
+    // the out-of-tunnel flag (0 while the train runs in the tunnel, 1 after),
+    // which the companion sets and the carriage's light follows.
+    u8 room_light_on;
     u8 wading_enabled;        // read by the player's wading code
     u8 event_demo_kind;       // kind of the event demo being played; 0 none
     u32 field_renewal_hold;   // 1: the field is not renewed during the event title
@@ -254,11 +257,10 @@ struct Common_data {
     u8 train_setup;           // 1 while the two train actors still have to be made
     u8 train_arrival_signal;  // 1 in the frame a coming train's whistle is sent
     // A new player's first ride and arrival (the menu lock of the next scene
-    // is `submenu_first`): the carriage's out-of-tunnel flag (0 in the
-    // tunnel, 1 after), the day of July of the town's July event, the turnip
+    // is `submenu_first`; the carriage's out-of-tunnel flag is
+    // `room_light_on`): the day of July of the town's July event, the turnip
     // seller's time (all 0xFF none) and the reference time of the villagers'
     // moving in.
-    u8 out_of_tunnel;
     u8 july_event_day;
     lbRTC_time kabu_seller_time;
     lbRTC_time npc_move_in_time;

@@ -142,34 +142,12 @@ static void blend3(u8* out, const u8* n0, const u8* n1, const u8* w0, const u8* 
     for (s32 c = 0; c < 3; c++) out[c] = blend(n0[c], n1[c], w0[c], w1[c], t, k, w);
 }
 
-static void mEnv_CalcSetLight(mEnv_base_light* out, const mEnv_base_light& N0, const mEnv_base_light& N1,
-                              const mEnv_base_light& W0, const mEnv_base_light& W1, f32 t) {
-    const mEnv_electric_light& e = l_mEnv_electric_light;
-    const f32 w = e.weather_rate;
-    const f32 k = e.staffroll_rate * e.train_rate;
-    blend3(out->ambient, N0.ambient, N1.ambient, W0.ambient, W1.ambient, t, k, w);
+// The dimming of the directional lights in a room with a light switch: 0.7
+// except in the basements, the lighthouse and the reset centre.
+static f32 switch_room_rate(void) {
     const s32 scene = Save_Get(scene_no);
-    if ((scene == 15 || scene == 49) && e.train_rate < 1.0f) {
-        const f32 d = 1.0f - e.train_rate;
-        out->ambient[0] = (u8)(out->ambient[0] + (s32)(35.0f * d));
-        out->ambient[1] = (u8)(out->ambient[1] + (s32)(30.0f * d));
-        out->ambient[2] = (u8)(out->ambient[2] + (s32)(40.0f * d));
-    }
-    const f32 kd = k * e.diffuse_rate;
-    blend3(out->diffuse1_color, N0.diffuse1_color, N1.diffuse1_color, W0.diffuse1_color, W1.diffuse1_color, t, kd, w);
-    blend3(out->diffuse2_color, N0.diffuse2_color, N1.diffuse2_color, W0.diffuse2_color, W1.diffuse2_color, t, kd, w);
-    blend3(out->fog_color, N0.fog_color, N1.fog_color, W0.fog_color, W1.fog_color, t, 1.0f, w);
-    const f32 near = (((f32)(N1.fog_near & 0x3FF) - (N0.fog_near & 0x3FF)) * t + (N0.fog_near & 0x3FF)) * w +
-                     (((f32)(W1.fog_near & 0x3FF) - (W0.fog_near & 0x3FF)) * t + (W0.fog_near & 0x3FF)) * (1.0f - w);
-    const f32 far = (((f32)N1.fog_far - N0.fog_far) * t + N0.fog_far) * w +
-                    (((f32)W1.fog_far - W0.fog_far) * t + W0.fog_far) * (1.0f - w);
-    out->fog_near = (s16)(s32)near;
-    out->fog_far = (s16)(s32)far;
-    blend3(out->shadow_color, N0.shadow_color, N1.shadow_color, W0.shadow_color, W1.shadow_color, t, k, w);
-    blend3(out->room_color, N0.room_color, N1.room_color, W0.room_color, W1.room_color, t, k, w);
-    blend3(out->sunshine_color1, N0.sunshine_color1, N1.sunshine_color1, W0.sunshine_color1, W1.sunshine_color1, t, k, w);
-    blend3(out->sunshine_color2, N0.sunshine_color2, N1.sunshine_color2, W0.sunshine_color2, W1.sunshine_color2, t, k, w);
-    blend3(out->clear_color, N0.clear_color, N1.clear_color, W0.clear_color, W1.clear_color, t, k, w);
+    const bool dimmed = scene_has_switch() && !(scene >= 42 && scene <= 45) && !(scene >= 50 && scene <= 52);
+    return dimmed ? 0.7f : l_mEnv_electric_light.diffuse_rate;
 }
 
 static void diffuse_directions(mEnv_base_light* out, s32 now) {
@@ -199,6 +177,56 @@ static void diffuse_directions(mEnv_base_light* out, s32 now) {
     out->diffuse2_dir[2] = (s8)(s32)(20.0f - c);
 }
 
+// The directional lights: their directions, the train's light easing in
+// or out with the room-light flag, the colours blended and dimmed by a
+// room's switch and its light's power.
+static void mEnv_ChangeDiffuseLight(mEnv_base_light* out, const mEnv_base_light& N0, const mEnv_base_light& N1,
+                                    const mEnv_base_light& W0, const mEnv_base_light& W1, f32 t, s32 now) {
+    mEnv_electric_light& e = l_mEnv_electric_light;
+    diffuse_directions(out, now);
+    add_calc(&e.train_rate, common_data.room_light_on == 1 ? 1.0f : 0.0f, 0.29289323f, 0.1f, 0.005f);
+    const f32 w = e.weather_rate;
+    const f32 k = e.staffroll_rate * e.train_rate * switch_room_rate();
+    blend3(out->diffuse1_color, N0.diffuse1_color, N1.diffuse1_color, W0.diffuse1_color, W1.diffuse1_color, t, k, w);
+    blend3(out->diffuse2_color, N0.diffuse2_color, N1.diffuse2_color, W0.diffuse2_color, W1.diffuse2_color, t, k, w);
+    if (!scene_has_switch()) return;
+    const f32 factor = 1.0f + (e.room_light_factor - 1.0f) * e.power;
+    for (s32 c = 0; c < 3; c++) {
+        out->diffuse1_color[c] = (u8)(s32)(out->diffuse1_color[c] * factor);
+        out->diffuse2_color[c] = (u8)(s32)(out->diffuse2_color[c] * factor);
+    }
+}
+
+static void mEnv_CalcSetLight(mEnv_base_light* out, const mEnv_base_light& N0, const mEnv_base_light& N1,
+                              const mEnv_base_light& W0, const mEnv_base_light& W1, f32 t, s32 now) {
+    const mEnv_electric_light& e = l_mEnv_electric_light;
+    const f32 w = e.weather_rate;
+    // The table colours' scale as the frame found it: the directional
+    // lights take the train's light after its easing.
+    const f32 k = e.staffroll_rate * e.train_rate;
+    blend3(out->ambient, N0.ambient, N1.ambient, W0.ambient, W1.ambient, t, k, w);
+    const s32 scene = Save_Get(scene_no);
+    if ((scene == 15 || scene == 49) && e.train_rate < 1.0f) {
+        const f32 d = 1.0f - e.train_rate;
+        out->ambient[0] = (u8)(out->ambient[0] + (s32)(35.0f * d));
+        out->ambient[1] = (u8)(out->ambient[1] + (s32)(30.0f * d));
+        out->ambient[2] = (u8)(out->ambient[2] + (s32)(40.0f * d));
+    }
+    mEnv_ChangeDiffuseLight(out, N0, N1, W0, W1, t, now);
+    blend3(out->fog_color, N0.fog_color, N1.fog_color, W0.fog_color, W1.fog_color, t, 1.0f, w);
+    const f32 near = (((f32)(N1.fog_near & 0x3FF) - (N0.fog_near & 0x3FF)) * t + (N0.fog_near & 0x3FF)) * w +
+                     (((f32)(W1.fog_near & 0x3FF) - (W0.fog_near & 0x3FF)) * t + (W0.fog_near & 0x3FF)) * (1.0f - w);
+    const f32 far = (((f32)N1.fog_far - N0.fog_far) * t + N0.fog_far) * w +
+                    (((f32)W1.fog_far - W0.fog_far) * t + W0.fog_far) * (1.0f - w);
+    out->fog_near = (s16)(s32)near;
+    out->fog_far = (s16)(s32)far;
+    blend3(out->shadow_color, N0.shadow_color, N1.shadow_color, W0.shadow_color, W1.shadow_color, t, k, w);
+    blend3(out->room_color, N0.room_color, N1.room_color, W0.room_color, W1.room_color, t, k, w);
+    blend3(out->sunshine_color1, N0.sunshine_color1, N1.sunshine_color1, W0.sunshine_color1, W1.sunshine_color1, t, k, w);
+    blend3(out->sunshine_color2, N0.sunshine_color2, N1.sunshine_color2, W0.sunshine_color2, W1.sunshine_color2, t, k, w);
+    blend3(out->clear_color, N0.clear_color, N1.clear_color, W0.clear_color, W1.clear_color, t, k, w);
+}
+
 void mEnv_SetBaseLight(Global_kankyo* kankyo) {
     build_tables();
     mEnv_electric_light& e = l_mEnv_electric_light;
@@ -213,20 +241,19 @@ void mEnv_SetBaseLight(Global_kankyo* kankyo) {
     e.shadow_alpha_override = 0;
     if (kind == 2) {
         const mEnv_base_light* table = normal_table(e.weather_now);
-        mEnv_CalcSetLight(out, table[term], table[next], table[term], table[next], t);
+        mEnv_CalcSetLight(out, table[term], table[next], table[term], table[next], t, now);
     } else if (kind == 3) {
         mEnv_CalcSetLight(out, l_player_select.light, l_player_select.light, l_player_select.light,
-                          l_player_select.light, 0.5f);
+                          l_player_select.light, 0.5f, now);
         e.shadow_alpha_override = 200;
     } else if (const Single_light* single = single_for_scene(scene)) {
-        mEnv_CalcSetLight(out, single->light, single->light, single->light, single->light, 0.5f);
+        mEnv_CalcSetLight(out, single->light, single->light, single->light, single->light, 0.5f, now);
         e.shadow_alpha_override = single->shadow_override;
     } else {
         const mEnv_base_light* n = scene == 38 ? insect_table(e.weather_next) : normal_table(e.weather_next);
         const mEnv_base_light* w = scene == 38 ? insect_table(e.weather_now) : normal_table(e.weather_now);
-        mEnv_CalcSetLight(out, n[term], n[next], w[term], w[next], t);
+        mEnv_CalcSetLight(out, n[term], n[next], w[term], w[next], t, now);
     }
-    diffuse_directions(out, now);
     if (common_data.field_type != 0 || kind == 2 || kind == 3) {
         std::memset(out->fog_color, 0, 3);
         out->fog_near = 2020;
@@ -1009,9 +1036,7 @@ void mEnv_GetRoomPrimColor(u8* r, u8* g, u8* b, Game_play*) {
     room = gamePT != nullptr && gamePT->exec == play_main
                ? reinterpret_cast<Game_play*>(gamePT)->kankyo.base_light.room_color
                : none.room_color;
-    const s32 scene = Save_Get(scene_no);
-    const bool dimmed = scene_has_switch() && !(scene >= 42 && scene <= 45) && !(scene >= 50 && scene <= 52);
-    const f32 rate = dimmed ? 0.7f : e.diffuse_rate;
+    const f32 rate = switch_room_rate();
     u8* out[3] = {r, g, b};
     for (s32 c = 0; c < 3; c++) {
         f32 v;

@@ -8,6 +8,7 @@
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "m_rcp.h"
+#include "pc_data_objects.h"
 
 #include <cmath>
 
@@ -175,7 +176,14 @@ const evw_anime_proc_t evw_anime_proc[6] = {evw_anime_scroll1,       evw_anime_s
 
 void Evw_Anime_Set(Game_play* play, const Evw_Anime* list) {
     if (list == nullptr || list[0].segment == 0) return;
-    for (const Evw_Anime* e = list;; e++) {
+    // A list the disc fills ends at its object's end even when the disc
+    // marks no last entry.
+    PCDataObject room;
+    const Evw_Anime* end = nullptr;
+    if (pc_data_object_find(list, sizeof(Evw_Anime), &room)) {
+        end = list + (room.addr + room.size - reinterpret_cast<const u8*>(list)) / sizeof(Evw_Anime);
+    }
+    for (const Evw_Anime* e = list; end == nullptr || e < end; e++) {
         int segment = (e->segment < 0 ? -e->segment : e->segment) + 7;
         if (e->type >= 0 && e->type < 6 && e->data != nullptr) {
             evw_anime_proc[e->type](play, segment, e->data);

@@ -35,3 +35,18 @@ bool disc_list_fits(const Gfx* list) {
         if (static_cast<u32>(g->w0 >> 24) == 0xDF) return true;
     return false;
 }
+
+bool disc_skeleton_fits(const cKF_Skeleton_R* skeleton, u32 max_joints) {
+    if (skeleton == nullptr || !pc_data_object_find(skeleton, sizeof(cKF_Skeleton_R), nullptr)) return false;
+    const u32 joints = skeleton->num_joints;
+    if (joints == 0 || joints > max_joints || skeleton->joint_table == nullptr) return false;
+    if (!pc_data_object_find(skeleton->joint_table, sizeof(cKF_Joint_R) * joints, nullptr)) return false;
+    u32 drawn = 0;
+    for (u32 j = 0; j < joints; j++) {
+        const Gfx* model = skeleton->joint_table[j].model;
+        if (model == nullptr) continue;
+        if (!disc_list_fits(model)) return false;
+        drawn++;
+    }
+    return drawn <= skeleton->num_dl_joints;
+}

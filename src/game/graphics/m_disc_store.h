@@ -40,3 +40,9 @@ extern u16 disc_palette_store[DISC_PALETTE_STORE];
 // boundary and ends there (an end command before the object does): a list
 // that passes can be walked without reading past its room.
 bool disc_list_fits(const Gfx* list);
+
+// Whether a skeleton the disc gives can be drawn without reading past its
+// rooms: the record inside a registered object, 1 to `max_joints` joints
+// whose table lies inside one, every joint's list fitting (disc_list_fits)
+// and no more joints drawn than the record counts.
+bool disc_skeleton_fits(const cKF_Skeleton_R* skeleton, u32 max_joints);

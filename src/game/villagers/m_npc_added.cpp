@@ -16,6 +16,7 @@
 #include "player_records/m_private.h"
 #include "message/m_txt.h"
 #include "services/m_asr.h"
+#include "graphics/m_disc_store.h"
 
 #include <cstring>
 #include "player_records/m_home_info_types.h"
@@ -23,6 +24,8 @@
 
 alignas(16) u8 npc_race_data_tbl[mNpc_RACE_NUM * 32];
 PC_DATA_OBJECT(npc_race_data_tbl);
+alignas(16) cKF_Skeleton_R* npc_race_skeleton_tbl[mNpc_RACE_NUM];
+PC_DATA_OBJECT(npc_race_skeleton_tbl);
 
 s32 mHS_get_arrange_idx(s32 player);
 s32 mNpc_CheckIslandAnimalTableNo(u16 id);
@@ -231,8 +234,9 @@ void mAN_set_draw_data(Npc_draw_data* draw, u16 npc_id) {
     Add_animal_info* rec = mAN_getP_animalInfo(npc_id);
     if (draw == nullptr || rec == nullptr || rec->race >= mNpc_RACE_NUM) return;
     const u8* row = npc_race_data_tbl + rec->race * 32;
-    // The row's skeleton is a disc address the model data resolves; the
-    // engine keeps its own.
+    // The race's skeleton, when the disc gives one that fits its rooms.
+    cKF_Skeleton_R* skeleton = npc_race_skeleton_tbl[rec->race];
+    draw->skeleton = disc_skeleton_fits(skeleton, aNPC_JOINT_MAX) ? skeleton : nullptr;
     for (s32 i = 0; i < 3; i++) draw->values[i] = static_cast<s32>(be32(row + 4 + 4 * i));
     const u32 scale_bits = be32(row + 16);
     std::memcpy(&draw->scale, &scale_bits, 4);

@@ -7,6 +7,8 @@
 #include "player_records/m_personal_id.h"
 #include "m_npc_record.h"
 
+struct cKF_Skeleton_R;
+
 Add_animal_info* mAN_getP_animalInfo(u16 npc_id);
 void mAN_clear_compress_info_table(u16 npc_id, mAN_added_animals* table, Add_animal_info* records);
 s32 mAN_get_free_compress_data_idx(const mAN_added_animals* table);
@@ -42,8 +44,12 @@ s32 mAN_check_npc_regist_pwdInfoTable(u8 number);
 void mAN_regist_pwdInfoTable(u8 number);
 
 // The race rows of the drawing data of added villagers (32 rows of 32 bytes,
-// big-endian as the disc holds them).
+// big-endian as the disc holds them). A row's first word names its
+// skeleton by a disc address; the skeletons themselves are the race
+// table's pointers beside it, which the disc points into the shared store of
+// skeletons (their joints and lists in the stores of joints and lists).
 extern u8 npc_race_data_tbl[mNpc_RACE_NUM * 32];
+extern cKF_Skeleton_R* npc_race_skeleton_tbl[mNpc_RACE_NUM];
 
 // The player's password list (of the current player).
 s32 mAN_check_pwdInfoTable(const Private_info* player, const Animal_personal_id* villager);

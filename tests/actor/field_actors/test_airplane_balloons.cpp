@@ -4,6 +4,8 @@
 #include "actor/field_actors/ac_airplane.h"
 #include "actor/field_actors/ac_balloon.h"
 #include "actor/field_actors/ac_fuusen.h"
+#include "frame/m_gfx_buf.h"
+#include "graphics/sys_matrix.h"
 #include "libcq/qrand.h"
 
 #include <cstring>
@@ -62,6 +64,43 @@ TEST_F(Airplane, FlicksThrow) {
         if (c.draws == 1) EXPECT_EQ(plane_.state, aAp_STATE_GLIDE);
         else EXPECT_TRUE(plane_.state == aAp_STATE_DIVE || plane_.state == aAp_STATE_LOOP);
     }
+}
+
+// In flight the glider is drawn on the actor's own matrix (its place, its
+// turn and the actor's scale 0.01) turned by its pitch and roll and scaled
+// by 50: half a unit to a model unit.
+TEST_F(Airplane, TheGliderIsDrawnAtHalfAUnitWhereItFlies) {
+    plane_.state = aAp_STATE_GLIDE;
+    plane_.pitch = 0.0f;
+    plane_.roll = 0.0f;
+    plane_.actor.world.position = {300.0f, 40.0f, 500.0f};
+    plane_.actor.shape_info.rot = {0, 0x4000, 0};
+    plane_.actor.scale = {0.01f, 0.01f, 0.01f};
+    plane_.actor.draw = Airplane_Actor_draw;
+    THA_GA* opa = gfx_buf_opaque(play()->game.graph);
+    const Gfx* start = THA_GA_getHeadPtr(opa);
+    Actor_draw(play(), &plane_.actor);
+    const Gfx* matrix = nullptr;
+    for (const Gfx* c = start; c < THA_GA_getHeadPtr(opa); c++) {
+        if (c->w0 == 0xDA380003u) matrix = c;
+    }
+    ASSERT_NE(matrix, nullptr);
+    ASSERT_LT(matrix + 1, THA_GA_getHeadPtr(opa));
+    EXPECT_EQ(matrix[1].w0, 0xDE000000u) << "the glider's model under it";
+    MtxF f;
+    Matrix_MtxtoMtxF(reinterpret_cast<const TarnMtx*>(matrix->w1), &f);
+    // A quarter turn about y: the model's x along -z, its z along x.
+    EXPECT_NEAR(f.mf[0][2], -0.5f, 1e-3f);
+    EXPECT_NEAR(f.mf[1][1], 0.5f, 1e-3f);
+    EXPECT_NEAR(f.mf[2][0], 0.5f, 1e-3f);
+    EXPECT_NEAR(f.mf[3][0], 300.0f, 1e-2f);
+    EXPECT_NEAR(f.mf[3][1], 40.0f, 1e-2f);
+    EXPECT_NEAR(f.mf[3][2], 500.0f, 1e-2f);
+    // In her hand nothing is drawn.
+    plane_.state = aAp_STATE_HAND;
+    const Gfx* before = THA_GA_getHeadPtr(opa);
+    Airplane_Actor_draw(&plane_.actor, play());
+    EXPECT_EQ(THA_GA_getHeadPtr(opa), before);
 }
 
 TEST_F(Airplane, TheWindDrawsTwiceAnInterval) {

@@ -3,11 +3,14 @@
 // and nothing at all while a piece is being born or removed.
 #include "kind_rig.h"
 #include "pi_test.h"
+#include "pc_data_objects.h"
 
 extern cKF_Skeleton_R cKF_bs_r_int_dov_abura;
 extern cKF_Animation_R cKF_ba_r_int_dov_abura;
 extern cKF_Skeleton_R cKF_bs_r_int_dov_minmin;
 extern cKF_Animation_R cKF_ba_r_int_dov_minmin;
+extern cKF_Skeleton_R cKF_bs_r_int_tix_kaeru, cKF_bs_r_int_tix_kera, cKF_bs_r_int_tix_ka;
+extern cKF_Animation_R cKF_ba_r_int_tix_kaeru, cKF_ba_r_int_tix_kera, cKF_ba_r_int_tix_ka;
 
 using namespace room_test;
 
@@ -81,9 +84,27 @@ TEST_F(RoomInsects, ACageDrawsItsSkeletonWithoutAMatrixOfItsOwn) {
     ASSERT_GT(mid - start, 0);
     EXPECT_EQ(mid - start, end - mid);
     EXPECT_EQ((u32)start->w0, (u32)mid->w0);
-    // The singing pieces are drawn by the manager alone.
-    for (u16 index : {835, 787, 793}) {
-        EXPECT_EQ(func(index)->dw, nullptr);
-        EXPECT_EQ(func(index)->ct, nullptr);
+    // The singing pieces are drawn by the manager alone, from the skeleton
+    // and looping animation their profiles carry.
+    const struct {
+        u16 index;
+        const cKF_Skeleton_R* skeleton;
+        const cKF_Animation_R* animation;
+    } singers[] = {{835, &cKF_bs_r_int_tix_kaeru, &cKF_ba_r_int_tix_kaeru},
+                   {787, &cKF_bs_r_int_tix_kera, &cKF_ba_r_int_tix_kera},
+                   {793, &cKF_bs_r_int_tix_ka, &cKF_ba_r_int_tix_ka}};
+    for (const auto& c : singers) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(func(c.index)->dw, nullptr);
+        EXPECT_EQ(func(c.index)->ct, nullptr);
+        const Ftr_key_anime* k = aMR_profile_part_table[c.index].key_anime;
+        ASSERT_NE(k, nullptr);
+        EXPECT_EQ(k->skeleton, c.skeleton);
+        EXPECT_EQ(k->animation, c.animation);
+        PCDataObject o;
+        ASSERT_TRUE(pc_data_object_find(c.skeleton, sizeof(cKF_Skeleton_R), &o));
+        EXPECT_EQ(o.addr, reinterpret_cast<const u8*>(c.skeleton)) << "a registered object of its own";
+        ASSERT_TRUE(pc_data_object_find(c.animation, sizeof(cKF_Animation_R), &o));
+        EXPECT_EQ(o.addr, reinterpret_cast<const u8*>(c.animation));
     }
 }

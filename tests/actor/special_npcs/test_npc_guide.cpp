@@ -559,7 +559,7 @@ TEST_F(Guide, ConstructedAsTheProfileSays) {
     EXPECT_EQ(actor_profile_57.flags, 0x30u);
     EXPECT_EQ(actor_profile_57.class_size, 34304u);
     EXPECT_EQ(actor_profile_58.class_size, 34304u);
-    common_data.out_of_tunnel = 1;
+    common_data.room_light_on = 1;
     Npc_Guide* g = make_guide(aNGD_PROFILE_ID, aNGD_NPC_ID);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->npc.actor.world.position.z, 130.0f);
@@ -572,7 +572,7 @@ TEST_F(Guide, ConstructedAsTheProfileSays) {
     EXPECT_EQ(g->old_data_on, 0) << "no earlier edition on the cards";
     EXPECT_EQ(g->train_door, nullptr);
     EXPECT_NE(player_->flags & 0x80u, 0u);
-    EXPECT_EQ(common_data.out_of_tunnel, 0) << "the new town's ride starts in the tunnel";
+    EXPECT_EQ(common_data.room_light_on, 0) << "the new town's ride starts in the tunnel";
 }
 
 TEST_F(Guide, NewTownInterviewWithoutAnEarlierEdition) {
@@ -590,7 +590,7 @@ TEST_F(Guide, NewTownInterviewWithoutAnEarlierEdition) {
     // Clock 3 (1, 0); line editor 4 with 0, 1, 7.
     EXPECT_EQ(menus_, (std::vector<s32>{103, 4, 104, 704}));
     EXPECT_EQ(Save_Get(private_info)[0].sex, 0) << "answer 1 with cue 2";
-    EXPECT_EQ(common_data.out_of_tunnel, 1) << "seated out of the tunnel";
+    EXPECT_EQ(common_data.room_light_on, 1) << "seated out of the tunnel";
 }
 
 TEST_F(Guide, NewcomerNameTakenAsksAgain) {
@@ -675,11 +675,11 @@ TEST_F(Guide, NewcomerArrivalKeepsTheTownsRecords) {
     Save_Get(private_info)[2].sex = 0;
     g->answer_bits = 1 | 2 | 8;  // face_type_table[5]
     common_data.july_event_day = 9;
-    common_data.out_of_tunnel = 0;
+    common_data.room_light_on = 0;
     aNGD_setupAction(&g->npc.actor, play(), 28);
     EXPECT_EQ(Save_Get(private_info)[2].face, aNGD_face_type_table[5]);
     EXPECT_EQ(common_data.july_event_day, 9);
-    EXPECT_EQ(common_data.out_of_tunnel, 0);
+    EXPECT_EQ(common_data.room_light_on, 0);
     EXPECT_EQ(common_data.submenu_first, 1);
     EXPECT_EQ(play()->wipe_type, 3);
     EXPECT_EQ(common_data.fade_in_wipe_type, 4);

@@ -547,7 +547,7 @@ TEST_F(TrainRide, MaskedRideWalksInAndAsksUntilAFaceIsDrawn) {
     EXPECT_EQ(c->npc.hide_now, 0);
     EXPECT_TRUE(mPr_CheckCmpPersonalID(&Save_Get(mask_cat).painter, &Save_Get(private_info)[0].personal_id));
     EXPECT_EQ(aNM2_chk_mask_texture(), 1);
-    EXPECT_EQ(common_data.out_of_tunnel, 1);
+    EXPECT_EQ(common_data.room_light_on, 1);
     EXPECT_EQ(common_data.submenu_first, 1) << "the next scene starts with the menus locked";
     EXPECT_NE(Save_Get(private_info)[0].state_flags & 0x2u, 0u);
 }
@@ -573,7 +573,7 @@ TEST_F(TrainRide, GuideLookRideOnThePhone) {
     EXPECT_EQ(actions_, want) << trace();
     EXPECT_TRUE(menus_.empty());
     EXPECT_NE(std::find(shown_.begin(), shown_.end(), 12917), shown_.end()) << "a player of this town";
-    EXPECT_EQ(common_data.out_of_tunnel, 1);
+    EXPECT_EQ(common_data.room_light_on, 1);
     // The station she arrives at starts with her getting off the train.
     EXPECT_EQ(common_data.profile_no_a, aROD_PROFILE_ID);
 }

@@ -6,6 +6,8 @@
 #include "actor/structures/ac_resetcenter_indoor.h"
 #include "actors/m_clip.h"
 #include "frame/m_common_data.h"
+#include "frame/m_gfx_buf.h"
+#include "graphics/sys_matrix.h"
 #include "player_records/m_private.h"
 #include "sound/s_audio.h"
 
@@ -211,6 +213,42 @@ TEST_F(ResetCenterTest, DoorFadesAndRequestsReachTheRoom) {
     Actor_delete(&r->actor);
     frame();
     EXPECT_EQ(CLIP(CLIP_RESETCENTER), nullptr);
+}
+
+// The room's colour is set over each of the background, opaque and light
+// lists under a matrix of its own: the actor's, before the room's models
+// take their scaled one.
+TEST_F(ResetCenterTest, TheRoomColourComesWithItsMatrixInEachList) {
+    Resetcenter_indoor_actor* r = make_room();
+    ASSERT_NE(r, nullptr);
+    r->room_r = 10.0f;
+    r->room_g = 20.0f;
+    r->room_b = 30.0f;
+    Graph* g = play()->game.graph;
+    THA_GA* lists[3] = {gfx_buf_bg(g), gfx_buf_opaque(g), gfx_buf_light(g)};
+    const Gfx* starts[3];
+    for (s32 i = 0; i < 3; i++) starts[i] = THA_GA_getHeadPtr(lists[i]);
+    Matrix_translate(5.0f, 0.0f, 0.0f, 0);
+    r->actor.draw(&r->actor, play());
+    for (s32 i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        const Gfx* c = starts[i];
+        // The preset's call (the light list gets none: its colour first).
+        if (i != 2) {
+            EXPECT_EQ(c->w0 & 0xFF000000u, 0xDE000000u);
+            c++;
+        }
+        ASSERT_LT(c + 2, THA_GA_getHeadPtr(lists[i]));
+        EXPECT_EQ(c[0].w0, 0xDA380003u);
+        const TarnMtx* m = reinterpret_cast<const TarnMtx*>(c[0].w1);
+        MtxF f;
+        Matrix_MtxtoMtxF(m, &f);
+        EXPECT_FLOAT_EQ(f.mf[3][0], 5.0f) << "the actor's matrix";
+        EXPECT_FLOAT_EQ(f.mf[0][0], 1.0f);
+        EXPECT_EQ(c[1].w0, 0xE7000000u);
+        EXPECT_EQ(c[2].w0, 0xFA000000u);
+        EXPECT_EQ(c[2].w1, 0x0A141EFFu);
+    }
 }
 
 TEST_F(ResetCenterTest, ChairSlidesAwayAndBack) {

@@ -300,4 +300,26 @@ TEST_F(TrainCars, TheTenderLeadsIntoItsShape) {
     EXPECT_EQ(building_rig::shapes_drawn(loco_, play()), std::vector<s32>{aSTR_SHAPE_TRAIN});
 }
 
+// The tender's palette is bound to segment 8 and loaded as the look-up
+// table of slot 15 (sixteen colours) before its model is called.
+TEST_F(TrainCars, TheTendersPaletteIsItsLookUpTable) {
+    building_rig::FilledShapes filled({&cKF_bs_r_obj_train1_1, &cKF_bs_r_obj_train1_3});
+    manager();
+    common_data.time.season = 0;
+    make_train();
+    THA_GA* opa = gfx_buf_opaque(play()->game.graph);
+    const Gfx* start = THA_GA_getHeadPtr(opa);
+    loco_->actor.draw(&loco_->actor, play());
+    const std::vector<Gfx> drawn = structure_bench::records(start, opa);
+    size_t at = 0;
+    while (at < drawn.size() && !(drawn[at].w0 == 0xDE000000u && drawn[at].w1 == gfx_addr(obj_train1_2_model))) at++;
+    ASSERT_LT(at, drawn.size()) << "the tender's model is called";
+    ASSERT_GE(at, 3u);
+    EXPECT_EQ(drawn[at - 3].w0 & 0xFF000000u, 0xDA000000u) << "its matrix";
+    EXPECT_EQ(drawn[at - 2].w0, 0xDB060020u);
+    EXPECT_EQ(drawn[at - 2].w1, gfx_addr(aSTR_palette_data[0][57])) << "palette 57";
+    EXPECT_EQ(drawn[at - 1].w0, 0xF08F0010u);
+    EXPECT_EQ(drawn[at - 1].w1, drawn[at - 2].w1);
+}
+
 }  // namespace

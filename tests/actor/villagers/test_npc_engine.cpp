@@ -12,12 +12,15 @@
 #include "frame/brevik.h"
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/sys_matrix.h"
 #include "player/m_player.h"
 #include "submenu/m_needlework.h"
 #include "villagers/m_npc_default.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <cstring>
@@ -595,24 +598,40 @@ TEST_F(NpcEngine, AnimationStatesAndNumbers) {
     EXPECT_EQ(n->body_skeleton.frame_ctrl.speed, 1.5f * 0.4f);
 }
 
-// The disc's rows: a skeleton of joints without display lists and
-// animation heads that carry only their length, so that waits on an
-// animation's end and frames come true while the pose holds.
-TEST_F(NpcEngine, DiscAnimationHeadsRunTheirFramesOnTheDiscSkeleton) {
-    struct DiscRows {
-        DiscRows() {
-            aNPC_disc_draw_table[5] = {0xE0F1, 7, 0xFFFF, 0xFFFF};
-            aNPC_disc_skeleton.num_joints = 3;
-            aNPC_disc_skeleton.joints[0] = {1, 0, {0, 0, 0}};
-            aNPC_disc_skeleton.joints[1] = {1, 0, {0, 20, 0}};
-            aNPC_disc_skeleton.joints[2] = {0, 1, {0, 5, -3}};
-        }
-        ~DiscRows() {
-            for (aNPC_disc_draw_row& r : aNPC_disc_draw_table) r = {};
-            for (aNPC_disc_anime_row& r : aNPC_disc_anime_table) r = {};
-            aNPC_disc_skeleton = {};
-        }
-    } rows;
+// The disc's rows, each with a skeleton of its own whose joint table and
+// lists lie in the shared stores.
+struct DiscRowSkeletons {
+    static constexpr s32 kJoints = 1000;  // where the tests' joint tables lie in the store
+    static constexpr s32 kLists = 1000;
+    ~DiscRowSkeletons() {
+        for (aNPC_disc_draw_row& r : aNPC_disc_draw_table) r = {};
+        for (aNPC_disc_anime_row& r : aNPC_disc_anime_table) r = {};
+        for (cKF_Skeleton_R& k : aNPC_disc_skeletons) k = {};
+        std::memset(&disc_joint_store[kJoints], 0, 64 * sizeof(cKF_Joint_R));
+        std::memset(&disc_gfx_store[kLists], 0, 64 * sizeof(Gfx));
+    }
+    // Row `row` for NPC `id`, its joints at `at` in the joint store.
+    void row(s32 row, u16 id, s32 at, std::initializer_list<cKF_Joint_R> joints, u8 drawn) {
+        aNPC_disc_draw_table[row] = {id, 7, 0xFFFF, 0xFFFF};
+        s32 j = 0;
+        for (const cKF_Joint_R& joint : joints) disc_joint_store[kJoints + at + j++] = joint;
+        aNPC_disc_skeletons[row] = {static_cast<u8>(joints.size()), drawn, &disc_joint_store[kJoints + at]};
+    }
+    // A list in the store of lists at `at`: a colour, then the end.
+    static Gfx* list(s32 at, u32 colour) {
+        Gfx* l = &disc_gfx_store[kLists + at];
+        l[0] = {0xFA000000u, colour};
+        l[1] = {static_cast<u64>(G_ENDDL) << 24, 0};
+        return l;
+    }
+};
+
+// Animation heads that carry only their length run their frames on the
+// row's skeleton (joints without lists), so that waits on an animation's
+// end and frames come true while the pose holds.
+TEST_F(NpcEngine, DiscAnimationHeadsRunTheirFramesOnTheRowsSkeleton) {
+    DiscRowSkeletons rows;
+    rows.row(5, 0xE0F1, 0, {{nullptr, 1, 0, {0, 0, 0}}, {nullptr, 1, 0, {0, 20, 0}}, {nullptr, 0, 1, {0, 5, -3}}}, 0);
     for (aNPC_anime_entry& e : aNPC_anime_table) e = {};
     aNPC_disc_anime_table[57] = {4, 0};   // once, to frame 4
     aNPC_disc_anime_table[59] = {3, 1};   // repeats over frames 1-3
@@ -622,14 +641,10 @@ TEST_F(NpcEngine, DiscAnimationHeadsRunTheirFramesOnTheDiscSkeleton) {
     ASSERT_NE(n, nullptr);
     ASSERT_EQ(n->has_model, 1);
     const cKF_Skeleton_R* skel = n->body_skeleton.skeleton;
+    EXPECT_EQ(skel, &aNPC_disc_skeletons[5]) << "the row's own skeleton";
     ASSERT_NE(skel, nullptr);
     EXPECT_EQ(skel->num_joints, 3);
-    EXPECT_EQ(skel->num_dl_joints, 0) << "no display lists: nothing to draw";
-    EXPECT_EQ(skel->joint_table[0].child_count, 1);
-    EXPECT_EQ(skel->joint_table[1].child_count, 1);
     EXPECT_EQ(skel->joint_table[1].translation.y, 20);
-    EXPECT_EQ(skel->joint_table[2].flags, 1);
-    EXPECT_EQ(skel->joint_table[2].translation.z, -3);
     EXPECT_EQ(skel->joint_table[2].model, nullptr);
 
     struct Case {
@@ -674,89 +689,86 @@ TEST_F(NpcEngine, DiscAnimationHeadsRunTheirFramesOnTheDiscSkeleton) {
     aNPC_anime_table[59] = {};
 }
 
-// The disc's model: worn by the joints the skeleton marks, drawn only when
-// its list loads its vertices first and ends; each draw row's looks list
-// goes into segment 8 when the NPC draws.
-TEST_F(NpcEngine, DiscModelIsWornOnMarkedJointsAndTheRowsLooksAreDrawn) {
-    struct DiscRows {
-        Gfx kept[aNPC_DISC_MODEL_COMMANDS];
-        DiscRows() {
-            std::memcpy(kept, aNPC_disc_model, sizeof(kept));
-            aNPC_disc_draw_table[5] = {0xE0F1, 7, 0xFFFF, 0xFFFF};
-            aNPC_disc_skeleton.num_joints = 3;
-            aNPC_disc_skeleton.joints[0] = {1, 0, {0, 0, 0}};
-            aNPC_disc_skeleton.joints[1] = {1, aNPC_DISC_JOINT_MODEL | CKF_JOINT_FLAG_XLU, {0, 20, 0}};
-            aNPC_disc_skeleton.joints[2] = {0, 0, {4, 5, -3}};
+// Two villagers, each with a body of its own: each draw record takes its
+// row's skeleton, and each draws its own list on its own joint after its
+// row's looks in segment 8. A row whose joints or lists leave their rooms
+// has no body.
+TEST_F(NpcEngine, EachRowWearsItsOwnSkeletonAndLists) {
+    DiscRowSkeletons rows;
+    // Row 5's list lies after row 6's, so that a spoiled one finds no end.
+    Gfx* other = DiscRowSkeletons::list(0, 0x55667788u);
+    Gfx* body = DiscRowSkeletons::list(16, 0x11223344u);
+    rows.row(5, 0xE0F1, 0, {{nullptr, 1, 0, {0, 0, 0}}, {body, 0, 0, {0, 20, 0}}}, 1);
+    rows.row(6, 0xE0F2, 8, {{nullptr, 2, 0, {0, 0, 0}}, {nullptr, 0, 0, {0, 10, 0}}, {other, 0, 0, {4, 5, -3}}}, 1);
+    const Npc_draw_data* a = aNPC_find_draw_data(0xE0F1);
+    const Npc_draw_data* b = aNPC_find_draw_data(0xE0F2);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->skeleton, &aNPC_disc_skeletons[5]);
+    EXPECT_EQ(b->skeleton, &aNPC_disc_skeletons[6]);
+    EXPECT_EQ(a->textures[0], reinterpret_cast<const u8*>(aNPC_disc_looks[5]));
+    EXPECT_EQ(b->textures[0], reinterpret_cast<const u8*>(aNPC_disc_looks[6]));
+
+    for (const auto& [id, row, model] : {std::tuple<u16, s32, Gfx*>{0xE0F1, 5, body}, {0xE0F2, 6, other}}) {
+        SCOPED_TRACE(row);
+        Npc_actor* n = spawn(id);
+        ASSERT_NE(n, nullptr);
+        n->hide_now = 0;
+        THA_GA* opa = gfx_buf_opaque(play()->game.graph);
+        Gfx* start = THA_GA_getHeadPtr(opa);
+        aNPC_actor_draw(&n->actor, play());
+        EXPECT_EQ((u32)start[0].w0, 0xDB060000u | 8u * 4u);
+        EXPECT_EQ(start[0].w1, gfx_addr(aNPC_disc_looks[row]));
+        s32 calls = 0;
+        for (Gfx* g = start; g < THA_GA_getHeadPtr(opa); g++) {
+            if ((u32)g->w0 == 0xDE000000u && (g->w1 == gfx_addr(body) || g->w1 == gfx_addr(other))) {
+                EXPECT_EQ(g->w1, gfx_addr(model));
+                calls++;
+            }
         }
-        ~DiscRows() {
-            std::memcpy(aNPC_disc_model, kept, sizeof(kept));
-            for (aNPC_disc_draw_row& r : aNPC_disc_draw_table) r = {};
-            aNPC_disc_skeleton = {};
-        }
-    } rows;
-    // The program's own vertex address stays in the first command.
-    ASSERT_EQ(aNPC_disc_model[0].w1, gfx_addr(aNPC_disc_model_v));
+        EXPECT_EQ(calls, 1) << "its own list, once";
+        Actor_delete(&n->actor);
+        frame();
+    }
+
+    // Refused: a list that never ends, a joint table outside every
+    // registered object, more drawn joints than the record counts.
+    static cKF_Joint_R loose[2] = {{nullptr, 1, 0, {0, 0, 0}}, {nullptr, 0, 0, {0, 0, 0}}};
     struct Case {
         const char* what;
-        u64 first, second;
-        bool worn;
+        void (*spoil)();
     } cases[] = {
-        {"a vertex load, then the end", (u64)G_VTX << 24 | 8 << 12 | 16, (u64)G_ENDDL << 24, true},
-        {"left empty", 0, 0, false},
-        {"no vertex load first", (u64)G_RDPPIPESYNC << 24, (u64)G_ENDDL << 24, false},
-        {"no end", (u64)G_VTX << 24 | 8 << 12 | 16, (u64)G_RDPPIPESYNC << 24, false},
+        {"a list without its end", [] { disc_gfx_store[DiscRowSkeletons::kLists + 17] = {}; }},
+        {"joints in no object", [] { aNPC_disc_skeletons[5].joint_table = loose; }},
+        {"a drawn joint not counted", [] { aNPC_disc_skeletons[5].num_dl_joints = 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (s32 i = 1; i < aNPC_DISC_MODEL_COMMANDS; i++) aNPC_disc_model[i] = {};
-        aNPC_disc_model[0].w0 = c.first;
-        aNPC_disc_model[1].w0 = c.second;
-        const Npc_draw_data* d = aNPC_find_draw_data(0xE0F1);
-        ASSERT_NE(d, nullptr);
-        ASSERT_NE(d->skeleton, nullptr);
-        EXPECT_EQ(d->textures[0], reinterpret_cast<const u8*>(aNPC_disc_looks[5]));
-        const cKF_Joint_R* j = d->skeleton->joint_table;
-        EXPECT_EQ(j[0].model, nullptr);
-        EXPECT_EQ(j[1].model, c.worn ? aNPC_disc_model : nullptr);
-        EXPECT_EQ(j[1].flags, CKF_JOINT_FLAG_XLU) << "the model mark is not a drawing flag";
-        EXPECT_EQ(j[2].model, nullptr);
-        EXPECT_EQ((std::vector<s16>{j[2].translation.x, j[2].translation.y, j[2].translation.z}),
-                  (std::vector<s16>{4, 5, -3}));
-        EXPECT_EQ(d->skeleton->num_dl_joints, c.worn ? 1 : 0);
+        rows.row(5, 0xE0F1, 0, {{nullptr, 1, 0, {0, 0, 0}}, {DiscRowSkeletons::list(16, 1u), 0, 0, {0, 20, 0}}}, 1);
+        ASSERT_NE(aNPC_find_draw_data(0xE0F1)->skeleton, nullptr);
+        c.spoil();
+        EXPECT_EQ(aNPC_find_draw_data(0xE0F1)->skeleton, nullptr);
+        EXPECT_EQ(aNPC_find_draw_data(0xE0F2)->skeleton, &aNPC_disc_skeletons[6]) << "the other row keeps its body";
     }
-
-    // Drawn, the row's looks list comes first, in segment 8.
-    Npc_actor* n = spawn(0xE0F1);
-    ASSERT_NE(n, nullptr);
-    n->hide_now = 0;
-    Gfx* start = reinterpret_cast<Gfx*>(gfx_buf_opaque(play()->game.graph)->tha.head);
-    aNPC_actor_draw(&n->actor, play());
-    EXPECT_EQ((u32)start[0].w0, 0xDB060000u | 8u * 4u);
-    EXPECT_EQ(start[0].w1, gfx_addr(aNPC_disc_looks[5]));
 }
 
 TEST_F(NpcEngine, DiscDrawRowsWithoutASkeletonOrWithTooManyJointsHaveNoModel) {
-    struct DiscRows {
-        DiscRows() { aNPC_disc_draw_table[5] = {0xE0F1, 7, 0xFFFF, 0xFFFF}; }
-        ~DiscRows() {
-            for (aNPC_disc_draw_row& r : aNPC_disc_draw_table) r = {};
-            aNPC_disc_skeleton = {};
-        }
-    } rows;
-    for (u8 joints : {0, aNPC_DISC_JOINTS + 1, 255}) {
-        aNPC_disc_skeleton.num_joints = joints;
+    DiscRowSkeletons rows;
+    for (s32 joints : {0, aNPC_JOINT_MAX + 1, 255}) {
+        aNPC_disc_draw_table[5] = {0xE0F1, 7, 0xFFFF, 0xFFFF};
+        aNPC_disc_skeletons[5] = {static_cast<u8>(joints), 0, &disc_joint_store[DiscRowSkeletons::kJoints]};
         Npc_actor* n = spawn(0xE0F1);
-        ASSERT_NE(n, nullptr) << (int)joints;
-        EXPECT_EQ(n->has_model, 0) << (int)joints;
-        EXPECT_EQ(n->draw_data.skeleton, nullptr) << (int)joints;
+        ASSERT_NE(n, nullptr) << joints;
+        EXPECT_EQ(n->has_model, 0) << joints;
+        EXPECT_EQ(n->draw_data.skeleton, nullptr) << joints;
         EXPECT_EQ(n->draw_data.model_bank, 7);
         Actor_delete(&n->actor);
         frame();
     }
-    aNPC_disc_skeleton.num_joints = aNPC_DISC_JOINTS;
+    aNPC_disc_skeletons[5].num_joints = aNPC_JOINT_MAX;
     Npc_actor* n = spawn(0xE0F1);
     ASSERT_NE(n, nullptr);
-    EXPECT_EQ(n->has_model, 1) << "all the joints the record holds";
+    EXPECT_EQ(n->has_model, 1) << "all the joints an NPC holds";
 }
 
 TEST_F(NpcEngine, SpeedChasesItsTargetAsTheFloatTranscriptionSays) {

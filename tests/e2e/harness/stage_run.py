@@ -16,6 +16,7 @@ from . import running
 from .running import (
     RUNS, ServerDown, check_shader_mode, compared_part, restart_server, run_once, run_then, run_times, stage_ended)
 from .text import shot_covers
+from .checks.stores import check_store_shots
 from .world import (
     check_creatures, check_fireworks, check_fish_shadows, check_ground, check_hats, check_mailbox_flags, check_marks,
     check_moving_water, check_people, check_scenery, check_sky, check_summoning, check_sunshine)
@@ -111,6 +112,7 @@ def run_stage(program, name, keep):
             check_summoning(stage, out_lines, folder, run_name)
             check_fish_shadows(stage, out_lines, folder, run_name)
             check_moving_water(stage, out_lines, folder, run_name)
+            check_store_shots(stage, out_lines, folder, run_name)
             for a, b in stage.get("same_shots", []):
                 if shots[a] != shots[b]:
                     raise Failure("%s drew %s and %s differently" % (run_name, a, b))

@@ -4,6 +4,7 @@
 #include "frame/m_kankyo.h"
 #include "frame/m_play.h"
 #include "frame/game_neighbours.h"
+#include "player_records/m_room_type.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ protected:
         common_data.time.now_sec = now;
         common_data.weather = weather;
         common_data.lighting_kind = kind;
+        // The field command lights every scene; the carriage clears it.
+        common_data.room_light_on = 1;
         Save_Set(scene_no, scene);
         Global_kankyo_ct(play_, &play_->kankyo);
         Global_kankyo_set(play_, &play_->kankyo, &play_->global_light);
@@ -225,6 +228,56 @@ TEST_F(KankyoLight, WeatherLightChangesAndNowWeather) {
     mEv_SetTitleDemo(2);
     EXPECT_EQ(mEnv_NowWeather(), 1);
     mEv_SetTitleDemo(-1);
+}
+
+}  // namespace
+
+namespace {
+
+// The directional lights over a frame's steps: a room with a light switch
+// takes 0.7 of the tables' colours and 1 + (0.4 - 1) x power of that, so
+// they dim as its light comes on; the carriage's lights ease in from dark
+// by 0.1 a frame once the train leaves the tunnel; a room without a switch
+// keeps the tables' colours. Noon: term 4's light 1 (200, 240, 240) and
+// ambient (80, 80, 150).
+TEST_F(KankyoLight, DirectionalLightsFollowTheSwitchAndTheTrain) {
+    struct Case {
+        const char* what;
+        u8 kind;
+        s32 scene;
+        bool light;  // the room's switch, or the carriage out of the tunnel
+        s32 frames;
+        u8 diffuse[3];
+        u8 ambient[3];
+    } cases[] = {
+        {"her island cottage, its light off", 1, 47, false, 40, {128, 153, 153}, {80, 80, 150}},
+        {"her island cottage, its light on", 1, 47, true, 600, {55, 67, 67}, {80, 80, 150}},
+        {"the carriage in the tunnel", 2, 15, false, 40, {0, 0, 0}, {35, 30, 40}},
+        {"the carriage a frame out of the tunnel", 2, 15, true, 1, {20, 24, 24}, {35, 30, 40}},
+        {"the carriage three frames out", 2, 15, true, 3, {60, 72, 72}, {44, 40, 62}},
+        {"the carriage long out of the tunnel", 2, 15, true, 40, {200, 240, 240}, {80, 80, 150}},
+        {"the shop, no switch", 1, 9, false, 40, {200, 240, 240}, {80, 80, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mRmTp_IndexLightSwitchOFF(8);
+        common_data.field_type = 2;
+        light_at(43200, 0, c.kind, c.scene);
+        if (c.light && c.kind == 1) mEnv_RequestChangeLightON(play_, 1, 0);
+        if (c.light && c.kind == 2) common_data.room_light_on = 1;
+        for (s32 i = 0; i < c.frames; i++) {
+            mEnv_ManagePointLight(play_, &play_->kankyo, &play_->global_light);
+            Global_kankyo_set(play_, &play_->kankyo, &play_->global_light);
+        }
+        const mEnv_base_light& b = play_->kankyo.base_light;
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(b.diffuse1_color[i], c.diffuse[i]) << i;
+            EXPECT_EQ(b.diffuse2_color[i], 0) << i;
+            EXPECT_EQ(b.ambient[i], c.ambient[i]) << i;
+        }
+        common_data.field_type = 0;
+    }
+    mRmTp_IndexLightSwitchOFF(8);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "actor_fixture.h"
 #include "graphics/evw_anime.h"
 #include "frame/m_gfx_buf.h"
+#include "pc_data_objects.h"
 
 using namespace actor_test;
 
@@ -38,6 +39,10 @@ protected:
     static u32 prim(const Gfx* list) { return (u32)list[0].w1; }
 };
 
+// Two entries the disc left without a last one: the list ends with its room.
+alignas(16) Evw_Anime ma_unended[2];
+PC_DATA_OBJECT(ma_unended);
+
 TEST_F(MaterialAnimation, SegmentsAndTheEnd) {
     static EVW_ANIME_SCROLL scroll = {1, 2, 32, 16};
     Evw_Anime first_zero[2] = {{0, 0, 0, {}, &scroll}, {-1, 0, 0, {}, &scroll}};
@@ -51,6 +56,11 @@ TEST_F(MaterialAnimation, SegmentsAndTheEnd) {
     // Scroll one tile at frame 10: x 10, y -20.
     EXPECT_EQ(b[0].list[0].w0, 0xF2000000u | (10u << 11) | 31u);
     EXPECT_EQ(b[0].list[0].w1, 0x80000000u | (((u32)-20 & 0x1FFF) << 11) | 15u);
+    ma_unended[0] = {1, 0, 0, {}, &scroll};
+    ma_unended[1] = {2, 0, 0, {}, &scroll};
+    b = run(ma_unended, 10);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[1].segment, 9);
     // An unknown kind binds the empty list.
     Evw_Anime bad[1] = {{-1, 0, 9, {}, &scroll}};
     b = run(bad, 1);

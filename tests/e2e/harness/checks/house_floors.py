@@ -29,8 +29,52 @@ def floor_of_colour(block_type):
     return check
 
 
+def floor_below(pixels):
+    """The colour covering the picture's lower part (below where she
+    stands) and its share of it."""
+    below = [pixels[y * 640 + x] for y in range(320, 480, 8) for x in range(0, 640, 8)]
+    colour = max(set(below), key=below.count)
+    return colour, below.count(colour) / len(below)
+
+
+def shaded_floor_of_colour(block_type):
+    """A shot check of the floor drawn under the room's lights: one colour
+    covers the lower part, its own colour times a shade (no channel
+    brighter, not black, not all of it), so a blank frame or an unlit floor
+    fails."""
+    own = make_e2e_disc.ground_colour(block_type)
+
+    def check(pixels):
+        colour, share = floor_below(pixels)
+        if share < 0.9 or colour == (0, 0, 0) or any(c > o + 2 for c, o in zip(colour, own)):
+            return "not the floor %s under the lights below row 320 (%s covers %d%%): %s" % (
+                own, colour, 100 * share, summary(pixels))
+        # A switch room's directional lights are dimmed (0.7): never the
+        # floor's full colour.
+        if all(o - c <= 8 for c, o in zip(colour, own)):
+            return "the floor %s shows its full colour under the switch room's lights" % (colour,)
+        return None
+    return check
+
+
 def house_floor_check(scene):
-    return floor_of_colour(make_e2e_disc.HOUSE_FLOOR_GROUNDS[scene][1])
+    ground, block_type, _ = make_e2e_disc.HOUSE_FLOOR_GROUNDS[scene]
+    if ground == make_e2e_disc.HOUSE_SHADED_GROUND:
+        return shaded_floor_of_colour(block_type)
+    return floor_of_colour(block_type)
+
+
+# The ground floor's light switch turned on between two shots: the room's
+# directional lights dim as the light's power rises, so the shaded floor is
+# darker: no channel brighter, a twentieth less light at least.
+HOUSE_FLOORS_SWITCH = ("ground", "switched")
+
+
+def check_light_switch(folder, name, before, after):
+    colours = [floor_below(read_ppm(os.path.join(folder, "shots", shot + ".ppm"))[2])[0] for shot in (before, after)]
+    if any(a > b for b, a in zip(*colours)) or 20 * sum(colours[1]) > 19 * sum(colours[0]):
+        raise Failure("%s: the floor is %s before the light switch and %s after it, not dimmer" %
+                      (name, colours[0], colours[1]))
 
 
 # Where the stage leaves the piece of furniture: put down north-west of
@@ -138,6 +182,7 @@ def check_house_floors_card_and_pieces(folder, name):
     with open(os.path.join(folder, "out.txt"), errors="replace") as f:
         lines = f.readlines()
     check_room_piece_shots(folder, lines, HOUSE_FLOORS_PIECE_SHOTS, name)
+    check_light_switch(folder, name, *HOUSE_FLOORS_SWITCH)
 
 
 def check_house_floors_again_and_piece(first, again, folder, name):

@@ -255,6 +255,9 @@ STAGES = {
                   "card_folders": card_folders(make_card_fixture.DESIGN_FOLDER_NAMES, card_folder_over_room),
                   "card_folders_again": card_folders(make_card_fixture.DESIGN_FOLDER_NAMES, card_folder_over_room)},
         "people": [("inside", 1200, [0, make_e2e_disc.TAILOR_NPC])],
+        # The sewing machine at the back: its body and arm joints' boxes.
+        "store_shapes": [("inside", 1200, [("sewing machine", make_e2e_disc.MISIN_PLACE, make_e2e_disc.MISIN_BOX,
+                                            (make_e2e_disc.MISIN_BODY_COLOUR, make_e2e_disc.MISIN_ARM_COLOUR))])],
         "card_check": check_tailor_card,
         "then": {
             "script": os.path.join(HERE, "tailor_again.txt"),
@@ -408,7 +411,10 @@ STAGES = {
             exact("[PAUSE] Quit confirmed"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
-        "shots": {"ground": house_floor_check(40), "upper": house_floor_check(41), "basement": house_floor_check(45),
+        # The ground floor under its lights before and after the switch
+        # (the card check compares them).
+        "shots": {"ground": house_floor_check(40), "switched": house_floor_check(40), "upper": house_floor_check(41),
+                  "basement": house_floor_check(45),
                   # The piece's pictures, checked by the card check.
                   **{shot: None for shot, _, _ in HOUSE_FLOORS_PIECE_SHOTS + [HOUSE_FLOORS_AGAIN_SHOT]},
                   # The second start's song list (HOUSE_FLOORS_RECORDS).

@@ -353,6 +353,8 @@ STAGES = {
         "card_check": check_aquarium_fish,
         # Over the first tank she stands before the camera.
         "people": [("fish", 2940, [0])],
+        # The tanks' water, its colour moved by its material animation.
+        "material_glow": [("fish", "water")],
         "shots": {"camera_hint": camera_hint(False),
                   "first_fish": talk_window([make_e2e_disc.aquarium_texts()[12194]], [b"Next", b"Quit"],
                                             aquarium_panel),

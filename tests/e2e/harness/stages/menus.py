@@ -246,7 +246,10 @@ STAGES = {
             ending(": saved shots/tv_on_a.ppm"),
             ending(": saved shots/tv_on_b.ppm"),
         ],
-        "shots": {"tv_off_a": tv_shows(["front1"]), "tv_off_b": tv_shows(["front1"]),
+        # The clock with its hands and the chest with its lid, drawn from
+        # the shared stores.
+        "room_kinds": [("kinds", 700, [(make_e2e_disc.CLOCK_INDEX, (4, 8)), (make_e2e_disc.CHEST_INDEX, (8, 8))])],
+        "shots": {"kinds": floor_below, "tv_off_a": tv_shows(["front1"]), "tv_off_b": tv_shows(["front1"]),
                   "tv_on_a": tv_shows(["front2", "front3", "front4"]),
                   "tv_on_b": tv_shows(["front2", "front3", "front4"])},
         "same_shots": [("tv_off_a", "tv_off_b")],
@@ -269,6 +272,8 @@ STAGES = {
             exact("[PC] room: Wobblet 0 voice stopped"),
             exact("[PC] game: ended with 0 rhythm voices taken"),
         ],
-        "shots": {"wobblet": floor_below},
+        # The cage with its insect and the roly-poly toy, from the stores.
+        "room_kinds": [("kinds", 700, [(make_e2e_disc.CAGE_INDEX, (4, 8)), (make_e2e_disc.TOY_INDEX, (8, 8))])],
+        "shots": {"kinds": floor_below, "wobblet": floor_below},
     },
 }

@@ -24,9 +24,10 @@ from ..checks.pockets import MENU_SHOTS, time_window
 from ..checks.play import (
     check_continue, check_npc, check_pause, check_pitfall, check_title, check_walk, minimap_off, pit_row)
 from ..checks.shops import NEW_SHOP_LINE
+from ..checks.stores import maker_logo_shown
 from ..lines import arrival_of, ending, exact, line_edit_result, loaded_all_assets, starting
 from ..pictures import (
-    all_black, floor_below, ground_under_sky, noon_sky_colours, one_sky_colour, pad_labels_shown, paused_over_sky,
+    floor_below, ground_under_sky, noon_sky_colours, one_sky_colour, pad_labels_shown, paused_over_sky,
     sky_corners, touch_icons_shown, upright_buttons_shown, upright_message_placed)
 from ..text import (MSG_TEXT_AT, all_of, dark_text, map_blocks_shown, map_house_marker_shown, map_numbers_shown,
     map_pictures_differ, name_ink, talk_window, text_at, white_text)
@@ -54,7 +55,7 @@ STAGES = {
             exact("[PC] play_init: scene 19"),
             ending(": saved shots/select.ppm"),
         ],
-        "shots": {"trademark": all_black, "title": one_sky_colour, "select": None},
+        "shots": {"trademark": maker_logo_shown, "title": one_sky_colour, "select": None},
         "compare": ["run.wav"],
         "check": check_title,
     },
@@ -210,6 +211,7 @@ STAGES = {
         ],
     },
     "secretbase": {
+        "disc": "secretbase",
         "order": [
             exact("[PC] play_init: scene 19"),
             ending(": item 008D at 260,320: 1"),
@@ -220,6 +222,10 @@ STAGES = {
             exact("[PC] play_init: scene 52"),
             exact("[POS] frame 1100 scene 52"),
         ],
+        # The reset centre's room: the boots' model, a branch into the
+        # shared store of lists, under the room's matrix.
+        "store_shapes": [("reset", 1250, [("reset centre's boots", make_e2e_disc.RESET_BOOTS[0],
+                                           make_e2e_disc.RESET_BOOTS_BOX, (make_e2e_disc.RESET_BOOTS_COLOUR,))])],
     },
     "new_game": {
         "disc": "new_game",
@@ -282,6 +288,9 @@ STAGES = {
                       make_e2e_disc.TRAIN_COLOUR, make_e2e_disc.TRAIN_CAR_COLOUR,
                       make_e2e_disc.TENDER_COLOUR})},
         "people": [("options", 704, [make_e2e_disc.NEW_TOWN_HOST_ID])],
+        # The car's door under its lights: drawn in the tunnel, in its own
+        # colour once the car's light has eased in.
+        "carriage_light": [("tunnel", 790, "lit", 1083)],
         "vulkan": True,
     },
     # new_game's start with the names typed on the keyboard (Tab turns

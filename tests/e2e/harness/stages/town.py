@@ -846,6 +846,8 @@ STAGES = {
         # beside her.
         "marks": [("goodbye", 1486, 0xE000, 7)],
         "people": [("goodbye", 1486, [0, 0xE000])],
+        # Its draw row wears a skeleton of its own: a second box on its head.
+        "own_bodies": [("goodbye", 1486, 0xE000)],
     },
     # The shrine's reward: the rating calls the visitor, who comes in the
     # summoning light: the sphere and its point light fade in over 120

@@ -1,0 +1,83 @@
+// The ant's and the bee swarm's drawing into the translucent list: the
+// lit, fogged preset, the highlight for the creature's place, then the
+// ant's material animation bound through its records (its segment gets a
+// scroll list, not the entry's bytes) and the swarm's primitive colour.
+#include "actor_fixture.h"
+#include "actor/insects/ac_ins_ant.h"
+#include "actor/insects/ac_ins_bee.h"
+#include "frame/m_gfx_buf.h"
+#include "graphics/evw_anime.h"
+#include "graphics/m_disc_store.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+extern Evw_Anime act_ant_evw_anime[1];
+
+using namespace actor_test;
+
+namespace {
+
+class CreatureDraw : public PlayFixture {
+protected:
+    // The commands an actor's draw put into the translucent list.
+    std::vector<Gfx> translucent_of(Actor* actor, mActor_proc draw) {
+        THA_GA* xlu = &graph_class.polygon_translucent_thaga;
+        Gfx* start = THA_GA_getHeadPtr(xlu);
+        draw(actor, play());
+        return std::vector<Gfx>(start, THA_GA_getHeadPtr(xlu));
+    }
+    static std::vector<u32> opcodes(const std::vector<Gfx>& list) {
+        std::vector<u32> out;
+        for (const Gfx& g : list) out.push_back(static_cast<u32>(g.w0 >> 24));
+        return out;
+    }
+};
+
+TEST_F(CreatureDraw, TheAntIsHighlightedAndItsMaterialAnimationScrolls) {
+    // The disc's entry: a one-tile scroll record in the shared store.
+    auto* scroll = reinterpret_cast<EVW_ANIME_SCROLL*>(disc_evw_store);
+    *scroll = {2, 1, 32, 32};
+    act_ant_evw_anime[0] = {-1, 0, EVW_ANIME_TYPE_SCROLL1, {}, scroll};
+    auto ant = std::make_unique<Ant_actor>();
+    std::memset(ant.get(), 0, sizeof(Ant_actor));
+    ant->actor.world.position = {100.0f, 10.0f, 100.0f};
+    ant->actor.scale = {0.01f, 0.01f, 0.01f};
+    ant->alpha = 200;
+    play()->frame_counter = 4;
+    const std::vector<Gfx> list = translucent_of(&ant->actor, Ant_Profile.draw);
+    // Preset; highlight (two look-at lights, a sync, the tile); segment 8;
+    // matrix; black at the ant's alpha; the model.
+    EXPECT_EQ(opcodes(list), (std::vector<u32>{0xDE, 0xDC, 0xDC, 0xE7, 0xF2, 0xDB, 0xDA, 0xFA, 0xDE}));
+    ASSERT_EQ(list.size(), 9u);
+    EXPECT_EQ(static_cast<u32>(list[5].w0), 0xDB060020u);
+    const Gfx* bound = reinterpret_cast<const Gfx*>(list[5].w1);
+    EXPECT_NE(bound, reinterpret_cast<const Gfx*>(act_ant_evw_anime));
+    // The scroll at frame 4: x 8.
+    EXPECT_EQ(static_cast<u32>(bound[0].w0), 0xF2000000u | (8u << 11) | 31u);
+    EXPECT_EQ(static_cast<u32>(list[7].w1), 200u);
+    act_ant_evw_anime[0] = {-1, 0, EVW_ANIME_TYPE_SCROLL1, {}, nullptr};
+    std::memset(disc_evw_store, 0, sizeof(EVW_ANIME_SCROLL));
+
+    // Not placed: nothing at all.
+    ant->actor.world.position.x = -1.0f;
+    EXPECT_TRUE(translucent_of(&ant->actor, Ant_Profile.draw).empty());
+}
+
+TEST_F(CreatureDraw, TheSwarmIsHighlightedBeforeItsColour) {
+    auto bee = std::make_unique<Bee_actor>();
+    std::memset(bee.get(), 0, sizeof(Bee_actor));
+    bee->actor.world.position = {100.0f, 40.0f, 100.0f};
+    bee->alpha = 90;
+    const std::vector<Gfx> list = translucent_of(&bee->actor, Bee_Profile.draw);
+    const std::vector<u32> ops = opcodes(list);
+    ASSERT_GE(ops.size(), 7u);
+    // Preset; highlight; black at the swarm's alpha; segment 8 the scroll.
+    EXPECT_EQ(std::vector<u32>(ops.begin(), ops.begin() + 7),
+              (std::vector<u32>{0xDE, 0xDC, 0xDC, 0xE7, 0xF2, 0xFA, 0xDB}));
+    EXPECT_EQ(static_cast<u32>(list[5].w1), 90u);
+    EXPECT_EQ(static_cast<u32>(list[6].w0), 0xDB060020u);
+}
+
+}  // namespace
