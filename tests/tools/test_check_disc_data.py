@@ -30,7 +30,7 @@ struct cKF_Joint_R { Gfx* model; u8 child_count, flags; short t[3]; };
 struct cKF_Skeleton_R { u8 num_joints, num_dl_joints; cKF_Joint_R* joint_table; };
 struct Structure_shadow_data { u32 vtx_num; const u8* vtx_fix; float size; Vtx* vtx; Gfx* dl; };
 struct Family { Gfx* window_model; int rank; };
-struct Sign { Gfx* board; int kind; };
+struct Sign { int kind; Gfx* board; };
 void reg(const void* a, unsigned size);
 #define PC_DATA_OBJECT(x) static const int x##_reg = (reg(&(x), sizeof(x)), 0)
 #define MODEL_OBJECT(name) alignas(16) Gfx name[4] = {{0xDF000000u, 0}}; PC_DATA_OBJECT(name)
@@ -79,7 +79,7 @@ PC_DATA_OBJECT(cKF_bs_r_obj_house);
 alignas(32) u8 house_wall_tex_txt[256];
 PC_DATA_OBJECT(house_wall_tex_txt);
 // Rows a macro of the file writes: the board is set there.
-#define SIGN_ROW(model, kind) {model, (kind)},
+#define SIGN_ROW(model, kind) {(kind), model},
 static const Sign house_signs[2] = {SIGN_ROW(house_window_model, (1 + 1)) SIGN_ROW(house_window_model, 3)};
 // A shorthand for one model, undefined again: no second name.
 #define HOUSE_PANE house_window_model
