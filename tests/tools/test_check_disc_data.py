@@ -30,6 +30,7 @@ struct cKF_Joint_R { Gfx* model; u8 child_count, flags; short t[3]; };
 struct cKF_Skeleton_R { u8 num_joints, num_dl_joints; cKF_Joint_R* joint_table; };
 struct Structure_shadow_data { u32 vtx_num; const u8* vtx_fix; float size; Vtx* vtx; Gfx* dl; };
 struct Family { Gfx* window_model; int rank; };
+struct Sign { int kind; Gfx* board; };
 void reg(const void* a, unsigned size);
 #define PC_DATA_OBJECT(x) static const int x##_reg = (reg(&(x), sizeof(x)), 0)
 #define MODEL_OBJECT(name) alignas(16) Gfx name[4] = {{0xDF000000u, 0}}; PC_DATA_OBJECT(name)
@@ -77,6 +78,9 @@ cKF_Skeleton_R cKF_bs_r_obj_house = {};
 PC_DATA_OBJECT(cKF_bs_r_obj_house);
 alignas(32) u8 house_wall_tex_txt[256];
 PC_DATA_OBJECT(house_wall_tex_txt);
+// Rows a macro of the file writes: the board is set there.
+#define SIGN_ROW(model, kind) {(kind), model},
+static const Sign house_signs[2] = {SIGN_ROW(house_window_model, (1 + 1)) SIGN_ROW(house_window_model, 3)};
 // A shorthand for one model, undefined again: no second name.
 #define HOUSE_PANE house_window_model
 Gfx* const house_panes[2] = {HOUSE_PANE, HOUSE_PANE};
@@ -91,7 +95,7 @@ static const Family house_family = {house_window_model, 2};
 alignas(16) Gfx house_empty[1] = {{0xDF000000u, 0}};
 int house_use() {
     house_make();
-    return (int)(house_shadow.vtx_num + house_family.rank + (house_empty[0].w0 >> 24) + house_wall_tex_txt[0] + house_wall_tex_idx[1] + (int)(house_panes[1] != nullptr) +
+    return (int)(house_shadow.vtx_num + house_family.rank + (house_empty[0].w0 >> 24) + house_wall_tex_txt[0] + house_wall_tex_idx[1] + (int)(house_panes[1] != nullptr) + house_signs[1].kind +
                  cKF_bs_r_obj_house.num_joints);
 }
 """,
@@ -148,6 +152,12 @@ struct Booth { int rank; Gfx* xlu_model; };
 static Booth planted_booth = {3, nullptr};
 int planted_use() { return planted_booth.rank; }
 """, "src/game/m_planted.cpp:3: Booth::xlu_model: a pointer to a display list that nothing sets"),
+    ("a list registered short of its end", "game/m_planted.cpp", r"""
+#include "types.h"
+alignas(16) Gfx planted_long_model[8] = {{0xDF000000u, 0}};
+static const int planted_long_model_reg = (reg(planted_long_model, 4 * sizeof(Gfx)), 0);
+int planted_use() { return (int)planted_long_model[0].w1 + planted_long_model_reg; }
+""", "src/game/m_planted.cpp:3: planted_long_model: a display list no registration covers"),
     ("a store left out", "game/stores.cpp", STORES_CPP.replace("PC_DATA_OBJECT(disc_key_store);", ""),
      "disc_key_store: no registered store of keys, key counts and constants"),
 ]
