@@ -7,7 +7,7 @@ import os
 import struct
 
 import make_e2e_disc
-from e2e_disc import player_data, screens
+from e2e_disc import player_data, room_kinds, screens
 
 from .base import Failure, read_ppm, summary
 from .pixels import (SCREEN_H, SCREEN_W, blend, colour_share, model_absent, model_shown, near, share_near,
@@ -259,6 +259,46 @@ def floor_below(pixels):
                 return "(%d, %d) is %s; the floor %s is the colour below row %d alone: %s" % (
                     x, y, p, floor, top, summary(pixels))
     return None
+
+
+# The furniture kinds' rectangles (room_kinds.py): each in its place of the
+# 320 x 240 screen of the lists, drawn twice as large.
+def kind_rects(shown, absent=()):
+    """A check that each (what, rect, 5-bit colour) of `shown` fills its
+    rectangle and none of `absent` shows in its own."""
+    def box(rect):
+        x0, y0, x1, y1 = rect
+        return 2 * x0 + 2, 2 * y0 + 2, 2 * x1, 2 * y1
+
+    def check(pixels):
+        for what, rect, rgb5 in shown:
+            problem = model_shown(pixels, what, box(rect), make_e2e_disc.fill_drawn(rgb5), 0.9)
+            if problem:
+                return problem + ": " + summary(pixels)
+        for what, rect, rgb5 in absent:
+            problem = model_absent(pixels, what, box(rect), make_e2e_disc.fill_drawn(rgb5))
+            if problem:
+                return problem + ": " + summary(pixels)
+        return None
+    return check
+
+
+CONSOLE_SHOWN = [("the console's body", room_kinds.CONSOLE_BODY_RECT, room_kinds.CONSOLE_BODY_RGB5),
+                 ("the console's labelled cartridge", room_kinds.CONSOLE_CARTRIDGE_RECT,
+                  room_kinds.CONSOLE_CARTRIDGE_RGB5)]
+
+
+def fires_shown():
+    """The camp fire's and the torch's bodies and flames and the record
+    player's turntable, and never the joint each flame takes the place of."""
+    shown, absent = [], []
+    for stem, what in (("tent_fire01", "the camp fire"), ("heto_torch", "the torch")):
+        _, body, dropped, flame = room_kinds.FIRE_KINDS[stem]
+        shown += [(what + "'s body", body, room_kinds.FIRE_BODY_RGB5),
+                  (what + "'s flame", flame, room_kinds.FIRE_FLAME_RGB5)]
+        absent.append((what + "'s flame joint's own list", dropped, room_kinds.FIRE_DROPPED_RGB5))
+    shown.append(("the record player", room_kinds.RECORD_PLAYER_RECT, room_kinds.RECORD_PLAYER_RGB5))
+    return kind_rects(shown, absent)
 
 
 # The television's screen (stage "tv"): a square of one of its pictures.
