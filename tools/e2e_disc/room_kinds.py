@@ -9,15 +9,17 @@ The pieces a stage shows draw flat rectangles at fixed places of the
 tells which list was drawn whatever the room's camera: the console's body
 and its labelled cartridge in every player-select room, and in the fire
 room (stage "fires") the camp fire's and the torch's bodies and flames and
-the record player's turntable. The joint each fire's flame takes the place
-of has a rectangle of its own, which must never show."""
+the record player's turntable, and in the touch room (stage "touch") the
+nesting doll, the pot with its flame and the mouth figure. The joint each
+fire's or the pot's flame takes the place of has a rectangle of its own,
+which must never show."""
 import struct
 
 from .models import rgba5551
 from .rooms import ROOM_PIECE, demo_layout_record, room_layout_file, room_profile_rows
 from .relocation import HALF, RAW, WORD, FixtureError, store_piece
 from .stores import (PALETTE, TEXTURE, StoreModel, animation_record, list_object, palette_piece, pointer_table, skeleton_record,
-    solid_model, texture_piece)
+    texture_piece)
 
 # The room a kind's model keeps in the program (records of 16 bytes).
 KIND_MODEL_ROOM = 128
@@ -152,8 +154,8 @@ def console_objects():
 
 
 # ---- the switch and touch pieces -----------------------------------------------
-# Each skeleton: the root, a body box and joint 2 (the pot's flame takes
-# the place of its own); each animation as long as the kind's pose or
+# Each skeleton: the root with the body, an empty joint and joint 2 with a
+# second rectangle (the pot's flame takes the place of its own); each animation as long as the kind's pose or
 # one-shot (the nesting doll's 46 frames, the pot's 8, the waste bin's
 # sound track's 139 and a few more), the others short.
 TOUCH_SKELETONS = {"rul_jny_rosia01": 46, "tix_nabe": 8, "tix_fan01": 12, "rul_jny_hariko01": 40,
@@ -171,31 +173,49 @@ TOUCH_TEXTURES = (["int_tix_nabe_fire%d_TA_tex_txt" % n for n in (1, 2, 3)] +
                   ["int_tix_daruma%s_eye%d_TA_tex_txt" % (s, n) for s in "LMS" for n in (1, 2)])
 
 
+def touch_kinds():
+    """(skeleton stem, its animations' stems, frames) of every skeleton kind
+    in the order of their places."""
+    kinds = [(stem, [stem], frames) for stem, frames in sorted(TOUCH_SKELETONS.items())]
+    return kinds + [(stem, list(animes), SWITCH_FRAMES) for stem, animes in sorted(SWITCH_SKELETONS.items())]
+
+
+def touch_place(i):
+    """The body's and the second part's rectangles of the kind in place `i`
+    (the skeletons', then the models')."""
+    x0, y0 = 10 + 52 * (i % 6), 10 + 34 * (i // 6)
+    return (x0, y0, x0 + 39, y0 + 11), (x0, y0 + 14, x0 + 39, y0 + 25)
+
+
 def touch_colour(i):
-    return (40 + 37 * i % 200, 200 - 23 * i % 180, 60 + 53 * i % 190)
+    return (4 + 7 * i % 28, 28 - 5 * i % 24, 8 + 11 * i % 22)
 
 
-def box_skeleton(tag, colour):
-    body = solid_model(tag + "_body", [((-1200, 0, -1200), (1200, 1600, 1200), colour)])
-    top = solid_model(tag + "_top", [((-600, 0, -600), (600, 800, 600), colour)])
-    record, fields, pieces = skeleton_record(tag, [(1, 0, (0, 0, 0), body.name), (1, 0, (0, 1600, 0), None),
-                                                   (0, 0, (0, 0, 0), top.name)])
-    return body.pieces() + top.pieces() + pieces, record, fields
+TOUCH_TOP_RGB5 = (31, 31, 4)
+
+
+def touch_place_of(name):
+    """The place of a skeleton kind (by its stem) or a model (by its name)."""
+    stems = [stem for stem, _, _ in touch_kinds()]
+    return stems.index(name) if name in stems else len(stems) + TOUCH_MODELS.index(name)
 
 
 def touch_objects():
     out = []
-    kinds = [(stem, [stem], frames) for stem, frames in sorted(TOUCH_SKELETONS.items())]
-    kinds += [(stem, list(animes), SWITCH_FRAMES) for stem, animes in sorted(SWITCH_SKELETONS.items())]
-    for i, (stem, animes, frames) in enumerate(kinds):
+    for i, (stem, animes, frames) in enumerate(touch_kinds()):
         tag = "touch_" + stem
-        pieces, record, fields = box_skeleton(tag, touch_colour(i))
-        out += pieces + [("cKF_bs_r_int_" + stem, record, fields)]
+        body_rect, top_rect = touch_place(i)
+        body, top = fill_model(tag + "_body", body_rect, touch_colour(i)), fill_model(tag + "_top", top_rect,
+                                                                                      TOUCH_TOP_RGB5)
+        record, fields, pieces = skeleton_record(tag, [(1, 0, (0, 0, 0), body.name), (1, 0, (0, 0, 0), None),
+                                                       (0, 0, (0, 0, 0), top.name)])
+        out += body.pieces() + top.pieces() + pieces + [("cKF_bs_r_int_" + stem, record, fields)]
         for anime in animes:
             record, fields, pieces = swaying_animation("touch_" + anime, frames, 3)
             out += pieces + [("cKF_ba_r_int_" + anime, record, fields)]
-    for i, name in enumerate(TOUCH_MODELS):
-        m = solid_model("touch_" + name, [((-800, 0, -800), (800, 1200, 800), touch_colour(20 + i))])
+    for name in TOUCH_MODELS:
+        i = touch_place_of(name)
+        m = fill_model("touch_" + name, touch_place(i)[0], touch_colour(i))
         out += m.pieces() + [list_object(name, m.name, KIND_MODEL_ROOM)]
     for i, name in enumerate(TOUCH_TEXTURES):
         out.append((name, bytes([(0x10 * (i % 15 + 1)) | (i % 15 + 1)]) * 512, None))
@@ -227,3 +247,20 @@ def fire_room_objects(objs):
 
 def fire_room_layout_file():
     return room_layout_file(FIRE_ROOM_PIECES + [ROOM_PIECE]) + demo_layout_record()
+
+
+# ---- the touch room (stage "touch") ---------------------------------------------
+# The player-select room with the nesting doll, the pot and the mouth
+# figure as its three built pieces.
+NESTING_DOLL, POT, MOUTH_FIGURE = 1022, 1143, 1030
+TOUCH_ROOM_PIECES = [NESTING_DOLL, POT, MOUTH_FIGURE]
+
+
+def touch_room_objects(objs):
+    rows, row_fields = room_profile_rows({index: 0 for index in TOUCH_ROOM_PIECES})
+    return [(name, rows, row_fields) if name == "aMR_profile_rows" else (name, data, fields)
+            for name, data, fields in objs]
+
+
+def touch_room_layout_file():
+    return room_layout_file(TOUCH_ROOM_PIECES + [ROOM_PIECE]) + demo_layout_record()

@@ -301,6 +301,24 @@ def fires_shown():
     return kind_rects(shown, absent)
 
 
+def touch_shown():
+    """The nesting doll's body and second part, the pot's body and its
+    flame (never the joint the flame takes the place of) and the mouth
+    figure's body."""
+    def body(name):
+        i = room_kinds.touch_place_of(name)
+        return room_kinds.touch_place(i)[0], room_kinds.touch_colour(i)
+
+    doll, pot = room_kinds.touch_place_of("rul_jny_rosia01"), room_kinds.touch_place_of("tix_nabe")
+    shown = [("the nesting doll's body", *body("rul_jny_rosia01")),
+             ("the nesting doll's head", room_kinds.touch_place(doll)[1], room_kinds.TOUCH_TOP_RGB5),
+             ("the pot's body", *body("tix_nabe")),
+             ("the pot's flame", *body("int_tix_nabe_fire_model")),
+             ("the mouth figure", *body("int_rul_jny_truth01_body_model"))]
+    absent = [("the pot's flame joint's own list", room_kinds.touch_place(pot)[1], room_kinds.TOUCH_TOP_RGB5)]
+    return kind_rects(shown, absent)
+
+
 # The television's screen (stage "tv"): a square of one of its pictures.
 def tv_screen(pixels):
     x0, y0 = (2 * v for v in make_e2e_disc.TV_SCREEN_RECT)

@@ -26,7 +26,7 @@ from ..checks.play import (
 from ..checks.shops import NEW_SHOP_LINE
 from ..lines import arrival_of, ending, exact, line_edit_result, loaded_all_assets, starting
 from ..pictures import (
-    CONSOLE_SHOWN, all_black, fires_shown, floor_below, ground_under_sky, kind_rects, noon_sky_colours, one_sky_colour, pad_labels_shown, paused_over_sky,
+    CONSOLE_SHOWN, all_black, fires_shown, floor_below, ground_under_sky, kind_rects, touch_shown, noon_sky_colours, one_sky_colour, pad_labels_shown, paused_over_sky,
     sky_corners, touch_icons_shown, upright_buttons_shown, upright_message_placed)
 from ..text import (MSG_TEXT_AT, all_of, dark_text, map_blocks_shown, map_house_marker_shown, map_numbers_shown,
     map_pictures_differ, name_ink, talk_window, text_at, white_text)
@@ -610,6 +610,18 @@ STAGES = {
             ending(": saved shots/fires_later.ppm"),
         ],
         "shots": {"fires": all_of(floor_below, fires_shown()), "fires_later": all_of(floor_below, fires_shown())},
+    },
+    # The player-select room with the nesting doll, the pot and the mouth
+    # figure built: their skeletons, the pot's flame in place of its joint's
+    # own list, the figure's model.
+    "touch": {
+        "disc": "touch",
+        "order": [
+            exact("[PC] play_init: scene 19"),
+            exact("[PC] room: scene 19, limit 3: 3 built, 1 left on the layer"),
+            ending(": saved shots/touch.ppm"),
+        ],
+        "shots": {"touch": all_of(floor_below, touch_shown())},
     },
     # The player-select room keeps the room's lamp: off by day, switched on
     # when the clock turns to 18:00.
