@@ -169,6 +169,25 @@ def sky_corners(pixels):
     return "corners %s are not the plain sky %s" % (corners, sorted(allowed))
 
 
+# The title logo at rest (stage "title", once START has skipped its
+# animation): each of the six letters' faces in the program's face colour
+# in its place of the overlay's text space, and the trademark symbol.
+def logo_shown(pixels):
+    def inset(box, by=3):
+        x0, y0, x1, y1 = box
+        return x0 + by, y0 + by, x1 - by, y1 - by
+
+    for i in range(6):
+        # The last letter wears the edition marker over the middle of its face.
+        box = inset(screens.logo_screen_box(screens.logo_letter_place(i), screens.LOGO_FACE_HALF[6 if i == 5 else i]))
+        problem = model_shown(pixels, "the logo's letter %d" % i, box, screens.LOGO_FACE_COLOUR, 0.4 if i == 5 else 0.8)
+        if problem:
+            return problem + ": " + summary(pixels)
+    box = inset(screens.logo_screen_box(screens.TRADEMARK_AT, screens.TRADEMARK_HALF), 4)
+    problem = model_shown(pixels, "the trademark symbol", box, screens.TRADEMARK_COLOUR, 0.8)
+    return problem and problem + ": " + summary(pixels)
+
+
 # The town seen from above (stage "new_game"'s arrival): the ground of the
 # block she stands in fills the picture below the block's far edge, in the
 # colour the disc gives its block type (fog moves it a little towards the

@@ -26,8 +26,9 @@ from ..checks.play import (
 from ..checks.shops import NEW_SHOP_LINE
 from ..lines import arrival_of, ending, exact, line_edit_result, loaded_all_assets, starting
 from ..pictures import (
-    CONSOLE_SHOWN, all_black, fires_shown, floor_below, ground_under_sky, kind_rects, touch_shown, noon_sky_colours, one_sky_colour, pad_labels_shown, paused_over_sky,
-    sky_corners, touch_icons_shown, upright_buttons_shown, upright_message_placed)
+    CONSOLE_SHOWN, all_black, fires_shown, floor_below, ground_under_sky, kind_rects, logo_shown, noon_sky_colours,
+    pad_labels_shown, paused_over_sky, sky_corners, touch_icons_shown, touch_shown, upright_buttons_shown,
+    upright_message_placed)
 from ..text import (MSG_TEXT_AT, all_of, dark_text, map_blocks_shown, map_house_marker_shown, map_numbers_shown,
     map_pictures_differ, name_ink, talk_window, text_at, white_text)
 
@@ -46,6 +47,7 @@ STAGES = {
             exact("[PC] birth: block 3,1: 0 structures waiting, %d actors made" % len(make_e2e_disc.DEMO_STRUCTURES)),
             ending("action 7 -> 8"),
             ending(": saved shots/title.ppm"),
+            ending(": saved shots/logo.ppm"),
             ("the block log's area line", lambda line: line.startswith("[INPUT] frame 500: area ")),
             # The demo's recorded A tap with the axe in hand swings through
             # air; the swing outlasts the rest of the demo.
@@ -54,7 +56,9 @@ STAGES = {
             exact("[PC] play_init: scene 19"),
             ending(": saved shots/select.ppm"),
         ],
-        "shots": {"trademark": all_black, "title": one_sky_colour, "select": None},
+        # The demo scene under its sky as the logo's letters spin in, then the
+        # logo at rest once START has skipped its animation.
+        "shots": {"trademark": all_black, "title": sky_corners, "logo": logo_shown, "select": None},
         "compare": ["run.wav"],
         "check": check_title,
     },
