@@ -188,6 +188,23 @@ def logo_shown(pixels):
     return problem and problem + ": " + summary(pixels)
 
 
+# The town's opening wipe (stage "continue"): the disc's first wipe
+# pattern, a band across the top of the screen in its own colour, while the
+# wipe runs; the town alone once it is over.
+def wipe_band(shown):
+    colour = screens.WIPE_MODELS["ef_wipe1_modelT"][2]
+    top, bottom = screens.WIPE_BAND_ROWS
+    box = (0, top + 4, SCREEN_W, bottom - 4)
+
+    def check(pixels):
+        if shown:
+            problem = model_shown(pixels, "the opening wipe's band", box, colour, 0.9)
+        else:
+            problem = model_absent(pixels, "the opening wipe's band", box, colour)
+        return problem and problem + ": " + summary(pixels)
+    return check
+
+
 # The town seen from above (stage "new_game"'s arrival): the ground of the
 # block she stands in fills the picture below the block's far edge, in the
 # colour the disc gives its block type (fog moves it a little towards the

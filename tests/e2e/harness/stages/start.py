@@ -28,7 +28,7 @@ from ..lines import arrival_of, ending, exact, line_edit_result, loaded_all_asse
 from ..pictures import (
     CONSOLE_SHOWN, all_black, fires_shown, floor_below, ground_under_sky, kind_rects, logo_shown, noon_sky_colours,
     pad_labels_shown, paused_over_sky, sky_corners, touch_icons_shown, touch_shown, upright_buttons_shown,
-    upright_message_placed)
+    upright_message_placed, wipe_band)
 from ..text import (MSG_TEXT_AT, all_of, dark_text, map_blocks_shown, map_house_marker_shown, map_numbers_shown,
     map_pictures_differ, name_ink, talk_window, text_at, white_text)
 
@@ -461,7 +461,11 @@ STAGES = {
             ending(": choice 0 of 3"),
             ending(": choice 0 of 2"),
             exact("[PC] play_init: scene 7"),
+            ending(": saved shots/wipe.ppm"),
+            ending(": saved shots/wiped.ppm"),
         ],
+        # The town opens behind the disc's wipe, then shows alone.
+        "shots": {"wipe": wipe_band(True), "wiped": wipe_band(False)},
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_continue,
         # The start's write of the town ran to its end.
@@ -514,7 +518,11 @@ STAGES = {
             ending(": choice 0 of 3"),
             ending(": choice 0 of 2"),
             exact("[PC] play_init: scene 7"),
+            ending(": saved shots/wipe.ppm"),
+            ending(": saved shots/wiped.ppm"),
         ],
+        # The town opens behind the disc's wipe, then shows alone.
+        "shots": {"wipe": wipe_band(True), "wiped": wipe_band(False)},
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_continue,
         "err_check": check_names_mended,
@@ -529,7 +537,11 @@ STAGES = {
             ending(": choice 0 of 3"),
             ending(": choice 0 of 2"),
             exact("[PC] play_init: scene 7"),
+            ending(": saved shots/wipe.ppm"),
+            ending(": saved shots/wiped.ppm"),
         ],
+        # The town opens behind the disc's wipe, then shows alone.
+        "shots": {"wipe": wipe_band(True), "wiped": wipe_band(False)},
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_continue,
         "card_check": check_start_written,
