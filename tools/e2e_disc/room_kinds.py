@@ -9,17 +9,17 @@ The pieces a stage shows draw flat rectangles at fixed places of the
 tells which list was drawn whatever the room's camera: the console's body
 and its labelled cartridge in every player-select room, and in the fire
 room (stage "fires") the camp fire's and the torch's bodies and flames and
-the record player's turntable, and in the touch room (stage "touch") the
-nesting doll, the pot with its flame and the mouth figure. The joint each
-fire's or the pot's flame takes the place of has a rectangle of its own,
-which must never show."""
+the record player's turntable, and in the touch pieces' room (stage
+"touch_pieces") the nesting doll, the pot with its flame and the mouth
+figure. The joint each fire's or the pot's flame takes the place of has a
+rectangle of its own, which must never show."""
 import struct
 
 from .models import rgba5551
 from .rooms import ROOM_PIECE, demo_layout_record, room_layout_file, room_profile_rows
 from .relocation import HALF, RAW, WORD, FixtureError, store_piece
-from .stores import (PALETTE, TEXTURE, StoreModel, animation_record, list_object, palette_piece, pointer_table, skeleton_record,
-    texture_piece)
+from .stores import (PALETTE, TEXTURE, StoreModel, animation_record, list_object, palette_piece, pointer_table,
+    skeleton_record, texture_piece)
 
 # The room a kind's model keeps in the program (records of 16 bytes).
 KIND_MODEL_ROOM = 128
@@ -249,18 +249,18 @@ def fire_room_layout_file():
     return room_layout_file(FIRE_ROOM_PIECES + [ROOM_PIECE]) + demo_layout_record()
 
 
-# ---- the touch room (stage "touch") ---------------------------------------------
+# ---- the touch pieces' room (stage "touch_pieces") ------------------------------
 # The player-select room with the nesting doll, the pot and the mouth
 # figure as its three built pieces.
 NESTING_DOLL, POT, MOUTH_FIGURE = 1022, 1143, 1030
-TOUCH_ROOM_PIECES = [NESTING_DOLL, POT, MOUTH_FIGURE]
+TOUCH_PIECES_ROOM = [NESTING_DOLL, POT, MOUTH_FIGURE]
 
 
-def touch_room_objects(objs):
-    rows, row_fields = room_profile_rows({index: 0 for index in TOUCH_ROOM_PIECES})
+def touch_pieces_room_objects(objs):
+    rows, row_fields = room_profile_rows({index: 0 for index in TOUCH_PIECES_ROOM})
     return [(name, rows, row_fields) if name == "aMR_profile_rows" else (name, data, fields)
             for name, data, fields in objs]
 
 
-def touch_room_layout_file():
-    return room_layout_file(TOUCH_ROOM_PIECES + [ROOM_PIECE]) + demo_layout_record()
+def touch_pieces_room_layout_file():
+    return room_layout_file(TOUCH_PIECES_ROOM + [ROOM_PIECE]) + demo_layout_record()

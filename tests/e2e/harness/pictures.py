@@ -337,7 +337,7 @@ def fires_shown():
     return kind_rects(shown, absent)
 
 
-def touch_shown():
+def touch_pieces_shown():
     """The nesting doll's body and second part, the pot's body and its
     flame (never the joint the flame takes the place of) and the mouth
     figure's body."""

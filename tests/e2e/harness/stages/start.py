@@ -27,7 +27,7 @@ from ..checks.shops import NEW_SHOP_LINE
 from ..lines import arrival_of, ending, exact, line_edit_result, loaded_all_assets, starting
 from ..pictures import (
     CONSOLE_SHOWN, all_black, fires_shown, floor_below, ground_under_sky, kind_rects, logo_shown, noon_sky_colours,
-    pad_labels_shown, paused_over_sky, sky_corners, touch_icons_shown, touch_shown, upright_buttons_shown,
+    pad_labels_shown, paused_over_sky, sky_corners, touch_icons_shown, touch_pieces_shown, upright_buttons_shown,
     upright_message_placed, wipe_band)
 from ..text import (MSG_TEXT_AT, all_of, dark_text, map_blocks_shown, map_house_marker_shown, map_numbers_shown,
     map_pictures_differ, name_ink, talk_window, text_at, white_text)
@@ -630,14 +630,14 @@ STAGES = {
     # The player-select room with the nesting doll, the pot and the mouth
     # figure built: their skeletons, the pot's flame in place of its joint's
     # own list, the figure's model.
-    "touch": {
-        "disc": "touch",
+    "touch_pieces": {
+        "disc": "touch_pieces",
         "order": [
             exact("[PC] play_init: scene 19"),
             exact("[PC] room: scene 19, limit 3: 3 built, 1 left on the layer"),
-            ending(": saved shots/touch.ppm"),
+            ending(": saved shots/touch_pieces.ppm"),
         ],
-        "shots": {"touch": all_of(floor_below, touch_shown())},
+        "shots": {"touch_pieces": all_of(floor_below, touch_pieces_shown())},
     },
     # The player-select room keeps the room's lamp: off by day, switched on
     # when the clock turns to 18:00.
