@@ -26,6 +26,20 @@ KIND_MODEL_ROOM = 128
 CONSOLE_MODEL_ROOM = 64
 
 
+def whole(record, fields):
+    """The fields of `record` with every byte they leave out written as it
+    is, so that the map gives the whole object."""
+    out, at = [], 0
+    for field in sorted(fields, key=lambda f: f[0]):
+        if field[0] > at:
+            out.append((at, field[0] - at, RAW))
+        out.append(field)
+        at = field[0] + field[1]
+    if at < len(record):
+        out.append((at, len(record) - at, RAW))
+    return out
+
+
 def fill_model(tag, rect, rgb5):
     """A store list that fills `rect` (x0, y0, x1, y1 of the 320 x 240
     screen) with a 5-bit colour."""
@@ -83,9 +97,9 @@ def fire_objects():
         out.append(list_object(flame, flame_model.name, KIND_MODEL_ROOM))
         record, fields, pieces = skeleton_record(tag, [(1, 0, (0, 0, 0), None), (1, 0, (0, 0, 0), parts[0].name),
                                                        (0, 0, (0, 0, 0), parts[1].name)])
-        out += pieces + [(fire_skeleton_name(stem), record, fields)]
+        out += pieces + [(fire_skeleton_name(stem), record, whole(record, fields))]
         record, fields, pieces = swaying_animation(tag, FIRE_FRAMES, 3)
-        out += pieces + [(fire_animation_name(stem), record, fields)]
+        out += pieces + [(fire_animation_name(stem), record, whole(record, fields))]
     return out
 
 
@@ -103,9 +117,9 @@ def music_player_objects():
         part = fill_model(tag, rect, rgb5)
         out += part.pieces()
         record, fields, pieces = skeleton_record(tag, [(1, 0, (0, 0, 0), None), (0, 0, (0, 0, 0), part.name)])
-        out += pieces + [("cKF_bs_r_int_" + stem, record, fields)]
+        out += pieces + [("cKF_bs_r_int_" + stem, record, whole(record, fields))]
         record, fields, pieces = swaying_animation(tag, MUSIC_FRAMES, 2)
-        out += pieces + [("cKF_ba_r_int_" + stem, record, fields)]
+        out += pieces + [("cKF_ba_r_int_" + stem, record, whole(record, fields))]
     # The robot stereo's two faces: 4-bit texels, one plain index each.
     for n, index in ((1, 0x11), (2, 0x22)):
         out.append(("int_dov_roboconpo_face%d_tex" % n, bytes([index]) * 512, None))
@@ -209,10 +223,10 @@ def touch_objects():
                                                                                       TOUCH_TOP_RGB5)
         record, fields, pieces = skeleton_record(tag, [(1, 0, (0, 0, 0), body.name), (1, 0, (0, 0, 0), None),
                                                        (0, 0, (0, 0, 0), top.name)])
-        out += body.pieces() + top.pieces() + pieces + [("cKF_bs_r_int_" + stem, record, fields)]
+        out += body.pieces() + top.pieces() + pieces + [("cKF_bs_r_int_" + stem, record, whole(record, fields))]
         for anime in animes:
             record, fields, pieces = swaying_animation("touch_" + anime, frames, 3)
-            out += pieces + [("cKF_ba_r_int_" + anime, record, fields)]
+            out += pieces + [("cKF_ba_r_int_" + anime, record, whole(record, fields))]
     for name in TOUCH_MODELS:
         i = touch_place_of(name)
         m = fill_model("touch_" + name, touch_place(i)[0], touch_colour(i))
