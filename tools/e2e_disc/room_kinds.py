@@ -131,7 +131,7 @@ def music_player_objects():
 # ---- the 8-bit console ---------------------------------------------------------
 # The console's body and its cartridge: the cartridge's list is drawn only
 # with a label, so its rectangle shows that the disc gave one.
-CONSOLE_BODY_RECT, CONSOLE_BODY_RGB5 = (250, 20, 299, 39), (24, 24, 24)
+CONSOLE_BODY_RECT, CONSOLE_BODY_RGB5 = (250, 20, 299, 39), (4, 10, 26)
 CONSOLE_CARTRIDGE_RECT, CONSOLE_CARTRIDGE_RGB5 = (256, 44, 293, 59), (28, 4, 4)
 CONSOLE_LABELS = 20
 LABEL_BYTES = 512  # 32 x 32 texels of 4 bits

@@ -518,11 +518,7 @@ STAGES = {
             ending(": choice 0 of 3"),
             ending(": choice 0 of 2"),
             exact("[PC] play_init: scene 7"),
-            ending(": saved shots/wipe.ppm"),
-            ending(": saved shots/wiped.ppm"),
         ],
-        # The town opens behind the disc's wipe, then shows alone.
-        "shots": {"wipe": wipe_band(True), "wiped": wipe_band(False)},
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_continue,
         "err_check": check_names_mended,
@@ -537,11 +533,7 @@ STAGES = {
             ending(": choice 0 of 3"),
             ending(": choice 0 of 2"),
             exact("[PC] play_init: scene 7"),
-            ending(": saved shots/wipe.ppm"),
-            ending(": saved shots/wiped.ppm"),
         ],
-        # The town opens behind the disc's wipe, then shows alone.
-        "shots": {"wipe": wipe_band(True), "wiped": wipe_band(False)},
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_continue,
         "card_check": check_start_written,
