@@ -14,6 +14,8 @@ its command line and the one name its callers import).
     creatures    fish, insects and exhibits' shapes
     sound        the audio ROM and its tables
     stores       the program's shared stores of inner data and their pieces
+    room_kinds   the fires, the switch and touch pieces, the music players
+                 and the 8-bit console: their own data; the fire room
     screens      the clock, the title logo, the wipes, the glow, the debug
                  markers and the disc-error screens
     player_data  the held items, the face tables, the phone, her item rig

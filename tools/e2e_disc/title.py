@@ -13,6 +13,7 @@ from .people import player_anime_data
 from .rooms import room_floor_objects, room_objects
 from .screens import base_screen_objects
 from .store_data import logo_objects
+from .room_kinds import room_kind_objects
 
 
 def objects():
@@ -44,6 +45,7 @@ def objects():
     out += catalog_window_objects() + card_folder_window_objects() + film_window_objects()
     out += letter_window_objects()
     out += base_screen_objects()
+    out += room_kind_objects()
     out += menu_pocket_objects()
     out += logo_objects()
     return out

@@ -42,6 +42,8 @@ from .demo import demo_choices, demo_files, demo_layout_file, demo_messages, dem
 from .title import objects
 from .screens import with_town_screens
 from .player_data import with_held_items
+from .room_kinds import (fire_room_layout_file, fire_room_objects, touch_pieces_room_layout_file,
+    touch_pieces_room_objects)
 
 
 # ---- the variants --------------------------------------------------------------
@@ -118,6 +120,8 @@ VARIANTS = {
     "errand": disc(errand_objects, errand_messages, *IN_TOWN, layout=first_day_layout_file, choices=errand_choices),
     "tv": disc(tv_objects, dict, layout=tv_layout_file),
     "wobblet": disc(wobblet_objects, dict, layout=wobblet_layout_file),
+    "fires": disc(fire_room_objects, dict, layout=fire_room_layout_file),
+    "touch_pieces": disc(touch_pieces_room_objects, dict, layout=touch_pieces_room_layout_file),
     "sights": disc(sights_objects, continue_messages, NPC_MODELS, *IN_TOWN),
     "sign": disc(sign_objects, sign_messages, NPC_MODELS, *IN_TOWN),
     "tune_link": disc(tune_link_objects, tune_link_messages, NPC_MODELS, *IN_TOWN, choices=tune_link_choices),

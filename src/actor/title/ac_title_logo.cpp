@@ -339,10 +339,13 @@ static void load_matrix(THA_GA* list, Graph* graph) {
     if (mtx != nullptr) gfx_buf_append(list, 0xDA380003u, gfx_addr(mtx));
 }
 
+// The logo's places are in the text space of the overlay's projection: each
+// part's matrix starts afresh there rather than from the actor's own model
+// matrix (whose 0.01 scale would shrink the logo to a dot at the centre).
 static void aAL_logo_draw(Pellavine_Logo_actor* logo, Graph* graph, THA_GA* list, s32 i) {
     const s32 c = logo->colour_index;
     Matrix_push();
-    Matrix_translate(16.0f * (172.12671f + logo->scale_x * posX[i] - 141.0f - 160.0f), 896.0f, 0.0f, 1);
+    Matrix_translate(16.0f * (172.12671f + logo->scale_x * posX[i] - 141.0f - 160.0f), 896.0f, 0.0f, 0);
     Matrix_RotateY((s16)(s32)(logo->letter_angle[i] * 182.04445f), 1);
     Matrix_scale(logo->scale_x * 0.16208267f, logo->scale_y * 0.16208267f, 0.16208267f, 1);
     load_matrix(list, graph);
@@ -368,7 +371,7 @@ static void aAL_logo_draw(Pellavine_Logo_actor* logo, Graph* graph, THA_GA* list
 static void aAL_ivra_draw(Pellavine_Logo_actor* logo, Graph* graph, THA_GA* list) {
     const s32 c = logo->colour_index;
     Matrix_push();
-    Matrix_translate(16.0f * (logo->marker_x - 141.0f - 160.0f), 896.0f, 0.0f, 1);
+    Matrix_translate(16.0f * (logo->marker_x - 141.0f - 160.0f), 896.0f, 0.0f, 0);
     Matrix_scale(0.16208267f, 0.16208267f, 0.16208267f, 1);
     load_matrix(list, graph);
     call(list, aAL_setup4);
@@ -396,14 +399,14 @@ static void aAL_actor_draw(Actor* actor, Game_play* play) {
     if (logo->action >= 5) {
         logo->mark_opacity = logo->mark_opacity + 63 > 255 ? 255 : logo->mark_opacity + 63;
         Matrix_push();
-        Matrix_translate(2080.0f, 656.0f, 0.0f, 1);
+        Matrix_translate(2080.0f, 656.0f, 0.0f, 0);
         Matrix_scale(0.16208267f, 0.16208267f, 0.16208267f, 1);
         load_matrix(list, graph);
         call(list, aAL_setup7);
         call(list, aAL_mark_model_data[0]);
         Matrix_pull();
         Matrix_push();
-        Matrix_translate(32.0f, -1376.0f, 0.0f, 1);
+        Matrix_translate(32.0f, -1376.0f, 0.0f, 0);
         Matrix_scale(0.16208267f, 0.16208267f, 0.16208267f, 1);
         load_matrix(list, graph);
         gfx_buf_append(list, 0xFA000000u, 0xFFFFFF00u | (u32)logo->mark_opacity);

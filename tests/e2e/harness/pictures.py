@@ -7,7 +7,7 @@ import os
 import struct
 
 import make_e2e_disc
-from e2e_disc import player_data, screens
+from e2e_disc import player_data, room_kinds, screens
 
 from .base import Failure, read_ppm, summary
 from .pixels import (SCREEN_H, SCREEN_W, blend, colour_share, model_absent, model_shown, near, share_near,
@@ -169,6 +169,42 @@ def sky_corners(pixels):
     return "corners %s are not the plain sky %s" % (corners, sorted(allowed))
 
 
+# The title logo at rest (stage "title", once START has skipped its
+# animation): each of the six letters' faces in the program's face colour
+# in its place of the overlay's text space, and the trademark symbol.
+def logo_shown(pixels):
+    def inset(box, by=3):
+        x0, y0, x1, y1 = box
+        return x0 + by, y0 + by, x1 - by, y1 - by
+
+    for i in range(6):
+        # The last letter wears the edition marker over the middle of its face.
+        box = inset(screens.logo_screen_box(screens.logo_letter_place(i), screens.LOGO_FACE_HALF[6 if i == 5 else i]))
+        problem = model_shown(pixels, "the logo's letter %d" % i, box, screens.LOGO_FACE_COLOUR, 0.4 if i == 5 else 0.8)
+        if problem:
+            return problem + ": " + summary(pixels)
+    box = inset(screens.logo_screen_box(screens.TRADEMARK_AT, screens.TRADEMARK_HALF), 4)
+    problem = model_shown(pixels, "the trademark symbol", box, screens.TRADEMARK_COLOUR, 0.8)
+    return problem and problem + ": " + summary(pixels)
+
+
+# The town's opening wipe (stage "continue"): the disc's first wipe
+# pattern, a band across the top of the screen in its own colour, while the
+# wipe runs; the town alone once it is over.
+def wipe_band(shown):
+    colour = screens.WIPE_MODELS["ef_wipe1_modelT"][2]
+    top, bottom = screens.WIPE_BAND_ROWS
+    box = (0, top + 4, SCREEN_W, bottom - 4)
+
+    def check(pixels):
+        if shown:
+            problem = model_shown(pixels, "the opening wipe's band", box, colour, 0.9)
+        else:
+            problem = model_absent(pixels, "the opening wipe's band", box, colour)
+        return problem and problem + ": " + summary(pixels)
+    return check
+
+
 # The town seen from above (stage "new_game"'s arrival): the ground of the
 # block she stands in fills the picture below the block's far edge, in the
 # colour the disc gives its block type (fog moves it a little towards the
@@ -259,6 +295,64 @@ def floor_below(pixels):
                 return "(%d, %d) is %s; the floor %s is the colour below row %d alone: %s" % (
                     x, y, p, floor, top, summary(pixels))
     return None
+
+
+# The furniture kinds' rectangles (room_kinds.py): each in its place of the
+# 320 x 240 screen of the lists, drawn twice as large.
+def kind_rects(shown, absent=()):
+    """A check that each (what, rect, 5-bit colour) of `shown` fills its
+    rectangle and none of `absent` shows in its own."""
+    def box(rect):
+        x0, y0, x1, y1 = rect
+        return 2 * x0 + 2, 2 * y0 + 2, 2 * x1, 2 * y1
+
+    def check(pixels):
+        for what, rect, rgb5 in shown:
+            problem = model_shown(pixels, what, box(rect), make_e2e_disc.fill_drawn(rgb5), 0.9)
+            if problem:
+                return problem + ": " + summary(pixels)
+        for what, rect, rgb5 in absent:
+            problem = model_absent(pixels, what, box(rect), make_e2e_disc.fill_drawn(rgb5))
+            if problem:
+                return problem + ": " + summary(pixels)
+        return None
+    return check
+
+
+CONSOLE_SHOWN = [("the console's body", room_kinds.CONSOLE_BODY_RECT, room_kinds.CONSOLE_BODY_RGB5),
+                 ("the console's labelled cartridge", room_kinds.CONSOLE_CARTRIDGE_RECT,
+                  room_kinds.CONSOLE_CARTRIDGE_RGB5)]
+
+
+def fires_shown():
+    """The camp fire's and the torch's bodies and flames and the record
+    player's turntable, and never the joint each flame takes the place of."""
+    shown, absent = [], []
+    for stem, what in (("tent_fire01", "the camp fire"), ("heto_torch", "the torch")):
+        _, body, dropped, flame = room_kinds.FIRE_KINDS[stem]
+        shown += [(what + "'s body", body, room_kinds.FIRE_BODY_RGB5),
+                  (what + "'s flame", flame, room_kinds.FIRE_FLAME_RGB5)]
+        absent.append((what + "'s flame joint's own list", dropped, room_kinds.FIRE_DROPPED_RGB5))
+    shown.append(("the record player", room_kinds.RECORD_PLAYER_RECT, room_kinds.RECORD_PLAYER_RGB5))
+    return kind_rects(shown, absent)
+
+
+def touch_pieces_shown():
+    """The nesting doll's body and second part, the pot's body and its
+    flame (never the joint the flame takes the place of) and the mouth
+    figure's body."""
+    def body(name):
+        i = room_kinds.touch_place_of(name)
+        return room_kinds.touch_place(i)[0], room_kinds.touch_colour(i)
+
+    doll, pot = room_kinds.touch_place_of("rul_jny_rosia01"), room_kinds.touch_place_of("tix_nabe")
+    shown = [("the nesting doll's body", *body("rul_jny_rosia01")),
+             ("the nesting doll's head", room_kinds.touch_place(doll)[1], room_kinds.TOUCH_TOP_RGB5),
+             ("the pot's body", *body("tix_nabe")),
+             ("the pot's flame", *body("int_tix_nabe_fire_model")),
+             ("the mouth figure", *body("int_rul_jny_truth01_body_model"))]
+    absent = [("the pot's flame joint's own list", room_kinds.touch_place(pot)[1], room_kinds.TOUCH_TOP_RGB5)]
+    return kind_rects(shown, absent)
 
 
 # The television's screen (stage "tv"): a square of one of its pictures.

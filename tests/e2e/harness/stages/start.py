@@ -27,8 +27,9 @@ from ..checks.shops import NEW_SHOP_LINE
 from ..checks.stores import maker_logo_shown
 from ..lines import arrival_of, ending, exact, line_edit_result, loaded_all_assets, starting
 from ..pictures import (
-    floor_below, ground_under_sky, noon_sky_colours, one_sky_colour, pad_labels_shown, paused_over_sky,
-    sky_corners, touch_icons_shown, upright_buttons_shown, upright_message_placed)
+    CONSOLE_SHOWN, fires_shown, floor_below, ground_under_sky, kind_rects, logo_shown, noon_sky_colours,
+    pad_labels_shown, paused_over_sky, sky_corners, touch_icons_shown, touch_pieces_shown,
+    upright_buttons_shown, upright_message_placed, wipe_band)
 from ..text import (MSG_TEXT_AT, all_of, dark_text, map_blocks_shown, map_house_marker_shown, map_numbers_shown,
     map_pictures_differ, name_ink, talk_window, text_at, white_text)
 
@@ -47,6 +48,7 @@ STAGES = {
             exact("[PC] birth: block 3,1: 0 structures waiting, %d actors made" % len(make_e2e_disc.DEMO_STRUCTURES)),
             ending("action 7 -> 8"),
             ending(": saved shots/title.ppm"),
+            ending(": saved shots/logo.ppm"),
             ("the block log's area line", lambda line: line.startswith("[INPUT] frame 500: area ")),
             # The demo's recorded A tap with the axe in hand swings through
             # air; the swing outlasts the rest of the demo.
@@ -55,7 +57,10 @@ STAGES = {
             exact("[PC] play_init: scene 19"),
             ending(": saved shots/select.ppm"),
         ],
-        "shots": {"trademark": maker_logo_shown, "title": one_sky_colour, "select": None},
+        # The maker's logo at boot; the demo scene under its sky as the
+        # title logo's letters spin in, then the logo at rest once START has
+        # skipped its animation.
+        "shots": {"trademark": maker_logo_shown, "title": sky_corners, "logo": logo_shown, "select": None},
         "compare": ["run.wav"],
         "check": check_title,
     },
@@ -466,7 +471,11 @@ STAGES = {
             ending(": choice 0 of 3"),
             ending(": choice 0 of 2"),
             exact("[PC] play_init: scene 7"),
+            ending(": saved shots/wipe.ppm"),
+            ending(": saved shots/wiped.ppm"),
         ],
+        # The town opens behind the disc's wipe, then shows alone.
+        "shots": {"wipe": wipe_band(True), "wiped": wipe_band(False)},
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_continue,
         # The start's write of the town ran to its end.
@@ -602,8 +611,35 @@ STAGES = {
             exact("[PC] room: scene 19, limit 3: 3 built, 1 left on the layer"),
             exact("[PC] indoor: carpet 0, wallpaper 0, kind 0"),
         ],
-        "shots": {"room": floor_below},
+        # The floor, and the console in the first built piece with its
+        # body and its labelled cartridge.
+        "shots": {"room": all_of(floor_below, kind_rects(CONSOLE_SHOWN))},
         "compare": ["run.wav"],
+    },
+    # The player-select room with a camp fire, the torch and the record
+    # player built: the fires' skeletons with their flames in place of joint
+    # 2's own list, the record player's skeleton.
+    "fires": {
+        "disc": "fires",
+        "order": [
+            exact("[PC] play_init: scene 19"),
+            exact("[PC] room: scene 19, limit 3: 3 built, 1 left on the layer"),
+            ending(": saved shots/fires.ppm"),
+            ending(": saved shots/fires_later.ppm"),
+        ],
+        "shots": {"fires": all_of(floor_below, fires_shown()), "fires_later": all_of(floor_below, fires_shown())},
+    },
+    # The player-select room with the nesting doll, the pot and the mouth
+    # figure built: their skeletons, the pot's flame in place of its joint's
+    # own list, the figure's model.
+    "touch_pieces": {
+        "disc": "touch_pieces",
+        "order": [
+            exact("[PC] play_init: scene 19"),
+            exact("[PC] room: scene 19, limit 3: 3 built, 1 left on the layer"),
+            ending(": saved shots/touch_pieces.ppm"),
+        ],
+        "shots": {"touch_pieces": all_of(floor_below, touch_pieces_shown())},
     },
     # The player-select room keeps the room's lamp: off by day, switched on
     # when the clock turns to 18:00.
