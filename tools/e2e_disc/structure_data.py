@@ -676,20 +676,34 @@ def statue_objects():
     return out + disc_shadow("aDOU_shadow_data", 8, (1600, 1600))
 
 
-# The island flag waves on its joint 4, at the pole's top.
-FLAG_JOINT, FLAG_TOP = 4, 9000
+# The island flag waves on its joint 4. The draw puts the flag's height
+# into that joint's first place component, so the flag slides along the
+# pole: the joint hangs from joint 3, at the pole's foot and turned a
+# quarter about z, whose x runs up the pole (its y points west). The cloth
+# hangs below the joint and reaches east of the pole; it turns about the
+# pole as it waves.
+FLAG_JOINT, FLAG_POLE, FLAG_CLOTH = 4, 14000, (255, 60, 60)
+FLAG_CLOTH_SIZE = (1600, 4000)  # (height, reach) in model units
+
+
+def flag_skeleton(name, pole, cloth):
+    table = [(1, 0, (0, 0, 0), None), (2, 0, (0, 0, 0), pole.name), (0, 0, (0, 0, 0), None),
+             (1, 0, (400, 0, 0), None), (0, 0, (0, 0, 0), cloth.name)]
+    record, fields, pieces = skeleton_record(name.replace("cKF_bs_r_", "str_"), table)
+    return pole.pieces() + cloth.pieces() + pieces + [(name, record, fields)]
 
 
 def flag_objects():
     out = []
+    height, reach = FLAG_CLOTH_SIZE
     for w, season in enumerate("sw"):
-        pole = body("str_%s_flag_body" % season, [((-400, 0, -400), (400, 10000, 400), FLAG_COLOUR)], w == 1)
-        cloth = boxes_picture("str_%s_flag_cloth" % season, [((0, -1600, -100), (4000, 0, 100), (255, 60, 60))],
+        pole = body("str_%s_flag_body" % season, [((-400, 0, -400), (400, FLAG_POLE, 400), FLAG_COLOUR)], w == 1)
+        cloth = boxes_picture("str_%s_flag_cloth" % season, [((-height, -reach, -100), (0, 0, 100), FLAG_CLOTH)],
                               piece=True)
-        out += structure_skeleton("cKF_bs_r_obj_%s_flag" % season, FLAG_JOINT + 1, pole,
-                                  {FLAG_JOINT: ((400, FLAG_TOP, 0), cloth)})
+        out += flag_skeleton("cKF_bs_r_obj_%s_flag" % season, pole, cloth)
         out += structure_animation("cKF_ba_r_obj_%s_flag" % season, 40, FLAG_JOINT + 1,
-                                   {FLAG_JOINT: (1, [(1, -300), (20, 300), (40, -300)])})
+                                   {FLAG_JOINT - 1: (2, [(1, 900), (40, 900)]),
+                                    FLAG_JOINT: (0, [(1, -300), (20, 300), (40, -300)])})
     return out + disc_shadow("aFLAG_shadow_data", 8, (400, 400))
 
 
