@@ -178,6 +178,7 @@ def lit_over(wall, light=WINDOW_LIGHT, least=None):
 # over the building's box.
 SCENERY_SIGHTS.update({
     "police_box_lit": (lit_over(make_e2e_disc.POLICE_BOX_WALL), make_e2e_disc.POLICE_BOX_BOX),
+    "shop_lit": (lit_over(make_e2e_disc.SHOP_WALL), make_e2e_disc.SHOP_BOX),
     # The snow hut's white walls leave the light only its blue to lower.
     "snow_hut": ((make_e2e_disc.SNOW_HUT_COLOUR,), SNOW_HUT_BOX),
     "snow_hut_lit": (lit_over(make_e2e_disc.SNOW_HUT_COLOUR, least=30), SNOW_HUT_BOX),

@@ -454,15 +454,18 @@ STAGES = {
             ending(": saved shots/north.ppm"),
             ending(": saved shots/south.ppm"),
             ending(": saved shots/night.ppm"),
+            ending(": saved shots/shop_night.ppm"),
         ],
-        "shots": {"north": None, "south": None, "night": None},
+        "shots": {"north": None, "south": None, "night": None, "shop_night": None},
         # At her door the camera looks north over the shop, the windmill
         # and the post office; down her door's column, over the police box
         # and the tailor's.
         "scenery": [("north", 1000, [("shop", 0x5804), ("windmill", 0x583C), ("post_office", 0x5808)]),
                     ("south", 1300, [("police_box", 0x580C), ("tailor", 0x584D)]),
-                    # At night the police box's window is lit over its wall.
-                    ("night", 1400, [("police_box_lit", 0x580C)])],
+                    # At night the police box's window is lit over its wall,
+                    # and back at her door the open shop's.
+                    ("night", 1400, [("police_box_lit", 0x580C)]),
+                    ("shop_night", 1700, [("shop_lit", 0x5804)])],
         "check": check_buildings,
     },
     "countdown": {
