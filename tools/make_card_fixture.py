@@ -80,8 +80,9 @@ OUT/town_full      buildings_town grown into a whole town to go about: ANNA's
                      goods for both its floors (STORE_GOODS);
                      town_full_police the same with the block of her
                      door of the police box's kind (POLICE_COMBI)
-OUT/countdown_town   home_town with the New Year boards, a snow hut and a
-                     festival stall (COUNTDOWN) in the block of her door
+OUT/countdown_town   home_town with the New Year boards, a snow hut, a
+                     festival stall and the island's flag (COUNTDOWN) in
+                     the block of her door
 OUT/radio_town       home_town whose block east of ANNA's door (RADIO_BLOCK)
                      names the e2e disc's shrine-block combination word
                      (RADIO_COMBI), where the radio exercise is held;

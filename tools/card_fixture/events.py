@@ -40,10 +40,13 @@ def radio_town_image():
 
 # The New Year's Eve town: the celebration board and the clock board on
 # units of the block of her door, and north of her door the winter's snow
-# hut, its window lit at night, and a festival's left stall.
+# hut, its window lit at night, and a festival's left stall; south of her
+# door, near the camera, the island's flag (its cloth near the pole's top
+# shows in the top half of the picture taken at her door).
 COUNTDOWN = {(9, 3): 0x5832, (12, 3): 0x5833,
              (2, 3): 0x5829,   # the snow hut
-             (6, 1): 0x582D}   # the left stall
+             (6, 1): 0x582D,   # the left stall
+             (4, 8): 0x584E}   # the flag
 
 
 def countdown_town_image():

@@ -175,8 +175,10 @@ def town_messages():
 
 
 # The shops' mannequins and umbrella stand: their managers among each shop
-# floor's controllers (after the floor design, which lays the goods out).
-SHOP_FIXTURE_PROFILES = [50, 128]
+# floor's controllers (after the floor design, which lays the goods out),
+# and the room's own walls and floor, which the interior draws.
+SHOP_INDOOR_PROFILE = 51
+SHOP_FIXTURE_PROFILES = [50, 128, SHOP_INDOOR_PROFILE]
 # The store's upper floor: its clerks number their lines from 5907 (clerk
 # line n is 5907 + n, the four shops' numbers moved): the offer (8: its
 # name and price as the four shops' offer), the test disc's deciding line,

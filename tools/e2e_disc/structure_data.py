@@ -363,21 +363,48 @@ def south_window(name, half_x, z):
     return lit_picture(name, [front_quad(-half_x, half_x, WINDOW_QUAD_H[0], WINDOW_QUAD_H[1], z + 30)])
 
 
+def combine_toward_prim():
+    """The colour combiner moving the environment colour toward the
+    primitive colour by the primitive's level, opaque:
+    (primitive - environment) * level + environment, alpha 1."""
+    prim, env, level = 3, 5, 15
+    alpha_zero, alpha_one = 7, 6
+    w0 = (0xFC << 24 | prim << 20 | level << 15 | alpha_zero << 12 | alpha_zero << 9 | prim << 5 | level)
+    w1 = (env << 28 | env << 24 | alpha_zero << 21 | alpha_zero << 18 | env << 15 |
+          alpha_zero << 12 | alpha_one << 9 | env << 6 | alpha_zero << 3 | alpha_one)
+    return (w0, w1)
+
+
+def wall_window(name, half_x, z, wall):
+    """A south window that is part of its wall: the small shop draws it in
+    the list drawn before the buildings, so it is opaque and z-buffered
+    (the wall behind it cannot cover it), the wall's own colour while dark
+    and moved toward the draw's light by its level when lit."""
+    p = Picture(name)
+    r, g, b = wall
+    for c in (disc_models.PIPE_SYNC, TEXTURE_OFF, NO_CULL, (0xFB000000, r << 24 | g << 16 | b << 8 | 255),
+              combine_toward_prim(), OPAQUE_SURFACE):
+        p.command(*c)
+    p.quad(front_quad(-half_x, half_x, WINDOW_QUAD_H[0], WINDOW_QUAD_H[1], z + 30))
+    return p
+
+
 def door_turn(frames):
     """A door joint's turn over a door animation: shut to open."""
     return {2: (1, [(1, 0), (frames, 900)])}
 
 
-def family_building(skeletons, animes, windows, boxes, joints, frames, half_x, front_z, extra_animes=()):
+def family_building(skeletons, animes, windows, boxes, joints, frames, half_x, front_z, extra_animes=(),
+                    window=south_window):
     """A door family's summer and winter skeletons (bodies of `boxes`),
-    door animations (and `extra_animes`) and windows."""
+    door animations (and `extra_animes`) and windows (`window`'s)."""
     out = []
     for w in range(2):
         out += structure_skeleton(skeletons[w], joints, body(skeletons[w] + "_body", boxes, winter=w == 1))
         for anime in [animes[w]] + [a[w] for a in extra_animes]:
             out += structure_animation(anime, frames, joints, door_turn(frames))
         if windows is not None:
-            out += south_window(windows[w], half_x, front_z).pieces()
+            out += window(windows[w], half_x, front_z).pieces()
     return out
 
 
@@ -388,9 +415,11 @@ SHOP_BOXES = [((-4800, 0, -4800), (4800, 5000, 4800), SHOP_WALL)]
 def shop_objects():
     out = []
     for n, window_joint, shadow in SHOP_SIZES:
+        # The small shop (1) draws its window before the buildings.
+        window = (lambda name, half_x, z: wall_window(name, half_x, z, SHOP_WALL)) if n == 1 else south_window
         out += family_building(seasons("cKF_bs_r_obj_%%s_shop%d" % n), seasons("cKF_ba_r_obj_%%s_shop%d" % n),
                                seasons("obj_%%s_shop%d_window_model" % n), SHOP_BOXES, window_joint + 1, 16, 2400,
-                               4800)
+                               4800, window=window)
         out += named_shadow("obj_shop%d_shadow_v" % n, "obj_shop%d_shadowT_model" % n, shadow, (4800, 4800))
     return out
 
@@ -676,20 +705,34 @@ def statue_objects():
     return out + disc_shadow("aDOU_shadow_data", 8, (1600, 1600))
 
 
-# The island flag waves on its joint 4, at the pole's top.
-FLAG_JOINT, FLAG_TOP = 4, 9000
+# The island flag waves on its joint 4. The draw puts the flag's height
+# into that joint's first place component, so the flag slides along the
+# pole: the joint hangs from joint 3, at the pole's foot and turned a
+# quarter about z, whose x runs up the pole (its y points west). The cloth
+# hangs below the joint and reaches east of the pole; it turns about the
+# pole as it waves.
+FLAG_JOINT, FLAG_POLE, FLAG_CLOTH = 4, 14000, (255, 60, 60)
+FLAG_CLOTH_SIZE = (1600, 4000)  # (height, reach) in model units
+
+
+def flag_skeleton(name, pole, cloth):
+    table = [(1, 0, (0, 0, 0), None), (2, 0, (0, 0, 0), pole.name), (0, 0, (0, 0, 0), None),
+             (1, 0, (400, 0, 0), None), (0, 0, (0, 0, 0), cloth.name)]
+    record, fields, pieces = skeleton_record(name.replace("cKF_bs_r_", "str_"), table)
+    return pole.pieces() + cloth.pieces() + pieces + [(name, record, fields)]
 
 
 def flag_objects():
     out = []
+    height, reach = FLAG_CLOTH_SIZE
     for w, season in enumerate("sw"):
-        pole = body("str_%s_flag_body" % season, [((-400, 0, -400), (400, 10000, 400), FLAG_COLOUR)], w == 1)
-        cloth = boxes_picture("str_%s_flag_cloth" % season, [((0, -1600, -100), (4000, 0, 100), (255, 60, 60))],
+        pole = body("str_%s_flag_body" % season, [((-400, 0, -400), (400, FLAG_POLE, 400), FLAG_COLOUR)], w == 1)
+        cloth = boxes_picture("str_%s_flag_cloth" % season, [((-height, -reach, -100), (0, 0, 100), FLAG_CLOTH)],
                               piece=True)
-        out += structure_skeleton("cKF_bs_r_obj_%s_flag" % season, FLAG_JOINT + 1, pole,
-                                  {FLAG_JOINT: ((400, FLAG_TOP, 0), cloth)})
+        out += flag_skeleton("cKF_bs_r_obj_%s_flag" % season, pole, cloth)
         out += structure_animation("cKF_ba_r_obj_%s_flag" % season, 40, FLAG_JOINT + 1,
-                                   {FLAG_JOINT: (1, [(1, -300), (20, 300), (40, -300)])})
+                                   {FLAG_JOINT - 1: (2, [(1, 900), (40, 900)]),
+                                    FLAG_JOINT: (0, [(1, -300), (20, 300), (40, -300)])})
     return out + disc_shadow("aFLAG_shadow_data", 8, (400, 400))
 
 

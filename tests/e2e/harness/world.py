@@ -132,6 +132,8 @@ def check_people(stage, lines, folder, name):
 WINDOW_LIGHT = (255, 255, 150)  # the buildings' window light at night
 LIT_LEAST_CHANGE = 60           # summed over the channels, off the wall's colour
 SNOW_HUT_BOX, STALL_BOX = (4000, 3600, 4000), (6000, 4000, 10000)
+FLAG_BOX = (structure_data.FLAG_CLOTH_SIZE[1] + 400, structure_data.FLAG_POLE,
+            structure_data.FLAG_CLOTH_SIZE[1] + 400)
 SCENERY_SIGHTS = {
     "tree": ((make_e2e_disc.TREE_CROWN,), make_e2e_disc.TREE_BOX),
     "house": ((make_e2e_disc.HOUSE_WALL, make_e2e_disc.HOUSE_ROOF), make_e2e_disc.HOUSE_BOX),
@@ -176,11 +178,15 @@ def lit_over(wall, light=WINDOW_LIGHT, least=None):
 # over the building's box.
 SCENERY_SIGHTS.update({
     "police_box_lit": (lit_over(make_e2e_disc.POLICE_BOX_WALL), make_e2e_disc.POLICE_BOX_BOX),
+    "shop_lit": (lit_over(make_e2e_disc.SHOP_WALL), make_e2e_disc.SHOP_BOX),
     # The snow hut's white walls leave the light only its blue to lower.
     "snow_hut": ((make_e2e_disc.SNOW_HUT_COLOUR,), SNOW_HUT_BOX),
     "snow_hut_lit": (lit_over(make_e2e_disc.SNOW_HUT_COLOUR, least=30), SNOW_HUT_BOX),
     # A festival stall's opaque list, its counter reaching south of its unit.
     "stall": ((make_e2e_disc.STALL_COLOUR,), STALL_BOX),
+    # The island flag's cloth, east of its pole near the top, whichever way
+    # it waves.
+    "flag_cloth": ((structure_data.FLAG_CLOTH,), FLAG_BOX),
 })
 # A statue's face: its player's eyes and mouth in their textures' colours.
 # The row's item stands on its unit; the first player's statue 200 south.

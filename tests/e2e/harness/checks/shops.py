@@ -12,6 +12,7 @@ import sys
 import card_layout
 import make_card_fixture
 import make_e2e_disc
+from e2e_disc import structure_data
 
 from ..base import CARD_A, Failure, HERE, SOURCE, TOWN_CARD_NAME, read_ppm
 from ..cards import LETTER_SIZE, POCKETS_AT, TOWN_IMAGE, WALLET, card_checked, checked_town_images
@@ -222,6 +223,28 @@ SHOP_FLOOR_MARGIN, SHOP_FLOOR_NEAREST, SHOP_FLOOR_STEP = 20.0, 60.0, 8
 SHOP_FLOOR_FILLED = 0.75
 # Under the talk camera the talkers stand near the eye and cover more of it.
 TALK_FLOOR_FILLED = 0.6
+# The shop interior draws its own floor over the whole room's ground, a
+# little above it, and its walls along the north and west edges, each in
+# its kind's colours (the walls whole, the floor at three quarters): the
+# small shop is kind 0, the corner shop 1, the supermarket 2, the store's
+# upper floor 4.
+SHOP_INDOOR_KIND = {"small": 0, "convenience": 1, "supermarket": 2, "store_upper": 4}
+SHOP_WALL_LEAST = 1000  # pixels of the walls' colour in the offer picture
+
+
+def shop_indoor_colours(who):
+    """(wall, floor) colours of the interior of the shop `who`."""
+    wall = structure_data.SHOP_INDOOR_COLOURS[SHOP_INDOOR_KIND[who]]
+    return wall, tuple(c * 3 // 4 for c in wall)
+
+
+def check_shop_walls(path, who, name):
+    """The picture shows the interior's walls in their colour."""
+    wall, _ = shop_indoor_colours(who)
+    seen = len(colour_pixels(read_ppm(path)[2], wall))
+    if seen < SHOP_WALL_LEAST:
+        raise Failure("%s: %s shows %d pixels of the walls' colour %s, not %d" %
+                      (name, os.path.basename(path), seen, wall, SHOP_WALL_LEAST))
 
 
 def floor_pixels_in_view(camera, side):
@@ -334,14 +357,17 @@ def shop_purchase_kept(image, name):
 def check_shop_sizes(root, name):
     """Each size's card after the purchase, passing the card check; its
     "goods" picture before the purchase shows the net and the carpet where
-    they stand, on the room's floor wherever it is in view."""
+    they stand, on the interior's floor wherever the room is in view, and
+    its "offer" picture the interior's walls."""
     for who in ("small", "convenience", "supermarket"):
         frame, net, carpet = SHOP_GOODS_SEEN[who]
         with open(os.path.join(root, who, "out.txt"), errors="replace") as f:
             lines = f.readlines()
         check_goods_boxes(os.path.join(root, who, "shots", "goods.ppm"), lines, frame, shop_goods_models(net, carpet),
                           "%s, %s" % (name, who))
-        check_shop_floor(os.path.join(root, who, "shots", "goods.ppm"), lines, frame, "%s, %s" % (name, who))
+        check_shop_floor(os.path.join(root, who, "shots", "goods.ppm"), lines, frame, "%s, %s" % (name, who),
+                         colour=shop_indoor_colours(who)[1])
+        check_shop_walls(os.path.join(root, who, "shots", "offer.ppm"), who, "%s, %s" % (name, who))
         card = os.path.join(root, who, CARD_A)
         done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "check_card.py"), card],
                               capture_output=True, text=True)
@@ -382,7 +408,7 @@ def check_store_goods(folder, name):
     for shot, frame, model in (("goods", STORE_NET_SEEN, net), ("goods_upper", STORE_CARPET_SEEN, carpet)):
         check_goods_boxes(os.path.join(folder, "shots", shot + ".ppm"), lines, frame, [model], name)
     check_shop_floor(os.path.join(folder, "shots", "offer_upper.ppm"), lines, STORE_UPPER_OFFER_SEEN, name,
-                     [MSG_WINDOW_PLACE], filled=TALK_FLOOR_FILLED)
+                     [MSG_WINDOW_PLACE], shop_indoor_colours("store_upper")[1], TALK_FLOOR_FILLED)
 
 
 # Talk pictures indoors, each taken under the talk camera with a [POS]

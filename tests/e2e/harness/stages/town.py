@@ -473,15 +473,18 @@ STAGES = {
             ending(": saved shots/north.ppm"),
             ending(": saved shots/south.ppm"),
             ending(": saved shots/night.ppm"),
+            ending(": saved shots/shop_night.ppm"),
         ],
-        "shots": {"north": None, "south": None, "night": None},
+        "shots": {"north": None, "south": None, "night": None, "shop_night": None},
         # At her door the camera looks north over the shop, the windmill
         # and the post office; down her door's column, over the police box
         # and the tailor's.
         "scenery": [("north", 1000, [("shop", 0x5804), ("windmill", 0x583C), ("post_office", 0x5808)]),
                     ("south", 1300, [("police_box", 0x580C), ("tailor", 0x584D)]),
-                    # At night the police box's window is lit over its wall.
-                    ("night", 1400, [("police_box_lit", 0x580C)])],
+                    # At night the police box's window is lit over its wall,
+                    # and back at her door the open shop's.
+                    ("night", 1400, [("police_box_lit", 0x580C)]),
+                    ("shop_night", 1700, [("shop_lit", 0x5804)])],
         "check": check_buildings,
     },
     "countdown": {
@@ -504,8 +507,9 @@ STAGES = {
         ],
         "shots": {"day": None, "flip": None, "night": None},
         # Five seconds to go: the clock board's tens digit 0 and units 5;
-        # the snow hut by day, and its window lit after midnight.
-        "scenery": [("day", 1000, [("snow_hut", 0x5829), ("stall", 0x582D)]),
+        # the snow hut by day, and its window lit after midnight; the stall
+        # and the island flag's cloth by day.
+        "scenery": [("day", 1000, [("snow_hut", 0x5829), ("stall", 0x582D), ("flag_cloth", 0x584E)]),
                     ("flip", 1320, [("count_digit0", 0x5833), ("count_digit5", 0x5833)]),
                     ("night", 2020, [("snow_hut_lit", 0x5829)])],
         "args": ["--days", "60"],
