@@ -10,7 +10,7 @@
 "release" writes into DIR a signing key made for this run ("key.pub": the
 public half as 64 hex digits; the private half is never written), the
 package "PellavineIvra-<tag>-Linux-x86_64.zip" (its files under a top folder;
-by default "PellavineIvra", a stand-in x86-64 executable of 1 MiB whose
+by default "PellavineIvra", a small x86-64 executable of 1 MiB whose
 bytes hold "new program <tag>" and which ends at once with status 0, and "PellavineIvra.relmap" with a short
 text),
 "SHA256SUMS.txt" in sha256sum's form, its detached Ed25519 signature
@@ -54,7 +54,7 @@ def sign(data, key):
     return key.sign(data)
 
 
-# The stand-in's code, where its entry points: exit(0), so that it answers
+# The program's code, where its entry points: exit(0), so that it answers
 # "--help" as the updater asks before it swaps a program in.
 CODE_AT = 512
 EXIT_0 = bytes([0xB8, 0x3C, 0, 0, 0, 0x31, 0xFF, 0x0F, 0x05])

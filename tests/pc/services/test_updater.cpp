@@ -90,13 +90,13 @@ std::vector<u8> stored_zip(const std::vector<std::pair<std::string, std::string>
     return zip;
 }
 
-// Machine code for the stand-in programs: exit(0), exit(3), a crash (ud2)
+// Machine code for the small test programs: exit(0), exit(3), a crash (ud2)
 // and a loop that never ends.
 const std::string kExit0("\xB8\x3C\x00\x00\x00\x31\xFF\x0F\x05", 9);
 const std::string kExit3("\xBF\x03\x00\x00\x00\xB8\x3C\x00\x00\x00\x0F\x05", 12);
 const std::string kCrash("\x0F\x0B", 2);
 const std::string kLoop("\xEB\xFE", 2);
-// Where the stand-in's code lies and its entry points.
+// Where the test program's code lies and its entry points.
 constexpr size_t kCodeAt = 512;
 
 // What the updater takes for a program: an x86-64 ELF header with one
@@ -243,7 +243,7 @@ TEST_F(UpdaterFolder, AProgramThatIsNoLinuxX8664ExecutableIsRefused) {
     ASSERT_LT(first_end + 8192, real.size());
     const std::string cut = real.substr(0, std::max<size_t>(first_end + 4096, (1 << 20) + 4096));
     // Headers the kernel cannot map, or whose entry is no code: in the
-    // stand-in, and in this program as a faulty build or tool could leave it.
+    // test program, and in this program as a faulty build or tool could leave it.
     const std::string more_in_file = with64(good, 104, good.size() - 16);
     const std::string entry_in_data = with(68, 6);  // its one segment readable and writable only
     const std::string off_the_page = with64(good, 80, 8);
