@@ -223,8 +223,9 @@ STAGES = {
                                 map_numbers_shown(2, 1))},
         # The map's window, its block pictures and info window, over the scene.
         "covering_shots": [("map", "before_map", MAP_WINDOW_BOX, 0.8)],
-        # The apple tree two units south of her door, in front of her.
-        "scenery": [("town", 1000, [("tree", (2140, 1580))]),
+        # The apple tree two units south of her door, in front of her, in
+        # its kind's own shape.
+        "scenery": [("town", 1000, [("apple_tree", (2140, 1580))]),
                     # The shaken tree's shape over it during the shake.
                     ("shake", 1190, [("shaken_tree", (2140, 1580))])],
         # ELLA beside the road north; the sky above the town's north edge
