@@ -66,3 +66,73 @@ def item_kind_objects():
         out += model.pieces()
         out += [kind_lists(kind, variants, shadow, model.name) for kind, variants, shadow in kinds]
     return out
+
+
+# ---- the ground's palette ---------------------------------------------------------
+# The border ground (the card towns' blocks, block type 0 among them) takes
+# its colour from the earth palette of the common ground palettes: its list
+# samples the earth texture of the buffer the field copies its ground
+# textures into (the test disc leaves the texels zero: every one the
+# palette's first colour) through the palette buffer the field fills from
+# the disc's sources for the calendar term. The disc gives the sources the
+# border's colour in every one of their 14 forms, so the ground shows it in
+# any season, and black when the palette is missing.
+GROUND_PALETTES, GROUND_PALETTE_FORMS, GROUND_EARTH_PALETTE = 5, 14, 0
+GROUND_TEXTURE_BYTES = 33632
+GROUND_TEXTURE_SIDE = 64
+CI4 = (2, 0)
+TEXTURE_ON = (0xD7000002, 0xFFFFFFFF)
+COMBINE_TEXEL = (0xFC11FE23, 0xFFFFF3F9)   # texel times primitive, the texel's alpha
+TILE_REPEAT = 1 << 10 | 1 << 8
+G_LOAD_PALETTE16 = 0xF0800000 | 16
+OPAQUE_SURFACE = (0xEF082C10, 0x00552078)   # one cycle, z-buffered opaque surface
+TLUT_RGBA16 = (0xE3001001, 0x8000)          # colour-indexed texels look up 16-bit colours
+
+
+def rgb5a3(rgb):
+    r, g, b = (c >> 3 for c in rgb)
+    return 0x8000 | r << 10 | g << 5 | b
+
+
+def native_timg(form, width, height):
+    fmt, size = form
+    return 0xFD000000 | fmt << 21 | size << 19 | 1 << 18 | (height // 4 - 1) << 10 | (width - 1)
+
+
+def ground_palette_objects():
+    """The common ground palettes' sources (every form of the earth palette
+    the border ground's colour, the others black), the palette buffer and the texture buffer
+    the ground lists read (both filled by the program)."""
+    import struct
+    from .ground import ground_colour
+    from .relocation import HALF, RAW
+    colour = ground_colour(0)
+    sources = bytearray(GROUND_PALETTES * GROUND_PALETTE_FORMS * 32)
+    for form in range(GROUND_PALETTE_FORMS):
+        at = (GROUND_EARTH_PALETTE * GROUND_PALETTE_FORMS + form) * 32
+        struct.pack_into(">16H", sources, at, *([rgb5a3(colour)] * 16))
+    return [("mFM_bg_common_pal_src", bytes(sources), [(0, len(sources), HALF)]),
+            ("mFM_bg_common_pal", bytes(GROUND_PALETTES * 32), [(0, GROUND_PALETTES * 32, HALF)]),
+            ("mFM_bg_common_tex", bytes(GROUND_TEXTURE_BYTES), [(0, GROUND_TEXTURE_BYTES, RAW)])]
+
+
+def palette_ground_model(segment, records, corners):
+    """(bytes, fields) of a ground list over `corners` in the earth
+    palette's colour: its palette and texture loads point at the field's
+    buffers."""
+    m = disc_models.Model(segment, records)
+    for c in (disc_models.PIPE_SYNC, disc_models.geometry(disc_models.LIGHTING | disc_models.CULL_BOTH, 0),
+              TEXTURE_ON, COMBINE_TEXEL, OPAQUE_SURFACE, TLUT_RGBA16, disc_models.set_prim((255, 255, 255))):
+        m.command(*c)
+    palette_at = m.command_count - 1
+    m.command(G_LOAD_PALETTE16, 0)
+    m.command(native_timg(CI4, GROUND_TEXTURE_SIDE, GROUND_TEXTURE_SIDE), 0)
+    m.command(0xD2000000 | TILE_REPEAT, 0)
+    m.quad(corners)
+    body, fields = m.data()
+    (start, length, kind), rest = fields[0], fields[1:]
+    pointers = {palette_at: ("mFM_bg_common_pal", 32 * GROUND_EARTH_PALETTE), palette_at + 1: ("mFM_bg_common_tex", 0)}
+    out = []
+    for i in range(length // RECORD):
+        out += _command_fields(start + RECORD * i, 0, pointers.get(i))
+    return body, out + rest
