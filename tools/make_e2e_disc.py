@@ -49,6 +49,7 @@ from e2e_disc.shops import *  # noqa: E402,F401,F403
 from e2e_disc.events import *  # noqa: E402,F401,F403
 from e2e_disc.museum import *  # noqa: E402,F401,F403
 from e2e_disc.store_data import *  # noqa: E402,F401,F403
+from e2e_disc.store_shapes import *  # noqa: E402,F401,F403
 from e2e_disc.buildings import *  # noqa: E402,F401,F403
 from e2e_disc.outings import *  # noqa: E402,F401,F403
 from e2e_disc.korean import *  # noqa: E402,F401,F403

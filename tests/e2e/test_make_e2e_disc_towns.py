@@ -281,9 +281,20 @@ class SceneryData(unittest.TestCase):
         self.assertEqual(numbers, list(range(fixture.GROUND_RECORDS)))
         town = [c for c in self.combis(fixture.first_day_combi_table()) if c[3] > 0]
         self.assertTrue(town)
+        # The border ground's list draws the earth palette's colour times
+        # white; every form of that palette holds the border's colour.
+        sources = dict((name, data) for name, data, _ in fixture.ground_palette_objects())["mFM_bg_common_pal_src"]
+        forms = {struct.unpack_from(">H", sources, 32 * f)[0] for f in range(fixture.GROUND_PALETTE_FORMS)}
+        self.assertEqual(len(forms), 1)
+        c = forms.pop()
+        earth = tuple((v << 3 | v >> 2) for v in (c >> 10 & 31, c >> 5 & 31, c & 31))
         for n, bg, _, block_type in town:
             with self.subTest(combination=n):
-                self.assertEqual(self.model_colour(models, bg), fixture.ground_colour(block_type))
+                border = fixture.ground_kind(block_type) == "border"
+                self.assertEqual(self.model_colour(models, bg), (255, 255, 255) if border else
+                                 fixture.ground_colour(block_type))
+                if border:
+                    self.assertEqual(earth, fixture.ground_colour(block_type))
         # The rooms' ground and the shop floor draw nothing of their own.
         self.assertIsNone(self.model_colour(models, 0))
         self.assertIsNone(self.model_colour(models, fixture.SHOP_FLOOR_GROUND))
@@ -309,7 +320,7 @@ class SceneryData(unittest.TestCase):
                          fixture.GROUND_RECORDS * (size - fixture.GROUND_PTR_END + fixture.GROUND_PTR_AT))
         _, model_fields = fixture.town_ground_models()
         model = fixture.GROUND_MODEL_GFX * 16
-        written = {offset // model for offset, _, _ in model_fields}
+        written = {f[0] // model for f in model_fields}
         self.assertEqual(written, set(fixture.town_grounds()))
 
 

@@ -329,7 +329,7 @@ def town_objects(objs):
             shown = set(town_grounds())
             for ground in sorted(floors - shown):
                 _, model_fields = ground_model(SHOP_TYPE)
-                fields = fields + [(ground * size + at, length, kind) for at, length, kind in model_fields]
+                fields = fields + [(ground * size + f[0],) + tuple(f[1:]) for f in model_fields]
         out.append((name, data, fields))
     models = new_game_model_objects()
     out = [o for o in out if o[0] not in {name for name, _, _ in models}] + models + town_room_objects()

@@ -101,9 +101,10 @@ def town_grounds():
 
 # Each colour has a channel of 130 or more and one of 100 or less, so that
 # no ground passes for the texts' white or dark ink in the text checks, and
-# any two lie more than 48 apart in some channel.
+# any two lie more than 48 apart in some channel. The border's lies on the
+# palettes' 5-bit steps: its ground draws through a palette (store_shapes.py).
 GROUND_KIND_COLOURS = {
-    "grass": (72, 152, 56), "border": (40, 210, 120), "plaza": (140, 220, 40), "station": (170, 160, 96),
+    "grass": (72, 152, 56), "border": (41, 214, 123), "plaza": (140, 220, 40), "station": (170, 160, 96),
     "shop": (230, 110, 40), "cliff": (150, 100, 50), "river": (40, 110, 200), "sea": (220, 200, 96),
 }
 
@@ -147,10 +148,15 @@ def town_ground_records():
 
 
 def ground_model(block_type):
-    """One square over the block at ground height, in the type's colour."""
+    """One square over the block at ground height, in the type's colour
+    (the border's through the ground's palette, store_shapes.py)."""
+    corners = [(0, 0, 0), (GROUND_SIDE, 0, 0), (GROUND_SIDE, 0, GROUND_SIDE), (0, 0, GROUND_SIDE)]
+    if ground_kind(block_type) == "border":
+        from .store_shapes import palette_ground_model
+        return palette_ground_model(GROUND_SEGMENT, GROUND_MODEL_GFX, corners)
     model = disc_models.Model(GROUND_SEGMENT, GROUND_MODEL_GFX)
     model.colour(ground_colour(block_type))
-    model.quad([(0, 0, 0), (GROUND_SIDE, 0, 0), (GROUND_SIDE, 0, GROUND_SIDE), (0, 0, GROUND_SIDE)])
+    model.quad(corners)
     return model.data()
 
 
@@ -165,7 +171,7 @@ def town_ground_models():
     for n, block_type in sorted(town_grounds().items()):
         body, model_fields = ground_model(block_type)
         data[n * size:(n + 1) * size] = body
-        fields += [(n * size + at, length, kind) for at, length, kind in model_fields]
+        fields += [(n * size + f[0],) + tuple(f[1:]) for f in model_fields]
     return bytes(data), fields
 
 

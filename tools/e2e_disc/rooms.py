@@ -421,7 +421,7 @@ def house_floor_models(data, fields):
                               ground_model(block_type))
         data[ground * size:(ground + 1) * size] = body
         fields = [f for f in fields if not ground * size <= f[0] < (ground + 1) * size]
-        fields = fields + [(ground * size + at, length, kind) for at, length, kind in model_fields]
+        fields = fields + [(ground * size + f[0],) + tuple(f[1:]) for f in model_fields]
     return bytes(data), fields
 
 

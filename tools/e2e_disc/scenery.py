@@ -5,6 +5,7 @@ import struct
 import disc_models
 
 from .relocation import FixtureError, HALF, RAW, VERTEX, WORD
+from .store_shapes import item_kind_objects
 from .tree_shapes import SHAKEN_TREE_BOX, SHAKEN_TREE_CROWN, tree_objects  # noqa: F401
 from .models import (ANIMATION_FRAMES_OFFSET, BOX_TRIANGLES, GEOMETRY_PLAIN, GEOMETRY_SHADED, MODEL_COMMANDS,
     MODEL_VERTICES, OPAQUE_SURFACE, TEXTURE_OFF, UP_NORMAL, box_vertices, combine_shaded, stand_in_animation)
@@ -297,7 +298,7 @@ def scenery_objects():
             table += bytes(8) + struct.pack(">BB3h", children, 0, *place)
     out.append(("aSTR_shape_joints", table, fields))
     return (out + structure_shape_objects() + shape_objects("aSTR_shape_model", BUILDING_SHAPES) +
-            shape_objects("bIT_shape_model", ITEM_SHAPES))
+            shape_objects("bIT_shape_model", ITEM_SHAPES) + item_kind_objects())
 
 
 # The game-named skeletons of the other structures that wear a plain shape,

@@ -16,6 +16,7 @@ from .ground import (PLAIN_COMBI_FIRST, PLAIN_LAYOUT, PLAIN_TYPES, PLAZA_TYPE, S
     put_landmark_combis, shop_ground_records, town_ground, town_ground_models, town_ground_records)
 from .people import MARK_KIND, NPC_OWN_BODY_TEMPLATE, mark_model_objects, new_game_model_objects
 from .scenery import shaken_tree_objects
+from .store_shapes import ground_palette_objects
 from .rooms import (ROOM_PROFILES, SUNSHINE_COLOUR, SUNSHINE_PATCH, SUNSHINE_PLACES, SUNSHINE_PROFILE, layout_file,
     room_combi_table, room_profile_rows)
 from .arrival import NEW_GAME_NPCS, carriage_messages, new_game_messages, new_game_objects
@@ -265,7 +266,7 @@ def first_shop_objects():
     models, model_fields = town_ground_models()
     return [("shop01_player", player, [(0, 4, WORD), (4, len(player) - 4, HALF)]),
             ("data_bgd", ground, ground_fields),
-            ("mFM_ground_model", models, model_fields),
+            ("mFM_ground_model", models, model_fields), *ground_palette_objects(),
             ("shop01_ctrl_actor", controls, [(0, 4, WORD), (4, 64, HALF)]),
             ("shop01_actor", actors, [(0, 4, WORD), (4, len(actors) - 4, HALF)]),
             ("aNPC_disc_draw_table", draw, [(0, len(draw), HALF)])]
@@ -387,7 +388,8 @@ def new_game_town_objects(objs):
            else (name, data, fields) for name, data, fields in new_game_objects(objs)]
     ground, ground_fields = town_ground_records()
     models, model_fields = town_ground_models()
-    return out + [("data_bgd", ground, ground_fields), ("mFM_ground_model", models, model_fields)]
+    return (out + [("data_bgd", ground, ground_fields), ("mFM_ground_model", models, model_fields)] +
+            ground_palette_objects())
 
 
 # The "continue" disc shows the ground of the card's town: its saved words
@@ -401,7 +403,8 @@ def continue_town_objects(objs):
            for name, data, fields in continue_objects(objs)]
     ground, ground_fields = town_ground_records()
     models, model_fields = town_ground_models()
-    return out + [("data_bgd", ground, ground_fields), ("mFM_ground_model", models, model_fields)]
+    return (out + [("data_bgd", ground, ground_fields), ("mFM_ground_model", models, model_fields)] +
+            ground_palette_objects())
 
 
 # The card's town shows its villagers walking about: the people's skeleton

@@ -236,6 +236,22 @@ def ground_under_sky(block_type, horizon, skies):
     return check
 
 
+def palette_ground_shown():
+    """The border ground all over the picture in its palette's colour, as
+    the disc's sources give it (the palette's 5-bit steps widened), within
+    a few levels: a ground drawn without the palette shows none of it."""
+    sources = {name: data for name, data, _ in make_e2e_disc.ground_palette_objects()}["mFM_bg_common_pal_src"]
+    c = struct.unpack_from(">H", sources, 0)[0]
+    colour = tuple(v << 3 | v >> 2 for v in (c >> 10 & 31, c >> 5 & 31, c & 31))
+
+    def check(pixels):
+        share = share_near(pixels, range(0, SCREEN_H, 4), [colour], 3)
+        if share < GROUND_SHARE:
+            return "the ground's palette colour %s covers %.0f%% of it: %s" % (colour, 100 * share, summary(pixels))
+        return None
+    return check
+
+
 def clock_shown():
     """The town's clock in the lower right corner: the disc's plate below
     the row of values and its frame above it in the program's colours, and

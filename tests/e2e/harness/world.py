@@ -136,6 +136,10 @@ FLAG_BOX = (structure_data.FLAG_CLOTH_SIZE[1] + 400, structure_data.FLAG_POLE,
             structure_data.FLAG_CLOTH_SIZE[1] + 400)
 SCENERY_SIGHTS = {
     "tree": ((make_e2e_disc.TREE_CROWN,), make_e2e_disc.TREE_BOX),
+    # The item kinds whose lists the disc gives a shape of their own: the
+    # apple tree in fruit and the flower, in their own colours.
+    "apple_tree": ((make_e2e_disc.APPLE_TREE_CROWN,), make_e2e_disc.APPLE_TREE_BOX),
+    "flower": ((make_e2e_disc.FLOWER_BLOOM,), make_e2e_disc.FLOWER_BOX),
     "house": ((make_e2e_disc.HOUSE_WALL, make_e2e_disc.HOUSE_ROOF), make_e2e_disc.HOUSE_BOX),
     "my_house": ((make_e2e_disc.MY_HOUSE_WALL, make_e2e_disc.MY_HOUSE_ROOF), make_e2e_disc.HOUSE_BOX),
     "bridge": ((make_e2e_disc.BRIDGE_DECK,), make_e2e_disc.BRIDGE_BOX),
@@ -205,7 +209,7 @@ def sight_place(kind, where, frame, lines):
     """(x, y, z) a sight stands at, or None when the listing lacks it."""
     player = people_at(lines, frame).get(0)
     y = player[1] if player is not None and player[1] is not None else 0.0
-    if kind in ("tree", "shaken_tree", "mailbox", "mailbox_flag", "mannequin", "umbrella_stand"):
+    if kind in ("tree", "apple_tree", "flower", "shaken_tree", "mailbox", "mailbox_flag", "mannequin", "umbrella_stand"):
         return (where[0], y, where[1])
     place = structure_positions(lines).get(frame, {}).get(where)
     if place is None:

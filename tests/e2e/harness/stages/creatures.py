@@ -153,6 +153,9 @@ STAGES = {
         "shots": {"catch": talk_window([make_e2e_disc.INSECT_CATCH_LINES[2608]], panel=catch_panel)},
         # The netted cicada held up beside her, the other one in flight.
         "creatures": [("held", 1700, 4, 0), ("flight", 2140, 4, 1)],
+        # The flowers of the block west of her door's, beside the tree she
+        # caught the cicada on, in their kind's own shape.
+        "scenery": [("flowers", 1840, [("flower", (1740, 1700))])],
         # Thursday 29 July 2027 at noon.
         "args": ["--days", "270", "--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],

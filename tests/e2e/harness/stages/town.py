@@ -24,7 +24,7 @@ from ..checks.shops import check_new_town_shop
 from ..checks.trips import check_trip, check_trip_again, check_trip_cards, run_trip_kill
 from ..checks.pockets import figure_shown
 from ..lines import ending, exact
-from ..pictures import clock_shown, ground_under_sky, held_item_shown
+from ..pictures import clock_shown, ground_under_sky, held_item_shown, palette_ground_shown
 from ..text import (
     MAP_WINDOW_BOX, all_of, command_tag, map_block_tile_shown, map_blocks_shown, map_numbers_shown, own_house_label,
     pocket_icons, sign_panel, spaced_text_at, talk_window, text_at, white_text)
@@ -212,7 +212,7 @@ STAGES = {
                   # the shovel's commands over its name tag
                   "tag": command_tag([b"Grab", b"Drop", b"Quit"], 159, 76),
                   # the clock in the lower right corner
-                  "town": all_of(ground_under_sky(0, 0, ()), clock_shown()),
+                  "town": all_of(ground_under_sky(0, 0, ()), palette_ground_shown(), clock_shown()),
                   "before_map": None,
                   # the shovel in her hand (most of it behind the tree she
                   # faces), the net as she swings it
@@ -223,8 +223,9 @@ STAGES = {
                                 map_numbers_shown(2, 1))},
         # The map's window, its block pictures and info window, over the scene.
         "covering_shots": [("map", "before_map", MAP_WINDOW_BOX, 0.8)],
-        # The apple tree two units south of her door, in front of her.
-        "scenery": [("town", 1000, [("tree", (2140, 1580))]),
+        # The apple tree two units south of her door, in front of her, in
+        # its kind's own shape.
+        "scenery": [("town", 1000, [("apple_tree", (2140, 1580))]),
                     # The shaken tree's shape over it during the shake.
                     ("shake", 1190, [("shaken_tree", (2140, 1580))])],
         # ELLA beside the road north; the sky above the town's north edge
