@@ -280,6 +280,38 @@ def check_moving_water(stage, lines, folder, name):
                           (name, moved, first, second, PERSON_LEAST))
 
 
+# ---- the flag waving ------------------------------------------------------------
+# A stage's "waving_flag": (first shot, its [POS] frame, second shot, its
+# frame, item): the camera listed alike at both frames, the flag of that
+# item shows its cloth in both shots, and the cloth's pixels differ between
+# them (a cloth that stands still, or a still frame drawn twice, leaves them
+# where they were).
+def check_waving_flag(stage, lines, folder, name):
+    for first, first_frame, second, second_frame, item in stage.get("waving_flag", []):
+        camera = camera_at(lines, first_frame)
+        if camera is None or camera != camera_at(lines, second_frame):
+            raise Failure("%s: the camera not listed alike at frames %d and %d" % (name, first_frame, second_frame))
+        colours, reach = SCENERY_SIGHTS["flag_cloth"]
+        place = sight_place("flag_cloth", item, first_frame, lines)
+        box = None if place is None else person_place(place, camera, reach)
+        if box is None:
+            raise Failure("%s: the flag %04X not listed or off the screen at frame %d" % (name, item, first_frame))
+        masks = []
+        for shot in (first, second):
+            _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+            mask = text_mask(pixel_rows(pixels), box,
+                             lambda p: any(all(abs(p[i] - c[i]) <= PERSON_COLOUR_SLACK for i in range(3))
+                                           for c in colours))
+            if len(mask) < PERSON_LEAST:
+                raise Failure("%s: %s shows %d pixels of the flag's cloth in %s, not %d" %
+                              (name, shot, len(mask), box, PERSON_LEAST))
+            masks.append(mask)
+        moved = len(masks[0] ^ masks[1])
+        if moved < PERSON_LEAST:
+            raise Failure("%s: the flag's cloth moved on %d pixels between %s and %s, not %d" %
+                          (name, moved, first, second, PERSON_LEAST))
+
+
 # ---- insects on screen -----------------------------------------------------------
 # A stage's "creatures" shots: (shot, frame of its [POS] listing, kind,
 # slot): the insect of that slot, listed as of that kind, shows its model's
