@@ -513,6 +513,8 @@ STAGES = {
                     ("flip", 1320, [("count_digit0", 0x5833), ("count_digit5", 0x5833)]),
                     ("night", 2020, [("snow_hut_lit", 0x5829)])],
         "waving_flag": [("day", 1000, "wave", 1020, 0x584E)],
+        # By day the snow hut lays its shadow on the ground before it.
+        "shadows": [("day", 1000, "snow_hut", 0x5829)],
         "args": ["--days", "60"],
     },
     "show": {
