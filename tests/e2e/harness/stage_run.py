@@ -19,7 +19,8 @@ from .text import shot_covers
 from .checks.stores import check_store_shots
 from .world import (
     check_creatures, check_fireworks, check_fish_shadows, check_ground, check_hats, check_mailbox_flags, check_marks,
-    check_moving_water, check_people, check_scenery, check_sky, check_summoning, check_sunshine)
+    check_moving_water, check_people, check_scenery, check_shadows, check_sky, check_summoning, check_sunshine,
+    check_waving_flag)
 
 # Two renderers drawing one frame: by how much a channel of a pixel may
 # differ, and the share of pixels that may differ by more; the renderer
@@ -112,6 +113,8 @@ def run_stage(program, name, keep):
             check_summoning(stage, out_lines, folder, run_name)
             check_fish_shadows(stage, out_lines, folder, run_name)
             check_moving_water(stage, out_lines, folder, run_name)
+            check_waving_flag(stage, out_lines, folder, run_name)
+            check_shadows(stage, out_lines, folder, run_name)
             check_store_shots(stage, out_lines, folder, run_name)
             for a, b in stage.get("same_shots", []):
                 if shots[a] != shots[b]:

@@ -284,6 +284,98 @@ def check_moving_water(stage, lines, folder, name):
                           (name, moved, first, second, PERSON_LEAST))
 
 
+# ---- the flag waving ------------------------------------------------------------
+# A stage's "waving_flag": (first shot, its [POS] frame, second shot, its
+# frame, item): the camera listed alike at both frames, the flag of that
+# item shows its cloth in both shots, and the cloth's pixels differ between
+# them (a cloth that stands still, or a still frame drawn twice, leaves them
+# where they were).
+def check_waving_flag(stage, lines, folder, name):
+    for first, first_frame, second, second_frame, item in stage.get("waving_flag", []):
+        camera = camera_at(lines, first_frame)
+        if camera is None or camera != camera_at(lines, second_frame):
+            raise Failure("%s: the camera not listed alike at frames %d and %d" % (name, first_frame, second_frame))
+        colours, reach = SCENERY_SIGHTS["flag_cloth"]
+        place = sight_place("flag_cloth", item, first_frame, lines)
+        box = None if place is None else person_place(place, camera, reach)
+        if box is None:
+            raise Failure("%s: the flag %04X not listed or off the screen at frame %d" % (name, item, first_frame))
+        masks = []
+        for shot in (first, second):
+            _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+            mask = text_mask(pixel_rows(pixels), box,
+                             lambda p: any(all(abs(p[i] - c[i]) <= PERSON_COLOUR_SLACK for i in range(3))
+                                           for c in colours))
+            if len(mask) < PERSON_LEAST:
+                raise Failure("%s: %s shows %d pixels of the flag's cloth in %s, not %d" %
+                              (name, shot, len(mask), box, PERSON_LEAST))
+            masks.append(mask)
+        moved = len(masks[0] ^ masks[1])
+        if moved < PERSON_LEAST:
+            raise Failure("%s: the flag's cloth moved on %d pixels between %s and %s, not %d" %
+                          (name, moved, first, second, PERSON_LEAST))
+
+
+# ---- shadows under the buildings ---------------------------------------------------
+# A stage's "shadows": (shot, frame of its [POS] listing, kind, item): the
+# building of that item (a SCENERY_SIGHTS kind, for its box) lays its
+# shadow on the ground before its front: that strip shows the ground
+# darker than the ground a little further out.
+SHADOW_STRIP = structure_data.SHADOW_REACH / 100.0  # world units the shadow lies out
+SHADOW_LEAST_DARKER = 24                              # summed over the channels
+
+
+def ground_rect(camera, x0, x1, z0, z1, y):
+    corners = [to_screen((x, y, z), camera) for x in (x0, x1) for z in (z0, z1)]
+    if None in corners:
+        return None
+    rect = (max(0, int(min(c[0] for c in corners))), max(0, int(min(c[1] for c in corners))),
+            min(SCREEN_W, int(max(c[0] for c in corners))), min(SCREEN_H, int(max(c[1] for c in corners))))
+    return rect if rect[2] - rect[0] >= 8 and rect[3] - rect[1] >= 4 else None
+
+
+def rect_pixels(body, rect):
+    x0, y0, x1, y1 = rect
+    return [tuple(body[3 * (SCREEN_W * row + col) + i] for i in range(3))
+            for row in range(y0, y1) for col in range(x0, x1)]
+
+
+def shadow_shown(pixels, place, camera, box):
+    """None when the ground before a building's front lies in its shadow,
+    else what is wrong."""
+    x, y, z = place
+    w, d = box[0] / 100.0, box[2] / 100.0
+    side = 1.0 if camera[0][2] > z else -1.0
+    front = z + side * d
+    near_rect = ground_rect(camera, x - w + 2, x + w - 2, front + side * 2, front + side * (SHADOW_STRIP - 2), y)
+    far_rect = ground_rect(camera, x - w, x + w, front + side * (SHADOW_STRIP + 6),
+                           front + side * (SHADOW_STRIP + 16), y)
+    if near_rect is None or far_rect is None:
+        return "the ground before it is off the picture"
+    body = pixel_rows(pixels)
+    ground = sorted(rect_pixels(body, far_rect), key=sum)
+    ground = ground[len(ground) // 2]
+    dark = [p for p in rect_pixels(body, near_rect)
+            if sum(ground) - sum(p) >= SHADOW_LEAST_DARKER and
+            all(v <= g + PERSON_COLOUR_SLACK for v, g in zip(p, ground))]
+    if len(dark) >= PERSON_LEAST:
+        return None
+    return "%d pixels in %s darker than the ground %s of %s, not %d" % (len(dark), near_rect, ground, far_rect,
+                                                                      PERSON_LEAST)
+
+
+def check_shadows(stage, lines, folder, name):
+    for shot, frame, kind, item in stage.get("shadows", []):
+        camera = camera_at(lines, frame)
+        place = sight_place(kind, item, frame, lines)
+        if camera is None or place is None:
+            raise Failure("%s: no camera or %s %04X listed at frame %d" % (name, kind, item, frame))
+        _, _, pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))
+        problem = shadow_shown(pixels, place, camera, SCENERY_SIGHTS[kind][1])
+        if problem:
+            raise Failure("%s: %s shows no shadow before the %s %04X: %s" % (name, shot, kind, item, problem))
+
+
 # ---- insects on screen -----------------------------------------------------------
 # A stage's "creatures" shots: (shot, frame of its [POS] listing, kind,
 # slot): the insect of that slot, listed as of that kind, shows its model's

@@ -506,13 +506,16 @@ STAGES = {
             exact("[PC] countdown: celebration"),
             exact("[PC] countdown: flips to 00:01"),
         ],
-        "shots": {"day": None, "flip": None, "night": None},
+        "shots": {"day": None, "wave": None, "flip": None, "night": None},
         # Five seconds to go: the clock board's tens digit 0 and units 5;
         # the snow hut by day, and its window lit after midnight; the stall
         # and the island flag's cloth by day.
         "scenery": [("day", 1000, [("snow_hut", 0x5829), ("stall", 0x582D), ("flag_cloth", 0x584E)]),
                     ("flip", 1320, [("count_digit0", 0x5833), ("count_digit5", 0x5833)]),
                     ("night", 2020, [("snow_hut_lit", 0x5829)])],
+        "waving_flag": [("day", 1000, "wave", 1020, 0x584E)],
+        # By day the snow hut lays its shadow on the ground before it.
+        "shadows": [("day", 1000, "snow_hut", 0x5829)],
         "args": ["--days", "60"],
     },
     "show": {
