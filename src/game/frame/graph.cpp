@@ -31,9 +31,14 @@ s32 ResetStatus = 0;
 s64 ResetTime = 0;
 u32 frame = 0;
 
+// The overlay buffer is twice the console's 16 KB: a command here takes 16
+// bytes instead of 8, and the pockets opened beside another window (their
+// frames, the figure's view, the letters and that window's own models) write
+// more than 1024 commands into it. A buffer that overflows drops the whole
+// frame, so the window would never be drawn while both are open.
 const GraphBufferLayout graph_buffer_layout[10] = {
-    {3, 0x8, 0x73200},   {4, 0x73208, 0x10000}, {5, 0x83208, 0x4000}, {6, 0x87208, 0x800}, {7, 0x87C08, 0x7000},
-    {8, 0x8EC08, 0x2000}, {9, 0x90C08, 0x1000},  {10, 0x91C08, 0x800}, {1, 0x92408, 0x8000}, {2, 0x9A408, 0x4000},
+    {3, 0x8, 0x73200},   {4, 0x73208, 0x10000}, {5, 0x83208, 0x8000}, {6, 0x8B208, 0x800}, {7, 0x8BC08, 0x7000},
+    {8, 0x92C08, 0x2000}, {9, 0x94C08, 0x1000},  {10, 0x95C08, 0x800}, {1, 0x96408, 0x8000}, {2, 0x9E408, 0x4000},
 };
 
 const s32 graph_chain_order[10] = {6, 1, 8, 2, 3, 4, 9, 7, 10, 5};

@@ -10,10 +10,10 @@ struct Game;
 
 typedef void (*GraphCallback)(struct Graph* graph, void* user);
 
-#define SYS_DYNAMIC_SIZE 648208
+#define SYS_DYNAMIC_SIZE 664592
 #define SYS_DYNAMIC_GUARD_HEAD 0x1234
 #define SYS_DYNAMIC_GUARD_TAIL 0x5678
-#define SYS_DYNAMIC_GUARD_TAIL_OFFSET 648200
+#define SYS_DYNAMIC_GUARD_TAIL_OFFSET 664584
 
 // The buffers by number (1-10) and role.
 #define GRAPH_BUF_BG_OPAQUE 1

@@ -92,9 +92,9 @@ protected:
 
 TEST_F(GraphFrame, BlockLayoutAndGuardWords) {
     graph_setup_double_buffer(&graph_class);
-    EXPECT_EQ(sizeof(sys_dynamic), 648208u);
+    EXPECT_EQ(sizeof(sys_dynamic), 664592u);
     EXPECT_EQ(guard_at(0), 0x1234);
-    EXPECT_EQ(guard_at(648200), 0x5678);
+    EXPECT_EQ(guard_at(SYS_DYNAMIC_GUARD_TAIL_OFFSET), 0x5678);
     u32 total = 0;
     for (const GraphBufferLayout& l : graph_buffer_layout) {
         SCOPED_TRACE(l.number);
@@ -106,6 +106,9 @@ TEST_F(GraphFrame, BlockLayoutAndGuardWords) {
         total += l.size;
     }
     EXPECT_EQ(total + 8 + 512 + 8, sizeof(sys_dynamic)) << "guards and the 512 unused bytes";
+    // The overlay holds the 2048 commands the console's 16 KB of 8-byte
+    // commands held: the pockets beside another window write more than 1024.
+    EXPECT_GE(graph_buffer(&graph_class, GRAPH_BUF_OVERLAY)->tha.size / sizeof(Gfx), 2048u);
     EXPECT_EQ(graph_class.work_start, THA_GA_getHeadPtr(graph_buffer(&graph_class, 6)));
     EXPECT_EQ(graph_class.font_start, THA_GA_getHeadPtr(graph_buffer(&graph_class, 7)));
     EXPECT_EQ(graph_class.bg_opaque_start, THA_GA_getHeadPtr(graph_buffer(&graph_class, 1)));
@@ -117,7 +120,7 @@ TEST_F(GraphFrame, BlockLayoutAndGuardWords) {
 size_t dirty_bytes() {
     size_t n = 0;
     for (size_t i = 0; i < sizeof(sys_dynamic); i++) {
-        const bool guard = i < 2 || (i >= 648200 && i < 648202);
+        const bool guard = i < 2 || (i >= SYS_DYNAMIC_GUARD_TAIL_OFFSET && i < SYS_DYNAMIC_GUARD_TAIL_OFFSET + 2);
         if (!guard && sys_dynamic[i] != 0) n++;
     }
     return n;
@@ -176,7 +179,7 @@ TEST_F(GraphFrame, EachFrameStartsOnAZeroedBlock) {
         graph_setup_double_buffer(&graph_class);
         EXPECT_EQ(dirty_bytes(), 0u);
         EXPECT_EQ(guard_at(0), 0x1234);
-        EXPECT_EQ(guard_at(648200), 0x5678);
+        EXPECT_EQ(guard_at(SYS_DYNAMIC_GUARD_TAIL_OFFSET), 0x5678);
     }
 }
 
@@ -238,7 +241,7 @@ TEST_F(GraphFrame, DamagedFramesAreNotDrawnButTheFrameGoesOn) {
          },
          false},
         {"data allocation too large", [](Game* g) { THA_GA_alloc16(&g->graph->light_thaga, 0x2000); }, false},
-        {"end guard damaged", [](Game*) { sys_dynamic[648200] = 0; }, false},
+        {"end guard damaged", [](Game*) { sys_dynamic[SYS_DYNAMIC_GUARD_TAIL_OFFSET] = 0; }, false},
         {"start guard damaged", [](Game*) { sys_dynamic[0] = 0; }, true},
         {"a buffer exactly full", [](Game* g) {
              THA_GA* ga = &g->graph->new0_thaga;

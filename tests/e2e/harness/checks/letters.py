@@ -157,9 +157,10 @@ def line_edit_window(mode, title, title_at):
 # ---- the mailbox, the song list, the passwords, the needlework ----------------
 def mailbox_window(pixels):
     # The window's face shows between its frame and the letters' boxes, on
-    # either side of them.
+    # either side of them; on the right only above the name tag of the
+    # letter under the hand, which lies over the window's lower part.
     (x0, y0), (x1, y1) = ML.MAILBOX_WINDOW
-    for side in (((x0 + 3, y0 + 4), (x0 + 6, y1 - 4)), ((x1 - 6, y0 + 4), (x1 - 3, y1 - 4))):
+    for side in (((x0 + 3, y0 + 4), (x0 + 6, y1 - 4)), ((x1 - 6, -20), (x1 - 3, y1 - 4))):
         failed = part(side, ML.MAILBOX_COLOURS[1], "the mailbox's window", inset=1)(pixels)
         if failed:
             return failed
