@@ -14,6 +14,7 @@ from .actors import (ACTOR_LIST_RECORDS, DEMO_VILLAGERS, EFFECTBG_PROFILE, EFFEC
     NPC_MODEL_BANK, PLAYER_PROFILE, QUEST_MANAGER_PROFILE, VILLAGER_CONTROL_PROFILE, actor_record, controls_with)
 from .ground import (PLAIN_COMBI_FIRST, PLAIN_LAYOUT, PLAIN_TYPES, PLAZA_TYPE, SHOP_TYPE, STATION_TYPE,
     put_landmark_combis, shop_ground_records, town_ground, town_ground_models, town_ground_records)
+from .mark_glow import heart_glow_objects, with_greeting_glow
 from .people import MARK_KIND, NPC_OWN_BODY_TEMPLATE, mark_model_objects, new_game_model_objects
 from .scenery import shaken_tree_objects
 from .store_shapes import ground_palette_objects
@@ -535,12 +536,12 @@ MARKS_OWN_BODY = 0xE000
 
 
 def marks_objects(objs):
-    return (with_town_effects(errand_objects(objs)) + mark_model_objects() +
+    return (with_town_effects(errand_objects(objs)) + mark_model_objects() + heart_glow_objects() +
             [(NPC_OWN_BODY_TEMPLATE, struct.pack(">H", MARKS_OWN_BODY), None)])
 
 
 def marks_messages():
-    return with_goodbye_mark(errand_messages())
+    return with_greeting_glow(with_goodbye_mark(errand_messages()))
 
 
 # Stage "first_day": the effect control among the town's controllers and

@@ -6,6 +6,7 @@ fails on a picture that lacks what the stores draw."""
 import os
 
 import make_e2e_disc
+from e2e_disc import mark_glow
 
 from ..base import Failure, read_ppm
 from ..pixels import PERSON_COLOUR_SLACK, pixel_rows, text_mask
@@ -160,6 +161,30 @@ def check_material_glow(stage, folder, name):
                           (name, first, later, reds[0], reds[1]))
 
 
+# A stage's "scrolling_glow": (first, later) shots while the heart mark's
+# glow is up: its dark stripes show in both, and its material animation's
+# scroll has moved them between the two (a tile left still keeps them).
+SCROLL_LEAST, SCROLL_MOVED = 200, 100
+
+
+def stripe_mask(pixels):
+    dark = mark_glow.GLOW_STRIPES[1]
+    return {i for i, p in enumerate(pixels) if all(abs(p[k] - dark[k]) <= PERSON_COLOUR_SLACK for k in range(3))}
+
+
+def check_scrolling_glow(stage, folder, name):
+    for first, later in stage.get("scrolling_glow", []):
+        masks = [stripe_mask(read_ppm(os.path.join(folder, "shots", shot + ".ppm"))[2]) for shot in (first, later)]
+        for shot, mask in zip((first, later), masks):
+            if len(mask) < SCROLL_LEAST:
+                raise Failure("%s: %s shows the glow's stripes in %d pixels, not %d" % (name, shot, len(mask),
+                                                                                       SCROLL_LEAST))
+        moved = len(masks[0] ^ masks[1])
+        if moved < SCROLL_MOVED:
+            raise Failure("%s: the glow's stripes moved on %d pixels from %s to %s, not %d" % (name, moved, first,
+                                                                                             later, SCROLL_MOVED))
+
+
 def check_store_shots(stage, lines, folder, name):
     """Every check of this module the stage names."""
     check_own_bodies(stage, lines, folder, name)
@@ -167,3 +192,4 @@ def check_store_shots(stage, lines, folder, name):
     check_carriage_light(stage, lines, folder, name)
     check_store_shapes(stage, lines, folder, name)
     check_material_glow(stage, folder, name)
+    check_scrolling_glow(stage, folder, name)

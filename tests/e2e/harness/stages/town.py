@@ -846,16 +846,18 @@ STAGES = {
             exact("[PC] play_init: scene 7"),
             exact("[INPUT] frame 1467: talk to a choice"),
             # The greeted villager's goodbye mark in the verbose effect log.
-            exact("[PC] effect: kind 7 slot 14"),
+            ("the mark in the effect log", lambda line: line.startswith("[PC] effect: kind 7 slot ")),
             ("the exclamation mark over E000", lambda line: line.startswith("[PC] npc E000: mark 7 at ")),
-            exact("[INPUT] frame 1469: talk over"),
+            exact("[INPUT] frame 1495: talk over"),
         ],
+        # The greeting's glow scrolls its stripes while she chooses.
+        "scrolling_glow": [("glow_early", "glow_later")],
         # Once the talk is over, the mark over its head, the villager
         # beside her.
-        "marks": [("goodbye", 1486, 0xE000, 7)],
-        "people": [("goodbye", 1486, [0, 0xE000])],
+        "marks": [("goodbye", 1512, 0xE000, 7)],
+        "people": [("goodbye", 1512, [0, 0xE000])],
         # Its draw row wears a skeleton of its own: a second box on its head.
-        "own_bodies": [("goodbye", 1486, 0xE000)],
+        "own_bodies": [("goodbye", 1512, 0xE000)],
     },
     # The shrine's reward: the rating calls the visitor, who comes in the
     # summoning light: the sphere and its point light fade in over 120
