@@ -2,6 +2,7 @@
 // does it as it is built, so the profiles it reads carry them), and the
 // skeleton helpers the kinds share.
 #include "actor/furniture/ac_ftr_kinds.h"
+#include "graphics/c_keyframe_fits.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "graphics/sys_matrix.h"
@@ -73,26 +74,7 @@ bool aMR_SkeletonTablesFit(const cKF_Skeleton_R* skeleton, const cKF_Animation_R
     const s32 joints = skeleton->num_joints;
     if (joints <= 0 || joints + 1 > joint_capacity) return false;
     if (!table_fits(skeleton->joint_table, sizeof(cKF_Joint_R) * static_cast<u64>(joints))) return false;
-    // An animation without flags or constants is never played.
-    if (animation->flag_table == nullptr || animation->const_value_table == nullptr) return true;
-    if (!table_fits(animation->flag_table, static_cast<u64>(joints))) return false;
-    // One value a channel: the root's translation, then each joint's rotation.
-    s32 keyed = 0, still = 0;
-    for (s32 c = 0; c < 3 + 3 * joints; c++) {
-        const u8 f = animation->flag_table[c < 3 ? 0 : (c - 3) / 3];
-        const u8 bit = c < 3 ? static_cast<u8>(0x20 >> c) : static_cast<u8>(0x04 >> ((c - 3) % 3));
-        ((f & bit) != 0 ? keyed : still)++;
-    }
-    // Without counts every keyed channel reads no keys.
-    if (animation->key_count_table == nullptr) keyed = 0;
-    if (!table_fits(animation->key_count_table, sizeof(s16) * static_cast<u64>(keyed))) return false;
-    u64 keys = 0;
-    for (s32 i = 0; i < keyed; i++) {
-        const s16 n = animation->key_count_table[i];
-        if (n > 0) keys += static_cast<u64>(n);
-    }
-    return table_fits(animation->key_table, 3 * sizeof(s16) * keys) &&
-           table_fits(animation->const_value_table, sizeof(s16) * static_cast<u64>(still));
+    return cKF_AnimationFits(animation, joints);
 }
 
 bool aMR_KindSkeletonPresent(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation, const char* kind,
