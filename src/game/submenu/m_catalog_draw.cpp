@@ -12,6 +12,7 @@
 
 #include "m_menu_skeleton.h"
 #include "m_submenu_draw.h"
+#include "m_menu_nested.h"
 #include "frame/THA_GA.h"
 #include "frame/TwoHeadArena.h"
 #include "frame/game.h"
@@ -124,7 +125,6 @@ constexpr u32 kCallList = 0xDE000000u;
 constexpr u32 kPrimColour = 0xFA000000u;
 constexpr u32 kEnvColour = 0xFB000000u;
 constexpr u32 kSegment = 0xDB060000u;
-constexpr u32 kEndList = 0xDF000000u;
 constexpr u32 kAlphaEdge = 0xCE000000u;
 constexpr u64 kAlphaEdgeNormal = 144;
 constexpr u32 kGeometryAlternative = 0xD5020001u;
@@ -184,33 +184,6 @@ void page_texts(Game* game, const Catalog_Overlay* cl, const Catalog_preview* pr
     }
 }
 
-// A list opened at the head of one of the frame's buffers: the buffer's own
-// commands branch over it, and it is called from elsewhere. The drawing
-// helpers that write into the opaque and the translucent buffer (lights,
-// highlights, combiners, a furniture's own draw) write into it meanwhile.
-struct Nested {
-    THA_GA* buffer = nullptr;
-    Gfx* reserved = nullptr;
-    Gfx* start = nullptr;
-};
-
-bool nested_open(THA_GA* buffer, Nested* n) {
-    if (buffer->tha.start == nullptr || THA_GA_getFreeBytes(buffer) < static_cast<s32>(2 * sizeof(Gfx))) {
-        gfx_buf_crash(buffer);
-        return false;
-    }
-    n->buffer = buffer;
-    n->reserved = THA_GA_getHeadPtr(buffer);
-    n->start = gfxopen(n->reserved);
-    THA_GA_setHeadPtr(buffer, n->start);
-    return true;
-}
-
-void nested_close(Nested* n) {
-    gfx_buf_append(n->buffer, kEndList, 0);
-    THA_GA_setHeadPtr(n->buffer, gfxclose(n->reserved, THA_GA_getHeadPtr(n->buffer)));
-}
-
 void both(Graph* graph, u32 w0, u64 w1) {
     gfx_buf_append(gfx_buf_opaque(graph), w0, w1);
     gfx_buf_append(gfx_buf_translucent(graph), w0, w1);
@@ -251,8 +224,8 @@ void furniture_draw(Submenu* submenu, Game_play* play, const Catalog_preview* p,
     gfx_buf_append(list, kPipeSync, 0);
     ovl->change_view_proc(graph, kPreviewAngle, 256, 256, kPreviewDistance, kPreviewHeight, 4.0f * (x + 15.0f),
                           4.0f * (38.0f - y));
-    Nested opa, xlu;
-    if (nested_open(gfx_buf_opaque(graph), &opa) && nested_open(gfx_buf_translucent(graph), &xlu)) {
+    mSM_nested_list opa, xlu;
+    if (mSM_nested_open(gfx_buf_opaque(graph), &opa) && mSM_nested_open(gfx_buf_translucent(graph), &xlu)) {
         THA_GA* opa_list = gfx_buf_opaque(graph);
         THA_GA* xlu_list = gfx_buf_translucent(graph);
         _texture_z_light_fog_prim(graph);
@@ -331,9 +304,9 @@ void furniture_draw(Submenu* submenu, Game_play* play, const Catalog_preview* p,
         Matrix_pull();
         both(graph, kAlphaEdge, kAlphaEdgeNormal);
         if (selkor) both(graph, kGeometryNormal, 0);
-        nested_close(&xlu);
+        mSM_nested_close(&xlu);
         gfx_buf_append(opa_list, kCallList, gfx_addr(xlu.start));
-        nested_close(&opa);
+        mSM_nested_close(&opa);
         gfx_buf_append(list, kCallList, gfx_addr(opa.start));
     }
     ovl->setup_view_proc(submenu, graph, 0);

@@ -7,6 +7,7 @@
 #include "m_inventory_ovl.h"
 #include "m_needlework.h"
 #include "m_submenu_draw.h"
+#include "m_menu_nested.h"
 
 #include "actor/field_actors/ac_uki.h"
 #include "actor/props/ac_t_umbrella.h"
@@ -48,7 +49,6 @@ PC_DATA_OBJECT(mIV_food_model);
 namespace {
 constexpr u32 kMtxModelLoad = 0xDA380003u;
 constexpr u32 kCallList = 0xDE000000u;
-constexpr u32 kEndList = 0xDF000000u;
 constexpr u32 kPipeSync = 0xE7000000u;
 constexpr u32 kPrimColour = 0xFA000000u;
 constexpr u32 kSegment = 0xDB060000u;
@@ -57,33 +57,6 @@ constexpr s32 kHandJoint = 20;
 constexpr s32 kMouthJoint = 16;
 
 Inventory_Overlay* inv_of(Submenu* submenu) { return submenu->overlay->inventory_ovl; }
-
-// A list opened at the head of one of the frame's buffers: the buffer's own
-// commands branch over it, and it is called from elsewhere. The skeleton
-// drawer and the lights, which write into the opaque and the translucent
-// buffer, write into it meanwhile.
-struct Nested {
-    THA_GA* buffer = nullptr;
-    Gfx* reserved = nullptr;
-    Gfx* start = nullptr;
-};
-
-bool nested_open(THA_GA* buffer, Nested* n) {
-    if (buffer->tha.start == nullptr || THA_GA_getFreeBytes(buffer) < static_cast<s32>(2 * sizeof(Gfx))) {
-        gfx_buf_crash(buffer);
-        return false;
-    }
-    n->buffer = buffer;
-    n->reserved = THA_GA_getHeadPtr(buffer);
-    n->start = gfxopen(n->reserved);
-    THA_GA_setHeadPtr(buffer, n->start);
-    return true;
-}
-
-void nested_close(Nested* n) {
-    gfx_buf_append(n->buffer, kEndList, 0);
-    THA_GA_setHeadPtr(n->buffer, gfxclose(n->reserved, THA_GA_getHeadPtr(n->buffer)));
-}
 
 bool load_matrix(Graph* graph, THA_GA* list) {
     TarnMtx* mtx = _Matrix_to_Mtx_new(graph);
@@ -356,9 +329,9 @@ void mIV_set_player(Submenu* submenu, Graph* graph, Game_play* play, f32 x, f32 
     ovl->change_view_proc(graph, kViewAngle, 256, 256, 330.0f, 25.0f, 4.0f * static_cast<f32>(static_cast<s32>(x) + 24),
                           4.0f * static_cast<f32>(21 - static_cast<s32>(y)));
     mIV_pl_check_anm_change(submenu);
-    Nested opa, xlu;
-    if (nested_open(gfx_buf_opaque(graph), &opa) && !nested_open(gfx_buf_translucent(graph), &xlu)) {
-        nested_close(&opa);
+    mSM_nested_list opa, xlu;
+    if (mSM_nested_open(gfx_buf_opaque(graph), &opa) && !mSM_nested_open(gfx_buf_translucent(graph), &xlu)) {
+        mSM_nested_close(&opa);
     } else if (opa.start != nullptr) {
         THA_GA* opa_list = gfx_buf_opaque(graph);
         THA_GA* xlu_list = gfx_buf_translucent(graph);
@@ -384,9 +357,9 @@ void mIV_set_player(Submenu* submenu, Graph* graph, Game_play* play, f32 x, f32 
         mIV_pl_shape_draw(submenu, play, opa_list, xlu_list);
         mIV_pl_eff_draw(inv, graph, xlu_list);
         Matrix_pull();
-        nested_close(&xlu);
+        mSM_nested_close(&xlu);
         gfx_buf_append(opa_list, kCallList, gfx_addr(xlu.start));
-        nested_close(&opa);
+        mSM_nested_close(&opa);
         gfx_buf_append(list, kCallList, gfx_addr(opa.start));
     }
     ovl->setup_view_proc(submenu, graph, 0);
