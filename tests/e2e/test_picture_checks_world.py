@@ -17,8 +17,8 @@ from harness.pictures import GROUND_SLACK, ground_under_sky  # noqa: E402
 from harness.pixels import blend, near  # noqa: E402
 from harness.text import dark_text, white_text  # noqa: E402
 from harness.world import (  # noqa: E402
-    SCENERY_SIGHTS, WINDOW_LIGHT, camera_at, check_mailbox_flags, check_sky, flag_shown, lit_over, mailbox_flag_listed,
-    people_at, person_place, person_shown, sight_place, sight_shown, sky_row, to_screen)
+    LARGE_SHOP_LIGHT, SCENERY_SIGHTS, WINDOW_LIGHT, camera_at, check_mailbox_flags, check_sky, flag_shown, lit_over,
+    mailbox_flag_listed, people_at, person_place, person_shown, sight_place, sight_shown, sky_row, to_screen)
 from picture_checks_common import BLACK, FACE, WHITE, WIDTH, Picture  # noqa: E402
 import make_e2e_disc  # noqa: E402  (tools/, put on the path by the harness)
 
@@ -319,6 +319,22 @@ class SightShown(unittest.TestCase):
                 self.assertEqual(lit(blend(wall, WINDOW_LIGHT, alpha)), shown)
         for what, colour in (("the ground", ground), ("the shop's wall", make_e2e_disc.SHOP_WALL),
                              ("the ground under the light", blend(ground, WINDOW_LIGHT, 0.47))):
+            with self.subTest(what):
+                self.assertFalse(lit(colour))
+
+    def test_a_large_shop_window_on_the_line_from_its_wall_to_its_light(self):
+        # The larger shops' paler light blended over the shop's wall, as
+        # their translucent window draws it; not the bare wall, a faint
+        # blend, the player's pink (within the light's span over the wall
+        # in every channel, but off the line between them), nor the ground.
+        wall, light = make_e2e_disc.SHOP_WALL, LARGE_SHOP_LIGHT
+        lit = SCENERY_SIGHTS["large_shop_lit"][0]
+        for alpha, shown in ((0.47, True), (0.25, True), (1.0, True), (0.0, False), (0.1, False)):
+            with self.subTest(alpha=alpha):
+                self.assertEqual(lit(blend(wall, light, alpha)), shown)
+        for what, colour in (("the player", make_e2e_disc.PLAYER_COLOUR),
+                             ("the ground", make_e2e_disc.ground_colour(1)),
+                             ("the small shop's light over the wall", blend(wall, WINDOW_LIGHT, 0.47))):
             with self.subTest(what):
                 self.assertFalse(lit(colour))
 

@@ -192,6 +192,33 @@ SCENERY_SIGHTS.update({
     # it waves.
     "flag_cloth": ((structure_data.FLAG_CLOTH,), FLAG_BOX),
 })
+# The larger shops (the convenience store, the supermarket and the
+# department store) light their windows in a paler light than the small
+# shop's, through the translucent list, over the same wall and box. That
+# light's span over the shop's wall takes in the player's pink too, so a
+# pixel counts only on the line from the wall's colour to the light's.
+LARGE_SHOP_LIGHT = (255, 255, 220)
+LIT_LEAST_SHARE = 0.2  # of the way from the wall's colour to the light's
+
+
+def blended_over(wall, light, least=LIT_LEAST_SHARE):
+    """A pixel of a window's light blended over a wall: the wall's colour
+    moved toward the light's by one share in every channel (read off the
+    channel the two differ most in), at least `least` of the way."""
+    span = [l - w for w, l in zip(wall, light)]
+    k = max(range(3), key=lambda i: abs(span[i]))
+
+    def lit(p):
+        share = (p[k] - wall[k]) / span[k]
+        return (least <= share <= 1.0 + PERSON_COLOUR_SLACK / abs(span[k]) and
+                all(abs(v - (w + share * s)) <= PERSON_COLOUR_SLACK for v, w, s in zip(p, wall, span)))
+    lit.what = "a window's light %s blended over %s" % (light, wall)
+    return lit
+
+
+SCENERY_SIGHTS.update({
+    "large_shop_lit": (blended_over(make_e2e_disc.SHOP_WALL, LARGE_SHOP_LIGHT), make_e2e_disc.SHOP_BOX),
+})
 # A statue's face: its player's eyes and mouth in their textures' colours.
 # The row's item stands on its unit; the first player's statue 200 south.
 STATUE_BOX, FIRST_STATUE_SOUTH = (1600, 6000, 1600), 200.0

@@ -19,7 +19,7 @@ from ..cards import LETTER_SIZE, POCKETS_AT, TOWN_IMAGE, WALLET, card_checked, c
 from ..lines import exact
 from ..pixels import PERSON_COLOUR_SLACK, SCREEN_H, SCREEN_W, pixel_rows
 from ..text import MSG_FACE, choice_text_at, talk_window
-from ..world import CAMERA_FOVY, box_problem, camera_at, colour_pixels
+from ..world import CAMERA_FOVY, box_problem, camera_at, check_scenery, colour_pixels
 
 # The new town's shop (stage "first_day"): the new game drew the ranks of
 # its five goods kinds, each one of the six permutations, and its renewal
@@ -323,6 +323,17 @@ def check_shop_floor(path, lines, frame, name, covered=(), colour=SHOP_FLOOR_COL
         raise Failure("%s: the floor check of %s passes on a blank picture" % (name, shot))
 
 
+# Back out in the town at 21:00, south of the shop's middle: the larger
+# shops' windows lit over their fronts (the "night" picture at its frame).
+SHOP_NIGHT_SEEN = {"convenience": (1960, 0x5805), "supermarket": (2060, 0x5806), "store": (3840, 0x5807)}
+
+
+def shop_night_scenery(who):
+    """The "scenery" entry of the shop `who`'s night picture."""
+    frame, item = SHOP_NIGHT_SEEN[who]
+    return [("night", frame, [("large_shop_lit", item)])]
+
+
 def shop_size_instance(script, card, scene, clerk, after, shelf, who):
     _, net, carpet = SHOP_GOODS_SEEN[who]
     order = shop_purchase_order(scene, clerk, after, shelf, [(SHOP_NET, net), (SHOP_CARPET, carpet)])
@@ -336,7 +347,8 @@ def shop_size_instance(script, card, scene, clerk, after, shelf, who):
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
-        "shots": {"offer": shop_offer_shown, "goods": None},
+        "shots": dict({"offer": shop_offer_shown, "goods": None},
+                      **({"night": None} if who in SHOP_NIGHT_SEEN else {})),
         "args": ["--autosave"],
         "then": shop_size_again(who),
     }
@@ -358,11 +370,14 @@ def check_shop_sizes(root, name):
     """Each size's card after the purchase, passing the card check; its
     "goods" picture before the purchase shows the net and the carpet where
     they stand, on the interior's floor wherever the room is in view, and
-    its "offer" picture the interior's walls."""
+    its "offer" picture the interior's walls; the larger sizes' "night"
+    picture their lit windows."""
     for who in ("small", "convenience", "supermarket"):
         frame, net, carpet = SHOP_GOODS_SEEN[who]
         with open(os.path.join(root, who, "out.txt"), errors="replace") as f:
             lines = f.readlines()
+        if who in SHOP_NIGHT_SEEN:
+            check_scenery({"scenery": shop_night_scenery(who)}, lines, os.path.join(root, who), "%s, %s" % (name, who))
         check_goods_boxes(os.path.join(root, who, "shots", "goods.ppm"), lines, frame, shop_goods_models(net, carpet),
                           "%s, %s" % (name, who))
         check_shop_floor(os.path.join(root, who, "shots", "goods.ppm"), lines, frame, "%s, %s" % (name, who),

@@ -16,8 +16,8 @@ from ..checks.house_floors import (
 from ..checks.shops import (
     SHOP_NET, SHOP_NET_PRICE, STORE_MANNEQUIN_UNITS, STORE_NET_AT, STORE_STAND_UNIT, check_shop_renewal_announced,
     check_shop_renewal_card, check_shop_renewed, check_shop_sizes, check_shop_store_again, check_store_goods,
-    shop_offer_shown, shop_purchase_order, shop_size_instance, store_upper_offer_shown, store_upper_order,
-    store_upper_pockets, talk_floor_check)
+    shop_night_scenery, shop_offer_shown, shop_purchase_order, shop_size_instance, store_upper_offer_shown,
+    store_upper_order, store_upper_pockets, talk_floor_check)
 from ..checks.tailor import (
     check_tailor_again, check_tailor_card, check_tailor_displays, check_tailor_story_again, tailor_menu,
     tailor_story_again_line, tailor_story_again_shown, tailor_story_line)
@@ -158,12 +158,13 @@ STAGES = {
         ],
         "quit_line": "[PAUSE] Quit confirmed",
         "shots": {"offer": shop_offer_shown, "offer_upper": store_upper_offer_shown, "goods": None,
-                  "goods_upper": None},
+                  "goods_upper": None, "night": None},
         "people": [("upper", 1910, [0])],
         # The two shirts on their mannequins by the upper floor's south wall,
-        # the umbrella in its stand by the ground floor's.
+        # the umbrella in its stand by the ground floor's; out in the town
+        # at night, the store's windows lit.
         "scenery": [("mannequins", 2630, [("mannequin", unit) for unit in STORE_MANNEQUIN_UNITS]),
-                    ("stand", 3360, [("umbrella_stand", STORE_STAND_UNIT)])],
+                    ("stand", 3360, [("umbrella_stand", STORE_STAND_UNIT)])] + shop_night_scenery("store"),
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "card_check": check_store_goods,
