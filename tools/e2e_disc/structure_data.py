@@ -426,7 +426,12 @@ def shop_objects():
 
 # The broker's tent and the fortune teller's wagon draw their windows in
 # the list drawn before the buildings, as the small shop does: windows that
-# are part of their walls.
+# are part of their walls. The wagon's walls are blue: no colour the town
+# shows about it (its ground, the flowers, the player) lies between them
+# and the window's light.
+WAGON_WALL = (60, 130, 200)
+
+
 def broker_objects():
     boxes = [((-5600, 0, -5600), (5600, 4400, 5600), BROKER_COLOUR)]
     return (family_building(seasons("cKF_bs_r_obj_%s_yamishop"), seasons("cKF_ba_r_obj_%s_yamishop"),
@@ -436,10 +441,10 @@ def broker_objects():
 
 
 def wagon_objects():
-    boxes = [((-5000, 0, -4000), (5000, 4400, 4000), WAGON_COLOUR)]
+    boxes = [((-5000, 0, -4000), (5000, 4400, 4000), WAGON_WALL)]
     return (family_building(seasons("cKF_bs_r_obj_%s_uranai"), seasons("cKF_ba_r_obj_%s_uranai"),
                             seasons("obj_%s_uranai_window_model"), boxes, 8, 17, 2400, 4000,
-                            window=lambda name, half_x, z: wall_window(name, half_x, z, WAGON_COLOUR)) +
+                            window=lambda name, half_x, z: wall_window(name, half_x, z, WAGON_WALL)) +
             disc_shadow("aBGY_shadow_data", 8, (5000, 4000)))
 
 

@@ -222,7 +222,7 @@ def beam_light(p):
 beam_light.what = "the lighthouse beam's light"
 SCENERY_SIGHTS.update({
     "tent_lit": (lit_over(make_e2e_disc.BROKER_COLOUR), TENT_BOX),
-    "wagon_lit": (lit_over(make_e2e_disc.WAGON_COLOUR), WAGON_BOX),
+    "wagon_lit": (lit_over(structure_data.WAGON_WALL), WAGON_BOX),
     "lighthouse": ((structure_data.LIGHTHOUSE_WALL,), LIGHTHOUSE_BOX),
     "lighthouse_beam": (beam_light, BEAM_BOX),
 })
