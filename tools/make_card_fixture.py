@@ -193,8 +193,8 @@ from card_fixture.demo import *  # noqa: E402,F401,F403
 
 # The night lights' town: in the block of ANNA's door (grid 7, block 3,2),
 # the broker's tent north of her door, the fortune teller's wagon east of
-# it and the lighthouse south-east of her door. No lighthouse quest is
-# held, so its light is on every night.
+# it and the lighthouse between the two, east of her door. No lighthouse
+# quest is held, so its light is on every night.
 NIGHT_LIGHTS = {
     (5, 3): 0x5826,    # the broker's tent
     (11, 3): 0x5827,   # the fortune teller's wagon
@@ -210,6 +210,7 @@ def night_town_image():
         struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), item)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
+
 
 def main():
     out = sys.argv[1]

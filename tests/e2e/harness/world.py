@@ -205,9 +205,9 @@ SCENERY_SIGHTS.update({"count_digit%d" % d: ((colour,), COUNT_CLOCK_BOX)
                        for d, colour in enumerate(structure_data.DIGIT_COLOURS)})
 # At night the broker's tent's and the fortune teller's wagon's windows are
 # lit over their walls; the lighthouse's tower, and its beam about the lamp
-# in the draw's light: white in red and green, its blue lowered as the lamp
-# turns from its rest (the lamp's white box and the windows' light keep
-# their blue).
+# in the draw's light: full red and green, its blue lowered as the lamp
+# turns from its rest (the lamp's white box keeps its blue, and the
+# windows' light is blended with their walls).
 TENT_BOX, WAGON_BOX = (5600, 4400, 5600), (5000, 4400, 4000)
 BEAM_REACH = structure_data.LIGHTHOUSE_BEAM[1][0] + 300
 LIGHTHOUSE_BOX = (4000, structure_data.LIGHTHOUSE_LAMP_Y, 4000)
