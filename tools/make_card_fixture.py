@@ -83,6 +83,9 @@ OUT/town_full      buildings_town grown into a whole town to go about: ANNA's
 OUT/countdown_town   home_town with the New Year boards, a snow hut, a
                      festival stall and the island's flag (COUNTDOWN) in
                      the block of her door
+OUT/night_town       home_town with the broker's tent, the fortune teller's
+                     wagon and the lighthouse (NIGHT_LIGHTS) in the block
+                     of ANNA's door, for their lights at night
 OUT/radio_town       home_town whose block east of ANNA's door (RADIO_BLOCK)
                      names the e2e disc's shrine-block combination word
                      (RADIO_COMBI), where the radio exercise is held;
@@ -188,6 +191,27 @@ from card_fixture.damaged import *  # noqa: E402,F401,F403
 from card_fixture.demo import *  # noqa: E402,F401,F403
 
 
+# The night lights' town: in the block of ANNA's door (grid 7, block 3,2),
+# the broker's tent north of her door, the fortune teller's wagon east of
+# it and the lighthouse between the two, east of her door. No lighthouse
+# quest is held, so its light is on every night.
+NIGHT_LIGHTS = {
+    (5, 3): 0x5826,    # the broker's tent
+    (11, 3): 0x5827,   # the fortune teller's wagon
+    (9, 5): 0x5844,    # the lighthouse
+}
+
+
+def night_town_image():
+    """home_town's image with the tent, the wagon and the lighthouse."""
+    img = home_town_image()
+    grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
+    for (ux, uz), item in NIGHT_LIGHTS.items():
+        struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), item)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def main():
     out = sys.argv[1]
     this = town_file(THIS)
@@ -219,6 +243,7 @@ def main():
         "radio_town": town_file(THIS, image=radio_town_image()),
         "sights_town": town_file(THIS, image=sights_town_image()),
         "countdown_town": town_file(THIS, image=countdown_town_image()),
+        "night_town": town_file(THIS, image=night_town_image()),
         "buildings_town": town_file(THIS, image=buildings_town_image()),
         "town_full": town_file(THIS, image=town_full_image()),
         "town_full_shop1": town_file(THIS, image=town_full_image(1)),

@@ -424,17 +424,27 @@ def shop_objects():
     return out
 
 
+# The broker's tent and the fortune teller's wagon draw their windows in
+# the list drawn before the buildings, as the small shop does: windows that
+# are part of their walls. The wagon's walls are blue: no colour the town
+# shows about it (its ground, the flowers, the player) lies between them
+# and the window's light.
+WAGON_WALL = (60, 130, 200)
+
+
 def broker_objects():
     boxes = [((-5600, 0, -5600), (5600, 4400, 5600), BROKER_COLOUR)]
     return (family_building(seasons("cKF_bs_r_obj_%s_yamishop"), seasons("cKF_ba_r_obj_%s_yamishop"),
-                            seasons("obj_%s_yamishop_window_model"), boxes, 6, 17, 2400, 5600) +
+                            seasons("obj_%s_yamishop_window_model"), boxes, 6, 17, 2400, 5600,
+                            window=lambda name, half_x, z: wall_window(name, half_x, z, BROKER_COLOUR)) +
             named_shadow("obj_yamishop_shadow_v", "obj_yamishop_shadowT_model", 8, (5600, 5600)))
 
 
 def wagon_objects():
-    boxes = [((-5000, 0, -4000), (5000, 4400, 4000), WAGON_COLOUR)]
+    boxes = [((-5000, 0, -4000), (5000, 4400, 4000), WAGON_WALL)]
     return (family_building(seasons("cKF_bs_r_obj_%s_uranai"), seasons("cKF_ba_r_obj_%s_uranai"),
-                            seasons("obj_%s_uranai_window_model"), boxes, 8, 17, 2400, 4000) +
+                            seasons("obj_%s_uranai_window_model"), boxes, 8, 17, 2400, 4000,
+                            window=lambda name, half_x, z: wall_window(name, half_x, z, WAGON_WALL)) +
             disc_shadow("aBGY_shadow_data", 8, (5000, 4000)))
 
 
@@ -499,14 +509,18 @@ def site_objects():
 
 
 # The lighthouse's lamp turns once about its tower in its 100 frames, at
-# rest on frame 51; its beam reaches out along x from the lamp.
-LIGHTHOUSE_BEAM_JOINT, LIGHTHOUSE_LAMP_Y = 4, 12000
-LIGHTHOUSE_BEAM = ((0, -400, -400), (14000, 400, 400))
+# rest on frame 51; its beam reaches out along x from the lamp. The tower
+# is low and the beam short, so that the field camera sees the lamp and
+# the whole beam as it turns from a little way off; the tower's colour is
+# far from the beam's light.
+LIGHTHOUSE_BEAM_JOINT, LIGHTHOUSE_LAMP_Y = 4, 4000
+LIGHTHOUSE_BEAM = ((0, -300, -300), (4000, 300, 300))
+LIGHTHOUSE_WALL = (230, 60, 50)
 
 
 def lighthouse_objects():
     boxes = [((-4000, 0, -4000), (4000, 1600, 4000), LIGHTHOUSE_BASE),
-             ((-2000, 1600, -2000), (2000, 12000, 2000), LIGHTHOUSE_TOWER)]
+             ((-1200, 1600, -1200), (1200, LIGHTHOUSE_LAMP_Y, 1200), LIGHTHOUSE_WALL)]
     lamp = boxes_picture("str_toudai_lamp", [((-600, 0, -600), (600, 800, 600), (255, 255, 255))], piece=True)
     out = []
     for w, name in enumerate(seasons("cKF_bs_r_obj_%s_toudai")):

@@ -230,6 +230,59 @@ SCENERY_SIGHTS.update({
 COUNT_CLOCK_BOX = (4000, 4000, 800)
 SCENERY_SIGHTS.update({"count_digit%d" % d: ((colour,), COUNT_CLOCK_BOX)
                        for d, colour in enumerate(structure_data.DIGIT_COLOURS)})
+# At night the broker's tent's and the fortune teller's wagon's windows are
+# lit over their walls; the lighthouse's tower, and its beam about the lamp
+# in the draw's light: full red and green, its blue lowered as the lamp
+# turns from its rest (the lamp's white box keeps its blue, and the
+# windows' light is blended with their walls).
+TENT_BOX, WAGON_BOX = (5600, 4400, 5600), (5000, 4400, 4000)
+BEAM_REACH = structure_data.LIGHTHOUSE_BEAM[1][0] + 300
+LIGHTHOUSE_BOX = (4000, structure_data.LIGHTHOUSE_LAMP_Y, 4000)
+BEAM_BOX = (BEAM_REACH, structure_data.LIGHTHOUSE_LAMP_Y + 300, BEAM_REACH)
+BEAM_LEAST_WHITE, BEAM_BLUE_BELOW = 235, 30
+
+
+def beam_light(p):
+    return p[0] >= BEAM_LEAST_WHITE and p[1] >= BEAM_LEAST_WHITE and p[2] <= min(p[0], p[1]) - BEAM_BLUE_BELOW
+
+
+beam_light.what = "the lighthouse beam's light"
+SCENERY_SIGHTS.update({
+    "tent_lit": (lit_over(make_e2e_disc.BROKER_COLOUR), TENT_BOX),
+    "wagon_lit": (lit_over(structure_data.WAGON_WALL), WAGON_BOX),
+    "lighthouse": ((structure_data.LIGHTHOUSE_WALL,), LIGHTHOUSE_BOX),
+    "lighthouse_beam": (beam_light, BEAM_BOX),
+})
+
+
+def turning_beam():
+    """Two shot checks for a stage's "shots", the first shot's before the
+    second's: each shot shows the beam's light on at least PERSON_LEAST
+    pixels, and the second's stand apart from the first's on at least as
+    many (a lamp that stands still leaves its beam where it was)."""
+    seen = {}
+
+    def beam_pixels(pixels):
+        return text_mask(pixel_rows(pixels), (0, 0, SCREEN_W, SCREEN_H), beam_light)
+
+    def first(pixels):
+        seen["first"] = beam_pixels(pixels)
+        if len(seen["first"]) < PERSON_LEAST:
+            return "showing %d pixels of the beam, not %d" % (len(seen["first"]), PERSON_LEAST)
+        return None
+
+    def second(pixels):
+        mask = beam_pixels(pixels)
+        if len(mask) < PERSON_LEAST:
+            return "showing %d pixels of the beam, not %d" % (len(mask), PERSON_LEAST)
+        if "first" not in seen:
+            return "checked before the first shot of the beam"
+        moved = len(mask ^ seen.pop("first"))
+        if moved < PERSON_LEAST:
+            return "showing the beam moved on %d pixels, not %d" % (moved, PERSON_LEAST)
+        return None
+
+    return first, second
 
 
 def sight_place(kind, where, frame, lines):

@@ -28,7 +28,7 @@ from ..pictures import clock_shown, ground_under_sky, held_item_shown, palette_g
 from ..text import (
     MAP_WINDOW_BOX, all_of, command_tag, map_block_tile_shown, map_blocks_shown, map_numbers_shown, own_house_label,
     pocket_icons, sign_panel, spaced_text_at, talk_window, text_at, white_text)
-from ..world import SUMMONING_TEXT
+from ..world import SUMMONING_TEXT, turning_beam
 
 def bridge_boards(what):
     """The bridge's line of its boards' angles (check_bridge_sway reads them)."""
@@ -978,5 +978,30 @@ STAGES = {
             ending(": saved shots/morning.ppm"),
         ],
         "sunshine": [("noon", 1700, None, 12), ("afternoon", 1760, 0, 16), ("morning", 1820, 1, 10)],
+    },
+    "night_lights": {
+        "disc": "sights",
+        "card": ["night_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] structure: made 0x5826 (profile 54)"),
+            exact("[PC] structure: made 0x5827 (profile 93)"),
+            exact("[PC] structure: made 0x5844 (profile 175)"),
+            ("the clock put to 21:00", lambda line: line.startswith("[INPUT] frame 1010: clock 2026-11-01 ")),
+            exact("[INPUT] frame 1011: warp to 2340,1540: 1"),
+            exact("[PC] play_init: scene 7"),
+            ending(": saved shots/beam_a.ppm"),
+            ending(": saved shots/beam_b.ppm"),
+            exact("[INPUT] frame 1130: warp to 2140,1520: 1"),
+            exact("[PC] play_init: scene 7"),
+            ending(": saved shots/tent.ppm"),
+        ],
+        # The beam shows in both shots, turned between them.
+        "shots": dict(zip(("beam_a", "beam_b"), turning_beam()), tent=None),
+        # South of the wagon its window is lit, the lighthouse west of her
+        # with its beam; on the tent's exit point the tent's window is lit.
+        "scenery": [("beam_a", 1100, [("wagon_lit", 0x5827), ("lighthouse", 0x5844), ("lighthouse_beam", 0x5844)]),
+                    ("beam_b", 1120, [("lighthouse_beam", 0x5844)]),
+                    ("tent", 1220, [("tent_lit", 0x5826)])],
     },
 }
