@@ -489,7 +489,7 @@ STAGES = {
         "check": check_buildings,
     },
     "countdown": {
-        "disc": "sights",
+        "disc": "countdown",
         "card": ["countdown_town"],
         "order": [
             exact("[PC] play_init: scene 7"),
@@ -506,7 +506,7 @@ STAGES = {
             exact("[PC] countdown: celebration"),
             exact("[PC] countdown: flips to 00:01"),
         ],
-        "shots": {"day": None, "wave": None, "flip": None, "night": None},
+        "shots": {"day": None, "wave": None, "flip": None, "night": None, "wall": None, "mural": None},
         # Five seconds to go: the clock board's tens digit 0 and units 5;
         # the snow hut by day, and its window lit after midnight; the stall
         # and the island flag's cloth by day.
