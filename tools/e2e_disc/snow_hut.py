@@ -4,9 +4,12 @@ The room is one block of the combination word the scene names, its ground
 the rooms' own (no model: the room's lists draw its floor and walls), its
 layout the way back out (the return door along the row south of where she
 comes in). The room's controllers make the room's actor, which draws the
-room, its candles and its fire; its actor list stands the cloth mural on
-the back wall, east of the candles. The mural's panels show the first
-sixteen cloths of the disc's cloth archive, each a colour of its own."""
+room, its candles and its fire; its actor list stands the cloth mural in
+the room's south-east, free of the walls: the camera, 180 above her and
+260 south, sees all four rows of panels only from 150 to 240 away (the
+test disc's panels hang below the height the mural keeps). The mural's
+panels show the first sixteen cloths of the disc's cloth archive, each a
+colour of its own."""
 import struct
 
 import make_field_data
@@ -24,7 +27,7 @@ SNOW_ROOM_ENTRY = (160, 0, 300)
 SNOW_ROOM_EXIT_ROW = 9
 KAMAKURA_INDOOR_PROFILE, MURAL_PROFILE = 131, 193
 # The mural's place: its top left panel's centre line (the actor keeps its
-# height at 140 itself), a little before the back wall.
+# height at 140 itself), 60 north of her way in and the way out.
 MURAL_PLACE = (204, 0, 250)
 
 # The cloth archive: cloth n's 32 x 32 picture of four-bit indexes and its

@@ -757,7 +757,9 @@ def snow_hut_objects():
 # 11), its floor, the two candles' flames on the back wall (their textures
 # in segments 9 and 10, their colour lists in 8 and 12), the brazier's fire
 # in the tile the draw scrolls (segment 13), and the candles' halos, a
-# square in the colour the draw sets, turned to the camera by the draw.
+# square in the colour the draw sets, turned to the camera by the draw:
+# wide enough that it reaches down the wall into the camera's view, which
+# ends below the candles' height.
 SNOW_ROOM_SIDE, SNOW_ROOM_WALL_Z, SNOW_ROOM_HEIGHT = 320, 20, 240
 SNOW_ROOM_FLOOR = (230, 235, 250)
 SNOW_ROOM_WALL = ((200, 210, 240), (160, 170, 220))   # rom_kamakura_a1's stripes; a2 has them the other way
@@ -868,7 +870,10 @@ def small_prop_objects():
     out += boxes_picture("obj_windmill_model", [((-3000, 0, -3000), (3000, 12000, 3000), WINDMILL_COLOUR)]).pieces()
     # The mural: each panel a quad of the cloth in segment 9, its palette
     # in segment 8, a little narrower than the draw's 24-unit step, so that
-    # the wall shows between the panels.
+    # what stands behind shows between the panels. It hangs 46 to 66 below
+    # the point the draw puts it at, so that the mural's four rows (their
+    # top at the height 140 the mural keeps) stand on the floor, where the
+    # camera sees them whole.
     mural = Picture("obj_mural_model")
     mural.texture(9, CI4, (32, 32), palette_segment=8)
     half, (low, high) = MURAL_PANEL_HALF, MURAL_PANEL_RISE
