@@ -24,6 +24,7 @@ its command line and the one name its callers import).
                  skeletons, the maker's logo, the lit rooms
     arrival, town, shops, events, museum, buildings, outings, korean
                  the scenes and lines of the stages that play there
+    snow_hut     the snow hut's room and its mural, the cloth archive
     title        the base disc's objects
     demo         the demo's disc: the town's with the tailor's and the
                  museum's rooms, and the lines of the demo's walks

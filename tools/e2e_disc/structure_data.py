@@ -763,29 +763,61 @@ def snow_hut_objects():
     out = boxes_picture("obj_kamakura_model", [((-4000, 0, -4000), (4000, 3600, 4000), SNOW_HUT_COLOUR)]).pieces()
     out += lit_picture("obj_kamakura_window_model", [front_quad(-1400, 1400, 800, 2800, 4030)]).pieces()
     out += disc_shadow("aKKR_shadow_data", 8, (4000, 4000))
-    # Inside: the walls in the texture the draw swaps (segment 11), the
-    # floor, the fire's ring, and the fire in its scrolled tile (segment
-    # 9, the scroll in segment 13).
+    return out + snow_hut_room_objects()
+
+
+# The snow hut's room, in world units (the room's lists are drawn at 1/16):
+# its back wall and side walls in the wall texture the draw swaps (segment
+# 11), its floor, the two candles' flames on the back wall (their textures
+# in segments 9 and 10, their colour lists in 8 and 12), the brazier's fire
+# in the tile the draw scrolls (segment 13), and the candles' halos, a
+# square in the colour the draw sets, turned to the camera by the draw:
+# wide enough that it reaches down the wall into the camera's view, which
+# ends below the candles' height.
+SNOW_ROOM_SIDE, SNOW_ROOM_WALL_Z, SNOW_ROOM_HEIGHT = 320, 20, 240
+SNOW_ROOM_FLOOR = (230, 235, 250)
+SNOW_ROOM_WALL = ((200, 210, 240), (160, 170, 220))   # rom_kamakura_a1's stripes; a2 has them the other way
+SNOW_ROOM_FIRE = {1: (255, 200, 0), 2: (255, 120, 0), 3: (255, 60, 0)}
+SNOW_ROOM_FIRE_LIGHT = (255, 240, 160)
+SNOW_ROOM_CANDLES = ((142, 106, 38), (178, 106, 38))
+SNOW_ROOM_BRAZIER = (160, 40, 160)
+SNOW_ROOM_FLAME = (8, 16)     # half width and height of a candle's flame
+SNOW_ROOM_HALO = 4000          # half side of the halo square, model units at the draw's 0.01
+
+
+def snow_hut_room_objects():
+    side, wall_z, top = SNOW_ROOM_SIDE * 16, SNOW_ROOM_WALL_Z * 16, SNOW_ROOM_HEIGHT * 16
     room = Picture("rom_kamakura_model")
     room.texture(11, RGBA16, (32, 32), wrap=TILE_REPEAT)
-    for z in (-8000, 8000):
-        room.quad(front_quad(-8000, 8000, 0, 6000, z), st=[(0, 64), (64, 64), (64, 0), (0, 0)])
+    room.quad(front_quad(0, side, 0, top, wall_z), st=[(0, 64), (64, 64), (64, 0), (0, 0)])
+    for x in (0, side):
+        room.quad([(x, 0, wall_z), (x, 0, side), (x, top, side), (x, top, wall_z)],
+                  st=[(0, 64), (64, 64), (64, 0), (0, 0)])
     room.command(*TEXTURE_OFF)
-    room.boxes([((-8000, -100, -8000), (8000, 0, 8000), (230, 235, 250))])
-    out += room.pieces()
-    fire = translucent_picture("rom_kamakura_modelT", [((-8000, 5800, -8000), (8000, 6000, 8000),
-                                                         (250, 250, 255))])
+    room.boxes([((0, -16, wall_z), (side, 0, side), SNOW_ROOM_FLOOR)])
+    out = room.pieces()
+    fire = Picture("rom_kamakura_modelT")
+    hw, hh = SNOW_ROOM_FLAME
+    for (x, y, z), texture, colours in zip(SNOW_ROOM_CANDLES, (9, 10), (8, 12)):
+        fire.texture(texture, RGBA16, (32, 32), wrap=TILE_REPEAT)
+        fire.call_segment(colours)
+        fire.quad(front_quad(16 * (x - hw), 16 * (x + hw), 16 * (y - hh), 16 * (y + hh), 16 * z + 16),
+                  st=[(0, 32), (32, 32), (32, 0), (0, 0)])
+    bx, by, bz = SNOW_ROOM_BRAZIER
     fire.texture(9, RGBA16, (32, 32), wrap=TILE_REPEAT)
     fire.call_segment(13)
-    fire.quad(front_quad(-1000, 1000, 300, 2300, 0), st=[(0, 32), (32, 32), (32, 0), (0, 0)])
+    fire.quad(front_quad(16 * (bx - 20), 16 * (bx + 20), 16 * by, 16 * (by + 40), 16 * bz),
+              st=[(0, 32), (32, 32), (32, 0), (0, 0)])
     fire.command(*TEXTURE_OFF)
     out += fire.pieces()
-    out += translucent_picture("rom_kamakura_ring_modelT", [((-1200, 0, -1200), (1200, 300, 1200),
-                                                              (90, 80, 70))]).pieces()
-    out += texture_object("rom_kamakura_a1", striped_texture([(200, 210, 240), (160, 170, 220)]))
-    out += texture_object("rom_kamakura_a2_rgb_ci4", striped_texture([(160, 170, 220), (200, 210, 240)]))
-    for n, colour in ((1, (255, 200, 0)), (2, (255, 120, 0)), (3, (255, 60, 0))):
-        out += texture_object("rom_kamakura_fire%d_rgb_i4" % n, striped_texture([colour, (255, 240, 160)]))
+    halo = Picture("rom_kamakura_ring_modelT")
+    halo.blended()
+    halo.quad(front_quad(-SNOW_ROOM_HALO, SNOW_ROOM_HALO, -SNOW_ROOM_HALO, SNOW_ROOM_HALO, 0))
+    out += halo.pieces()
+    out += texture_object("rom_kamakura_a1", striped_texture(list(SNOW_ROOM_WALL)))
+    out += texture_object("rom_kamakura_a2_rgb_ci4", striped_texture(list(reversed(SNOW_ROOM_WALL))))
+    for n, colour in SNOW_ROOM_FIRE.items():
+        out += texture_object("rom_kamakura_fire%d_rgb_i4" % n, striped_texture([colour, SNOW_ROOM_FIRE_LIGHT]))
     return out
 
 
@@ -836,6 +868,9 @@ def monument_objects():
     return out
 
 
+MURAL_PANEL_HALF, MURAL_PANEL_RISE = 1000, (-6600, -4600)   # model units: 20 of the 24 world units a panel
+
+
 def small_prop_objects():
     """The moving test platform, the orange crates and their notices, the
     fortune stand, the windmill and the mural."""
@@ -847,11 +882,16 @@ def small_prop_objects():
     out += shadowed_prop("obj_e_mikuji_model", "aMKJ_shadow_data",
                          [((-2000, 0, -2000), (2000, 3000, 2000), FORTUNE_COLOUR)], (2000, 2000))
     out += boxes_picture("obj_windmill_model", [((-3000, 0, -3000), (3000, 12000, 3000), WINDMILL_COLOUR)]).pieces()
-    # The mural: each panel a quad of the design in segment 9, its palette
-    # in segment 8.
+    # The mural: each panel a quad of the cloth in segment 9, its palette
+    # in segment 8, a little narrower than the draw's 24-unit step, so that
+    # what stands behind shows between the panels. It hangs 46 to 66 below
+    # the point the draw puts it at, so that the mural's four rows (their
+    # top at the height 140 the mural keeps) stand on the floor, where the
+    # camera sees them whole.
     mural = Picture("obj_mural_model")
     mural.texture(9, CI4, (32, 32), palette_segment=8)
-    mural.quad(front_quad(-2000, 2000, 0, 4000, 0), st=[(0, 32), (32, 32), (32, 0), (0, 0)])
+    half, (low, high) = MURAL_PANEL_HALF, MURAL_PANEL_RISE
+    mural.quad(front_quad(-half, half, low, high, 0), st=[(0, 32), (32, 32), (32, 0), (0, 0)])
     mural.command(*TEXTURE_OFF)
     out += mural.pieces()
     return out

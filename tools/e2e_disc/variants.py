@@ -42,6 +42,7 @@ from .demo import demo_choices, demo_files, demo_layout_file, demo_messages, dem
 from .title import objects
 from .screens import with_town_screens
 from .player_data import with_held_items
+from .snow_hut import snow_room_files, snow_room_layout_file, snow_room_objects
 from .room_kinds import (fire_room_layout_file, fire_room_objects, touch_pieces_room_layout_file,
     touch_pieces_room_objects)
 
@@ -123,6 +124,9 @@ VARIANTS = {
     "fires": disc(fire_room_objects, dict, layout=fire_room_layout_file),
     "touch_pieces": disc(touch_pieces_room_objects, dict, layout=touch_pieces_room_layout_file),
     "sights": disc(sights_objects, continue_messages, NPC_MODELS, *IN_TOWN),
+    # The sights disc with the snow hut's room behind its door (snow_hut.py).
+    "countdown": disc(snow_room_objects, continue_messages, NPC_MODELS, *IN_TOWN, layout=snow_room_layout_file,
+                      files=snow_room_files),
     "sign": disc(sign_objects, sign_messages, NPC_MODELS, *IN_TOWN),
     "tune_link": disc(tune_link_objects, tune_link_messages, NPC_MODELS, *IN_TOWN, choices=tune_link_choices),
     "harvest": disc(harvest_objects, continue_messages, NPC_MODELS, *IN_TOWN),

@@ -21,6 +21,7 @@ from ..checks.letters import keyboard_set_labels, mailbox_window, needlework_win
 from ..checks.menus import wobblet_board, wobblet_window
 from ..checks.play import check_chief_keepsake_card, check_radio_card, check_radio_exercise
 from ..checks.shops import check_new_town_shop
+from ..checks.snow_hut import check_snow_hut_visit, snow_room_mural, snow_room_wall
 from ..checks.trips import check_trip, check_trip_again, check_trip_cards, run_trip_kill
 from ..checks.pockets import figure_shown
 from ..lines import ending, exact
@@ -489,7 +490,7 @@ STAGES = {
         "check": check_buildings,
     },
     "countdown": {
-        "disc": "sights",
+        "disc": "countdown",
         "card": ["countdown_town"],
         "order": [
             exact("[PC] play_init: scene 7"),
@@ -505,8 +506,20 @@ STAGES = {
             # Two seconds before midnight, not at it.
             exact("[PC] countdown: celebration"),
             exact("[PC] countdown: flips to 00:01"),
+            # Into the snow hut's room by its door, and out again.
+            exact("[PC] play_init: scene 31"),
+            exact("[INPUT] frame 2181: a new play scene"),
+            ending(": saved shots/wall.ppm"),
+            ending(": saved shots/mural.ppm"),
+            exact("[PC] play_init: scene 7"),
+            exact("[INPUT] frame 2542: a new play scene"),
         ],
-        "shots": {"day": None, "wave": None, "flip": None, "night": None},
+        # In the snow hut's room: by the back wall its floor, its walls,
+        # the brazier's fire and the candles' halos; north of the mural its
+        # sixteen panels, each in its cloth's colour.
+        "shots": {"day": None, "wave": None, "flip": None, "night": None, "wall": snow_room_wall,
+                  "mural": snow_room_mural},
+        "check": check_snow_hut_visit,
         # Five seconds to go: the clock board's tens digit 0 and units 5;
         # the snow hut by day, and its window lit after midnight; the stall
         # and the island flag's cloth by day.
