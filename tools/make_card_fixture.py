@@ -86,6 +86,10 @@ OUT/countdown_town   home_town with the New Year boards, a snow hut, a
 OUT/night_town       home_town with the broker's tent, the fortune teller's
                      wagon and the lighthouse (NIGHT_LIGHTS) in the block
                      of ANNA's door, for their lights at night
+OUT/lighthouse_town  night_town whose lighthouse quest ANNA started the day
+                     before the clock starts (LIGHTHOUSE_QUEST): tonight,
+                     its first night, its light is not yet on and she may
+                     walk into the lighthouse from 18:00 to 21:59
 OUT/radio_town       home_town whose block east of ANNA's door (RADIO_BLOCK)
                      names the e2e disc's shrine-block combination word
                      (RADIO_COMBI), where the radio exercise is held;
@@ -212,6 +216,22 @@ def night_town_image():
     return img
 
 
+# The lighthouse quest's record in the town image: its start day (year,
+# month, day), the nights lit (bit per night), who started it (bit per
+# player) and who was told the result. Started by ANNA on 31 October, the
+# day before the deterministic clock's 1 November, no night lit yet.
+LIGHTHOUSE_QUEST = 148588
+LIGHTHOUSE_QUEST_START = (2026, 10, 31)
+
+
+def lighthouse_town_image():
+    """night_town's image with the lighthouse quest under way."""
+    img = night_town_image()
+    struct.pack_into("<HBBBBBx", img, LIGHTHOUSE_QUEST, *LIGHTHOUSE_QUEST_START, 0, 1, 0)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 def main():
     out = sys.argv[1]
     this = town_file(THIS)
@@ -244,6 +264,7 @@ def main():
         "sights_town": town_file(THIS, image=sights_town_image()),
         "countdown_town": town_file(THIS, image=countdown_town_image()),
         "night_town": town_file(THIS, image=night_town_image()),
+        "lighthouse_town": town_file(THIS, image=lighthouse_town_image()),
         "buildings_town": town_file(THIS, image=buildings_town_image()),
         "town_full": town_file(THIS, image=town_full_image()),
         "town_full_shop1": town_file(THIS, image=town_full_image(1)),

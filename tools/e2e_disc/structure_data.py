@@ -908,21 +908,38 @@ def tourney_objects():
     return out
 
 
+# The lamp pole's body (a box this half wide and high, in the tower's
+# colour) and its lamp on top; the switch's box; the pole's shadow, a black
+# quad at LIGHTHOUSE_POLE_SHADOW_ALPHA over the floor from just north of the
+# pole to south of it (x0, x1, z0, z1). In model units.
+LIGHTHOUSE_POLE_HALF, LIGHTHOUSE_POLE_HEIGHT = 200, 6000
+LIGHTHOUSE_POLE_LAMP_HALF, LIGHTHOUSE_POLE_LAMP_HEIGHT = 500, 800
+LIGHTHOUSE_POLE_LAMP = (255, 255, 200)
+LIGHTHOUSE_SWITCH_HALF, LIGHTHOUSE_SWITCH_HEIGHT = 400, 1200
+LIGHTHOUSE_SWITCH_COLOUR = (200, 40, 40)
+LIGHTHOUSE_POLE_SHADOW = (-800, 800, -800, 3000)
+LIGHTHOUSE_POLE_SHADOW_ALPHA = 120
+
+
 def lighthouse_switch_objects():
     """The lighthouse switch and its lamp pole; the pole's shadow hangs on
     its joint 13."""
-    pole = body("str_toudai_pole_body", [((-200, 0, -200), (200, 6000, 200), LIGHTHOUSE_TOWER)])
-    lamp = boxes_picture("str_toudai_pole_lamp", [((-500, 0, -500), (500, 800, 500), (255, 255, 200))], piece=True)
+    ph, lh, sh = LIGHTHOUSE_POLE_HALF, LIGHTHOUSE_POLE_LAMP_HALF, LIGHTHOUSE_SWITCH_HALF
+    pole = body("str_toudai_pole_body", [((-ph, 0, -ph), (ph, LIGHTHOUSE_POLE_HEIGHT, ph), LIGHTHOUSE_TOWER)])
+    lamp = boxes_picture("str_toudai_pole_lamp", [((-lh, 0, -lh), (lh, LIGHTHOUSE_POLE_LAMP_HEIGHT, lh),
+                                                   LIGHTHOUSE_POLE_LAMP)], piece=True)
     hidden = boxes_picture("str_toudai_pole_joint13", [((-300, 0, -300), (300, 300, 300), (0, 0, 0))], piece=True)
-    out = structure_skeleton("cKF_bs_r_obj_toudai_pole", 14, pole, {3: ((0, 6000, 0), lamp),
+    out = structure_skeleton("cKF_bs_r_obj_toudai_pole", 14, pole, {3: ((0, LIGHTHOUSE_POLE_HEIGHT, 0), lamp),
                                                                     13: ((0, 0, 0), hidden)})
     out += structure_animation("cKF_ba_r_obj_toudai_pole", 40, 14, {3: (1, [(1, 0), (40, 3600)])})
     shadow = Picture("obj_toudai_pole_kage_model")
     shadow.blended()
-    shadow.command(*disc_models.set_prim((0, 0, 0), 120))
-    shadow.quad([(-800, 4, -800), (800, 4, -800), (800, 4, 3000), (-800, 4, 3000)])
+    shadow.command(*disc_models.set_prim((0, 0, 0), LIGHTHOUSE_POLE_SHADOW_ALPHA))
+    x0, x1, z0, z1 = LIGHTHOUSE_POLE_SHADOW
+    shadow.quad([(x0, 4, z0), (x1, 4, z0), (x1, 4, z1), (x0, 4, z1)])
     out += shadow.pieces()
-    switch = body("str_toudai_switch_body", [((-400, 0, -400), (400, 1200, 400), (200, 40, 40))])
+    switch = body("str_toudai_switch_body", [((-sh, 0, -sh), (sh, LIGHTHOUSE_SWITCH_HEIGHT, sh),
+                                              LIGHTHOUSE_SWITCH_COLOUR)])
     out += structure_skeleton("cKF_bs_r_obj_toudai_switch", 2, switch)
     out += structure_animation("cKF_ba_r_obj_toudai_switch", 10, 2, {1: (0, [(1, 0), (10, 300)])})
     out += structure_animation("cKF_ba_r_obj_toudai_switch_off", 10, 2, {1: (0, [(1, 300), (10, 0)])})

@@ -43,6 +43,7 @@ from .title import objects
 from .screens import with_town_screens
 from .player_data import with_held_items
 from .snow_hut import snow_room_files, snow_room_layout_file, snow_room_objects
+from .lighthouse_room import lighthouse_room_objects
 from .room_kinds import (fire_room_layout_file, fire_room_objects, touch_pieces_room_layout_file,
     touch_pieces_room_objects)
 
@@ -127,6 +128,9 @@ VARIANTS = {
     # The sights disc with the snow hut's room behind its door (snow_hut.py).
     "countdown": disc(snow_room_objects, continue_messages, NPC_MODELS, *IN_TOWN, layout=snow_room_layout_file,
                       files=snow_room_files),
+    # The sights disc with the lighthouse's room behind its door, its switch
+    # and lamp pole there (lighthouse_room.py).
+    "lighthouse_room": disc(lighthouse_room_objects, continue_messages, NPC_MODELS, *IN_TOWN),
     "sign": disc(sign_objects, sign_messages, NPC_MODELS, *IN_TOWN),
     "tune_link": disc(tune_link_objects, tune_link_messages, NPC_MODELS, *IN_TOWN, choices=tune_link_choices),
     "harvest": disc(harvest_objects, continue_messages, NPC_MODELS, *IN_TOWN),

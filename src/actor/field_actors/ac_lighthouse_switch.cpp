@@ -173,23 +173,26 @@ void draw_part(Game_play* play, cKF_SkeletonInfo_R* info, const xyz_t& pos, bool
     colour[1] = Gfx{0xDF000000ull, 0};
     _texture_z_light_fog_prim_npc(graph);
     if (pole) _texture_z_light_fog_prim_shadow(graph);
+    // The skeleton's joints are placed from the matrix on the stack: it
+    // stays there until the skeleton is drawn, else both stand at the
+    // room's origin.
     Matrix_push();
     Matrix_translate(pos.x, pos.y, pos.z, 0);
     Matrix_scale(0.01f, 0.01f, 0.01f, 1);
     TarnMtx* m = _Matrix_to_Mtx_new(graph);
-    Matrix_pull();
-    if (m == nullptr) return;
-    gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
-    gfx_buf_append(opa, 0xDB060020u, gfx_addr(colour));
-    if (pole) Setpos_HiliteReflect_init(&pos, play);
-    auto* matrices = static_cast<TarnMtx*>(
+    auto* matrices = m == nullptr ? nullptr : static_cast<TarnMtx*>(
         THA_GA_alloc16(opa, sizeof(TarnMtx) * (skeleton->num_dl_joints > 0 ? skeleton->num_dl_joints : 1)));
-    if (matrices == nullptr) return;
-    if (pole) {
-        cKF_Si3_draw_R_SV(&play->game, info, matrices, pole_before, pole_after, nullptr);
-    } else {
-        cKF_Si3_draw_R_SV(&play->game, info, matrices, nullptr, nullptr, nullptr);
+    if (matrices != nullptr) {
+        gfx_buf_append(opa, 0xDA380003u, gfx_addr(m));
+        gfx_buf_append(opa, 0xDB060020u, gfx_addr(colour));
+        if (pole) Setpos_HiliteReflect_init(&pos, play);
+        if (pole) {
+            cKF_Si3_draw_R_SV(&play->game, info, matrices, pole_before, pole_after, nullptr);
+        } else {
+            cKF_Si3_draw_R_SV(&play->game, info, matrices, nullptr, nullptr, nullptr);
+        }
     }
+    Matrix_pull();
 }
 
 void ls_ct(Actor* a, Game_play*) {

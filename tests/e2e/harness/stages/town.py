@@ -22,6 +22,7 @@ from ..checks.menus import wobblet_board, wobblet_window
 from ..checks.play import check_chief_keepsake_card, check_radio_card, check_radio_exercise
 from ..checks.shops import check_new_town_shop
 from ..checks.snow_hut import check_snow_hut_visit, snow_room_mural, snow_room_wall
+from ..checks.lighthouse import check_lighthouse_room
 from ..checks.trips import check_trip, check_trip_again, check_trip_cards, run_trip_kill
 from ..checks.pockets import figure_shown
 from ..lines import ending, exact
@@ -1016,5 +1017,25 @@ STAGES = {
         "scenery": [("beam_a", 1100, [("wagon_lit", 0x5827), ("lighthouse", 0x5844), ("lighthouse_beam", 0x5844)]),
                     ("beam_b", 1120, [("lighthouse_beam", 0x5844)]),
                     ("tent", 1220, [("tent_lit", 0x5826)])],
+    },
+    "lighthouse_room": {
+        "disc": "lighthouse_room",
+        "card": ["lighthouse_town"],
+        "order": [
+            exact("[PC] play_init: scene 7"),
+            exact("[PC] structure: made 0x5844 (profile 175)"),
+            ("the clock put to 20:00", lambda line: line.startswith("[INPUT] frame 1010: clock 2026-11-01 ")),
+            exact("[INPUT] frame 1011: warp to 2280,1425: 1"),
+            exact("[PC] play_init: scene 7"),
+            # Before its door she walks in, the quest's light not yet on.
+            exact("[PC] play_init: scene 50"),
+            exact("[INPUT] frame 1014: a new play scene"),
+            ending(": saved shots/room.ppm"),
+        ],
+        "shots": {"room": None},
+        # Between the pole and the switch: the switch north-east of her,
+        # the pole south-west with its lamp on top and its shadow south of
+        # it on the floor.
+        "card_check": check_lighthouse_room,
     },
 }
