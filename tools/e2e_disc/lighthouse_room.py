@@ -23,8 +23,8 @@ LIGHTHOUSE_SWITCH_PROFILE = 210
 # The switch north-east of the point she presses it from (x 180, z 100),
 # where she faces it; the pole south-west of her way in, so that the camera
 # sees it whole, its lamp on top and its shadow on the floor south of it.
-LIGHTHOUSE_SWITCH_PLACE = (200.0, 0.0, 80.0)
-LIGHTHOUSE_POLE_PLACE = (90.0, 0.0, 130.0)
+LIGHTHOUSE_SWITCH_PLACE = (220.0, 0.0, 90.0)
+LIGHTHOUSE_POLE_PLACE = (110.0, 0.0, 130.0)
 
 
 def place_object(name, place):

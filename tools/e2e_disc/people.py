@@ -45,6 +45,7 @@ PLAYER_ANIME_FRAMES = {
     23: 17,  # kamae_move_m1: walking with it raised
     32: 2,  # kamae_slip_m1
     30: 10,  # net_swing1: the net's stroke
+    143: 30,  # light_on1: throwing the lighthouse's lamp switch, the lever from frame 1
 }
 PLAYER_ANIME_NUM = 161
 ANIME_RECORD_SIZE = 40  # four table pointers, then the unused half and the frame count

@@ -1,14 +1,16 @@
 """The lighthouse's room on the lighthouse disc (stage "lighthouse_room"):
 the lamp's switch and its turning pole where the game data stands them,
 each in its own colour, the lamp on the pole's top, the pole's shadow on
-the floor south of it and no list of the joint that carries the shadow."""
+the floor south of it and no list of the joint that carries the shadow;
+once she throws the switch, its lever tilted by its on animation and the
+pole's lamp turning."""
 import os
 
 from e2e_disc import lighthouse_room, structure_data
 
 from ..base import Failure, Pixels, read_ppm
-from ..pixels import SCREEN_H, SCREEN_W, pixel_rows, text_mask
-from ..world import camera_at, ground_rect, person_place, rect_pixels, sight_shown
+from ..pixels import PERSON_COLOUR_SLACK, SCREEN_H, SCREEN_W, pixel_rows, text_mask
+from ..world import camera_at, ground_rect, person_place, rect_pixels, sight_shown, to_screen
 
 # The shot by the switch and the pole, and the frame of its listing.
 ROOM_SHOT = ("room", 1130)
@@ -22,6 +24,16 @@ FLOOR_EAST = (6.0, 16.0)
 # the pole's foot) is left out, so at most this many black pixels show there.
 JOINT13_BOX = (300, 300, 300)
 JOINT13_MOST = 20
+# By the switch before and after she throws it: before, the top of the
+# switch's box shows within LEVER_SLACK pixels of where the box upright
+# puts it; after, its on animation has tilted it, the top at least
+# LEVER_DROP pixels lower.
+LEVER_SHOTS = (("lever_off", 1240), ("lever_on", 1320))
+LEVER_SLACK, LEVER_DROP, SWITCH_LEAST = 2, 5, 200
+# Two shots of the turning pole: at least LAMP_TURN_LEAST pixels of its
+# lamp have moved between them (she stands still).
+TURN_SHOTS = (("turn_a", 1420), ("turn_b", 1450))
+LAMP_TURN_LEAST = 100
 
 
 def to_world(v):
@@ -83,18 +95,82 @@ def room_problem(pixels, camera):
     return shadow_problem(pixels, camera, pole) or joint13_problem(pixels, camera, pole)
 
 
+def colour_mask(pixels, camera, place, box, colour):
+    """The set of pixels of the colour about the box standing at place."""
+    area = person_place(place, camera, box)
+    if area is None:
+        return set()
+    return text_mask(pixel_rows(pixels), area,
+                     lambda p: all(abs(a - b) <= PERSON_COLOUR_SLACK for a, b in zip(p, colour)))
+
+
+def lever_problem(pixels, camera, thrown):
+    """None when the switch's top shows where the switch upright (thrown
+    False) or tilted (thrown True) puts it, else what is wrong."""
+    sd = structure_data
+    x, y, z = lighthouse_room.LIGHTHOUSE_SWITCH_PLACE
+    half, height = to_world(sd.LIGHTHOUSE_SWITCH_HALF), to_world(sd.LIGHTHOUSE_SWITCH_HEIGHT)
+    corners = [to_screen((x + dx, y + height, z + dz), camera) for dx in (-half, half) for dz in (-half, half)]
+    if None in corners:
+        return "the switch off the picture"
+    upright = min(c[1] for c in corners)
+    seen = colour_mask(pixels, camera, (x, y, z), (sd.LIGHTHOUSE_SWITCH_HALF, sd.LIGHTHOUSE_SWITCH_HEIGHT,
+                                                   sd.LIGHTHOUSE_SWITCH_HALF), sd.LIGHTHOUSE_SWITCH_COLOUR)
+    if len(seen) < SWITCH_LEAST:
+        return "%d pixels of the switch, not %d" % (len(seen), SWITCH_LEAST)
+    top = min(p[1] for p in seen)
+    if thrown and top < upright + LEVER_DROP:
+        return "the switch's top at row %d, not tilted below the upright top at %d" % (top, round(upright))
+    if not thrown and abs(top - upright) > LEVER_SLACK:
+        return "the switch's top at row %d, not upright at %d" % (top, round(upright))
+    return None
+
+
+def lamp_turn_problem(first, second, camera):
+    """None when the pole's lamp shows turned between the two pictures."""
+    sd = structure_data
+    x, _, z = lighthouse_room.LIGHTHOUSE_POLE_PLACE
+    place = (x, to_world(sd.LIGHTHOUSE_POLE_HEIGHT), z)
+    box = (sd.LIGHTHOUSE_POLE_LAMP_HALF, sd.LIGHTHOUSE_POLE_LAMP_HEIGHT, sd.LIGHTHOUSE_POLE_LAMP_HALF)
+    a, b = (colour_mask(p, camera, place, box, sd.LIGHTHOUSE_POLE_LAMP) for p in (first, second))
+    if min(len(a), len(b)) < LAMP_TURN_LEAST:
+        return "%d and %d pixels of the pole's lamp" % (len(a), len(b))
+    moved = len(a ^ b)
+    if moved < LAMP_TURN_LEAST:
+        return "the pole's lamp moved on %d pixels, not %d" % (moved, LAMP_TURN_LEAST)
+    return None
+
+
 def check_lighthouse_room(folder, name):
     """The room shot shows the switch, the pole, its lamp and its shadow
-    (room_problem); the same check fails on a blank picture."""
+    (room_problem); the same check fails on a blank picture. By the switch
+    its lever stands upright, then tilted once she has thrown it; then the
+    pole's lamp turns."""
     with open(os.path.join(folder, "out.txt"), errors="replace") as f:
         lines = f.readlines()
+
+    def shot_at(shot, frame):
+        camera = camera_at(lines, frame)
+        if camera is None:
+            raise Failure("%s: no camera listed at frame %d" % (name, frame))
+        return read_ppm(os.path.join(folder, "shots", shot + ".ppm"))[2], camera
+
     shot, frame = ROOM_SHOT
-    camera = camera_at(lines, frame)
-    if camera is None:
-        raise Failure("%s: no camera listed at frame %d" % (name, frame))
-    pixels = read_ppm(os.path.join(folder, "shots", shot + ".ppm"))[2]
+    pixels, camera = shot_at(shot, frame)
     problem = room_problem(pixels, camera)
     if problem:
         raise Failure("%s: %s does not show %s" % (name, shot, problem))
     if room_problem(Pixels(bytes(3 * SCREEN_W * SCREEN_H)), camera) is None:
         raise Failure("%s: the lighthouse room's check passes on a blank picture" % name)
+    for (shot, frame), thrown in zip(LEVER_SHOTS, (False, True)):
+        problem = lever_problem(*shot_at(shot, frame), thrown)
+        if problem:
+            raise Failure("%s: %s shows %s" % (name, shot, problem))
+    (first, first_frame), (second, second_frame) = TURN_SHOTS
+    a, camera = shot_at(first, first_frame)
+    b, camera_b = shot_at(second, second_frame)
+    if camera != camera_b:
+        raise Failure("%s: the camera moved between %s and %s" % (name, first, second))
+    problem = lamp_turn_problem(a, b, camera)
+    if problem:
+        raise Failure("%s: %s and %s: %s" % (name, first, second, problem))

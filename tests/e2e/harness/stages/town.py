@@ -1031,11 +1031,17 @@ STAGES = {
             exact("[PC] play_init: scene 50"),
             exact("[INPUT] frame 1014: a new play scene"),
             ending(": saved shots/room.ppm"),
+            ending(": saved shots/lever_off.ppm"),
+            # Facing the switch, she throws it.
+            ending(" -> 111"),
+            ending(": saved shots/lever_on.ppm"),
+            ending(": saved shots/turn_b.ppm"),
         ],
-        "shots": {"room": None},
+        "shots": {"room": None, "lever_off": None, "lever_on": None, "turn_a": None, "turn_b": None},
         # Between the pole and the switch: the switch north-east of her,
         # the pole south-west with its lamp on top and its shadow south of
-        # it on the floor.
+        # it on the floor. By the switch its lever upright, then tilted once
+        # she has thrown it; then the pole's lamp turning.
         "card_check": check_lighthouse_room,
     },
 }
