@@ -10,7 +10,6 @@
 #include "actors/m_clip.h"
 #include "effect/ef_effect_control.h"
 #include "frame/m_common_data.h"
-#include "pc_data_objects.h"
 #include "pc_main.h"
 
 void aMR_BindFurnitureKinds(void) {
@@ -58,22 +57,11 @@ s32 aMR_KindSoundKey(const Ftr_record* piece) { return (s32)(u32)(uintptr_t)piec
 
 void aMR_KindLoopSound(const Ftr_record* piece, u8 num) { aMR_sound_pos(aMR_KindSoundKey(piece), num, &piece->position); }
 
-namespace {
-// Whether `bytes` from `table` stay inside the disc's data object that holds
-// it; a table outside every such object is the program's own.
-bool table_fits(const void* table, u64 bytes) {
-    if (bytes == 0) return true;
-    if (table == nullptr) return false;
-    if (!pc_data_object_find(table, 1, nullptr)) return true;
-    return pc_data_object_find(table, bytes, nullptr) != 0;
-}
-}  // namespace
-
 bool aMR_SkeletonTablesFit(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation, s32 joint_capacity) {
     if (skeleton == nullptr || animation == nullptr) return false;
     const s32 joints = skeleton->num_joints;
     if (joints <= 0 || joints + 1 > joint_capacity) return false;
-    if (!table_fits(skeleton->joint_table, sizeof(cKF_Joint_R) * static_cast<u64>(joints))) return false;
+    if (!cKF_TableFits(skeleton->joint_table, sizeof(cKF_Joint_R) * static_cast<u64>(joints))) return false;
     return cKF_AnimationFits(animation, joints);
 }
 

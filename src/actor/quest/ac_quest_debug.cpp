@@ -10,7 +10,6 @@
 #include "field/m_field_info.h"
 #include "frame/graph.h"
 #include "frame/m_common_data.h"
-#include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "save/m_flashrom.h"
 #include "services/gfxprint.h"
@@ -108,28 +107,19 @@ void print_lines(gfxprint* p) {
 void aQMgr_actor_debug_disp(Game_play* play) {
     Graph* graph = play->game.graph;
     if (graph == nullptr) return;
-    THA_GA* opaque = gfx_buf_opaque(graph);
-    THA_GA* overlay = gfx_buf_overlay(graph);
     // The nested list: the reserved command, the printer's set-up, its
     // colours and about sixty glyphs, the close and the end.
-    if (THA_GA_getFreeBytes(opaque) < static_cast<s32>(sizeof(Gfx) * 512) ||
-        THA_GA_getFreeBytes(overlay) < static_cast<s32>(sizeof(Gfx))) {
-        return;
-    }
+    Gfx* reserved = nullptr;
+    Gfx* nested = gfx_overlay_nested_open(graph, static_cast<s32>(sizeof(Gfx) * 512), &reserved);
+    if (nested == nullptr) return;
     gfxprint printer;
     printer.flags = 0;
     gfxprint_init(&printer);
-    Gfx* reserved = THA_GA_getHeadPtr(opaque);
-    Gfx* nested = gfxopen(reserved);
-    gfx_buf_append(overlay, 0xDE000000u, gfx_addr(nested));
     gfxprint_open(&printer, nested);
     print_lines(&printer);
     Gfx* end = gfxprint_close(&printer);
-    end->w0 = 0xDF000000u;
-    end->w1 = 0;
-    end++;
-    THA_GA_setHeadPtr(opaque, gfxclose(reserved, end));
     gfxprint_cleanup(&printer);
+    gfx_overlay_nested_close(graph, reserved, end);
 
     // The third controller's Z: another villager is picked to move out.
     if ((play->game.pads[2].pressed.button & BUTTON_Z) != 0) {

@@ -43,6 +43,7 @@ const GraphBufferLayout graph_buffer_layout[10] = {
 
 const s32 graph_chain_order[10] = {6, 1, 8, 2, 3, 4, 9, 7, 10, 5};
 
+#define GFX_CALL_CMD 0xDE000000u
 #define GFX_BRANCH_CMD 0xDE010000u
 #define GFX_NOOP_CMD 0xE0000000u
 #define GFX_PIPESYNC_CMD 0xE7000000u
@@ -310,6 +311,27 @@ Gfx* gfxclose(Gfx* reserved, Gfx* position) {
     reserved->w0 = GFX_BRANCH_CMD;
     reserved->w1 = reinterpret_cast<uintptr_t>(position);
     return position;
+}
+
+Gfx* gfx_overlay_nested_open(Graph* graph, s32 room, Gfx** reserved) {
+    THA_GA* opaque = &graph->polygon_opaque_thaga;
+    THA_GA* overlay = &graph->overlay_thaga;
+    if (THA_GA_getFreeBytes(opaque) < room || THA_GA_getFreeBytes(overlay) < static_cast<s32>(sizeof(Gfx))) {
+        return nullptr;
+    }
+    *reserved = THA_GA_getHeadPtr(opaque);
+    Gfx* nested = gfxopen(*reserved);
+    Gfx* call = THA_GA_getHeadPtr(overlay);
+    call->w0 = GFX_CALL_CMD;
+    call->w1 = reinterpret_cast<uintptr_t>(nested);
+    THA_GA_setHeadPtr(overlay, call + 1);
+    return nested;
+}
+
+void gfx_overlay_nested_close(Graph* graph, Gfx* reserved, Gfx* end) {
+    end->w0 = GFX_END_CMD;
+    end->w1 = 0;
+    THA_GA_setHeadPtr(&graph->polygon_opaque_thaga, gfxclose(reserved, end + 1));
 }
 
 void* gfxalloc(Gfx** cursor, u32 size) {

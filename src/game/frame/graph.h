@@ -104,4 +104,10 @@ void do_soft_reset(Game* game);
 // Nested lists and data blocks inside a display list.
 Gfx* gfxopen(Gfx* cursor);
 Gfx* gfxclose(Gfx* reserved, Gfx* position);
+// A nested list at the opaque buffer's cursor, called from the overlay
+// list: null when the opaque buffer lacks `room` bytes or the overlay a
+// command. The close ends the nested list at `end` and moves the opaque
+// buffer past it.
+Gfx* gfx_overlay_nested_open(Graph* graph, s32 room, Gfx** reserved);
+void gfx_overlay_nested_close(Graph* graph, Gfx* reserved, Gfx* end);
 void* gfxalloc(Gfx** cursor, u32 size);

@@ -4,14 +4,14 @@
 #include "graphics/m_disc_store.h"
 #include "pc_data_objects.h"
 
-namespace {
-
-bool table_fits(const void* table, u64 bytes) {
+bool cKF_TableFits(const void* table, u64 bytes) {
     if (bytes == 0) return true;
     if (table == nullptr) return false;
     if (!pc_data_object_find(table, 1, nullptr)) return true;
     return pc_data_object_find(table, bytes, nullptr) != 0;
 }
+
+namespace {
 
 bool list_fits(const Gfx* list) {
     if (list == nullptr || !pc_data_object_find(list, 1, nullptr)) return true;
@@ -27,7 +27,7 @@ bool cKF_SkeletonFits(const cKF_Skeleton_R* skeleton, s32 joint_capacity, s32 ma
         skeleton->num_dl_joints > matrix_capacity) {
         return false;
     }
-    if (!table_fits(skeleton->joint_table, sizeof(cKF_Joint_R) * static_cast<u64>(joints))) return false;
+    if (!cKF_TableFits(skeleton->joint_table, sizeof(cKF_Joint_R) * static_cast<u64>(joints))) return false;
     for (s32 i = 0; i < joints; i++) {
         if (!list_fits(skeleton->joint_table[i].model)) return false;
     }
@@ -37,7 +37,7 @@ bool cKF_SkeletonFits(const cKF_Skeleton_R* skeleton, s32 joint_capacity, s32 ma
 bool cKF_AnimationFits(const cKF_Animation_R* animation, s32 joints) {
     if (animation == nullptr || joints <= 0) return false;
     if (animation->flag_table == nullptr || animation->const_value_table == nullptr) return true;
-    if (!table_fits(animation->flag_table, static_cast<u64>(joints))) return false;
+    if (!cKF_TableFits(animation->flag_table, static_cast<u64>(joints))) return false;
     // One channel each of the root's translation, then each joint's rotation.
     s32 keyed = 0, still = 0;
     for (s32 c = 0; c < 3 + 3 * joints; c++) {
@@ -46,12 +46,12 @@ bool cKF_AnimationFits(const cKF_Animation_R* animation, s32 joints) {
         ((f & bit) != 0 ? keyed : still)++;
     }
     if (animation->key_count_table == nullptr) keyed = 0;
-    if (!table_fits(animation->key_count_table, sizeof(s16) * static_cast<u64>(keyed))) return false;
+    if (!cKF_TableFits(animation->key_count_table, sizeof(s16) * static_cast<u64>(keyed))) return false;
     u64 keys = 0;
     for (s32 i = 0; i < keyed; i++) {
         const s16 n = animation->key_count_table[i];
         if (n > 0) keys += static_cast<u64>(n);
     }
-    return table_fits(animation->key_table, 3 * sizeof(s16) * keys) &&
-           table_fits(animation->const_value_table, sizeof(s16) * static_cast<u64>(still));
+    return cKF_TableFits(animation->key_table, 3 * sizeof(s16) * keys) &&
+           cKF_TableFits(animation->const_value_table, sizeof(s16) * static_cast<u64>(still));
 }

@@ -6,6 +6,11 @@
 #pragma once
 #include "graphics/c_keyframe.h"
 
+// A table of `bytes` bytes fits when it is none (no bytes), or lies inside
+// the disc's data object that holds its first byte, or outside every such
+// object (the program's own).
+bool cKF_TableFits(const void* table, u64 bytes);
+
 // A skeleton fits `joint_capacity` work records (the root's translation and
 // one for each joint) and `matrix_capacity` joint matrices when its counts do
 // (drawn joints no more than joints), its joint table holds its joints, and

@@ -401,27 +401,6 @@ static Gfx* fill_rect(Gfx* g, s32 l, s32 t, s32 r, s32 b) {
                ((static_cast<u32>(l) & 0x3FF) << 14) | ((static_cast<u32>(t) & 0x3FF) << 2));
 }
 
-// A nested list at buffer 3's cursor, called from the last overlay list.
-// Null when either buffer lacks the room asked for.
-static Gfx* open_nested(Graph* graph, s32 room, Gfx** reserved) {
-    THA_GA* opaque = &graph->polygon_opaque_thaga;
-    THA_GA* overlay = &graph->overlay_thaga;
-    if (THA_GA_getFreeBytes(opaque) < room || THA_GA_getFreeBytes(overlay) < static_cast<s32>(sizeof(Gfx))) {
-        return nullptr;
-    }
-    *reserved = THA_GA_getHeadPtr(opaque);
-    Gfx* nested = gfxopen(*reserved);
-    Gfx* call = THA_GA_getHeadPtr(overlay);
-    put(call, 0xDE000000u, reinterpret_cast<uintptr_t>(nested));
-    THA_GA_setHeadPtr(overlay, call + 1);
-    return nested;
-}
-
-static void close_nested(Graph* graph, Gfx* reserved, Gfx* end) {
-    end = put(end, 0xDF000000u, 0);
-    THA_GA_setHeadPtr(&graph->polygon_opaque_thaga, gfxclose(reserved, end));
-}
-
 static Gfx* pad_disp(Gfx* g) {
     if (!(HREG(47) & 1)) return g;
     for (s32 p = 0; p < 4; p++) {
@@ -461,7 +440,7 @@ static Gfx* debug_tolvane_draw_safetyframe(Gfx* g, s32 left, s32 top, s32 right,
 void debug_tolvane_draw(Graph* graph) {
     Gfx* reserved = nullptr;
     // Controller bars (4 x (5 + 32) commands), safety frame, printer block.
-    Gfx* g = open_nested(graph, static_cast<s32>(sizeof(Gfx)) * 256, &reserved);
+    Gfx* g = gfx_overlay_nested_open(graph, static_cast<s32>(sizeof(Gfx)) * 256, &reserved);
     if (g == nullptr) return;
     g = pad_disp(g);
     const bool f41 = HREG(80) == 41;
@@ -482,7 +461,7 @@ void debug_tolvane_draw(Graph* graph) {
     gfxprint_open(&printer, g);
     g = gfxprint_close(&printer);
     gfxprint_cleanup(&printer);
-    close_nested(graph, reserved, g);
+    gfx_overlay_nested_close(graph, reserved, g);
 }
 
 // The two print buffers: nothing in this system fills them.
@@ -598,7 +577,7 @@ static s32 debug_last_list_bytes = 0;
 void Debug_mode_output(Graph* graph) {
     debug_tolvane_draw(graph);
     Gfx* reserved = nullptr;
-    Gfx* start = open_nested(graph, debug_last_list_bytes + 8192, &reserved);
+    Gfx* start = gfx_overlay_nested_open(graph, debug_last_list_bytes + 8192, &reserved);
     if (start == nullptr) return;
     gfxprint printer;
     printer.flags = 0;
@@ -611,7 +590,7 @@ void Debug_mode_output(Graph* graph) {
     if (debug_mode->page == 0) status_output(&printer, graph);
     Gfx* end = gfxprint_close(&printer);
     gfxprint_cleanup(&printer);
-    close_nested(graph, reserved, end);
+    gfx_overlay_nested_close(graph, reserved, end);
     debug_last_list_bytes = static_cast<s32>(reinterpret_cast<u8*>(end + 1) - reinterpret_cast<u8*>(reserved));
 }
 

@@ -143,24 +143,15 @@ void mTM_disp_time(s32) {
     }
     if (t.time_disp != 1 || gamePT == nullptr || gamePT->graph == nullptr) return;
     Graph* graph = gamePT->graph;
-    THA_GA* opaque = &graph->polygon_opaque_thaga;
-    THA_GA* overlay = &graph->overlay_thaga;
     // The nested list: reserved command, set-up (26), colour (2), six fields
     // of at most five glyphs (none is drawn while the formatter
     // formats nothing), the close and the end.
-    if (THA_GA_getFreeBytes(opaque) < static_cast<s32>(sizeof(Gfx) * 256) ||
-        THA_GA_getFreeBytes(overlay) < static_cast<s32>(sizeof(Gfx))) {
-        return;
-    }
+    Gfx* reserved = nullptr;
+    Gfx* nested = gfx_overlay_nested_open(graph, static_cast<s32>(sizeof(Gfx) * 256), &reserved);
+    if (nested == nullptr) return;
     gfxprint printer;
     printer.flags = 0;
     gfxprint_init(&printer);
-    Gfx* reserved = THA_GA_getHeadPtr(opaque);
-    Gfx* nested = gfxopen(reserved);
-    Gfx* call = THA_GA_getHeadPtr(overlay);
-    call->w0 = 0xDE000000;
-    call->w1 = reinterpret_cast<uintptr_t>(nested);
-    THA_GA_setHeadPtr(overlay, call + 1);
     gfxprint_open(&printer, nested);
     gfxprint_color(&printer, 255, 255, 255, 255);
     const lbRTC_time& now = t.now_time;
@@ -177,11 +168,8 @@ void mTM_disp_time(s32) {
     gfxprint_locate8x8(&printer, 20, 3);
     gfxprint_printf(&printer, "%02d", now.sec);
     Gfx* end = gfxprint_close(&printer);
-    end->w0 = 0xDF000000;
-    end->w1 = 0;
-    end++;
-    THA_GA_setHeadPtr(opaque, gfxclose(reserved, end));
     gfxprint_cleanup(&printer);
+    gfx_overlay_nested_close(graph, reserved, end);
 }
 
 void mTM_rtcTime_limit_check(void) {

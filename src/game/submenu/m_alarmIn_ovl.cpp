@@ -189,10 +189,6 @@ void draw_text(Game* game, const Alarm_text& t, f32 cx, f32 cy) {
 mSM_MODEL_OBJECT(ain_win_jikoku_mode);
 mSM_MODEL_OBJECT(ain_win_jikoku_model);
 
-static void call(THA_GA* list, const Gfx* model) {
-    if (disc_list_fits(model)) mSM_draw_model_list(list, model);
-}
-
 void mAL_set_dl(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
     const Alarm_Overlay* al = submenu->overlay->alarmIn_ovl;
@@ -201,12 +197,12 @@ void mAL_set_dl(Submenu* submenu, Game_play* play) {
     THA_GA* list = gfx_buf_overlay(graph);
     const f32 x = info->position[0], y = info->position[1];
     mSM_load_plane_matrix(graph, list, x, y, 1.0f, 1.0f);
-    call(list, ain_win_jikoku_mode);
+    mSM_draw_disc_model(list, ain_win_jikoku_mode);
     const f32* scroll = submenu->overlay->bg_scroll;
     Gfx* tile = tex_scroll2(graph, static_cast<s32>(-4.0f * scroll[0]) & 255, static_cast<s32>(-4.0f * scroll[1]) & 255,
                             32, 32);
     gfx_buf_append(list, 0xDB060000u | (8 * 4), gfx_addr(tile));
-    call(list, ain_win_jikoku_model);
+    mSM_draw_disc_model(list, ain_win_jikoku_model);
     Haniwa_Portrait_Overlay* hp = submenu->overlay->haniwa_portrait_ovl;
     if (hp != nullptr) hp->draw_proc(submenu, info, list, graph, x + 200.0f, 63.0f - y);
     submenu->overlay->set_char_matrix_proc(graph);

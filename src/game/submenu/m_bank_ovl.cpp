@@ -229,31 +229,27 @@ const Gfx* const kPanel[11] = {tyo_win_w1T_model, tyo_win_w2T_model, tyo_win_w3T
                                tyo_win_w5T_model, tyo_win_w6T_model, tyo_win_w7T_model, tyo_win_w8T_model,
                                tyo_win_w9T_model, tyo_win_w10T_model, tyo_win_wakuT_model};
 
-void call(THA_GA* list, const Gfx* model) {
-    if (disc_list_fits(model)) mSM_draw_model_list(list, model);
-}
-
 u32 rgba(u32 r, u32 g, u32 b) { return r << 24 | g << 16 | b << 8 | 255u; }
 
 void label(THA_GA* list, const Gfx* model, bool dimmed, u32 prim, u32 env, u32 dim_prim, u32 dim_env) {
     gfx_buf_append(list, 0xFA000000u, dimmed ? dim_prim : prim);
     gfx_buf_append(list, 0xFB000000u, dimmed ? dim_env : env);
-    call(list, model);
+    mSM_draw_disc_model(list, model);
 }
 }  // namespace
 
 static void mBN_set_frame_dl(Submenu* submenu, Graph* graph, const Bank_Overlay* bn, f32 x, f32 y) {
     THA_GA* list = gfx_buf_overlay(graph);
     mSM_load_plane_matrix(graph, list, x, y, 1.0f, 1.0f);
-    call(list, bank_model_before);
+    mSM_draw_disc_model(list, bank_model_before);
     const f32* scroll = submenu->overlay->bg_scroll;
     Gfx* tile = tex_scroll2(graph, static_cast<s32>(-4.0f * scroll[0]) & 255, static_cast<s32>(-4.0f * scroll[1]) & 255,
                             32, 32);
     gfx_buf_append(list, 0xDB060000u | (8 * 4), gfx_addr(tile));
-    for (const Gfx* part : kPanel) call(list, part);
-    call(list, tyo_win_fukiT_model);
-    call(list, tyo_win_iconT_model);
-    call(list, tyo_win_moji1_model);
+    for (const Gfx* part : kPanel) mSM_draw_disc_model(list, part);
+    mSM_draw_disc_model(list, tyo_win_fukiT_model);
+    mSM_draw_disc_model(list, tyo_win_iconT_model);
+    mSM_draw_disc_model(list, tyo_win_moji1_model);
     // The way the bells go is lit: in while the carry has grown, out while
     // it has shrunk.
     label(list, tyo_win_moji2T_model, bn->carry > bn->start_carry, rgba(165, 50, 50), rgba(255, 255, 255),

@@ -117,10 +117,6 @@ static const u8 close_table[3] = {4, 193, 124};
 mSM_MODEL_OBJECT(birthday_under_win_mode);
 mSM_MODEL_OBJECT(birthday_win_model);
 
-static void call(THA_GA* list, const Gfx* model) {
-    if (disc_list_fits(model)) mSM_draw_model_list(list, model);
-}
-
 void mBR_set_dl(Submenu* submenu, Game_play* play) {
     Menu_info* info = info_of(submenu);
     const Birthday_Overlay* br = submenu->overlay->birthday_ovl;
@@ -129,11 +125,11 @@ void mBR_set_dl(Submenu* submenu, Game_play* play) {
     THA_GA* list = gfx_buf_overlay(graph);
     const f32 x = info->position[0], y = info->position[1];
     mSM_load_plane_matrix(graph, list, x, y, 1.0f, 1.0f);
-    call(list, birthday_under_win_mode);
+    mSM_draw_disc_model(list, birthday_under_win_mode);
     const f32* scroll = submenu->overlay->bg_scroll;
     Gfx* tile = tex_scroll2(graph, static_cast<s32>(-4.0f * scroll[0]), static_cast<s32>(-4.0f * scroll[1]), 32, 32);
     gfx_buf_append(list, 0xDB060000u | (8 * 4), gfx_addr(tile));
-    call(list, birthday_win_model);
+    mSM_draw_disc_model(list, birthday_win_model);
     submenu->overlay->set_char_matrix_proc(graph);
     Game* game = &play->game;
     static const u8 color_type[2][3] = {{70, 145, 225}, {195, 0, 0}};

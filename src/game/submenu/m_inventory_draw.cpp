@@ -81,10 +81,6 @@ namespace {
 constexpr u32 G_PRIMCOLOR = 0xFA000000u;
 constexpr u32 G_SEGMENT = 0xDB060000u;
 
-void call(THA_GA* list, const Gfx* model) {
-    if (disc_list_fits(model)) mSM_draw_model_list(list, model);
-}
-
 u32 rgba(u32 r, u32 g, u32 b) { return r << 24 | g << 16 | b << 8 | 255u; }
 
 // Letters of a name before its trailing spaces.
@@ -100,7 +96,7 @@ void mIV_set_base_frame_dl(Submenu* submenu, Game_play* play, Graph* graph, s32 
     THA_GA* list = gfx_buf_overlay(graph);
     mSM_load_plane_matrix(graph, list, x, y, 1.0f, 1.0f);
     if (!contents) {
-        call(list, mIV_part_frame[page]);
+        mSM_draw_disc_model(list, mIV_part_frame[page]);
         return;
     }
     const void* texture = page == 1 ? mSM_Get_ground_tex_p(play) : mIV_scroll_set[page].tex;
@@ -115,7 +111,7 @@ void mIV_set_base_frame_dl(Submenu* submenu, Game_play* play, Graph* graph, s32 
         gfx_buf_append(list, G_SEGMENT | (11 * 4), gfx_addr(texture));
         mSM_draw_model_list(list, mIV_bg_model);
     }
-    call(list, mIV_base_frame[page]);
+    mSM_draw_disc_model(list, mIV_base_frame[page]);
 }
 
 void mIV_set_normal_frame_dl(Submenu* submenu, Game_play* play, Graph* graph, const Inventory_Overlay* inv,
@@ -128,7 +124,7 @@ void mIV_set_normal_frame_dl(Submenu* submenu, Game_play* play, Graph* graph, co
         mSM_load_plane_matrix(graph, list, pos[0] + x, pos[1] + y, 1.0f, 1.0f);
         const bool open = (inv->item_mask >> i) & 1;
         gfx_buf_append(list, G_PRIMCOLOR, open ? rgba(100, 100, 255) : rgba(120, 140, 255));
-        call(list, mIV_item_box_model);
+        mSM_draw_disc_model(list, mIV_item_box_model);
     }
     for (s32 i = 0; i < MAIL_BOX_NUM; i++) {
         f32 pos[2];
@@ -138,13 +134,13 @@ void mIV_set_normal_frame_dl(Submenu* submenu, Game_play* play, Graph* graph, co
         mSM_load_plane_matrix(graph, list, mx, pos[1] + y, 1.0f, 1.0f);
         const bool open = (inv->mail_mask >> i) & 1;
         gfx_buf_append(list, G_PRIMCOLOR, open ? rgba(255, 60, 60) : rgba(255, 90, 90));
-        call(list, mIV_mail_box_model);
+        mSM_draw_disc_model(list, mIV_mail_box_model);
     }
     mSM_load_plane_matrix(graph, list, x, y, 1.0f, 1.0f);
-    call(list, mIV_town_label_model);
+    mSM_draw_disc_model(list, mIV_town_label_model);
     const f32 town = static_cast<f32>(name_length(Save_Get(land_name), 6));
     mSM_load_plane_matrix(graph, list, x + town * 12.0f * 0.75f - 34.0f, y + 68.0f, 1.0f, 1.0f);
-    call(list, mIV_village_label_model);
+    mSM_draw_disc_model(list, mIV_village_label_model);
 }
 
 static f32 page_y(const Inventory_Overlay* inv, const Menu_info* info, u8 page) {

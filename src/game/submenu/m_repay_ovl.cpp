@@ -160,18 +160,14 @@ static const u8 kettei_str[3] = {0x04, 0xC1, 0x7C};
 mSM_MODEL_OBJECT(fkm_win_mode);
 mSM_MODEL_OBJECT(fkm_win_model);
 
-static void call(THA_GA* list, const Gfx* model) {
-    if (disc_list_fits(model)) mSM_draw_model_list(list, model);
-}
-
 static void mRP_set_frame_dl(Submenu* submenu, Graph* graph, f32 x, f32 y) {
     THA_GA* list = gfx_buf_overlay(graph);
     mSM_load_plane_matrix(graph, list, x, y, 1.0f, 1.0f);
-    call(list, fkm_win_mode);
+    mSM_draw_disc_model(list, fkm_win_mode);
     const f32* scroll = submenu->overlay->bg_scroll;
     Gfx* tile = tex_scroll2(graph, static_cast<s32>(-4.0f * scroll[0]), static_cast<s32>(-4.0f * scroll[1]), 32, 32);
     gfx_buf_append(list, 0xDB060000u | (8 * 4), gfx_addr(tile));
-    call(list, fkm_win_model);
+    mSM_draw_disc_model(list, fkm_win_model);
 }
 
 void mRP_set_dl(Submenu* submenu, Game_play* play) {

@@ -129,6 +129,10 @@ void mSM_draw_model_list(THA_GA* list, const Gfx* model) {
     gfx_buf_append(list, 0xDE000000u, gfx_addr(model));
 }
 
+void mSM_draw_disc_model(THA_GA* list, const Gfx* model) {
+    if (disc_list_fits(model)) mSM_draw_model_list(list, model);
+}
+
 void mSM_draw_model(Graph* graph, const Gfx* model) {
     if (graph != nullptr) mSM_draw_model_list(menu_list(graph), model);
 }

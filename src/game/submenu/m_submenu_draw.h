@@ -54,6 +54,9 @@ void mSM_draw_model(Graph* graph, const Gfx* model);
 struct THA_GA;
 // The same into another of the frame's lists.
 void mSM_draw_model_list(THA_GA* list, const Gfx* model);
+// The same for a model that is none or does not end inside its object:
+// nothing is drawn.
+void mSM_draw_disc_model(THA_GA* list, const Gfx* model);
 // Loads into the list the model matrix of a piece placed at (x, y) of the
 // menus' plane (16 units a point, depth 140), scaled by (sx, sy) about that
 // point. Nothing when the frame's matrices have run out.

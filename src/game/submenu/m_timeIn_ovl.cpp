@@ -25,8 +25,6 @@
 
 TimeIn_Overlay ti_ovl_data;
 
-
-
 static Menu_info* info_of(Submenu* submenu) { return &submenu->overlay->menu_info[mSM_OVL_TIMEIN]; }
 
 u16 mTI_get_now_min(const TimeIn_Overlay* ti) {
@@ -250,20 +248,16 @@ constexpr u32 G_ENVCOLOR = 0xFB000000u;
 constexpr u32 G_SEGMENT = 0xDB060000u;
 constexpr u32 G_MTX_MODEL_LOAD = 0xDA380003u;
 
-void call(THA_GA* list, const Gfx* model) {
-    if (disc_list_fits(model)) mSM_draw_model_list(list, model);
-}
-
 u32 rgba(u32 r, u32 g, u32 b) { return r << 24 | g << 16 | b << 8 | 255u; }
 
 void mTI_set_frame_dl(Submenu* submenu, Graph* graph, const TimeIn_Overlay* ti, f32 x, f32 y) {
     THA_GA* list = gfx_buf_overlay(graph);
     mSM_load_plane_matrix(graph, list, x, y, 1.0f, 1.0f);
-    call(list, tim_win_mode);
+    mSM_draw_disc_model(list, tim_win_mode);
     const f32* scroll = submenu->overlay->bg_scroll;
     Gfx* tile = tex_scroll2(graph, static_cast<s32>(-4.0f * scroll[0]), static_cast<s32>(-4.0f * scroll[1]), 32, 32);
     gfx_buf_append(list, G_SEGMENT | (8 * 4), gfx_addr(tile));
-    call(list, tim_win_model);
+    mSM_draw_disc_model(list, tim_win_model);
     lbRTC_time t;
     mTI_change_rtctime(ti, &t);
     const s32 weekday = t.weekday < 7 ? t.weekday : 0;
@@ -271,7 +265,7 @@ void mTI_set_frame_dl(Submenu* submenu, Graph* graph, const TimeIn_Overlay* ti, 
     const bool sunday = weekday == 0;
     gfx_buf_append(list, G_PRIMCOLOR, sunday ? rgba(255, 225, 225) : rgba(225, 255, 255));
     gfx_buf_append(list, G_ENVCOLOR, sunday ? rgba(195, 85, 85) : rgba(110, 115, 195));
-    call(list, tim_win_youbiT_model);
+    mSM_draw_disc_model(list, tim_win_youbiT_model);
 }
 
 // One hand of the clock turned clockwise by `turn` of a whole turn.
@@ -282,7 +276,7 @@ void hand(Graph* graph, THA_GA* list, const Gfx* model, f32 turn) {
     Matrix_pull();
     if (mtx == nullptr) return;
     gfx_buf_append(list, G_MTX_MODEL_LOAD, gfx_addr(mtx));
-    call(list, model);
+    mSM_draw_disc_model(list, model);
 }
 
 void mTI_set_clock(Graph* graph, const TimeIn_Overlay* ti, f32 x, f32 y) {
@@ -291,7 +285,7 @@ void mTI_set_clock(Graph* graph, const TimeIn_Overlay* ti, f32 x, f32 y) {
     Matrix_translate(16.0f * (x - 61.0f), 16.0f * (y + 45.0f), 140.0f, 0);
     Matrix_scale(16.0f, 16.0f, 1.0f, 1);
     Matrix_translate(-5.0f, -4.0f, 0.0f, 1);
-    call(list, tim_hari_mode);
+    mSM_draw_disc_model(list, tim_hari_mode);
     hand(graph, list, tim_hari_b2T_model, static_cast<f32>(ti->hand_min % 60) / 60.0f);
     hand(graph, list, tim_hari_b1T_model, static_cast<f32>(ti->hand_min) / 720.0f);
     hand(graph, list, tim_hari_b3T_model, 0.0f);
