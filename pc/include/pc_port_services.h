@@ -60,6 +60,11 @@ const void* pc_ko_data_ptr(u32 position, const void* fallback);
 s64 pc_ko_data_target(u32 position);
 // The big-endian word at a data-section position, else the fallback.
 u32 pc_ko_data_u32(u32 position, u32 fallback);
+// The length of a text the redirects may have replaced, cut to what can be
+// read: for the caller's own text (own, own_length) no more than its own
+// length, for one in the patch's copies no more than the copy holds after
+// it, for anything else 0.
+u32 pc_ko_text_fit(const void* text, u32 length, const void* own, u32 own_length);
 // For count records stride bytes apart holding a string pointer and its
 // length: each pair as the patched table at position + i * step gives them;
 // nothing when position is -1.
