@@ -111,5 +111,6 @@ const u8* pc_ko_word_ending(const u8* ending);
 // The Korean line editor's 18-byte text of an editor mode; null outside
 // Korean mode (the game's own buffer then holds what was typed).
 u8* pc_ko_ledit_buf(s32 mode);
-// Whether the Korean editor's text spells a game string of length bytes.
-bool pc_ko_ledit_match(const u8* editor_text, const u8* game_str, s32 length);
+// Whether the Korean editor's text (its first editor_length bytes, at most
+// 18) spells a game string of length bytes, spaces not counting.
+bool pc_ko_ledit_match(const u8* editor_text, s32 editor_length, const u8* game_str, s32 length);

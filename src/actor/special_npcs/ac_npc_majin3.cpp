@@ -33,6 +33,7 @@ Player_actor* player_of(Game_play* p) { return reinterpret_cast<Player_actor*>(g
 constexpr u16 kQuietFade = 360;
 constexpr f32 kWalkAway = 120.0f;
 constexpr s32 kTextLen = 10;
+constexpr s32 kKoTyped = 18;  // the Korean line editor's buffer
 constexpr s32 kOrderTyping = 9;  // the message's typing point in the character's row
 
 const aMJN_spot kSpots[aMJN_SPOT_NUM] = {
@@ -209,7 +210,7 @@ s32 aMJN3_check_word(u8 typed[10], s32 phrase_idx) {
     if (const u8* ko = pc_ko_ledit_buf(mLE_MODE_RESET); ko != nullptr) {
         u8 phrase[kTextLen];
         mString_Load_StringFromRom(phrase, kTextLen, aMJN3_PHRASE_FIRST + phrase_idx);
-        if (pc_ko_ledit_match(ko, phrase, kTextLen)) return aMJN3_ANSWER_GOOD;
+        if (pc_ko_ledit_match(ko, kKoTyped, phrase, kTextLen)) return aMJN3_ANSWER_GOOD;
         std::memcpy(typed, ko, kTextLen);
         return aMJN3_check_ng_word(typed) ? aMJN3_ANSWER_RUDE : aMJN3_ANSWER_OTHER;
     }

@@ -3,6 +3,9 @@
 // record, following the music, the cameo visitor's window and the stage
 // light, the draw check of the show and the birthday body's lines.
 #include "building_rig.h"
+#include "ko_module_fixture.h"
+#include "pc_ko_mode_internal.h"
+#include "pc_port_services.h"
 
 #include "actor/structures/ac_mikanbox.h"
 #include "camera_events/m_event.h"
@@ -369,6 +372,31 @@ TEST_F(Stage, RequestedTitleFitsTheItemStringSlot) {
     clip()->set_itemstr3();
     EXPECT_EQ(w->item_str[0].len, aNMB_TITLE_LEN);
     EXPECT_EQ(std::memcmp(w->item_str[0].str, "TOWN TUNES", aNMB_TITLE_LEN), 0);
+}
+
+// In Korean mode the title typed into the line editor's Korean buffer is
+// the one named, as much of its 18 bytes as the slot holds.
+TEST_F(Stage, InKoreanModeTheRequestedTitleIsTheKoreanBuffers) {
+    stage();
+    u8* area = mEv_get_save_area(aNMB_CONCERT_EVENT, aNMB_SAVE_AREA_ID);
+    if (area == nullptr) area = mEv_reserve_save_area(aNMB_CONCERT_EVENT, aNMB_SAVE_AREA_ID);
+    ASSERT_NE(area, nullptr);
+    std::memcpy(area + aNMB_AREA_TITLE, "TOWN TUNES", aNMB_TITLE_LEN);
+    const std::vector<u8> module = ko_module_fixture::module(8, 32448, ko_module_fixture::kS7, {});
+    pc_ko_mode_reset();
+    pc_ko_init_module(module.data(), module.size());
+    ASSERT_EQ(g_pc_ko_mode, 1);
+    u8* ko = pc_ko_ledit_buf(4);
+    ASSERT_NE(ko, nullptr);
+    const std::string title = ko_module_fixture::codes(u"마을노래") + "          ";
+    std::memcpy(ko, title.data(), 18);
+    Msg_window* w = mMsg_Get_base_window_p();
+    clip()->set_itemstr3();
+    const s32 slot = static_cast<s32>(sizeof(w->item_str[0].str));
+    const s32 n = slot < 18 ? slot : 18;
+    EXPECT_EQ(w->item_str[0].len, n);
+    EXPECT_EQ(std::memcmp(w->item_str[0].str, title.data(), static_cast<size_t>(n)), 0);
+    pc_ko_mode_reset();
 }
 
 }  // namespace

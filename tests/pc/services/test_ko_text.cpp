@@ -178,13 +178,18 @@ TEST_F(KoText, EditorWordsMatchIgnoringSpaces) {
     const std::string game = std::string("\x96\xF6\x01", 3) + "       ";  // ABC
     struct Case {
         std::string typed;
+        s32 length;  // the editor's
         bool match;
     };
-    const Case cases[] = {{"ABC", true}, {" A B  C ", true}, {"AB", false}, {"ABCD", false}, {"ABD", false}, {"", false}};
+    const Case cases[] = {{"ABC", 18, true},  {" A B  C ", 18, true}, {"AB", 18, false},
+                          {"ABCD", 18, false}, {"ABD", 18, false},     {"", 18, false},
+                          {"ABCD", 3, true},   {"ABC", 2, false},      {"ABC", 40, true}, {"ABC", -1, false},
+                          {std::string(17, ' ') + "A", 18, false}};
     for (const Case& c : cases) {
         memset(buf, ' ', 18);
         memcpy(buf, c.typed.data(), c.typed.size());
-        EXPECT_EQ(pc_ko_ledit_match(buf, reinterpret_cast<const u8*>(game.data()), 10), c.match) << c.typed;
+        EXPECT_EQ(pc_ko_ledit_match(buf, c.length, reinterpret_cast<const u8*>(game.data()), 10), c.match)
+            << c.typed << " " << c.length;
     }
 }
 
