@@ -157,7 +157,8 @@ bool pc_ko_ledit_match(const u8* editor_text, s32 editor_length, const u8* game_
         while (i < n && shown[i] == ' ') i++;
         while (j < typed && editor_text[j] == ' ') j++;
         const bool game_done = i >= n;
-        const bool typed_done = j >= typed || editor_text[j] == 0;
+        // A 0 is a lead byte (the first row of the Korean set), not an end.
+        const bool typed_done = j >= typed;
         if (game_done || typed_done) return game_done && typed_done;
         if (shown[i++] != editor_text[j++]) return false;
     }

@@ -447,12 +447,14 @@ TEST_F(Apology, JudgingTable) {
     for (const auto& d : draws) EXPECT_EQ(aMJN3_phrase_of(d[0]), (s32)d[1]) << d[0];
 }
 
-// In Korean mode what was typed is the line editor's Korean buffer: the
-// phrase spelled with spaces anywhere is right; otherwise the buffer's first
-// 10 bytes are judged for a rude word.
+// In Korean mode what was typed is the line editor's Korean buffer, as the
+// editor leaves it (the patch's length of spaces, 16 here, the buffer's last
+// bytes untouched): the phrase spelled with spaces anywhere is right;
+// otherwise the buffer's first 10 bytes are judged for a rude word.
 TEST_F(Apology, InKoreanModeTheKoreanBufferIsJudged) {
-    const std::vector<u8> module =
-        ko_module_fixture::module(8, 32448, ko_module_fixture::kS7, {}, ko_module_fixture::section7());
+    std::vector<u8> module =
+        ko_module_fixture::module(8, 394496 + 64 * 8, ko_module_fixture::kS7, {}, ko_module_fixture::section7());
+    ko_module_fixture::put_s5(module, 8, 394496 + 64 * 3 + 32, 16);
     pc_ko_mode_reset();
     pc_ko_init_module(module.data(), module.size());
     ASSERT_EQ(g_pc_ko_mode, 1);
@@ -477,8 +479,9 @@ TEST_F(Apology, InKoreanModeTheKoreanBufferIsJudged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::memset(ko, ' ', 18);
-        std::memcpy(ko, c.buffer.data(), c.buffer.size() < 18 ? c.buffer.size() : 18);
+        std::memset(ko, 0, 18);
+        std::memset(ko, ' ', 16);
+        std::memcpy(ko, c.buffer.data(), c.buffer.size() < 16 ? c.buffer.size() : 16);
         u8 t[10];
         std::memcpy(t, p3, 10);  // the game field holds the phrase: only the buffer counts
         EXPECT_EQ(aMJN3_check_word(t, 3), c.want);

@@ -388,14 +388,24 @@ TEST_F(Stage, InKoreanModeTheRequestedTitleIsTheKoreanBuffers) {
     ASSERT_EQ(g_pc_ko_mode, 1);
     u8* ko = pc_ko_ledit_buf(4);
     ASSERT_NE(ko, nullptr);
-    const std::string title = ko_module_fixture::codes(u"마을노래") + "          ";
-    std::memcpy(ko, title.data(), 18);
     Msg_window* w = mMsg_Get_base_window_p();
-    clip()->set_itemstr3();
     const s32 slot = static_cast<s32>(sizeof(w->item_str[0].str));
     const s32 n = slot < 18 ? slot : 18;
-    EXPECT_EQ(w->item_str[0].len, n);
-    EXPECT_EQ(std::memcmp(w->item_str[0].str, title.data(), static_cast<size_t>(n)), 0);
+    // 가 (00 CE) first: a 0 lead byte is text too.
+    for (const std::u16string& typed : {std::u16string(u"마을노래"), std::u16string(u"가을노래")}) {
+        const std::string title = ko_module_fixture::codes(typed) + "          ";
+        std::memcpy(ko, title.data(), 18);
+        clip()->set_itemstr3();
+        EXPECT_EQ(w->item_str[0].len, n);
+        EXPECT_EQ(std::memcmp(w->item_str[0].str, title.data(), static_cast<size_t>(n)), 0);
+    }
+    // Nothing typed (the editor's spaces, or never opened): the saved title.
+    for (const u8 fill : {u8(' '), u8(0)}) {
+        std::memset(ko, fill, 18);
+        clip()->set_itemstr3();
+        EXPECT_EQ(w->item_str[0].len, aNMB_TITLE_LEN);
+        EXPECT_EQ(std::memcmp(w->item_str[0].str, "TOWN TUNES", aNMB_TITLE_LEN), 0);
+    }
     pc_ko_mode_reset();
 }
 
