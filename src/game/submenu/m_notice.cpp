@@ -153,10 +153,14 @@ namespace {
 constexpr s32 kKoLandEnding = 49460;
 constexpr s32 kKoLandEndingLen = 4;
 
-// The Korean ending, or null when the patch has none there (no added
-// section, too short for it, or nothing but zeros).
+// The added section is copied only when it holds its tables (56,486 bytes
+// at least), so the 4 bytes at the key are inside any copy.
+static_assert(kKoLandEnding + kKoLandEndingLen <= 56486, "the ending lies inside every copy of the added section");
+
+// The Korean ending, or null when the patch has none there (no copy of the
+// added section, or nothing but zeros).
 const u8* korean_land_ending(void) {
-    if (!g_pc_ko_mode || pc_ko_s7(kKoLandEnding + kKoLandEndingLen - 1) == nullptr) return nullptr;
+    if (!g_pc_ko_mode) return nullptr;
     const u8* p = reinterpret_cast<const u8*>(pc_ko_patched_str(kKoLandEnding, nullptr));
     if (p == nullptr) return nullptr;
     for (s32 i = 0; i < kKoLandEndingLen; i++)

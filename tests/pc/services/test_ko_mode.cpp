@@ -143,6 +143,7 @@ TEST_F(KoMode, TextLengthsAreCutToWhatTheirTextHolds) {
     } cases[] = {
         {"its own text", own, 3, 3},
         {"its own text, past its end", own, 9, 4},
+        {"the added section's first byte on", pc_ko_s7(0), 5, 5},
         {"the added section's", pc_ko_s7(56480), 5, 5},
         {"the added section's, past its end", pc_ko_s7(56480), 7, 6},
         {"the data section's, past its end", s5, 0xFFFFFFFFu, 32448 - 40},
