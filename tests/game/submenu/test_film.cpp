@@ -765,6 +765,9 @@ TEST_F(Film, InKoreanModeMessagesAndAnswersAreThePatchs) {
     EXPECT_FALSE(drew("K0A0"));
     EXPECT_EQ(fl_selb_lines[0][1].text, pc_ko_s7(kS7 - 3));
     EXPECT_EQ(fl_selb_lines[0][1].length, 3u);
+    // Answers the patch leaves to the game keep the game's text and length.
+    EXPECT_EQ(fl_selb_lines[3][2].text, fl_selb_text[3][2]);
+    EXPECT_EQ(fl_selb_lines[3][2].length, 4u);
     // The box is sized by the longest answer, those 3 bytes.
     EXPECT_NEAR(fl()->sel_size[0], 0.41666f + 0.58333f * (12.0f * 3 - 24.0f) / 96.0f, 1e-4);
     finish();

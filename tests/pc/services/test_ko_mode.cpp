@@ -147,6 +147,7 @@ TEST_F(KoMode, TextLengthsAreCutToWhatTheirTextHolds) {
         {"the added section's", pc_ko_s7(56480), 5, 5},
         {"the added section's, past its end", pc_ko_s7(56480), 7, 6},
         {"the data section's, past its end", s5, 0xFFFFFFFFu, 32448 - 40},
+        {"the data section's first byte on", s5 - 40, 5, 5},  // the redirect points 40 bytes in
         {"neither", other, 8, 0},
         {"none", nullptr, 8, 0},
     };
