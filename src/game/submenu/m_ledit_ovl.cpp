@@ -105,6 +105,7 @@ constexpr u32 kKoWinData = 394496;
 constexpr u32 kKoWinEntry = 64;
 constexpr u32 kKoMaxChars = 32;
 constexpr s32 kKoBuffer = 18;
+constexpr s32 kKoEndingText = 8;  // what a packed ending is made from
 
 // The Korean buffer of a mode that has one, in Korean mode; else null.
 u8* korean_buffer(s32 mode) { return mode_known(mode) ? pc_ko_ledit_buf(mode) : nullptr; }
@@ -184,9 +185,14 @@ void mLE_move_Wait(Submenu* submenu, Menu_info* info) {
     } else if (mode == mLE_MODE_END_WORD && info->param_data != nullptr) {
         if (buffer == korean_buffer(mode)) {
             // The villager record's ending and the 3 bytes after it take the
-            // packed form of a Korean ending of more than 4 bytes.
+            // packed form of a Korean ending of more than 4 bytes; past the
+            // mode's length nothing was typed.
+            u8 typed[kKoEndingText];
+            const s32 n = mLE_max_chars(mode) < kKoEndingText ? mLE_max_chars(mode) : kKoEndingText;
+            std::memset(typed, ' ', sizeof typed);
+            std::memcpy(typed, buffer, static_cast<size_t>(n));
             u8 packed[mLE_KO_ENDING_FIELD];
-            ko_charset_pack_ending(buffer, packed);
+            ko_charset_pack_ending(typed, packed);
             std::memcpy(info->param_data, packed, sizeof packed);
         } else {
             std::memcpy(info->param_data, mLE_npc_end_word_edit, sizeof mLE_npc_end_word_edit);

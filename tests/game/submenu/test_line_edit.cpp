@@ -359,6 +359,16 @@ TEST_F(KoreanLineEdit, AKoreanWordEndingIsPackedIntoTheVillagersField) {
         EXPECT_EQ(data_[7], 'x');
         EXPECT_EQ(text(pc_ko_word_ending(data_), 6), text(reinterpret_cast<const u8*>((c.typed + "      ").data()), 6));
     }
+    // A patch that gives the ending 4 bytes: what lies past them in the
+    // buffer was never typed, and the game's own form is kept.
+    ko_module_fixture::put_s5(module_, 8, 394496 + 64 * 2 + 32, 4);
+    korean(true);
+    std::memset(pc_ko_ledit_buf(mLE_MODE_END_WORD), 0, 18);
+    std::memset(data_, 'x', sizeof data_);
+    open(mLE_MODE_END_WORD, data_);
+    EXPECT_EQ(ovl()->menu_info[mSM_OVL_EDITOR].param2, 4);
+    type_and_end(two);
+    EXPECT_EQ(text(data_, 7), two + std::string(3, '\0'));
 }
 
 // The requested title typed in Korean names the song whose title (a
