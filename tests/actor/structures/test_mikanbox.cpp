@@ -362,12 +362,18 @@ TEST_F(Stage, OnlyTheShowIsDrawnDuringTheRoll) {
     EXPECT_NE(play()->draw_chk_proc, aNMB_draw_chk_proc);
 }
 
-TEST_F(Stage, RequestedTitleFitsTheItemStringSlot) {
-    stage();
+// The requested title in the concert's saved event area; false without one.
+bool save_title(const char* title) {
     u8* area = mEv_get_save_area(aNMB_CONCERT_EVENT, aNMB_SAVE_AREA_ID);
     if (area == nullptr) area = mEv_reserve_save_area(aNMB_CONCERT_EVENT, aNMB_SAVE_AREA_ID);
-    ASSERT_NE(area, nullptr);
-    std::memcpy(area + aNMB_AREA_TITLE, "TOWN TUNES", aNMB_TITLE_LEN);
+    if (area == nullptr) return false;
+    std::memcpy(area + aNMB_AREA_TITLE, title, aNMB_TITLE_LEN);
+    return true;
+}
+
+TEST_F(Stage, RequestedTitleFitsTheItemStringSlot) {
+    stage();
+    ASSERT_TRUE(save_title("TOWN TUNES"));
     Msg_window* w = mMsg_Get_base_window_p();
     clip()->set_itemstr3();
     EXPECT_EQ(w->item_str[0].len, aNMB_TITLE_LEN);
@@ -378,10 +384,7 @@ TEST_F(Stage, RequestedTitleFitsTheItemStringSlot) {
 // the one named, as much of its 18 bytes as the slot holds.
 TEST_F(Stage, InKoreanModeTheRequestedTitleIsTheKoreanBuffers) {
     stage();
-    u8* area = mEv_get_save_area(aNMB_CONCERT_EVENT, aNMB_SAVE_AREA_ID);
-    if (area == nullptr) area = mEv_reserve_save_area(aNMB_CONCERT_EVENT, aNMB_SAVE_AREA_ID);
-    ASSERT_NE(area, nullptr);
-    std::memcpy(area + aNMB_AREA_TITLE, "TOWN TUNES", aNMB_TITLE_LEN);
+    ASSERT_TRUE(save_title("TOWN TUNES"));
     const std::vector<u8> module = ko_module_fixture::module(8, 32448, ko_module_fixture::kS7, {});
     pc_ko_mode_reset();
     pc_ko_init_module(module.data(), module.size());
