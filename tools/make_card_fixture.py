@@ -36,8 +36,9 @@ OUT/errand_town      home_town grown into a first-job town: the station
                      gives the first delivery
 OUT/korean_town      errand_town with a Korean town name (KOREAN_LAND_NAME,
                      in the town's, ANNA's and the villagers' records),
-                     saved on 24 October 2026 (KOREAN_SAVE_TIME) and ANNA's
-                     reset code set after five quits without saving
+                     saved on 24 October 2026 (KOREAN_SAVE_TIME), its notice
+                     board empty, ANNA's reset code set after five counted
+                     quits without saving
 OUT/room_town        errand_town whose house 0 ground floor holds the two
                      pieces a new house starts with (ROOM_PIECES)
 OUT/winter_town      town_day with a sign of ANNA's design 0 three units

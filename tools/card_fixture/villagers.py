@@ -204,8 +204,9 @@ def days_files():
 
 # The Korean town (the "korean" stage's second start): the errand town with
 # a Korean name, last saved on 24 October, so that the start on 1 November
-# pins the notice of 25 October, and ANNA's fifth quit without saving
-# behind her (her reset code set): the next visit is the typed apology.
+# pins the notice of 25 October; five quits without saving counted for ANNA
+# and a sixth behind her (her reset code still set), so the start counts it
+# and brings the sixth visit, the typed apology.
 KOREAN_TOWN = "솔숲"
 KOREAN_LAND_NAME = ko_text(KOREAN_TOWN) + b"  "
 KOREAN_SAVE_TIME = struct.pack("<BBBBBBH", 0, 0, 12, 24, 6, 10, 2026)

@@ -152,9 +152,9 @@ def ko_tool_names(korean):
 # The second start goes on with card A's town of a Korean name (make_card_
 # fixture.py's korean_town): the player-select room of an existing town and
 # the host's lines, draw rows for the host, the town's second villager (the
-# title demo's rows hold ELLA already) and the typed apology's visitor (his animations: popping out plays once, his
-# talk loops, going back into the ground plays once), his lines and the
-# phrase he asks for.
+# title demo's rows hold ELLA already) and the typed apology's visitor (his
+# animations: popping out plays once, his talk loops, going back into the
+# ground plays once), his lines and the phrase he asks for.
 KO_VILLAGERS = (0xE0B8,)
 KO_APOLOGY_ID = 0xD068
 KO_APOLOGY_ANIMES = {81: (16, 1), 82: (30, 0), 83: (30, 0)}
