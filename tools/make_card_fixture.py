@@ -34,6 +34,11 @@ OUT/errand_town      home_town grown into a first-job town: the station
                      pockets, her first job at the greeting job reported
                      done, so that the shop owner's next talk ends it and
                      gives the first delivery
+OUT/korean_town      errand_town with a Korean town name (KOREAN_LAND_NAME,
+                     in the town's, ANNA's and the villagers' records),
+                     saved on 24 October 2026 (KOREAN_SAVE_TIME), its notice
+                     board empty, ANNA's reset code set after five counted
+                     quits without saving
 OUT/room_town        errand_town whose house 0 ground floor holds the two
                      pieces a new house starts with (ROOM_PIECES)
 OUT/winter_town      town_day with a sign of ANNA's design 0 three units
@@ -256,6 +261,7 @@ def main():
         "design_file": design_file(),
         "town_day": town_file(THIS, image=town_day_image()),
         "errand_town": town_file(THIS, image=errand_town_image()),
+        "korean_town": town_file(THIS, image=korean_town_image()),
         "room_town": town_file(THIS, image=room_town_image()),
         "winter_town": town_file(THIS, image=winter_town_image()),
         "tune_town": town_file(THIS, image=tune_town_image()),

@@ -16,7 +16,7 @@ The Korean image is ORIGINAL with one file added at the disc's root,
 "vinerya.rel.szs": the main data module as the patch shapes it (Yaz0-packed;
 eight sections, the data section (5) with its font offset table and the
 added section (7) of the size Korean mode asks for, an import table naming
-the module itself and an empty relocation list). The file's bytes and a new
+the module itself and its relocation list, empty here). The file's bytes and a new
 file table go after the image's end; the header points at the new table.
 
   --korean PATH        also write the Korean image there
@@ -54,33 +54,57 @@ class FixtureError(Exception):
     pass
 
 
-def korean_module(section7=b"", section5=b""):
+def korean_module(section7=b"", section5=b"", words=None, pointers=(), data_size=DATA_SECTION_SIZE):
     """The patched main data module: header, section table, sections 5 and 7,
-    an import table (the module's own entry) and the relocation list's end.
+    an import table (the module's own entry) and its relocation list.
     `section7` and `section5` are copied over the starts of their sections
-    (zeros by default; section 5's font offset table stays its own)."""
+    (zeros by default; section 5's font offset table stays its own);
+    `words` (offset -> value) are big-endian words of section 5 and
+    `pointers` (position, section, offset) its pointer fields, each a type-1
+    relocation into section 5 or 7, in ascending order of position."""
+    words = words or {}
     if len(section7) > PATCH_SECTION_SIZE:
         raise FixtureError("the added section's tables outgrow it")
     if len(section5) > FONT_OFFSETS_AT:
         raise FixtureError("the data section's objects reach its font offset table")
+    if data_size < DATA_SECTION_SIZE:
+        raise FixtureError("the data section is smaller than Korean mode asks for")
+    fields = sorted(words) + [p for p, _, _ in pointers]
+    if any(at % 4 or at + 4 > data_size or FONT_OFFSETS_AT - 4 < at < FONT_OFFSETS_AT + 256 for at in fields):
+        raise FixtureError("a word of the data section lies outside it, off its place or in the font table")
+    if [p for p, _, _ in pointers] != sorted({p for p, _, _ in pointers}):
+        raise FixtureError("the pointer fields are not in ascending order")
+    relocs = [(0, 202, 5, 0)]
+    at = 0
+    for position, section, offset in pointers:
+        gap = position - at
+        while gap > 0xFFFF:
+            relocs.append((0xFFFF, 201, 0, 0))
+            gap -= 0xFFFF
+        relocs.append((gap, 1, section, offset))
+        at = position
+    relocs.append((0, 203, 0, 0))
     sections = 8
     table = 64
     s5_at = table + sections * 8
-    s7_at = s5_at + DATA_SECTION_SIZE
+    s7_at = s5_at + data_size
     imports = s7_at + PATCH_SECTION_SIZE
-    relocs = imports + 8
-    out = bytearray(relocs + 8)
+    rel_at = imports + 8
+    out = bytearray(rel_at + 8 * len(relocs))
     struct.pack_into(">I", out, 0, MODULE_ID)
     struct.pack_into(">I", out, 12, sections)
     struct.pack_into(">I", out, 16, table)
     struct.pack_into(">II", out, 40, imports, 8)
-    struct.pack_into(">II", out, table + 5 * 8, s5_at, DATA_SECTION_SIZE)
+    struct.pack_into(">II", out, table + 5 * 8, s5_at, data_size)
     struct.pack_into(">II", out, table + 7 * 8, s7_at | 1, PATCH_SECTION_SIZE)
     out[s5_at + FONT_OFFSETS_AT:s5_at + FONT_OFFSETS_AT + 256] = FONT_OFFSETS
     out[s7_at:s7_at + len(section7)] = section7
     out[s5_at:s5_at + len(section5)] = section5
-    struct.pack_into(">II", out, imports, MODULE_ID, relocs)
-    out[relocs + 2] = 203
+    for offset, value in words.items():
+        struct.pack_into(">I", out, s5_at + offset, value)
+    struct.pack_into(">II", out, imports, MODULE_ID, rel_at)
+    for i, r in enumerate(relocs):
+        struct.pack_into(">HBBI", out, rel_at + 8 * i, *r)
     return bytes(out)
 
 

@@ -60,6 +60,11 @@ const void* pc_ko_data_ptr(u32 position, const void* fallback);
 s64 pc_ko_data_target(u32 position);
 // The big-endian word at a data-section position, else the fallback.
 u32 pc_ko_data_u32(u32 position, u32 fallback);
+// The length of a text the redirects may have replaced, cut to what can be
+// read: for the caller's own text (own, own_length) no more than its own
+// length, for one in the patch's copies no more than the copy holds after
+// it, for anything else 0.
+u32 pc_ko_text_fit(const void* text, u32 length, const void* own, u32 own_length);
 // For count records stride bytes apart holding a string pointer and its
 // length: each pair as the patched table at position + i * step gives them;
 // nothing when position is -1.
@@ -106,5 +111,6 @@ const u8* pc_ko_word_ending(const u8* ending);
 // The Korean line editor's 18-byte text of an editor mode; null outside
 // Korean mode (the game's own buffer then holds what was typed).
 u8* pc_ko_ledit_buf(s32 mode);
-// Whether the Korean editor's text spells a game string of length bytes.
-bool pc_ko_ledit_match(const u8* editor_text, const u8* game_str, s32 length);
+// Whether the Korean editor's text (its first editor_length bytes, at most
+// 18) spells a game string of length bytes, spaces not counting.
+bool pc_ko_ledit_match(const u8* editor_text, s32 editor_length, const u8* game_str, s32 length);

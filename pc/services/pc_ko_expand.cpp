@@ -147,16 +147,18 @@ u8* pc_ko_ledit_buf(s32 kind) {
     return s_ledit[kind - 2];
 }
 
-bool pc_ko_ledit_match(const u8* editor_text, const u8* game_str, s32 length) {
+bool pc_ko_ledit_match(const u8* editor_text, s32 editor_length, const u8* game_str, s32 length) {
     if (editor_text == nullptr || game_str == nullptr) return false;
+    const s32 typed = editor_length < 0 ? 0 : editor_length < kLeditBytes ? editor_length : kLeditBytes;
     const u8* shown = game_str;
     const s32 n = pc_ko_expand(game_str, length, 5, &shown);
     s32 i = 0, j = 0;
     for (;;) {
         while (i < n && shown[i] == ' ') i++;
-        while (j < kLeditBytes && editor_text[j] == ' ') j++;
+        while (j < typed && editor_text[j] == ' ') j++;
         const bool game_done = i >= n;
-        const bool typed_done = j >= kLeditBytes || editor_text[j] == 0;
+        // A 0 is a lead byte (the first row of the Korean set), not an end.
+        const bool typed_done = j >= typed;
         if (game_done || typed_done) return game_done && typed_done;
         if (shown[i++] != editor_text[j++]) return false;
     }

@@ -208,6 +208,17 @@ s64 pc_ko_data_target(u32 position) {
     return r->offset;
 }
 
+u32 pc_ko_text_fit(const void* text, u32 length, const void* own, u32 own_length) {
+    if (text == own) return length < own_length ? length : own_length;
+    const u8* b = static_cast<const u8*>(text);
+    u32 room = 0;
+    if (b != nullptr && s_s7 != nullptr && b >= s_s7 && b < s_s7 + s_s7_size)
+        room = static_cast<u32>(s_s7 + s_s7_size - b);
+    else if (b != nullptr && s_rel_data != nullptr && b >= s_rel_data && b < s_rel_data + s_rel_data_size)
+        room = static_cast<u32>(s_rel_data + s_rel_data_size - b);
+    return length < room ? length : room;
+}
+
 u32 pc_ko_data_u32(u32 position, u32 fallback) {
     if (!g_pc_ko_mode || s_rel_data == nullptr || !inside(position, 4, s_rel_data_size)) return fallback;
     return be32(s_rel_data + position);

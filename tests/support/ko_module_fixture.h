@@ -76,6 +76,34 @@ inline std::vector<u8> module(u32 sections, u32 s5, u32 s7, const std::vector<Re
 
 inline constexpr u32 kS7 = 56486;
 
+// A pointer field of the data section at an absolute position, relocated
+// into a section at an offset.
+struct Pointer {
+    u32 position;
+    u8 section;
+    u32 addend;
+};
+
+// The data section's run of type-1 relocations for pointer fields given in
+// ascending order; gaps past a delta's 16 bits are bridged by NOPs (201).
+inline std::vector<Reloc> data_pointers(const std::vector<Pointer>& fields) {
+    std::vector<Reloc> out = {{0, 202, 5, 0}};
+    u32 at = 0;
+    for (const Pointer& f : fields) {
+        u32 gap = f.position - at;
+        while (gap > 0xFFFF) {
+            out.push_back({0xFFFF, 201, 0, 0});
+            gap -= 0xFFFF;
+        }
+        out.push_back({static_cast<u16>(gap), 1, f.section, f.addend});
+        at = f.position;
+    }
+    return out;
+}
+
+// The data section's word at `at` of a module built by module().
+inline void put_s5(std::vector<u8>& m, u32 sections, u32 at, u32 v) { put32(m, 64 + sections * 8 + at, v); }
+
 inline void put16(std::vector<u8>& b, u32 at, u16 v) {
     b[at] = static_cast<u8>(v >> 8);
     b[at + 1] = static_cast<u8>(v);

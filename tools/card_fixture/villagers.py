@@ -5,6 +5,7 @@ ANNA's door, and the six villagers of the days stage."""
 import struct
 
 import card_layout as L
+from ko_game_text import ko_text
 
 from .files import SAVE_TIME, THIS, town_file
 from .home import (ANIMAL_MEMORIES, CARD_SAVED, COMBI_WORDS, DOOR_GRID, HOMES, HOME_FLAGS, HOME_SAVED, HOME_VILLAGER,
@@ -199,3 +200,41 @@ def days_town_image():
 
 def days_files():
     return {"days_town": town_file(THIS, image=days_town_image())}
+
+
+# The Korean town (the "korean" stage's second start): the errand town with
+# a Korean name, last saved on 24 October, so that the start on 1 November
+# pins the notice of 25 October; five quits without saving counted for ANNA
+# and a sixth behind her (her reset code still set), so the start counts it
+# and brings the sixth visit, the typed apology.
+KOREAN_TOWN = "솔숲"
+KOREAN_LAND_NAME = ko_text(KOREAN_TOWN) + b"  "
+KOREAN_SAVE_TIME = struct.pack("<BBBBBBH", 0, 0, 12, 24, 6, 10, 2026)
+RESET_COUNT, RESET_CODE = 19, 4196
+KOREAN_RESETS = 5
+# The notice board (15 notices of 118 bytes: the text, then the time at
+# 110), every notice free as a new town's board past its first notices, and
+# the times of the last automatic notices' run, in the town and as the start
+# saw it.
+NOTICE_BOARD, NOTICE_SIZE, NOTICE_NUM, NOTICE_TEXT, NOTICE_TIME = 40000, 118, 15, 96, 110
+NOTICE_LAST_RUN, NOTICE_LAST_RUN_SEEN = 143246, 185976
+
+
+def korean_town_image():
+    img = errand_town_image()
+    land_name = THIS[0]
+    at = img.find(land_name)
+    while at >= 0:
+        img[at:at + len(land_name)] = KOREAN_LAND_NAME
+        at = img.find(land_name, at + len(land_name))
+    img[L.HEADER_TIME:L.HEADER_TIME + 8] = KOREAN_SAVE_TIME
+    img[L.PLAYERS + RESET_COUNT] = KOREAN_RESETS
+    for n in range(NOTICE_NUM):
+        at = NOTICE_BOARD + n * NOTICE_SIZE
+        img[at:at + NOTICE_TEXT] = b" " * NOTICE_TEXT
+        img[at + NOTICE_TIME:at + NOTICE_TIME + 8] = b"\xff" * 8
+    for at in (NOTICE_LAST_RUN, NOTICE_LAST_RUN_SEEN):
+        img[at:at + 8] = KOREAN_SAVE_TIME
+    struct.pack_into("<I", img, L.PLAYERS + RESET_CODE, 0x1234)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img

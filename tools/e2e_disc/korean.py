@@ -2,9 +2,12 @@
 import struct
 
 import make_msg_archive
+from ko_game_text import ko_code, ko_text  # noqa: F401 (the checks read ko_code through make_e2e_disc)
 
-from .relocation import FixtureError, RAW
-from .town import new_game_disc_messages, new_game_town_objects
+from .people import NEW_GAME_ANIMES, NPC_ANIME_NUM
+from .relocation import FixtureError, HALF, RAW
+from .events import with_draw_rows
+from .town import SELECT_HOST_ID, continue_messages, new_game_disc_messages, new_game_town_objects, second_start_objects
 
 
 # ---- The Korean disc (the "korean" stage) ----
@@ -55,23 +58,6 @@ def with_korean_font(msg):
     if len(msg) > KO_FONT_AT:
         raise FixtureError("the message data reaches past the Korean font's offset")
     return msg + bytes(KO_FONT_AT - len(msg)) + b"".join(ko_glyph(g) for g in range(KO_GLYPHS))
-
-
-def ko_code(char):
-    """A character's two bytes in the game's Korean character set: its
-    glyph (KS X 1001's order) in rows of 50, the row's lead byte, then 206
-    plus the place in the row."""
-    if char == " ":
-        return b" "
-    lead, trail = char.encode("euc_kr")
-    glyph = (lead - 0xB0) * 94 + trail - 0xA1
-    row = glyph // 50
-    first = row if row < 32 else (0x86 + row - 32 if row < 42 else 0x91 + row - 42)
-    return bytes([first, 206 + glyph % 50])
-
-
-def ko_text(text):
-    return b"".join(ko_code(c) for c in text)
 
 
 def ko_dict_code(entry):
@@ -149,7 +135,9 @@ def korean_messages():
 
 
 def korean_strings():
-    return {KO_GUIDE_NAME_STRING: ko_dict_code(5) + b"   "}
+    phrase = ko_text(KO_PHRASE)
+    strings = {KO_PHRASE_FIRST + i: phrase + b" " * (10 - len(phrase)) for i in range(KO_PHRASE_NUM)}
+    return {**strings, KO_GUIDE_NAME_STRING: ko_dict_code(5) + b"   "}
 
 
 def ko_tool_names(korean):
@@ -160,9 +148,34 @@ def ko_tool_names(korean):
     return bytes(names)
 
 
+# ---- the Korean town (the "korean" stage's second start) ----
+# The second start goes on with card A's town of a Korean name (make_card_
+# fixture.py's korean_town): the player-select room of an existing town and
+# the host's lines, draw rows for the host, the town's second villager (the
+# title demo's rows hold ELLA already) and the typed apology's visitor (his
+# animations: popping out plays once, his talk loops, going back into the
+# ground plays once), his lines and the phrase he asks for.
+KO_VILLAGERS = (0xE0B8,)
+KO_APOLOGY_ID = 0xD068
+KO_APOLOGY_ANIMES = {81: (16, 1), 82: (30, 0), 83: (30, 0)}
+KO_APOLOGY_ASK, KO_APOLOGY_GOOD, KO_APOLOGY_OTHER, KO_APOLOGY_RUDE = 9190, 9196, 9198, 9199
+KO_APOLOGY_THANKS = "잘했어"
+KO_PHRASE_FIRST, KO_PHRASE_NUM = 1156, 16
+KO_PHRASE = "갈가"  # typed on the Korean keyboard as the name is
+
+
+def ko_anime_table():
+    rows = [KO_APOLOGY_ANIMES.get(n, NEW_GAME_ANIMES.get(n, (0, 0))) for n in range(NPC_ANIME_NUM)]
+    return b"".join(struct.pack(">hH", *r) for r in rows)
+
+
 def korean_objects(objs):
-    """new_game's objects with the tools' names of the original edition."""
-    return new_game_town_objects(objs) + [("itemName_tool", ko_tool_names(False), None)]
+    """new_game's objects with the tools' names of the original edition, and
+    what the second start in the Korean town needs."""
+    out = [(name, ko_anime_table(), [(0, NPC_ANIME_NUM * 4, HALF)]) if name == "aNPC_disc_anime_table"
+           else (name, data, fields) for name, data, fields in new_game_town_objects(objs)]
+    out = with_draw_rows(out, [SELECT_HOST_ID, *KO_VILLAGERS, KO_APOLOGY_ID])
+    return out + second_start_objects() + [("itemName_tool", ko_tool_names(False), None)]
 
 
 # The patched module's data section holds the Korean tools' names at its
@@ -172,13 +185,94 @@ def korean_records(symbols):
     return [(1, 5, RAW, 0, 0, 104 * 10, symbols["itemName_tool"][0] & 0xFFFFFFFF)]
 
 
-def korean_files(res, extra):
+# The program reads the patch's film texts and line-editor lengths at places
+# of its data section (the program's own numbering): two pointer fields lead
+# to the film's tables of text pointers and lengths (the messages' 48 x 7
+# lines, the choices' 4 x 3 answers), and a copy of the line editor's window
+# table (64 bytes a mode) gives modes 2-4 their lengths. The added section
+# holds the texts and, at its own key, the ending after a town's name.
+KO_FILM_TABLES = (394476, 394480)
+KO_LEDIT_TABLE = 394496
+KO_LEDIT_LENGTHS = {2: 8, 3: 16, 4: 18}
+KO_FILM_LINES = KO_LEDIT_TABLE + 64 * 8
+KO_FILM_ANSWERS = KO_FILM_LINES + 8 * 48 * 7
+KO_DATA_SIZE = KO_FILM_ANSWERS + 8 * 4 * 3
+KO_FILM_NO_CARD = 11
+KO_FILM_TEXT = "카드없음"  # message 11's one line (its second is left out)
+KO_FILM_TEXT_AT = 20000
+KO_LAND_ENDING = "마을"
+KO_LAND_ENDING_AT = 49460
+
+
+def ko_section7_with_texts():
+    s = bytearray(ko_section7())
+    for text, at in ((KO_FILM_TEXT, KO_FILM_TEXT_AT), (KO_LAND_ENDING, KO_LAND_ENDING_AT)):
+        codes = ko_text(text)
+        if s[at:at + len(codes)] != bytes(len(codes)):
+            raise FixtureError("the added section's text at %d lands on its tables" % at)
+        s[at:at + len(codes)] = codes
+    return bytes(s)
+
+
+def ko_data_section():
+    """(words, pointers) of the patched data section beyond the tools'
+    names: the line editor's lengths and the film's tables, whose message
+    11 shows the Korean line and leaves its second line out (length 0)."""
+    words = {KO_LEDIT_TABLE + 64 * mode + 32: n for mode, n in KO_LEDIT_LENGTHS.items()}
+    line = KO_FILM_LINES + 8 * 7 * KO_FILM_NO_CARD
+    words[line + 4] = len(ko_text(KO_FILM_TEXT))
+    pointers = [(KO_FILM_TABLES[0], 5, KO_FILM_LINES), (KO_FILM_TABLES[1], 5, KO_FILM_ANSWERS),
+                (line, 7, KO_FILM_TEXT_AT)]
+    return words, pointers
+
+
+def korean_module():
     import make_ko_patch_fixture
+    words, pointers = ko_data_section()
+    return make_ko_patch_fixture.korean_module(ko_section7_with_texts(), ko_tool_names(True), words=words,
+                                               pointers=pointers, data_size=KO_DATA_SIZE)
+
+
+# The notice the Korean town's start pins: the automatic notice of 25
+# October (kind 30, handbill 450), opening with the town's name and its
+# ending (free string 0).
+KO_NOTICE_HANDBILL = 450
+KO_NOTICE_BODY = "축제"
+
+
+def ko_letter_files(res):
+    """The letters' header, body and footer archives with the notice's
+    handbill."""
+    letters = make_msg_archive.letters()
+    parts = {"mail.bin": b" ", "maila.bin": make_msg_archive.code("FREE_STR", 0) + b" " + ko_text(KO_NOTICE_BODY),
+             "mailb.bin": b" "}
+    archives = {}
+    for name, part in parts.items():
+        texts = dict(letters[name])
+        texts[KO_NOTICE_HANDBILL] = part
+        archives[name] = make_msg_archive.archive(texts)
+    return [(name, archives.get(name, data)) for name, data in res]
+
+
+def korean_files(res, extra):
     import yaz0
-    res = [(name, with_korean_font(data) if name == "msg.bin" else data) for name, data in res]
-    module = make_ko_patch_fixture.korean_module(ko_section7(), ko_tool_names(True))
-    return res, list(extra) + [("vinerya.rel.szs", yaz0.encode(module))]
+    res = [(name, with_korean_font(data) if name == "msg.bin" else data) for name, data in ko_letter_files(res)]
+    return res, list(extra) + [("vinerya.rel.szs", yaz0.encode(korean_module()))]
+
+
+def korean_apology_messages():
+    """His lines, in Korean: the question naming the phrase (item string 0),
+    whose order opens the line editor; the thanks; and for a wrong answer
+    the question again."""
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    ask = ko_text("따라 써") + b" " + code("ITEM_STR", 0) + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")
+    return {KO_APOLOGY_ASK: ask,
+            KO_APOLOGY_GOOD: ko_text(KO_APOLOGY_THANKS) + code("END"),
+            KO_APOLOGY_OTHER: ko_text("다시") + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE"),
+            KO_APOLOGY_RUDE: ko_text("뭐라고") + code("ORDER", 4, 9, *u16(1)) + code("CONTINUE")}
 
 
 def korean_disc_messages():
-    return {**new_game_disc_messages(), **korean_messages()}
+    # The host wears the looks of one of the town's two villagers.
+    return {**new_game_disc_messages(), **continue_messages(5106), **continue_messages(5146), **korean_messages(),
+            **korean_apology_messages()}

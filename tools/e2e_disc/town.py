@@ -74,22 +74,23 @@ def continue_objects(objs):
 HOST_MENU_CHOICES = {680: b"Play", 681: b"Options", 682: b"Town data"}
 
 
-def continue_messages():
+def continue_messages(base=SELECT_MSG_BASE):
+    """The host's lines from `base` (his looks' own: 5106 for looks 0, 5146
+    for looks 1): play, who plays, the start."""
     code, u16 = make_msg_archive.code, make_msg_archive.u16
     first, options, data = HOST_MENU_CHOICES
     return {
-        SELECT_MSG_BASE: (b"Welcome back. What now?" + code("CHOICE_ADD", *u16(first)) +
-                          code("CHOICE_ADD", *u16(options)) + code("CHOICE_ADD", *u16(data)) + code("CHOICE", 4, 9) +
-                          code("CONTINUE")),
-        SELECT_MSG_BASE + 17: b"Who plays?" + code("ORDER", 4, 9, *u16(6)) + code("CHOICE", 255, 0) + code("CONTINUE"),
+        base: (b"Welcome back. What now?" + code("CHOICE_ADD", *u16(first)) + code("CHOICE_ADD", *u16(options)) +
+               code("CHOICE_ADD", *u16(data)) + code("CHOICE", 4, 9) + code("CONTINUE")),
+        base + 17: b"Who plays?" + code("ORDER", 4, 9, *u16(6)) + code("CHOICE", 255, 0) + code("CONTINUE"),
         # The card work starts at the order and the window waits at the
         # continue until it has answered, as the host's talk does.
-        SELECT_MSG_BASE + 18: (b"Welcome home." + code("ORDER", 4, 9, *u16(1)) +
-                               code("SET_CONTINUE", *u16(SELECT_MSG_BASE + 19)) + code("CONTINUE")),
-        SELECT_MSG_BASE + 19: b"Off you go." + code("END"),
+        base + 18: (b"Welcome home." + code("ORDER", 4, 9, *u16(1)) + code("SET_CONTINUE", *u16(base + 19)) +
+                    code("CONTINUE")),
+        base + 19: b"Off you go." + code("END"),
         # The start's card write failed (a card that cannot be written): his
         # word on it, and back to the title.
-        SELECT_MSG_BASE + 33: b"The card could not be saved to." + code("END"),
+        base + 33: b"The card could not be saved to." + code("END"),
     }
 
 

@@ -133,6 +133,7 @@ void msg_win_open_wait(Actor* a, Game_play*) {
     if (!aNS_wait_reopen()) return;
     Npc_Majin3* m = mj3(a);
     const s32 answer = aMJN3_check_word(m->typed_text, m->phrase_idx);
+    pc_log("[PC] majin3: answer %d\n", answer);
     static const s32 kAnswerMsg[3] = {aMJN3_MSG_GOOD, aMJN3_MSG_RUDE, aMJN3_MSG_OTHER};
     mMsg_ChangeMsgData(mMsg_Get_base_window_p(), kAnswerMsg[answer]);
     m->talk_step = answer == aMJN3_ANSWER_GOOD ? talk_done : msg_win_close_wait;
@@ -209,7 +210,8 @@ s32 aMJN3_check_word(u8 typed[10], s32 phrase_idx) {
     if (const u8* ko = pc_ko_ledit_buf(mLE_MODE_RESET); ko != nullptr) {
         u8 phrase[kTextLen];
         mString_Load_StringFromRom(phrase, kTextLen, aMJN3_PHRASE_FIRST + phrase_idx);
-        if (pc_ko_ledit_match(ko, phrase, kTextLen)) return aMJN3_ANSWER_GOOD;
+        // The buffer holds what the line editor let be typed, its length.
+        if (pc_ko_ledit_match(ko, mLE_max_chars(mLE_MODE_RESET), phrase, kTextLen)) return aMJN3_ANSWER_GOOD;
         std::memcpy(typed, ko, kTextLen);
         return aMJN3_check_ng_word(typed) ? aMJN3_ANSWER_RUDE : aMJN3_ANSWER_OTHER;
     }

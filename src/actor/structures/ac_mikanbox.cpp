@@ -362,12 +362,23 @@ void aMKBC_clip_set_itemstr(s32 slot, s32 song) {
     mMsg_Set_item_str_art(mMsg_Get_base_window_p(), slot, name, 10, mIN_get_item_article(item));
 }
 
+namespace {
+// Whether the line editor left a title in the Korean buffer: the buffer
+// starts zeroed and the editor fills it with spaces, and a 0 may be the
+// lead byte of a Korean character.
+bool korean_title_typed(const u8* ko) {
+    for (s32 i = 0; i < 18; i++)
+        if (ko[i] != 0 && ko[i] != ' ') return true;
+    return false;
+}
+}  // namespace
+
 void aMKBC_clip_set_itemstr3(void) {
     Msg_window* w = mMsg_Get_base_window_p();
     if (w == nullptr) return;
     // A Korean title is 18 characters; the slot keeps what fits.
     constexpr s32 kCap = (s32)sizeof(w->item_str[0].str);
-    if (const u8* ko = pc_ko_ledit_buf(4); ko != nullptr && ko[0] != 0) {
+    if (const u8* ko = pc_ko_ledit_buf(4); ko != nullptr && korean_title_typed(ko)) {
         u8 title[18];
         std::memcpy(title, ko, sizeof(title));
         mMsg_Set_item_str(w, 0, title, kCap < 18 ? kCap : 18);

@@ -16,6 +16,7 @@
 #include "message/m_msg.h"
 #include "pc_data_objects.h"
 #include "pc_main.h"
+#include "pc_port_services.h"
 #include "save/m_card_sd.h"
 #include "sound/s_audio.h"
 
@@ -28,6 +29,9 @@ u8 fl_strb_text[mFL_MSG_NUM][mFL_MSG_LINES][mFL_LINE_LEN];
 PC_DATA_OBJECT(fl_strb_text);
 u8 fl_selb_text[mFL_SEL_KINDS][mFL_SEL_ANSWERS][mFL_ANSWER_LEN];
 PC_DATA_OBJECT(fl_selb_text);
+
+mFL_text fl_strb_lines[mFL_MSG_NUM][mFL_MSG_LINES];
+mFL_text fl_selb_lines[mFL_SEL_KINDS][mFL_SEL_ANSWERS];
 
 // The photo frame, the picture shown in it when there is no photo, the
 // message box and the choice box, from the disc.
@@ -82,12 +86,8 @@ Film_Overlay* work_of(Submenu* submenu) { return submenu->overlay->film_ovl; }
 s32 trigger(Submenu* submenu) { return submenu->overlay->trigger; }
 bool next_pressed(Submenu* submenu) { return (trigger(submenu) & (KEY_A | KEY_B | KEY_START)) != 0; }
 
-s32 line_length(s32 msg, s32 line) {
-    const u8* t = fl_strb_text[msg][line];
-    s32 n = 0;
-    while (n < mFL_LINE_LEN && t[n] != 0) n++;
-    return n;
-}
+s32 line_length(s32 msg, s32 line) { return static_cast<s32>(fl_strb_lines[msg][line].length); }
+const u8* line_text(s32 msg, s32 line) { return fl_strb_lines[msg][line].text; }
 
 // The present lines of a message, in order; how many.
 s32 present_lines(s32 msg, s32 out[mFL_MSG_LINES]) {
@@ -216,9 +216,15 @@ void mFL_strb_string_proc(Submenu* submenu, Film_Overlay* fl) {
         for (s32 i = 0; i < fl->lines; i++) {
             const s32 line = lines[fl->first_line + i];
             if (fl->shown[i] >= line_length(fl->msg, line)) continue;
-            const u8 c = fl_strb_text[fl->msg][line][fl->shown[i]];
+            const u8* c = line_text(fl->msg, line) + fl->shown[i];
+            s32 voice = -2;
+            if (g_pc_ko_mode && fl->shown[i] + 1 < line_length(fl->msg, line) && pc_ko_is_pair(c)) {
+                // A Korean character comes whole, with its own voice.
+                voice = pc_ko_voice(c, -1);
+                fl->shown[i]++;
+            }
             fl->shown[i]++;
-            const s32 voice = mMsg_sound_voice_get(c);
+            if (voice == -2) voice = mMsg_sound_voice_get(*c);
             if (voice >= 0) sAdo_VoiceSe(static_cast<u8>(voice), 0, 32);
             break;
         }
@@ -493,8 +499,7 @@ void mFL_selb_size(s32 kind, f32 out[6]) {
     const s32 n = fl_selb_answers[kind];
     s32 longest = 0;
     for (s32 i = 0; i < n; i++) {
-        s32 len = 0;
-        while (len < mFL_ANSWER_LEN && fl_selb_text[kind][i][len] != 0) len++;
+        const s32 len = static_cast<s32>(fl_selb_lines[kind][i].length);
         if (len > longest) longest = len;
     }
     const f32 d = (12.0f * longest - 24.0f) / 96.0f;
@@ -557,7 +562,7 @@ void mFL_set_strb_strings(Game_play* play, Film_Overlay* fl, f32 x, f32 y) {
     const f32 s = fl->scale;
     for (s32 i = 0; i < fl->lines; i++) {
         if (fl->shown[i] <= 0) continue;
-        mFont_SetLineStrings(&play->game, fl_strb_text[fl->msg][lines[fl->first_line + i]], fl->shown[i], 255, 255,
+        mFont_SetLineStrings(&play->game, line_text(fl->msg, lines[fl->first_line + i]), fl->shown[i], 255, 255,
                              255, x + 160.0f - 96.0f * s, 193.0f - y - 16.0f * s + 16.0f * s * i, s, s, 255, 0, 0, 0);
     }
     if (fl->done && !fl->card_busy && fl->sel_step == mFL_SELB_NONE) {
@@ -572,9 +577,8 @@ void mFL_set_selb_strings(Game_play* play, Film_Overlay* fl, f32 x, f32 y) {
     const f32 ty = 120.0f - y + fl->sel_size[5] * s;
     static const f32 offsets[3] = {-16.0f, 0.0f, 16.0f};
     for (s32 i = 0; i < fl_selb_answers[fl->sel_kind]; i++) {
-        const u8* t = fl_selb_text[fl->sel_kind][i];
-        s32 len = 0;
-        while (len < mFL_ANSWER_LEN && t[len] != 0) len++;
+        const u8* t = fl_selb_lines[fl->sel_kind][i].text;
+        const s32 len = static_cast<s32>(fl_selb_lines[fl->sel_kind][i].length);
         const bool on = i == fl->answer;
         const f32 ly = ty + offsets[i] * s;
         if (len > 0) {
@@ -669,8 +673,51 @@ void mFL_film_ovl_set_proc(Submenu* submenu) {
     submenu->overlay->draw_proc = mFL_film_ovl_draw;
 }
 
+namespace {
+// The length of a game text of at most n bytes, ended by 0.
+u32 own_length(const u8* t, s32 n) {
+    u32 len = 0;
+    while (static_cast<s32>(len) < n && t[len] != 0) len++;
+    return len;
+}
+
+// Where the Korean patch's data section points at the film's tables: a
+// pointer to the messages' lines (message by message, 7 lines each) and one
+// to the answers (kind by kind, 3 each), every entry a text pointer and its
+// length. The game's module keeps these elsewhere; the places are this
+// program's own, so a patch without them leaves the film's texts its own.
+constexpr u32 kKoMessageLines = 394476;
+constexpr u32 kKoAnswers = 394480;
+constexpr s32 kKoEntry = 8;
+
+void redirect_texts(mFL_text* texts, s32 count, u32 table, const u8* own, s32 own_size) {
+    if (!g_pc_ko_mode) return;
+    pc_ko_redirect_strings(reinterpret_cast<const void**>(&texts[0].text), &texts[0].length, sizeof(mFL_text), count,
+                           pc_ko_data_target(table), kKoEntry);
+    for (s32 i = 0; i < count; i++) {
+        const u8* mine = own + static_cast<size_t>(i) * own_size;
+        texts[i].length = pc_ko_text_fit(texts[i].text, texts[i].length, mine, own_length(mine, own_size));
+    }
+}
+}  // namespace
+
+void mFL_setup_texts(void) {
+    for (s32 m = 0; m < mFL_MSG_NUM; m++)
+        for (s32 l = 0; l < mFL_MSG_LINES; l++)
+            fl_strb_lines[m][l] = {fl_strb_text[m][l], own_length(fl_strb_text[m][l], mFL_LINE_LEN)};
+    for (s32 k = 0; k < mFL_SEL_KINDS; k++)
+        for (s32 a = 0; a < mFL_SEL_ANSWERS; a++)
+            fl_selb_lines[k][a] = {fl_selb_text[k][a], own_length(fl_selb_text[k][a], mFL_ANSWER_LEN)};
+    // In Korean mode the patch's texts replace them.
+    redirect_texts(&fl_strb_lines[0][0], mFL_MSG_NUM * mFL_MSG_LINES, kKoMessageLines, &fl_strb_text[0][0][0],
+                   mFL_LINE_LEN);
+    redirect_texts(&fl_selb_lines[0][0], mFL_SEL_KINDS * mFL_SEL_ANSWERS, kKoAnswers, &fl_selb_text[0][0][0],
+                   mFL_ANSWER_LEN);
+}
+
 void mFL_film_ovl_construct(Submenu* submenu) {
     Submenu_Overlay* ovl = submenu->overlay;
+    mFL_setup_texts();
     if (ovl->film_ovl == nullptr) {
         std::memset(&fl_ovl_data, 0, sizeof fl_ovl_data);
         ovl->film_ovl = &fl_ovl_data;

@@ -86,6 +86,16 @@ extern const u8 fl_selb_answers[mFL_SEL_KINDS];
 // The message lines and answers (game text; an unfilled line is left out).
 extern u8 fl_strb_text[mFL_MSG_NUM][mFL_MSG_LINES][mFL_LINE_LEN];
 extern u8 fl_selb_text[mFL_SEL_KINDS][mFL_SEL_ANSWERS][mFL_ANSWER_LEN];
+// The lines and answers as the window shows them: the texts above, or in
+// Korean mode the patch's, each with its length (0: left out).
+struct mFL_text {
+    const u8* text;
+    u32 length;
+};
+extern mFL_text fl_strb_lines[mFL_MSG_NUM][mFL_MSG_LINES];
+extern mFL_text fl_selb_lines[mFL_SEL_KINDS][mFL_SEL_ANSWERS];
+// Sets them up; the construct does it each time the window opens.
+void mFL_setup_texts(void);
 
 extern Film_Overlay fl_ovl_data;
 // The photo frame, the error picture, the message box and the choice box

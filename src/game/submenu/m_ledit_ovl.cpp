@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include "player_records/m_private_types.h"
+#include "pc_ko_charset.h"
 
 extern u8 itemName_minidisk[140][10];
 
@@ -96,6 +97,19 @@ Menu_info* info_of(Submenu* submenu) { return &submenu->overlay->menu_info[mSM_O
 
 bool mode_known(s32 mode) { return mode >= 0 && mode < mLE_MODE_NUM; }
 
+// The Korean patch's data section holds its own copy of the window table,
+// 64 bytes a mode with the length word at 32: this program's numbering of
+// its place, as the game's module keeps it elsewhere. The Korean buffers
+// hold 18 bytes.
+constexpr u32 kKoWinData = 394496;
+constexpr u32 kKoWinEntry = 64;
+constexpr u32 kKoMaxChars = 32;
+constexpr s32 kKoBuffer = 18;
+constexpr s32 kKoEndingText = 8;  // what a packed ending is made from
+
+// The Korean buffer of a mode that has one, in Korean mode; else null.
+u8* korean_buffer(s32 mode) { return mode_known(mode) ? pc_ko_ledit_buf(mode) : nullptr; }
+
 void log_result(s32 mode, const u8* text, s32 length, u16 song) {
     if (mode == mLE_MODE_REQUEST) {
         pc_log("[PC] submenu: line edit mode 4: result %04X\n", song);
@@ -119,6 +133,7 @@ bool mLE_request_valid(s32 mode, const void* data) {
 }
 
 u8* mLE_buffer_of(s32 mode, void* data) {
+    if (u8* ko = korean_buffer(mode); ko != nullptr) return ko;
     switch (mode) {
         case mLE_MODE_PLAYER:
             return common_data.now_private != nullptr ? common_data.now_private->personal_id.player_name : nullptr;
@@ -129,10 +144,25 @@ u8* mLE_buffer_of(s32 mode, void* data) {
     }
 }
 
-u16 mLE_request_song(const u8* title) {
+s32 mLE_max_chars(s32 mode) {
+    if (!mode_known(mode)) return 0;
+    const s32 own = mLE_win_data[mode].max_chars;
+    if (korean_buffer(mode) == nullptr) return own;
+    const u32 n = pc_ko_data_u32(kKoWinData + kKoWinEntry * static_cast<u32>(mode) + kKoMaxChars,
+                                 static_cast<u32>(own));
+    // The patch's length is data: no more than the buffer holds, and a
+    // window of nothing keeps the game's own.
+    if (n == 0) return own;
+    return n < static_cast<u32>(kKoBuffer) ? static_cast<s32>(n) : kKoBuffer;
+}
+
+u16 mLE_request_song(const u8* title, s32 typed) {
     if (title == nullptr) return mLE_NO_SONG;
+    const bool korean = title == korean_buffer(mLE_MODE_REQUEST);
     for (s32 i = 0; i < mLE_SONG_NUM; i++) {
-        if (std::memcmp(title, mLE_md_name[i], mLE_SONG_NAME_LEN) == 0) return static_cast<u16>(0x2A00 + i);
+        const bool same = korean ? pc_ko_ledit_match(title, typed, mLE_md_name[i], mLE_SONG_NAME_LEN)
+                                 : std::memcmp(title, mLE_md_name[i], mLE_SONG_NAME_LEN) == 0;
+        if (same) return static_cast<u16>(0x2A00 + i);
     }
     return mLE_NO_SONG;
 }
@@ -149,12 +179,26 @@ void mLE_move_Wait(Submenu* submenu, Menu_info* info) {
     u8* buffer = mLE_buffer_of(mode, info->param_data);
     u16 song = 0;
     if (mode == mLE_MODE_REQUEST) {
-        song = ovl->editor_ovl != nullptr ? mLE_request_song(buffer) : static_cast<u16>(mLE_NO_SONG);
+        song = ovl->editor_ovl != nullptr ? mLE_request_song(buffer, ovl->editor_ovl->length)
+                                          : static_cast<u16>(mLE_NO_SONG);
         submenu->result_item = song;
     } else if (mode == mLE_MODE_END_WORD && info->param_data != nullptr) {
-        std::memcpy(info->param_data, mLE_npc_end_word_edit, sizeof mLE_npc_end_word_edit);
+        if (buffer == korean_buffer(mode)) {
+            // The villager record's ending and the 3 bytes after it take the
+            // packed form of a Korean ending of more than 4 bytes; past the
+            // mode's length nothing was typed.
+            u8 typed[kKoEndingText];
+            const s32 n = mLE_max_chars(mode) < kKoEndingText ? mLE_max_chars(mode) : kKoEndingText;
+            std::memset(typed, ' ', sizeof typed);
+            std::memcpy(typed, buffer, static_cast<size_t>(n));
+            u8 packed[mLE_KO_ENDING_FIELD];
+            ko_charset_pack_ending(typed, packed);
+            std::memcpy(info->param_data, packed, sizeof packed);
+        } else {
+            std::memcpy(info->param_data, mLE_npc_end_word_edit, sizeof mLE_npc_end_word_edit);
+        }
     }
-    log_result(mode, buffer, mode_known(mode) ? mLE_win_data[mode].max_chars : 0, song);
+    log_result(mode, buffer, mLE_max_chars(mode), song);
 }
 
 void mLE_move_End(Submenu* submenu, Menu_info* info) { submenu->overlay->move_End_proc(submenu, info); }
@@ -189,7 +233,8 @@ void mLE_set_dl(Submenu* submenu, Game_play* play) {
     const Edit_Overlay* ed = submenu->overlay->editor_ovl;
     if (ed == nullptr) return;
     const u8* buffer = mLE_buffer_of(mode, info->param_data);
-    const s32 length = ed->length < w.max_chars ? ed->length : w.max_chars;
+    const s32 max_chars = mLE_max_chars(mode);
+    const s32 length = ed->length < max_chars ? ed->length : max_chars;
     const f32 tx = w.text_x + x, ty = w.text_y - y;
     // A mark under each space of the text, in the cell it takes.
     if (buffer != nullptr) {
@@ -236,9 +281,10 @@ void mLE_ledit_ovl_init(Submenu* submenu) {
     }
     if (mode == mLE_MODE_REQUEST) std::memcpy(mLE_md_name, itemName_minidisk, sizeof mLE_md_name);
     const mLE_win_data_c& w = mLE_win_data[mode];
-    std::memset(buffer, ' ', static_cast<size_t>(w.max_chars));
+    const s32 max_chars = mLE_max_chars(mode);
+    std::memset(buffer, ' ', static_cast<size_t>(max_chars));
     mSM_open_submenu_new2(submenu, mSM_OVL_EDITOR, mode == mLE_MODE_SD_COUNTRY ? mED_KIND_LEDIT_ALPHA : mED_KIND_LEDIT,
-                          w.max_chars, buffer, static_cast<u64>(w.editor_width));
+                          max_chars, buffer, static_cast<u64>(w.editor_width));
 }
 
 void mLE_ledit_ovl_set_proc(Submenu* submenu) {

@@ -20,6 +20,9 @@ enum {
 };
 
 enum { mLE_SONG_NUM = 70, mLE_SONG_NAME_LEN = 10, mLE_NO_SONG = 0x2A8C };
+// A villager record's word ending with the bytes after it that the packed
+// form of a Korean ending takes.
+enum { mLE_KO_ENDING_FIELD = 7 };
 
 // One mode's window: where its text and title sit, how long the text may be,
 // the editor's width and the text's colour.
@@ -44,10 +47,16 @@ extern u8 mLE_md_name[mLE_SONG_NUM][mLE_SONG_NAME_LEN];
 // opener's text for the modes that edit it, a current player for mode 0.
 bool mLE_request_valid(s32 mode, const void* data);
 // The text a mode edits: the player's or town's name in place, the work
-// buffer of a word ending, or the opener's text; null when there is none.
+// buffer of a word ending, or the opener's text; in Korean mode the Korean
+// buffer of modes 2-4; null when there is none.
 u8* mLE_buffer_of(s32 mode, void* data);
-// The song item of a typed title: 0x2A00 + the first matching title, else 0x2A8C.
-u16 mLE_request_song(const u8* title);
+// How many bytes a mode's text may take: the window table's, or in Korean
+// mode for modes 2-4 the patch's (at most the Korean buffer's 18).
+s32 mLE_max_chars(s32 mode);
+// The song item of a typed title: 0x2A00 + the first matching title, else
+// 0x2A8C. The Korean buffer is matched with the Korean comparison over the
+// typed bytes (spaces not counting).
+u16 mLE_request_song(const u8* title, s32 typed = mLE_SONG_NAME_LEN);
 
 // The window, the space marks under the editor's spaces, the title, the
 // text and its suffix, and the editor's cursor.

@@ -10,6 +10,7 @@
 #include "message/m_handbill.h"
 #include "message/m_string.h"
 #include "message/m_txt.h"
+#include "pc_port_services.h"
 #include "player_records/m_shop.h"
 #include "save/m_land.h"
 #include "submenu/submenu_neighbours.h"
@@ -145,9 +146,36 @@ void mNtc_notice_write(const mNtc_board_data* record) {
     board[n] = copy;
 }
 
+namespace {
+// The Korean ending after a town's name: 4 bytes of the patch's added
+// section at this key (this program's own numbering, as the keys of the
+// map's Korean labels are).
+constexpr s32 kKoLandEnding = 49460;
+constexpr s32 kKoLandEndingLen = 4;
+
+// The added section is copied only when it holds its tables (56,486 bytes
+// at least), so the 4 bytes at the key are inside any copy.
+static_assert(kKoLandEnding + kKoLandEndingLen <= 56486, "the ending lies inside every copy of the added section");
+
+// The Korean ending, or null when the patch has none there (no copy of the
+// added section, or nothing but zeros).
+const u8* korean_land_ending(void) {
+    if (!g_pc_ko_mode) return nullptr;
+    const u8* p = reinterpret_cast<const u8*>(pc_ko_patched_str(kKoLandEnding, nullptr));
+    if (p == nullptr) return nullptr;
+    for (s32 i = 0; i < kKoLandEndingLen; i++)
+        if (p[i] != 0) return p;
+    return nullptr;
+}
+}  // namespace
+
 s32 mNtc_set_landname_string(u8* buf) {
     s32 n = mMsg_Get_Length_String(Save_Get(land_name), LAND_NAME_LEN);
     std::memcpy(buf, Save_Get(land_name), (size_t)n);
+    if (const u8* ko = korean_land_ending(); ko != nullptr) {
+        std::memcpy(buf + n, ko, kKoLandEndingLen);
+        return n + kKoLandEndingLen;
+    }
     buf[n++] = '#';
     buf[n++] = '{';
     return n;

@@ -12,6 +12,7 @@
 #include "m_menu_pen.h"
 #include "message/m_font.h"
 #include "pc_data_objects.h"
+#include "pc_port_services.h"
 #include "message/m_txt.h"
 #include "sound/m_bgm_pscomp.h"
 #include "sound/s_audio.h"
@@ -75,13 +76,24 @@ u8 mNT_stick_area_check(s16 angle, f32 magnitude) {
     return 0;
 }
 
+namespace {
+// A character's width in a line: 12, or in Korean mode the Korean width (a
+// pair's second byte 0, so a pair never splits; spaces and stops 6).
+s32 char_width(const u8* text, s32 i) {
+    if (!g_pc_ko_mode) return kCharWidth;
+    const u16 units[2] = {static_cast<u16>(i > 0 ? text[i - 1] : 0), text[i]};
+    return static_cast<s32>(pc_ko_line_char_width(units + 1, i > 0 ? units : units + 1));
+}
+}  // namespace
+
 s32 mNT_strLineCheck(const u8* text, s32 start, s32 length) {
     s32 width = 0;
     s32 i = start;
     while (i < length) {
         if (text[i] == mNtc_LINE_BREAK) return i + 1 - start;
-        if (width + kCharWidth > kLineWidth) break;
-        width += kCharWidth;
+        const s32 w = char_width(text, i);
+        if (width + w > kLineWidth) break;
+        width += w;
         i++;
     }
     return i - start;

@@ -3,6 +3,9 @@
 // reasons, the typed apology's judging and loop, and the fake reset's black
 // screen, line and fade.
 #include "special_npc_scene.h"
+#include "ko_module_fixture.h"
+#include "pc_ko_mode_internal.h"
+#include "pc_port_services.h"
 
 #include "actor/special_npcs/ac_npc_majin.h"
 #include "actor/special_npcs/ac_npc_marrowby.h"
@@ -442,6 +445,49 @@ TEST_F(Apology, JudgingTable) {
     }
     const f32 draws[][2] = {{0.0f, 0}, {0.0624f, 0}, {0.0625f, 1}, {0.5f, 8}, {0.99999f, 15}};
     for (const auto& d : draws) EXPECT_EQ(aMJN3_phrase_of(d[0]), (s32)d[1]) << d[0];
+}
+
+// In Korean mode what was typed is the line editor's Korean buffer, as the
+// editor leaves it (the patch's length of spaces, 16 here, the buffer's last
+// bytes untouched): the phrase spelled with spaces anywhere is right;
+// otherwise the buffer's first 10 bytes are judged for a rude word.
+TEST_F(Apology, InKoreanModeTheKoreanBufferIsJudged) {
+    std::vector<u8> module =
+        ko_module_fixture::module(8, 394496 + 64 * 8, ko_module_fixture::kS7, {}, ko_module_fixture::section7());
+    ko_module_fixture::put_s5(module, 8, 394496 + 64 * 3 + 32, 16);
+    pc_ko_mode_reset();
+    pc_ko_init_module(module.data(), module.size());
+    ASSERT_EQ(g_pc_ko_mode, 1);
+    u8* ko = pc_ko_ledit_buf(3);
+    ASSERT_NE(ko, nullptr);
+    u8 p3[10];
+    phrase(3, p3);
+    std::string spaced = "  ";
+    for (u8 c : p3) spaced += static_cast<char>(c);
+    u8 rude[10], other[10];
+    typed(rude, "oh xG# no");
+    typed(other, "sorry 04..");
+    struct Case {
+        const char* what;
+        std::string buffer;
+        s32 want;
+    } cases[] = {
+        {"the phrase after two spaces", spaced, aMJN3_ANSWER_GOOD},
+        {"the phrase", std::string(reinterpret_cast<const char*>(p3), 10), aMJN3_ANSWER_GOOD},
+        {"a rude word", std::string(reinterpret_cast<const char*>(rude), 10), aMJN3_ANSWER_RUDE},
+        {"another phrase", std::string(reinterpret_cast<const char*>(other), 10), aMJN3_ANSWER_OTHER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(ko, 0, 18);
+        std::memset(ko, ' ', 16);
+        std::memcpy(ko, c.buffer.data(), c.buffer.size() < 16 ? c.buffer.size() : 16);
+        u8 t[10];
+        std::memcpy(t, p3, 10);  // the game field holds the phrase: only the buffer counts
+        EXPECT_EQ(aMJN3_check_word(t, 3), c.want);
+        if (c.want != aMJN3_ANSWER_GOOD) { EXPECT_EQ(std::memcmp(t, ko, 10), 0); }
+    }
+    pc_ko_mode_reset();
 }
 
 // Pops out when the player walks 120 away; two wrong texts show 9198 and

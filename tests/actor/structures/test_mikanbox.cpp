@@ -3,6 +3,9 @@
 // record, following the music, the cameo visitor's window and the stage
 // light, the draw check of the show and the birthday body's lines.
 #include "building_rig.h"
+#include "ko_module_fixture.h"
+#include "pc_ko_mode_internal.h"
+#include "pc_port_services.h"
 
 #include "actor/structures/ac_mikanbox.h"
 #include "camera_events/m_event.h"
@@ -359,16 +362,54 @@ TEST_F(Stage, OnlyTheShowIsDrawnDuringTheRoll) {
     EXPECT_NE(play()->draw_chk_proc, aNMB_draw_chk_proc);
 }
 
-TEST_F(Stage, RequestedTitleFitsTheItemStringSlot) {
-    stage();
+// The requested title in the concert's saved event area; false without one.
+bool save_title(const char* title) {
     u8* area = mEv_get_save_area(aNMB_CONCERT_EVENT, aNMB_SAVE_AREA_ID);
     if (area == nullptr) area = mEv_reserve_save_area(aNMB_CONCERT_EVENT, aNMB_SAVE_AREA_ID);
-    ASSERT_NE(area, nullptr);
-    std::memcpy(area + aNMB_AREA_TITLE, "TOWN TUNES", aNMB_TITLE_LEN);
+    if (area == nullptr) return false;
+    std::memcpy(area + aNMB_AREA_TITLE, title, aNMB_TITLE_LEN);
+    return true;
+}
+
+TEST_F(Stage, RequestedTitleFitsTheItemStringSlot) {
+    stage();
+    ASSERT_TRUE(save_title("TOWN TUNES"));
     Msg_window* w = mMsg_Get_base_window_p();
     clip()->set_itemstr3();
     EXPECT_EQ(w->item_str[0].len, aNMB_TITLE_LEN);
     EXPECT_EQ(std::memcmp(w->item_str[0].str, "TOWN TUNES", aNMB_TITLE_LEN), 0);
+}
+
+// In Korean mode the title typed into the line editor's Korean buffer is
+// the one named, as much of its 18 bytes as the slot holds.
+TEST_F(Stage, InKoreanModeTheRequestedTitleIsTheKoreanBuffers) {
+    stage();
+    ASSERT_TRUE(save_title("TOWN TUNES"));
+    const std::vector<u8> module = ko_module_fixture::module(8, 32448, ko_module_fixture::kS7, {});
+    pc_ko_mode_reset();
+    pc_ko_init_module(module.data(), module.size());
+    ASSERT_EQ(g_pc_ko_mode, 1);
+    u8* ko = pc_ko_ledit_buf(4);
+    ASSERT_NE(ko, nullptr);
+    Msg_window* w = mMsg_Get_base_window_p();
+    const s32 slot = static_cast<s32>(sizeof(w->item_str[0].str));
+    const s32 n = slot < 18 ? slot : 18;
+    // 가 (00 CE) first: a 0 lead byte is text too.
+    for (const std::u16string& typed : {std::u16string(u"마을노래"), std::u16string(u"가을노래")}) {
+        const std::string title = ko_module_fixture::codes(typed) + "          ";
+        std::memcpy(ko, title.data(), 18);
+        clip()->set_itemstr3();
+        EXPECT_EQ(w->item_str[0].len, n);
+        EXPECT_EQ(std::memcmp(w->item_str[0].str, title.data(), static_cast<size_t>(n)), 0);
+    }
+    // Nothing typed (the editor's spaces, or never opened): the saved title.
+    for (const u8 fill : {u8(' '), u8(0)}) {
+        std::memset(ko, fill, 18);
+        clip()->set_itemstr3();
+        EXPECT_EQ(w->item_str[0].len, aNMB_TITLE_LEN);
+        EXPECT_EQ(std::memcmp(w->item_str[0].str, "TOWN TUNES", aNMB_TITLE_LEN), 0);
+    }
+    pc_ko_mode_reset();
 }
 
 }  // namespace

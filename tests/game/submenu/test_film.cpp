@@ -2,10 +2,13 @@
 // and message 11 without a card, the picture read of the viewing modes, the
 // message and choice boxes, and the save, format and erase steps with their
 // shortest wait, result messages by drive and the outcome handed back.
+#include "ko_module_fixture.h"
 #include "menu_bench.h"
 #include "menu_models.h"
 
 #include "frame/brevik.h"
+#include "pc_ko_mode_internal.h"
+#include "pc_port_services.h"
 #include "save/m_card.h"
 #include "sd_fixture.h"
 #include "submenu/m_film_ovl.h"
@@ -566,6 +569,7 @@ TEST(FilmChoiceBox, SizeFollowsTheLongestAnswerAndTheCount) {
     std::memset(fl_selb_text, 0, sizeof fl_selb_text);
     std::memcpy(fl_selb_text[0][1], "ABCDEF", 6);   // L = 6, n = 2: d = 0.5, e = 0
     std::memcpy(fl_selb_text[3][2], "AB", 2);       // L = 2, n = 3: d = 0, e = 0.5
+    mFL_setup_texts();
     f32 s[6];
     mFL_selb_size(0, s);
     EXPECT_NEAR(s[0], 0.41666f + 0.58333f * 0.5f, 1e-4);
@@ -702,3 +706,70 @@ TEST_F(Film, TextsStandInTheirPlaces) {
 }
 
 }  // namespace
+
+// The Korean patch's data section points at the film's tables: message 11's
+// first line and kind 0's answers in the added section, its second line
+// left out (length 0); lines the patch leaves to the game keep the game's
+// text (their length words there are the section's own, cut to the text).
+TEST_F(Film, InKoreanModeMessagesAndAnswersAreThePatchs) {
+    using namespace ko_module_fixture;
+    constexpr u32 kLines = 394600, kAnswers = kLines + 8 * mFL_MSG_NUM * mFL_MSG_LINES, kS5 = kAnswers + 96;
+    const std::string line = codes(u"카드는") + " " + codes(u"없어");
+    const std::string yes = codes(u"예");
+    std::vector<u8> s7(kS7, 0);
+    std::memcpy(&s7[2000], line.data(), line.size());
+    std::memcpy(&s7[2100], yes.data(), yes.size());
+    const u32 l11 = kLines + 8 * (11 * mFL_MSG_LINES);
+    std::vector<u8> m = module(8, kS5, kS7,
+                               data_pointers({{394476, 5, kLines}, {394480, 5, kAnswers}, {l11, 7, 2000},
+                                              {kAnswers, 7, 2100}, {kAnswers + 8, 7, kS7 - 3}}),
+                               s7);
+    put_s5(m, 8, l11 + 4, static_cast<u32>(line.size()));
+    put_s5(m, 8, l11 + 12, 0);
+    put_s5(m, 8, kAnswers + 4, static_cast<u32>(yes.size()));
+    put_s5(m, 8, kAnswers + 12, 100);  // past the section's end: its last 3 bytes
+    pc_ko_mode_reset();
+    pc_ko_init_module(m.data(), m.size());
+    ASSERT_EQ(g_pc_ko_mode, 1);
+
+    no_card();
+    open(0, -1);
+    for (s32 i = 0; i < 200 && fl()->msg != 11; i++) frame();
+    ASSERT_EQ(fl()->msg, 11);
+    EXPECT_EQ(fl()->lines, 1);
+    // Each Korean character comes whole; the space alone.
+    std::vector<s32> steps;
+    for (s32 i = 0; i < 200 && !fl()->done; i++) {
+        frame();
+        if (steps.empty() || steps.back() != fl()->shown[0]) steps.push_back(fl()->shown[0]);
+    }
+    EXPECT_EQ(steps, (std::vector<s32>{0, 2, 4, 6, 7, 9, 11}));
+    rec().font_lines.clear();
+    frame();
+    EXPECT_TRUE(drew(line + " @"));
+    EXPECT_FALSE(drew("M11L1"));
+    frame(A);
+    EXPECT_LT(run_until_closed(120), 120);
+
+    // With a card: message 0 keeps the game's lines; its choice the patch's.
+    card_in(0);
+    open(0, -1);
+    rec().font_lines.clear();
+    ASSERT_EQ(message(), 0);
+    EXPECT_TRUE(drew("M00L0 "));
+    read_and(A);
+    for (s32 i = 0; i < 40 && fl()->sel_step != mFL_SELB_SELECT; i++) frame();
+    rec().font_lines.clear();
+    frame();
+    EXPECT_TRUE(drew(yes + " @"));
+    EXPECT_FALSE(drew("K0A0"));
+    EXPECT_EQ(fl_selb_lines[0][1].text, pc_ko_s7(kS7 - 3));
+    EXPECT_EQ(fl_selb_lines[0][1].length, 3u);
+    // Answers the patch leaves to the game keep the game's text and length.
+    EXPECT_EQ(fl_selb_lines[3][2].text, fl_selb_text[3][2]);
+    EXPECT_EQ(fl_selb_lines[3][2].length, 4u);
+    // The box is sized by the longest answer, those 3 bytes.
+    EXPECT_NEAR(fl()->sel_size[0], 0.41666f + 0.58333f * (12.0f * 3 - 24.0f) / 96.0f, 1e-4);
+    finish();
+    pc_ko_mode_reset();
+}

@@ -1,6 +1,8 @@
 // The line editor on the menu bench: the eight modes' texts and editor
 // requests, the requests it refuses, the blanking before typing, the song a
-// requested title names and the word ending handed back.
+// requested title names and the word ending handed back, and in Korean mode
+// the Korean buffers of modes 2-4 with the patch's lengths.
+#include "ko_module_fixture.h"
 #include "menu_bench.h"
 #include "menu_dl_trace.h"
 
@@ -8,6 +10,9 @@
 #include "submenu/m_ledit_ovl.h"
 
 #include "message/m_font.h"
+#include "pc_ko_charset.h"
+#include "pc_ko_mode_internal.h"
+#include "pc_port_services.h"
 
 #include <gtest/gtest.h>
 
@@ -264,3 +269,125 @@ TEST_F(LineEdit, WindowsAndSpaceMarksByMode) {
 }
 
 }  // namespace
+
+// The patch's window table gives modes 2-4 their Korean lengths (a length
+// past the 18-byte buffer is cut to it, 0 keeps the game's); the editor types
+// into the Korean buffers, leaving the opener's text alone; the other modes
+// are the game's.
+class KoreanLineEdit : public LineEdit {
+protected:
+    void SetUp() override {
+        LineEdit::SetUp();
+        using namespace ko_module_fixture;
+        module_ = module(8, 394496 + 64 * 8, kS7, {}, section7());
+        for (s32 mode = 0; mode < 8; mode++) put_s5(module_, 8, 394496 + 64 * mode + 32, 0);
+        put_s5(module_, 8, 394496 + 64 * 2 + 32, 8);
+        put_s5(module_, 8, 394496 + 64 * 3 + 32, 16);
+        put_s5(module_, 8, 394496 + 64 * 4 + 32, 40);
+        put_s5(module_, 8, 394496 + 64 * 5 + 32, 3);  // a mode without a Korean buffer: not read
+        korean(true);
+    }
+    void TearDown() override {
+        pc_ko_mode_reset();
+        LineEdit::TearDown();
+    }
+    void korean(bool on) {
+        pc_ko_mode_reset();
+        if (on) pc_ko_init_module(module_.data(), module_.size());
+        ASSERT_EQ(g_pc_ko_mode, on ? 1 : 0);
+    }
+    std::vector<u8> module_;
+};
+
+TEST_F(KoreanLineEdit, ModesTwoToFourEditTheKoreanBuffersWithThePatchsLengths) {
+    struct Case {
+        s32 mode, max;
+        bool korean_buffer;
+    } cases[] = {{0, 6, false}, {1, 6, false}, {2, 8, true}, {3, 16, true}, {4, 18, true}, {5, 10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        std::memset(data_, 'x', sizeof data_);
+        u8* ko = pc_ko_ledit_buf(c.mode);
+        EXPECT_EQ(ko != nullptr, c.korean_buffer);
+        if (ko != nullptr) std::memset(ko, 'q', 18);
+        open(c.mode, data_);
+        const Menu_info& ed = ovl()->menu_info[mSM_OVL_EDITOR];
+        EXPECT_EQ(ed.param2, c.max);
+        EXPECT_EQ(mLE_max_chars(c.mode), c.max);
+        if (c.korean_buffer) {
+            EXPECT_EQ(ed.param_data, ko);
+            EXPECT_EQ(text(ko, 18), std::string(c.max, ' ') + std::string(18 - c.max, 'q'));
+            EXPECT_EQ(text(data_, 16), std::string(16, 'x')) << "the opener's text is not the one typed";
+        }
+        type_and_end(ko_module_fixture::codes(u"한국"));
+        if (c.korean_buffer && c.mode != 2) { EXPECT_EQ(text(ko, 4), ko_module_fixture::codes(u"한국")); }
+    }
+    // A length word of 0 keeps the game's; outside Korean mode nothing changes.
+    ko_module_fixture::put_s5(module_, 8, 394496 + 64 * 3 + 32, 0);
+    korean(true);
+    EXPECT_EQ(mLE_max_chars(3), 10);
+    korean(false);
+    for (s32 mode = 0; mode < mLE_MODE_NUM; mode++) EXPECT_EQ(mLE_max_chars(mode), mLE_win_data[mode].max_chars);
+    open(mLE_MODE_RESET, data_);
+    EXPECT_EQ(ovl()->menu_info[mSM_OVL_EDITOR].param_data, data_);
+}
+
+// A Korean ending of up to two characters is stored as the game's 4 bytes;
+// a longer one packed into the ending and the 3 bytes after it.
+TEST_F(KoreanLineEdit, AKoreanWordEndingIsPackedIntoTheVillagersField) {
+    using ko_module_fixture::codes;
+    const std::string two = codes(u"냥냥"), three = codes(u"하하하");
+    u8 packed[7];
+    u8 three_text[8];
+    std::memset(three_text, ' ', sizeof three_text);
+    std::memcpy(three_text, three.data(), three.size());
+    ko_charset_pack_ending(three_text, packed);
+    ASSERT_EQ(packed[0], 0xFE);
+    struct Case {
+        std::string typed, stored;
+    } cases[] = {
+        {two, two + std::string(3, '\0')},
+        {three, std::string(reinterpret_cast<const char*>(packed), 7)},
+        {"a", "a   " + std::string(3, '\0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::memset(data_, 'x', sizeof data_);
+        open(mLE_MODE_END_WORD, data_);
+        type_and_end(c.typed);
+        EXPECT_EQ(text(data_, 7), c.stored);
+        EXPECT_EQ(data_[7], 'x');
+        EXPECT_EQ(text(pc_ko_word_ending(data_), 6), text(reinterpret_cast<const u8*>((c.typed + "      ").data()), 6));
+    }
+    // A patch that gives the ending 4 bytes: what lies past them in the
+    // buffer was never typed, and the game's own form is kept.
+    ko_module_fixture::put_s5(module_, 8, 394496 + 64 * 2 + 32, 4);
+    korean(true);
+    std::memset(pc_ko_ledit_buf(mLE_MODE_END_WORD), 0, 18);
+    std::memset(data_, 'x', sizeof data_);
+    open(mLE_MODE_END_WORD, data_);
+    EXPECT_EQ(ovl()->menu_info[mSM_OVL_EDITOR].param2, 4);
+    type_and_end(two);
+    EXPECT_EQ(text(data_, 7), two + std::string(3, '\0'));
+}
+
+// The requested title typed in Korean names the song whose title (a
+// dictionary code) spells it, spaces not counting.
+TEST_F(KoreanLineEdit, AKoreanTitleNamesItsSong) {
+    std::memcpy(itemName_minidisk[12], "\x96\xF6\x00       ", 10);  // entry 0: 사과
+    std::memcpy(itemName_minidisk[3], "\x96\xF6\x00       ", 10);
+    itemName_minidisk[3][2] = 0x01;                                     // entry 1: ABC
+    using ko_module_fixture::codes;
+    struct Case {
+        std::string typed;
+        u16 song;
+    } cases[] = {{codes(u"사과"), 0x2A0C}, {codes(u"사") + " " + codes(u"과"), 0x2A0C}, {"A B C", 0x2A03},
+                 {codes(u"사과나"), 0x2A8C}, {codes(u"과사"), 0x2A8C}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        submenu()->result_item = 0;
+        open(mLE_MODE_REQUEST, data_);
+        type_and_end(c.typed);
+        EXPECT_EQ(submenu()->result_item, c.song);
+    }
+}

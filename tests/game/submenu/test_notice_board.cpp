@@ -1,8 +1,11 @@
 // The notice board window on the menu bench: the stick sectors, page turns in
 // hops, the writing page through the text editor and the edit-end check's
 // three answers, line breaking, the pages drawn and the empty board.
+#include "ko_module_fixture.h"
 #include "menu_bench.h"
 #include "menu_dl_trace.h"
+#include "pc_ko_mode_internal.h"
+#include "pc_port_services.h"
 
 #include "submenu/m_editor_ovl.h"
 #include "submenu/m_notice_ovl.h"
@@ -123,6 +126,41 @@ TEST(NoticeLines, SixteenCharactersFillALine) {
     text[20] = mNtc_LINE_BREAK;  // a break right after a full line ends that line
     EXPECT_EQ(mNT_strLineCheck(text, 4, 96), 17);
     EXPECT_EQ(mNT_strLineCheck(text, 20, 96), 1);
+}
+
+// In Korean mode a pair is 12 wide and its second byte nothing, so 16 pairs
+// fill the 192 of a line and a 17th starts the next line whole; spaces,
+// commas and stops are 6; other single bytes stay 12.
+TEST(NoticeLines, InKoreanModeLinesAreMeasuredByTheKoreanWidths) {
+    const std::vector<u8> module =
+        ko_module_fixture::module(8, 32448, ko_module_fixture::kS7, {}, ko_module_fixture::section7());
+    const std::string pairs = ko_module_fixture::codes(u"하나둘셋넷다섯여섯일곱여덟아홉열하나둘셋넷다");  // 22 pairs
+    const std::string spaced = std::string(31, ' ') + "x" + std::string(4, ' ');
+    struct Case {
+        bool korean;
+        std::string text;
+        s32 start, line;
+    } cases[] = {
+        {true, pairs, 0, 32},          // 16 pairs: 192 exactly; the 17th waits for the next line ...
+        {true, pairs, 32, 12},         // ... and starts it whole: the 6 pairs left
+        {true, pairs, 1, 33},          // begun on a second byte: it counts nothing
+        {true, "x" + pairs, 0, 31},    // 12 + 15 pairs; the 16th's first byte would pass 192
+        {true, spaced, 0, 31},         // 31 spaces, 186 wide, take the x's 12 no more
+        {true, std::string(40, ','), 0, 32},
+        {true, std::string(40, '.'), 0, 32},
+        {true, pairs.substr(0, 6) + "\xCD" + pairs, 0, 7},  // a break ends the line at once
+        {false, pairs, 0, 16},         // outside Korean mode every byte is 12
+        {false, spaced, 0, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.korean << " " << c.start << " " << c.line);
+        pc_ko_mode_reset();
+        if (c.korean) pc_ko_init_module(module.data(), module.size());
+        ASSERT_EQ(g_pc_ko_mode, c.korean ? 1 : 0);
+        const std::vector<u8> text(c.text.begin(), c.text.end());
+        EXPECT_EQ(mNT_strLineCheck(text.data(), c.start, static_cast<s32>(text.size())), c.line);
+    }
+    pc_ko_mode_reset();
 }
 
 TEST_F(NoticeBoard, PagesTurnInHopsOfAtMostThree) {

@@ -5,6 +5,10 @@
 // where nothing is written.
 #include "submenu/m_notice.h"
 
+#include "ko_module_fixture.h"
+#include "pc_ko_mode_internal.h"
+#include "pc_port_services.h"
+
 #include "camera_events/m_event.h"
 #include "field/m_field_info.h"
 #include "frame/m_common_data.h"
@@ -134,6 +138,42 @@ TEST_F(Notices, WritingFillsInOrderAndAFullBoardLosesTheOldest) {
     EXPECT_EQ(mNtc_notice_write_num(), 3);
     EXPECT_EQ(mNtc_board()[3].text[0], ' ');
     EXPECT_TRUE(is_cleared(mNtc_board()[14].time));
+}
+
+// The town's name without its trailing spaces, then "#{"; in Korean mode the
+// patch's 4-byte ending instead, while the patch has one there.
+TEST_F(Notices, TownNameEndsWithTheGamesOrThePatchsEnding) {
+    using namespace ko_module_fixture;
+    const std::string town = codes(u"솔숲") + "  ";
+    std::memcpy(Save_Get(land_name), town.data(), LAND_NAME_LEN);
+    const std::string ending = codes(u"마을");
+    std::vector<u8> s7(kS7, 0);
+    std::memcpy(&s7[49460], ending.data(), ending.size());
+    const std::vector<u8> with = module(8, 32448, kS7, {}, s7);
+    const std::vector<u8> without = module(8, 32448, kS7, {}, std::vector<u8>(kS7, 0));
+    const std::vector<u8> no_features = module(8, 32448, 49462, {}, s7);
+    struct Case {
+        const char* what;
+        const std::vector<u8>* module;
+        std::string tail;
+    } cases[] = {
+        {"outside Korean mode", nullptr, "#{"},
+        {"the patch's ending", &with, ending},
+        {"nothing there", &without, "#{"},
+        {"no copy of the added section", &no_features, "#{"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pc_ko_mode_reset();
+        if (c.module != nullptr) pc_ko_init_module(c.module->data(), c.module->size());
+        u8 buf[80];
+        std::memset(buf, 'z', sizeof buf);
+        const s32 n = mNtc_set_landname_string(buf);
+        ASSERT_EQ(n, 4 + static_cast<s32>(c.tail.size()));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(buf), n), town.substr(0, 4) + c.tail);
+        EXPECT_EQ(buf[n], 'z');
+    }
+    pc_ko_mode_reset();
 }
 
 TEST_F(Notices, NewTownPinsTheFourFirstHandbills) {

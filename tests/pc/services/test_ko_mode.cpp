@@ -127,6 +127,33 @@ TEST_F(KoMode, RedirectsFollowTheOwnModulesDataRelocations) {
     EXPECT_EQ(records[1].length, 20u);
 }
 
+// A length read with a text: no more than the caller's own text holds, or
+// than the section copy holds after the patch's text; nothing for a text
+// that is neither.
+TEST_F(KoMode, TextLengthsAreCutToWhatTheirTextHolds) {
+    init(module(8, 32448, 56486, kRelocs));
+    const u8 own[4] = {1, 2, 3, 4};
+    const u8 other[8] = {};
+    const u8* s5 = static_cast<const u8*>(pc_ko_data_ptr(16, nullptr));
+    ASSERT_NE(s5, nullptr);
+    struct Case {
+        const char* what;
+        const void* text;
+        u32 length, fit;
+    } cases[] = {
+        {"its own text", own, 3, 3},
+        {"its own text, past its end", own, 9, 4},
+        {"the added section's first byte on", pc_ko_s7(0), 5, 5},
+        {"the added section's", pc_ko_s7(56480), 5, 5},
+        {"the added section's, past its end", pc_ko_s7(56480), 7, 6},
+        {"the data section's, past its end", s5, 0xFFFFFFFFu, 32448 - 40},
+        {"the data section's first byte on", s5 - 40, 5, 5},  // the redirect points 40 bytes in
+        {"neither", other, 8, 0},
+        {"none", nullptr, 8, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pc_ko_text_fit(c.text, c.length, own, 4), c.fit) << c.what;
+}
+
 TEST_F(KoMode, OutOfOrderRelocationsAreLeftOut) {
     const std::vector<Reloc> relocs = {{0, 202, 5, 0}, {16, 1, 7, 1}, {0, 202, 5, 0}, {8, 1, 7, 2},
                                        {16, 1, 7, 3},  {0xFFFF, 1, 7, 4}};

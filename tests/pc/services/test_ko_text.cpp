@@ -178,13 +178,25 @@ TEST_F(KoText, EditorWordsMatchIgnoringSpaces) {
     const std::string game = std::string("\x96\xF6\x01", 3) + "       ";  // ABC
     struct Case {
         std::string typed;
+        s32 length;  // the editor's
         bool match;
     };
-    const Case cases[] = {{"ABC", true}, {" A B  C ", true}, {"AB", false}, {"ABCD", false}, {"ABD", false}, {"", false}};
+    const Case cases[] = {{"ABC", 18, true},  {" A B  C ", 18, true}, {"AB", 18, false},
+                          {"ABCD", 18, false}, {"ABD", 18, false},     {"", 18, false},
+                          {"ABCD", 3, true},   {"ABC", 2, false},      {"ABC", 40, true}, {"ABC", -1, false},
+                          {std::string(17, ' ') + "A", 18, false}};
+    // A Korean word whose first character's lead byte is 0 (가: 00 CE).
+    const std::string ga = code(u'가') + code(u'가');
+    memset(buf, ' ', 18);
+    memcpy(buf, ga.data(), ga.size());
+    const std::string game_ga = ga + std::string(6, ' ');
+    EXPECT_TRUE(pc_ko_ledit_match(buf, 18, reinterpret_cast<const u8*>(game_ga.data()), 10));
+    EXPECT_FALSE(pc_ko_ledit_match(buf, 18, reinterpret_cast<const u8*>(game.data()), 10));
     for (const Case& c : cases) {
         memset(buf, ' ', 18);
         memcpy(buf, c.typed.data(), c.typed.size());
-        EXPECT_EQ(pc_ko_ledit_match(buf, reinterpret_cast<const u8*>(game.data()), 10), c.match) << c.typed;
+        EXPECT_EQ(pc_ko_ledit_match(buf, c.length, reinterpret_cast<const u8*>(game.data()), 10), c.match)
+            << c.typed << " " << c.length;
     }
 }
 

@@ -5,6 +5,7 @@ import json
 import os
 import zipfile
 
+import make_card_fixture
 import make_e2e_disc
 import make_ko_patch_fixture
 
@@ -149,6 +150,11 @@ KO_QUESTION = 0x2ACA  # message 10954
 KO_GUIDE = "차장"      # dictionary entry 5: ends in ㅇ, so 가 becomes 이
 KO_PLAYER = "갈가"     # typed: ends in a vowel, so 은 becomes 는
 KO_QUESTION_VOICED = "이는맞아"  # the message's own characters, as fixed
+
+
+# The Korean town's second start: its name with the patch's ending (the
+# notice's free string 0).
+KO_NOTICE_TOWN = make_card_fixture.KOREAN_TOWN + make_e2e_disc.KO_LAND_ENDING
 
 
 def loaded_korean_object(line):

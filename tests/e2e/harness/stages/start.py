@@ -8,6 +8,7 @@ import make_card_fixture
 import make_e2e_disc
 
 from ..base import CARD_A, HERE, PENDING_TOWN_COPY, TOWN_CARD_NAME
+from ..running import put_cards
 from ..checks.events import (
     ROOM_CELL_11, ROOM_CELL_41, ROOM_CELL_42, check_touch_day, check_touch_room_card, pocket_actions_shown,
     room_outline_at)
@@ -15,7 +16,8 @@ from ..checks.first_day import check_start_written
 from ..checks.letters import line_edit_window, notice_board_reading
 from ..checks.korean import (
     KO_FONT_OFFSETS, KO_IMAGE, KO_QUESTION, check_ko_detected, check_ko_installed, check_ko_voices, check_ko_wait,
-    ko_keyboard_shown, ko_mode_label, ko_question_words, ko_settings, ko_text_at, ko_voice_line, loaded_korean_object)
+    KO_NOTICE_TOWN, ko_keyboard_shown, ko_mode_label, ko_question_words, ko_settings, ko_text_at,
+    ko_voice_line, loaded_korean_object)
 from ..checks.options import (
     DEMO_SEEN, card_a_a_file, check_card_read_only, check_card_untouched, check_disc_damaged,
     check_mended_names_saved, check_names_mended, check_talks_complete, check_update_cleaned, check_update_installed, check_update_refused, hd_textures_tab, run_demo,
@@ -413,6 +415,8 @@ STAGES = {
     # Korean on-screen keyboard.
     "korean": {
         "disc": "korean",
+        # Grumbolt's visits on: the second start's town is due one.
+        "settings_lines": "[Gameplay]\ngrumbolt = 1\n",
         "order": [
             exact("[PC] Korean patch detected"),
             ("[PC] loaded N + 1 data objects from the disc (N of N assets)", loaded_korean_object),
@@ -429,6 +433,28 @@ STAGES = {
             exact("[INPUT] frame 950: choice 0 of 3"),
         ],
         "check": check_ko_voices,
+        # The second start in card A's Korean town: the notice its start
+        # pinned, the film's no-card message, the typed apology accepted.
+        "then": {
+            "before": lambda folder: put_cards(["korean_town"], folder),
+            "script": os.path.join(HERE, "korean_again.txt"),
+            "order": [
+                exact("[PC] Korean patch detected"),
+                exact("[PC] play_init: scene 7"),
+                exact("[PC] submenu: open kind 6 (0, 0)"),
+                ending(": saved shots/notice.ppm"),
+                exact("[PC] submenu: open kind 33 (0, -1)"),
+                ending(": saved shots/film.ppm"),
+                exact("[PC] film: closed on message 11 (result 0)"),
+                exact("[PC] npc D068: talk %d" % make_e2e_disc.KO_APOLOGY_ASK),
+                # The line editor with the patch's length for the phrase.
+                exact("[PC] submenu: open kind 10 (3, %d)" % make_e2e_disc.KO_LEDIT_LENGTHS[3]),
+                exact("[PC] submenu: line edit mode 3: 00 D2 00 CE" + " 20" * 12),
+                exact("[PC] majin3: answer 0"),
+                ending(": saved shots/apology.ppm"),
+            ],
+            "check": lambda first, then, folder, name: None,
+        },
         # The keyboard in the name editor's place, its mode label 한글
         # (scale 0.6, at the panel's corner); the name's glyphs (갈 written,
         # 가 held) where the editor draws the name.
@@ -447,7 +473,18 @@ STAGES = {
                   "question": all_of(talk_window([], [b"Yes", b"No", b"Maybe"], offsets=KO_FONT_OFFSETS),
                                      *(ko_text_at(word, left, MSG_TEXT_AT[1], dark_text, covered_least=0.98,
                                                   stray_most=0.07)
-                                       for word, left in ko_question_words()))},
+                                       for word, left in ko_question_words())),
+                  # The notice opens with the town's Korean name and the
+                  # patch's ending after it (the game's own is "#{"), at the
+                  # page's first line.
+                  "notice": ko_text_at(KO_NOTICE_TOWN, 63, 63, dark_text, covered_least=0.98, stray_most=0.07),
+                  # The film's message box: message 11's one line from the
+                  # patch, the box at rest.
+                  "film": ko_text_at(make_e2e_disc.KO_FILM_TEXT, 64, 177, white_text, covered_least=0.98,
+                                     stray_most=0.07),
+                  # His thanks for the phrase typed right.
+                  "apology": all_of(talk_window([]), ko_text_at(make_e2e_disc.KO_APOLOGY_THANKS, *MSG_TEXT_AT, dark_text,
+                                                                covered_least=0.98, stray_most=0.07))},
     },
     # The same names from the system's input method.
     "typing_ime": {
