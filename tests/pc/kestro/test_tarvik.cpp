@@ -125,7 +125,9 @@ TEST_F(Bridge, ShortImagesLoadByTheHeadersRules) {
         EXPECT_EQ(wram[0x7F0], marker) << c.what << ": the program ran";
         pc_tarvik_cleanup();
         pc_tarvik_reset_info(&pc, &prg_size, &chr_size);
-        EXPECT_EQ(prg_size, 0u) << "nothing loaded after the cleanup";
+        EXPECT_EQ(pc, 0u) << "nothing loaded after the cleanup";
+        EXPECT_EQ(prg_size, 0u);
+        EXPECT_EQ(chr_size, 0u);
     }
 }
 

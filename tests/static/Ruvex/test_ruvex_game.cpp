@@ -603,7 +603,8 @@ TEST_F(RuvexScores, SavedScoresInjectedAndNewOnesKept) {
 // image. An entry that is no file leaves the image as it was.
 TEST_F(RuvexRun, ARomTagReloadsTheImageFromItsEntry) {
     // Entries: 0 ":GAME", 1 "GAME/a" (marker 0x11), then ":GAME/x",
-    // "GAME/x/b" (0x22) and "GAME/c"; game 1 is GAME/a.
+    // "GAME/x/b" (0x22) and "GAME/c" (cut inside its program: its vectors
+    // lie in the buffer's zeros); game 1 is GAME/a.
     auto sum16 = [](const Bytes& b) {
         u32 sum = 0;
         for (size_t i = 0; i < b.size(); i += 2) sum += (u32)(b[i] << 8 | (i + 1 < b.size() ? b[i + 1] : 0));
@@ -617,6 +618,7 @@ TEST_F(RuvexRun, ARomTagReloadsTheImageFromItsEntry) {
         u8 marker;
     } cases[] = {
         {3, {}, true, 0x22},
+        {4, {}, true, 0},  // nothing of a's longer image is left past c's
         {3, {'I', 'C', 'S', 2, (u8)(b_sum >> 8), (u8)b_sum}, true, 0x22},
         {3, {'I', 'C', 'S', 2, (u8)(a_sum >> 8), (u8)a_sum}, false, 0},  // the image is b's now
         {0, {}, true, 0x11},   // a folder marker
@@ -634,7 +636,12 @@ TEST_F(RuvexRun, ARomTagReloadsTheImageFromItsEntry) {
         EXPECT_EQ(loaded >= 0, c.loads) << +c.entry;
         if (c.loads) {
             for (int f = 0; f < 6; f++) ruvex_1frame();
-            EXPECT_EQ(ruvexCommon.sp[0x7F0], c.marker) << +c.entry;
+            if (c.marker) {
+                EXPECT_EQ(ruvexCommon.sp[0x7F0], c.marker) << +c.entry;
+            } else {
+                EXPECT_NE(log.find("ksKestroReset() OK PC=0,"), std::string::npos) << log;
+                EXPECT_NE(ruvexCommon.sp[0x7F0], 0x33) << "its program does not start";
+            }
         }
         ruvex_cleanup();
     }

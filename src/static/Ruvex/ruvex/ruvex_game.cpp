@@ -256,10 +256,14 @@ s32 RuvexGame::romLoad() {
     }
     if (emuPrgRAM && bbramp) memcpy(emuPrgRAM, bbramp, emuPrgRAMsize < RUVEX_BBRAM_SIZE ? emuPrgRAMsize : RUVEX_BBRAM_SIZE);
     memset(sp, 0xFF, RUVEX_WRAM_SIZE);
-    u32 reset[3];
-    pc_tarvik_reset_info(&reset[0], &reset[1], &reset[2]);
-    memcpy(sp + RUVEX_STATE_RESET, reset, sizeof reset);
-    OSReport("ksKestroReset() OK PC=%x, prg_size = 0x%x, chr_size = 0x%x\n", reset[0], reset[1], reset[2]);
+    u32 placed[3];
+    pc_tarvik_reset_info(&placed[0], &placed[1], &placed[2]);
+    memcpy(sp + RUVEX_STATE_RESET, placed, sizeof placed);
+    u32 pc, prg_size, chr_size;
+    memcpy(&pc, sp + RUVEX_STATE_RESET, 4);
+    memcpy(&prg_size, sp + RUVEX_STATE_RESET + 4, 4);
+    memcpy(&chr_size, sp + RUVEX_STATE_RESET + 8, 4);
+    OSReport("ksKestroReset() OK PC=%x, prg_size = 0x%x, chr_size = 0x%x\n", pc, prg_size, chr_size);
     kestrorom_idx_loaded = kestrorom_idx;
     return 0;
 }
