@@ -450,7 +450,8 @@ TEST_F(Player, ANotesPanMixesItsOwnWithTheSubTracksByTheWeight) {
         {0, 32, {0xCA, 127}, 127 * 96 >> 7},
         {100, 64, {0xCA, 20}, (20 * 64 + 100 * 64) >> 7},
         {0, 128, {0xF0, 0x00, 0x08, 0xCA, 127}, 127},
-        {90, 128, {}, 90},  // the note's own pan is the default 64
+        {90, 128, {}, 90},
+        {90, 0, {}, 64},  // the note's own pan is the centre until it sets one
     };
     for (const Case& c : cases) {
         std::vector<u8> notes = c.notes;
