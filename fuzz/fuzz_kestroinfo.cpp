@@ -6,11 +6,23 @@
 
 #include "Ruvex/ruvex/kestroinfo.h"
 
+namespace {
+std::vector<u8> image(4096);
+
+// A "ROM" tag's entry n is an image of n x 16 bytes (entry 0 is none), so the
+// blocks after it meet images of every size.
+u8* reload(u32 index, u32* size) {
+    if (index == 0) return nullptr;
+    *size = index * 16 < image.size() ? index * 16 : (u32)image.size();
+    return image.data();
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::vector<u8> bbram(KESTRO_BBRAM), wram(KESTRO_WRAM), record(1632), image(4096);
+    static std::vector<u8> bbram(KESTRO_BBRAM), wram(KESTRO_WRAM), record(1632);
     std::vector<u8> list(data, data + size);  // exactly the input's bytes
     kestroinfo_init();
-    kestroinfo_targets = {bbram.data(), wram.data(), KESTRO_RECORD_DATA};
+    kestroinfo_targets = {bbram.data(), wram.data(), KESTRO_RECORD_DATA, reload};
     kestroinfo_tags_use(list.data(), (u32)list.size());
     kestroinfo_data_set(image.data(), (u32)image.size());
     tcs_bad = ics_bad = 0;

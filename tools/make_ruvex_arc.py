@@ -16,8 +16,10 @@ nested folders, three board-0 cartridges made by make_nes.py --code:
 
 --unplayable  makes the archive of a disc whose built-in game cannot start:
               the same "noise.bin.szs", and as the one entry under GAME
-              "GAME/damaged.kestro", the score cartridge cut short inside its
-              program bytes, so game 1 is listed but its load fails
+              "GAME/damaged.kestro", the score cartridge with a board number
+              no board answers (16), so game 1 is listed but its load fails
+              (an image cut short still loads: the banks past its end read
+              the ROM buffer's zeros)
 
 As a module, build() returns the archive's bytes (build(unplayable=True) the
 one above) and CARTRIDGES the programs.
@@ -64,14 +66,19 @@ def cartridge(codes, extra):
             return f.read()
 
 
-# Where the damaged cartridge ends: its header and half of its program bank.
-DAMAGED_LENGTH = 16 + 8192
+# The damaged cartridge's board: byte 7's high nibble 1 with byte 6's 0 is
+# board 16, which the core refuses.
+DAMAGED_BOARD_BYTE7 = 0x10
+
+
+def damaged(image):
+    return image[:7] + bytes([DAMAGED_BOARD_BYTE7]) + image[8:]
 
 
 def build(unplayable=False):
     if unplayable:
         path, codes, extra = CARTRIDGES[0]
-        files = [("GAME/damaged.kestro", cartridge(codes, extra)[:DAMAGED_LENGTH], [])]
+        files = [("GAME/damaged.kestro", damaged(cartridge(codes, extra)), [])]
     else:
         files = [(path, cartridge(codes, extra), []) for path, codes, extra in CARTRIDGES]
     files.append(("noise.bin.szs", make_rarc.rep(3000), ["szs"]))

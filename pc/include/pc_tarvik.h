@@ -5,9 +5,14 @@
 #pragma once
 #include "pc_types.h"
 
-// 0 when the cartridge runs; -1 when the image is short, malformed or its
-// board is unsupported (nothing then runs and no sound is registered).
+// 0 when the cartridge runs; -1 when the image is shorter than a header (16
+// bytes), holds no program byte or its board is unsupported (nothing then
+// runs and no sound is registered). size is the buffer the image lies in:
+// the PRG and CHR sizes the header gives are cut down to it.
 s32 pc_tarvik_init(const u8* image, u32 size);
+// What the loaded cartridge starts from: its reset vector and the bytes of
+// PRG-ROM and CHR-ROM it was given (0 each while nothing is loaded).
+void pc_tarvik_reset_info(u32* pc, u32* prg_size, u32* chr_size);
 // Runs one emulated frame when a cartridge is loaded; returns the picture
 // (256 x 240, 16 bits a pixel).
 u16* pc_tarvik_frame(void);

@@ -48,6 +48,9 @@ static s16 tarvik_out[TARVIK_MIX_MAX][2];
 static u8* tarvik_prg = nullptr;
 static u8* tarvik_chr = nullptr;
 
+static u32 tarvik_prg_size = 0;
+static u32 tarvik_chr_size = 0;
+
 static void free_buffers(void) {
     free(emuPrgRAM);
     emuPrgRAM = nullptr;
@@ -56,6 +59,7 @@ static void free_buffers(void) {
     tarvik_prg = nullptr;
     free(tarvik_chr);
     tarvik_chr = nullptr;
+    tarvik_prg_size = tarvik_chr_size = 0;
 }
 
 s32 pc_tarvik_init(const u8* image, u32 size) {
@@ -73,19 +77,21 @@ s32 pc_tarvik_init(const u8* image, u32 size) {
         return -1;
     }
 
-    // A header that promises more PRG/CHR than the image holds is a cut or
-    // damaged file: running it would show a blank picture.
+    // An image shorter than its header says keeps what it holds: the banks
+    // read past its end mirror it, and without a PRG count all of it is PRG.
+    // Only an image holding no program byte at all has nothing to run.
     mapperRomLayout lay;
     if (!mapperParseHeader(image, size, &lay)) return -1;
-    u64 want = 16 + ((image[6] & 4) ? 512 : 0) + (u64)image[4] * 16384u + (u64)image[5] * 8192u;
-    if (image[4] == 0 || want > size || lay.prgSize == 0) {
-        OSReport("kestro: malformed image (%u bytes, header wants %llu)\n", size, (unsigned long long)want);
+    if (lay.prgSize == 0) {
+        OSReport("kestro: the image holds no program (%u bytes)\n", size);
         return -1;
     }
     if (mapperList[lay.mapper].init == nullptr) {
         printf("Unsupported Mapper %i!\n", lay.mapper);
         return -1;
     }
+    tarvik_prg_size = lay.prgSize;
+    tarvik_chr_size = lay.chrSize;
     tarvik_prg = (u8*)malloc(lay.prgSize);
     tarvik_chr = lay.chrSize ? (u8*)malloc(lay.chrSize) : nullptr;
     emuPrgRAMsize = lay.prgRAMSize;
@@ -124,6 +130,16 @@ s32 pc_tarvik_init(const u8* image, u32 size) {
 }
 
 s32 pc_tarvik_initialized(void) { return tarvik_initialized; }
+
+void pc_tarvik_reset_info(u32* pc, u32* prg_size, u32* chr_size) {
+    // The reset vector as the board maps it; the reads go around the bus so
+    // the open-bus byte the program will see stays as it is.
+    u32 vector = 0;
+    if (tarvik_initialized) vector = (u32)memGet8ptr[0xFFFC](0xFFFC) | (u32)memGet8ptr[0xFFFD](0xFFFD) << 8;
+    if (pc) *pc = vector;
+    if (prg_size) *prg_size = tarvik_initialized ? tarvik_prg_size : 0;
+    if (chr_size) *chr_size = tarvik_initialized ? tarvik_chr_size : 0;
+}
 
 u16* pc_tarvik_frame(void) {
     if (!tarvik_initialized) return textureImage;

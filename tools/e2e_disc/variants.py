@@ -207,9 +207,9 @@ def build(program, nm="nm", objs=None, variant=None):
     if v.records is not None:
         records = records + v.records(symbols)
     anchor = symbols[ANCHOR][0]
-    # The 8-bit games' archive mounts at every start; its game 1 is cut
-    # short, so the console stage's game cannot load and the room reports
-    # it when the scene comes back.
+    # The 8-bit games' archive mounts at every start; its game 1 names a
+    # board the core lacks, so the console stage's game cannot load and the
+    # room reports it when the scene comes back.
     extra = [("audiorom.img", bytes(AUDIO_ROM_SIZE)), ("ruvex.arc", make_ruvex_arc.build(unplayable=True))]
     res = [(name, make_game_disc.parse_source(src)) for name, src in make_game_disc.DEFAULT_RES]
     # The pictures a saved town file carries: the season banner, the station icons.

@@ -4,6 +4,7 @@
 // sequence engine, the spec-change request, group fades and port reads.
 #include "zaudio.h"
 
+#include "zaudio/nas_voice.h"
 #include "sdk/os.h"
 
 #include <cstdio>
@@ -282,7 +283,7 @@ void __SetSubParam(sub_* s, AudioPort_* e) {
     case 0x0C: s->comb_size = b; break;
     case 0x0D: s->comb_gain = static_cast<u16>(v); break;
     case 0x0E: s->headset = b; break;
-    case 0x0F: s->bd_field = v; break;
+    case 0x0F: s->start_position = v; break;
     case 0x10: s->ext_data = static_cast<u8*>(e->value.ptr); break;
     case 0x11:
         if (s->effect_byte != b) s->effect_byte = b;
@@ -354,7 +355,7 @@ void Nap_AudioSysProcess(AudioPort_* e) {
         }
     };
     switch (e->type) {
-    case 0x81: Nas_PreLoadSeq(S, P, static_cast<s32>(V), &AG.port_queue); break;
+    case 0x81: Nas_PreLoadSeq(S, P, static_cast<s32>(V), &AM.load_queue); break;
     case 0x82:
         Nas_StartMySeq(G, P * 256 + S, static_cast<s32>(V));
         __Nas_GroupFadeIn(G, static_cast<s32>(V));
@@ -391,16 +392,24 @@ void Nap_AudioSysProcess(AudioPort_* e) {
         each_group([](group_* g) { g->flags |= 0x04 | 0x20; });
         break;
     case 0xF2:
-        // Voices of muted sub-tracks are finished by the voice engine when
-        // it runs; here the groups resume.
+        // With 1 the notes of muted sub-tracks do not come back with the
+        // resume: their voices end at once.
+        if (V == 1) {
+            for (s32 i = 0; i < AM.voice_count; i++) {
+                NasVoice& v = AM.voice_array[i];
+                if (!(v.drv.flags & NAS_DRV_ENABLED) || v.release_state != 0 || v.owner == NAS_NO_TRACK) continue;
+                const sub_* s = v.owner->sub;
+                if (s && (s->flags & 8)) v.drv.flags |= NAS_DRV_FINISHED;
+            }
+        }
         each_group([](group_* g) {
             g->flags = static_cast<u8>(g->flags & ~0x04);
             g->flags |= 0x20;
         });
         break;
     case 0xF3: Nas_LoadVoice(G, S, P); break;
-    case 0xF4: Nas_PreLoadWave_BG(G, S, P, &AG.port_queue); break;
-    case 0xF5: Nas_PreLoadBank_BG(G, S, P, &AG.port_queue); break;
+    case 0xF4: Nas_PreLoadWave_BG(G, S, P, &AM.load_queue); break;
+    case 0xF5: Nas_PreLoadBank_BG(G, S, P, &AM.load_queue); break;
     case 0xF6: Nas_FlushBank(S); break;
     case 0xF9:
         __atomic_store_n(&AG.requested_spec, static_cast<s32>(V), __ATOMIC_RELEASE);
@@ -416,7 +425,7 @@ void Nap_AudioSysProcess(AudioPort_* e) {
         }
         break;
     case 0xFB: AG.frame_callback = reinterpret_cast<NasFrameCallback>(e->value.ptr); break;
-    case 0xFC: Nas_PreLoadSeq_BG(G, S, P, &AG.port_queue); break;
+    case 0xFC: Nas_PreLoadSeq_BG(G, S, P, &AM.load_queue); break;
     case 0xFD:
         AG.dedicated_sub.freq_scale = PCENTTABLE2[(static_cast<s32>(V) + 128) & 0xFF];
         AG.dedicated_sub.change_flags |= 1;
@@ -457,8 +466,26 @@ void __Nas_GroupFadeIn(s32 group, s32 frames) {
     g->fadein_timer = static_cast<u16>(frames);
 }
 
-// Counts the voices still sounding; the voice engine is not here, so none is.
-s32 Nap_SilenceCheck_Inner(s32) { return 0; }
+// Counts the voices whose envelope has started; mode 2 and above count only
+// those playing a sample from outside main memory and not a built-in wave.
+// With mode bit 0 the counted voices are sent into a fast release.
+s32 Nap_SilenceCheck_Inner(s32 mode) {
+    s32 count = 0;
+    for (s32 i = 0; i < AM.voice_count; i++) {
+        NasVoice& v = AM.voice_array[i];
+        if (!(v.drv.flags & NAS_DRV_ENABLED) || !(v.envelope.state & 0xF0)) continue;
+        if (mode >= 2) {
+            const NasWaveInfo* w = v.drv.sound ? v.drv.sound->wave : nullptr;
+            if (!v.drv.sound || (v.drv.routing & (1 << 5)) || !w || nas_wave_medium(w->word) == 0) continue;
+        }
+        count++;
+        if (mode & 1) {
+            v.envelope.release_rate = AM.release_step;
+            v.envelope.state |= NAS_ENV_RELEASE_TRIGGER;
+        }
+    }
+    return count;
+}
 
 s32 CreateAudioTask(NasCommand* list, s16* output, s32 frame_samples, s32) {
     AG.random_mix = (AG.random_mix + AG.frame_counter) * static_cast<u32>(OSGetTick());

@@ -184,7 +184,7 @@ s32 command_seq(NasNoteTrack* t) {
         }
         case 0xC8: t->porta_mode = 0; break;
         case 0xC9: t->gate = rd(t); break;
-        case 0xCA: t->pan = rd(t); break;
+        case 0xCA: t->pan_base = rd(t); break;
         case 0xCB: {
             const u16 off = rd16(t);
             const u8 rate = rd(t);
@@ -308,7 +308,7 @@ s32 set_voice(NasNoteTrack* t, s32 note) {
         }
         t->envelope = d->envelope;
         t->release = d->release_rate;
-        if (!(t->flags & 0x20)) t->pan = d->pan;
+        if (!(t->flags & 0x20)) t->pan_base = d->pan;
         t->wave = &d->wave;
         t->frequency = d->wave.tuning;
         before = t->wave;
@@ -379,12 +379,14 @@ void set_channel(NasNoteTrack* t, s32 same) {
         if (same == 0) Nas_Release_Channel(t);
         NasVoice* v = Nas_AllocationOnRequest(t);
         t->voice = v;
-        if (v && v->owner == t) {
+        if (v) {
+            // A voice taken from another note starts this one only when its
+            // fast release ends; it then reads these same settings.
             sub_* s = t->sub;
             t->vibrato = NasVibratoSettings{s->vib_rate_start, s->vib_depth_start, s->vib_rate_target,
                                             s->vib_depth_target, static_cast<s16>(s->vib_rate_time),
                                             static_cast<s16>(s->vib_depth_time), s->vib_delay};
-            Nas_ChannelModInit(v, &t->vibrato);
+            if (v->owner == t) Nas_ChannelModInit(v, &t->vibrato);
         }
     }
     if (t->voice && t->voice->owner == t) {
@@ -427,7 +429,7 @@ s32 Nas_EntryNoteTrack(sub_* s, s32 index) {
     t->gate = 128;
     t->frequency = 1.0f;
     t->freq_scale = 1.0f;
-    t->pan = 64;
+    t->pan = t->pan_base = 64;
     t->surround = 128;
     t->program = 255;
     t->inherit = 0xFFFF;
@@ -509,6 +511,11 @@ void __Nas_CallWaveProcess_Sub(sub_* s, s32 volume_changed, s32 transpose) {
         }
         if (bits & 1) t->pitch = t->frequency * ((t->inherit & 1) ? f : 1.0f);
         if ((bits & 2) || volume_changed) t->volume = t->velocity * ((t->inherit & 2) ? s->applied_volume : 1.0f);
+        // The sub-track's pan weight says how far its pan moves the note's:
+        // 128 takes the sub-track's alone, 0 leaves the note's own.
+        if (bits & 4)
+            t->pan = (t->inherit & 8) ? static_cast<u8>((t->pan_base * (128 - s->pan_weight) + s->pan_mix) >> 7)
+                                      : t->pan_base;
     }
     s->change_flags = 0;
 }

@@ -272,7 +272,7 @@ void Nas_InitSubTrack(sub_* s) {
     s->voicing.envelope = DEFAULT_ENV;
     std::memset(s->ports, 255, sizeof s->ports);
     Nas_InitChNode(&s->voicing.voices);
-    s->bd_field = 0;
+    s->start_position = 0;
     s->start_word2 = 0;
     s->ext_data = nullptr;
 }
@@ -384,6 +384,15 @@ void Nas_ReleaseGroup(group_* g) {
     g->flags = static_cast<u8>((g->flags & ~1) | 2);
     if (g->seq_no != 255 && g->seq_no < NAS_SEQ_IDS && Nas_CheckIDseq(g->seq_no)) Nas_WriteIDseq(g->seq_no, 3);
     if (g->bank != 255 && Nas_CheckIDbank(g->bank)) Nas_WriteIDbank(g->bank, 4);
+    // The bank no group plays any more is the first one to give up its
+    // temporary slot.
+    if (g->bank != 255) {
+        NasSzCache& banks = AM.cache[1];
+        if (banks.slot[0].id == g->bank)
+            banks.next = 0;
+        else if (banks.slot[1].id == g->bank)
+            banks.next = 1;
+    }
 }
 
 void Nas_ReleaseGroup_Force(group_* g) {
@@ -637,7 +646,7 @@ s32 sub_high(sub_* s, u8 c) {
         s->comb_gain = op[1];
         break;
     case 0xBC: s->word = static_cast<u16>(s->word + op[0]); break;
-    case 0xBD: s->bd_field = op[0]; break;
+    case 0xBD: s->start_position = op[0]; break;
     case 0xBE:
         if (op[0] < 4 && AG.callbacks[op[0]]) v = static_cast<s8>(AG.callbacks[op[0]](v, s));
         break;
@@ -767,7 +776,7 @@ s32 sub_high(sub_* s, u8 c) {
         s->comb_size = 0;
         s->comb_gain = 0;
         s->noise = 0;
-        s->bd_field = 0;
+        s->start_position = 0;
         s->start_word2 = 0;
         break;
     case 0xED: s->distortion = static_cast<u8>(op[0]); break;

@@ -362,10 +362,11 @@ void Nas_EntryTrack(NasVoice* voice, NasNoteTrack* track) {
     else
         voice->drv.routing = static_cast<u8>(voice->drv.routing & ~(1 << 5));
     const u32* loop = track->wave && track->wave->wave ? static_cast<const u32*>(track->wave->wave->loop) : nullptr;
-    if (s->voicing.start_mode == 1)
+    const u32 start = s->start_position;
+    if (start == 1)
         voice->start_offset = loop ? loop[0] : 0;
     else
-        voice->start_offset = loop && s->voicing.start_value >= loop[1] ? 0 : s->voicing.start_value;
+        voice->start_offset = loop && start >= loop[1] ? 0 : start;
     const s32 row = static_cast<s32>(track->velocity * 11.5f);
     voice->velocity_row = static_cast<u8>(row > 15 ? 15 : row < 0 ? 0 : row);
     voice->bank = s->voicing.bank;
@@ -562,8 +563,8 @@ void Nas_UpdateChannel(void) {
         v->waiting = NAS_NO_TRACK;
         if (w->sub) {
             Nas_EntryTrack(v, w);
-            Nas_ChannelModInit(v, nullptr);
-            Nas_SweepInit(v, nullptr);
+            Nas_ChannelModInit(v, &w->vibrato);
+            Nas_SweepInit(v, w->porta_mode ? &w->sweep : nullptr);
             move_to(&v->link.pool->in_use, v, false);
             process(v);
         } else {

@@ -139,7 +139,8 @@ struct NasNoteTrack {
     u8 release;  // own release value, 0 the sub-track's
     u8 velocity_byte;
     u8 reverb;
-    u8 pan;
+    u8 pan;       // what the voice plays: the note's own pan mixed with the sub-track's
+    u8 pan_base;  // the note's own pan (0xCA, a drum's)
     u8 surround;  // 128: the sub-track's
     u8 stereo;
     u8 use_sub_reverb;
@@ -159,7 +160,7 @@ struct NasNoteTrack {
     u8 last_key;
     u8 porta_key;
     u8 porta_mode;  // bit 7: time in ticks
-    u16 inherit;
+    u16 inherit;  // sub-track settings followed: 0 frequency, 1 volume, 3 pan, 4 transposition
     s16 ticks_left;
     s16 gate_time;
     s16 started_length;

@@ -235,13 +235,11 @@ struct NasSubVoicing {
     u8 bank;
     u8 default_program;
     u8 delay_line;
-    u8 start_mode;        // 1: from the loop start
     u8 sustain;           // of the level at release, in 256ths
     u8 release;           // release-table index
     u8 mute_behaviour;    // bit 3 silences, bit 6 keeps playing while muted
     u8 headset_effects;
     u8 stereo;
-    u32 start_value;
     NasEnvPoint* envelope;
     NasChNode voices;
     NasVoice* last_voice;
@@ -283,7 +281,7 @@ struct sub_ {
     u8 ports[8];
     u8* ext_data;
     s16* filter;
-    u32 bd_field;  // 0xBD
+    u32 start_position;  // 0xBD: the sample position notes start at; 1 the loop start
     NasSubVoicing voicing;
     // The player's part.
     NasSeqReader reader;

@@ -63,16 +63,14 @@ TEST_F(Bridge, LoadsGoodImagesAndRefusesBadOnes) {
         const char* what;
         std::vector<u8> image;
     };
-    std::vector<u8> cut = good;
-    cut.resize(16 + 16384);  // CHR promised, missing
-    std::vector<u8> no_prg = good;
-    no_prg[4] = 0;
     std::vector<u8> unsupported = loop_cartridge(255);
+    std::vector<u8> trainer_only = good;
+    trainer_only[6] |= 4;
+    trainer_only.resize(16 + 512);
     const Case cases[] = {
-        {"16 bytes", std::vector<u8>(good.begin(), good.begin() + 16)},
+        {"16 bytes: a header and no program", std::vector<u8>(good.begin(), good.begin() + 16)},
         {"15 bytes", std::vector<u8>(good.begin(), good.begin() + 15)},
-        {"cut short", cut},
-        {"no PRG", no_prg},
+        {"a header and a trainer, no program", trainer_only},
         {"unsupported board", unsupported},
     };
     for (const Case& c : cases) {
@@ -84,8 +82,53 @@ TEST_F(Bridge, LoadsGoodImagesAndRefusesBadOnes) {
         EXPECT_EQ(tarvik_ring_fill(), fill) << c.what;
     }
     EXPECT_EQ(pc_tarvik_init(nullptr, 100), -1);
-    // 17 bytes: a header and one byte is no cartridge either (PRG promised).
-    EXPECT_EQ(pc_tarvik_init(good.data(), 17), -1);
+}
+
+// An image shorter than its header says loads by what it holds: PRG-ROM
+// first, cut to the image, then CHR-ROM from what is left; without a PRG
+// count all of it is PRG. The banks read past a short PRG-ROM mirror it,
+// so each program below finds its vectors and stores its marker.
+TEST_F(Bridge, ShortImagesLoadByTheHeadersRules) {
+    struct Case {
+        const char* what;
+        u8 prg_banks, chr_banks;
+        u32 bytes;   // after the header
+        u32 vectors; // where the program's vectors lie in the PRG bytes
+        u32 prg, chr;
+    } cases[] = {
+        {"the whole cartridge", 1, 1, 16384 + 8192, 0x3FFA, 16384, 8192},
+        {"CHR promised, missing", 1, 1, 16384, 0x3FFA, 16384, 0},
+        {"CHR cut short", 1, 2, 16384 + 5000, 0x3FFA, 16384, 5000},
+        {"two PRG banks in 20,000 bytes: all PRG, no CHR", 2, 1, 20000, 0x7FFA - 20000, 20000, 0},
+        {"no PRG count: all of it is PRG", 0, 1, 16384 + 8192, 0x7FFA - 0x6000, 16384 + 8192, 0},
+        {"PRG cut to half a bank", 1, 0, 8192, 0x1FFA, 8192, 0},
+    };
+    const u8 marker = 0x5C;
+    for (const Case& c : cases) {
+        std::vector<u8> img(16 + c.bytes, 0);
+        const u8 header[16] = {'N', 'E', 'S', 0x1A, c.prg_banks, c.chr_banks};
+        memcpy(img.data(), header, 16);
+        u8* prg = img.data() + 16;
+        const u8 code[] = {0xA9, marker, 0x8D, 0xF0, 0x07, 0x4C, 0x05, 0x80};  // LDA; STA $07F0; JMP *
+        memcpy(prg, code, sizeof code);
+        const u8 vectors[6] = {0x05, 0x80, 0x00, 0x80, 0x05, 0x80};
+        memcpy(prg + c.vectors, vectors, 6);
+        ASSERT_EQ(pc_tarvik_init(img.data(), (u32)img.size()), 0) << c.what;
+        u32 pc = 0, prg_size = 0, chr_size = 0;
+        pc_tarvik_reset_info(&pc, &prg_size, &chr_size);
+        EXPECT_EQ(pc, 0x8000u) << c.what;
+        EXPECT_EQ(prg_size, c.prg) << c.what;
+        EXPECT_EQ(chr_size, c.chr) << c.what;
+        for (int f = 0; f < 2; f++) pc_tarvik_frame();
+        std::vector<u8> wram(2048, 0);
+        pc_tarvik_sync_wram(wram.data());
+        EXPECT_EQ(wram[0x7F0], marker) << c.what << ": the program ran";
+        pc_tarvik_cleanup();
+        pc_tarvik_reset_info(&pc, &prg_size, &chr_size);
+        EXPECT_EQ(pc, 0u) << "nothing loaded after the cleanup";
+        EXPECT_EQ(prg_size, 0u);
+        EXPECT_EQ(chr_size, 0u);
+    }
 }
 
 TEST_F(Bridge, SecondInitKeepsTheFirstSavedCallback) {

@@ -31,7 +31,7 @@ struct Tags : testing::Test {
         bbram.assign(KESTRO_BBRAM, 0);
         wram.assign(KESTRO_WRAM, 0);
         record.assign(1632, 0);
-        kestroinfo_targets = {bbram.data(), wram.data(), KESTRO_RECORD_DATA};
+        kestroinfo_targets = {bbram.data(), wram.data(), KESTRO_RECORD_DATA, nullptr};
         highscore_updated = 0;
         tcs_bad = ics_bad = 0;
     }

@@ -18,13 +18,26 @@
 #include "Kervane/ZKernel/ZKRAram.h"
 #include "Kervane/ZKernel/ZKRArchive.h"
 #include "Kervane/ZUtility/ZUTGamePad.h"
+#include "Ruvex/ruvex/kestroinfo.h"
 #include "Ruvex/ruvex/ruvex_game.h"
 #include "Ruvex/ruvex/ruvex_save.h"
 #include "scenes/ruvex_town_save.h"
+#include "pc_main.h"
 #include "pc_tarvik.h"
 #include "frame/boot.h"
 #include "pi_test.h"
 #include "scenes/ruvex_emu.h"
+
+// The built-in games' tag lists come from the program's table; a test that
+// needs a tag the table does not use puts its own list in their place.
+static std::vector<u8> g_tag_list;
+extern "C" void __real__Z19kestroinfo_tags_seti(s32 index);
+extern "C" void __wrap__Z19kestroinfo_tags_seti(s32 index) {
+    if (g_tag_list.empty())
+        __real__Z19kestroinfo_tags_seti(index);
+    else
+        kestroinfo_tags_use(g_tag_list.data(), (u32)g_tag_list.size());
+}
 
 namespace {
 
@@ -116,24 +129,93 @@ TEST_F(RuvexRun, ListsTheArchiveAndLoadsTheGameNumbersEntry) {
     EXPECT_EQ(ruvex_cleanup(), 1);
 }
 
-TEST_F(RuvexRun, ShortImagesAndMissingGamesFail) {
-    // The three file entries; the one cut short fails its load.
-    int failed = 0, loaded = 0;
+TEST_F(RuvexRun, EveryFileLoadsAndMissingGamesFail) {
+    // The three file entries load, the one cut short too.
     for (s32 g = 1; g <= 3; g++) {
         ASSERT_EQ(ruvex_init(g, &g_alloc, 0, &g_alloc), 0) << g;
-        if (ruvex_rom_load_check() < 0) {
-            failed++;
-            EXPECT_EQ(pc_tarvik_initialized(), 0);
-        } else {
-            loaded++;
-        }
+        EXPECT_GE(ruvex_rom_load_check(), 0) << g;
+        EXPECT_EQ(pc_tarvik_initialized(), 1) << g;
         ruvex_cleanup();
     }
-    EXPECT_EQ(failed, 1);
-    EXPECT_EQ(loaded, 2);
     // No fourth file: the start fails instead of looping.
     EXPECT_EQ(ruvex_init(4, &g_alloc, 0, &g_alloc), (s32)0xFFFFFFFF);
     EXPECT_EQ(ruvexCommon.kestroromp, nullptr);
+}
+
+// What the front end printed while fn ran (its lines show in verbose runs).
+template <typename F>
+std::string verbose_log(F&& fn) {
+    const s32 was = g_pc_verbose;
+    g_pc_verbose = 1;
+    testing::internal::CaptureStdout();
+    fn();
+    const std::string out = testing::internal::GetCapturedStdout();
+    g_pc_verbose = was;
+    return out;
+}
+
+// A board-0 cartridge of the given PRG and CHR counts holding bytes bytes
+// after its header, whose program stores the marker in work RAM $07F0; its
+// vectors at the given offset of the PRG bytes.
+Bytes short_cartridge(u8 prg_banks, u8 chr_banks, u32 bytes, u32 vectors, u8 marker) {
+    Bytes img(16 + bytes, 0);
+    const u8 header[16] = {'N', 'E', 'S', 0x1A, prg_banks, chr_banks};
+    memcpy(img.data(), header, 16);
+    const u8 code[] = {0xA9, marker, 0x8D, 0xF0, 0x07, 0x4C, 0x05, 0x80};
+    memcpy(img.data() + 16, code, sizeof(code));
+    if (vectors + 6 <= bytes) {
+        const u8 v[6] = {0x05, 0x80, 0x00, 0x80, 0x05, 0x80};
+        memcpy(img.data() + 16 + vectors, v, 6);
+    }
+    return img;
+}
+
+// Images shorter than their headers say, in the archive.
+class RuvexShortImages : public RuvexRun {
+protected:
+    std::vector<std::string> archive() override {
+        pi_test::write_file("1.bin", short_cartridge(1, 1, 16384, 0x3FFA, 0x41));       // CHR missing
+        pi_test::write_file("2.bin", short_cartridge(0, 1, 32768, 0x7FFA, 0x42));       // no PRG count
+        pi_test::write_file("3.bin", short_cartridge(2, 0, 20000, 0x7FFA - 20000, 0x43));  // 20,000 bytes
+        return {"--root", "RUVEX", "--file", "GAME/1=1.bin", "--file", "GAME/2=2.bin", "--file", "GAME/3=3.bin",
+                "--file", "noise.bin.szs=rep:3000:szs"};
+    }
+};
+
+// The front end hands the bridge its whole ROM buffer, zeros past the
+// image: PRG and CHR take the header's sizes out of it (all of it PRG
+// without a PRG count), the reset line says what was placed, and a program
+// whose vectors the image holds runs. The 20,000-byte image's vectors lie
+// where the buffer holds zeros, so it starts at 0 and stores nothing.
+TEST_F(RuvexShortImages, ShortImagesLoadFromTheWholeBuffer) {
+    struct Case {
+        s32 game;
+        const char* reset;
+        u8 marker;  // 0: the program does not run
+    } cases[] = {
+        {1, "ksKestroReset() OK PC=8000, prg_size = 0x4000, chr_size = 0x2000\n", 0x41},
+        {2, "ksKestroReset() OK PC=8000, prg_size = 0xc0000, chr_size = 0x0\n", 0x42},
+        {3, "ksKestroReset() OK PC=0, prg_size = 0x8000, chr_size = 0x0\n", 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(ruvex_init(c.game, &g_alloc, 0, &g_alloc), 0) << c.game;
+        s32 loaded = -1;
+        const std::string log = verbose_log([&] { loaded = ruvex_rom_load_check(); });
+        ASSERT_GE(loaded, 0) << c.game;
+        EXPECT_NE(log.find(c.reset), std::string::npos) << log;
+        for (int f = 0; f < 3; f++) ruvex_1frame();
+        if (c.marker) {
+            EXPECT_EQ(ruvexCommon.sp[0x7F0], c.marker) << c.game;
+        } else {
+            EXPECT_EQ(pc_tarvik_initialized(), 1) << c.game;
+        }
+        ruvex_cleanup();
+    }
+    // Quiet runs print nothing of it.
+    ASSERT_EQ(ruvex_init(1, &g_alloc, 0, &g_alloc), 0);
+    testing::internal::CaptureStdout();
+    ASSERT_GE(ruvex_rom_load_check(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("ksKestroReset"), std::string::npos);
 }
 
 // Each resident plays on their own record of the town's image, the first
@@ -515,3 +597,53 @@ TEST_F(RuvexScores, SavedScoresInjectedAndNewOnesKept) {
 }
 
 }  // namespace
+
+// A tag list's "ROM" tag reloads the image from that entry of the ROM list:
+// the core runs the entry's program, and the tags after it check the new
+// image. An entry that is no file leaves the image as it was.
+TEST_F(RuvexRun, ARomTagReloadsTheImageFromItsEntry) {
+    // Entries: 0 ":GAME", 1 "GAME/a" (marker 0x11), then ":GAME/x",
+    // "GAME/x/b" (0x22) and "GAME/c" (cut inside its program: its vectors
+    // lie in the buffer's zeros); game 1 is GAME/a.
+    auto sum16 = [](const Bytes& b) {
+        u32 sum = 0;
+        for (size_t i = 0; i < b.size(); i += 2) sum += (u32)(b[i] << 8 | (i + 1 < b.size() ? b[i + 1] : 0));
+        return (u16)sum;
+    };
+    const u16 a_sum = sum16(cartridge(0x11)), b_sum = sum16(cartridge(0x22));
+    struct Case {
+        u8 entry;
+        std::vector<u8> after;  // tags after the "ROM" tag
+        bool loads;
+        u8 marker;
+    } cases[] = {
+        {3, {}, true, 0x22},
+        {4, {}, true, 0},  // nothing of a's longer image is left past c's
+        {3, {'I', 'C', 'S', 2, (u8)(b_sum >> 8), (u8)b_sum}, true, 0x22},
+        {3, {'I', 'C', 'S', 2, (u8)(a_sum >> 8), (u8)a_sum}, false, 0},  // the image is b's now
+        {0, {}, true, 0x11},   // a folder marker
+        {40, {}, true, 0x11},  // past the list
+    };
+    for (const Case& c : cases) {
+        g_tag_list = {'G', 'I', 'D', 1, 'T', 'R', 'O', 'M', 1, c.entry};
+        g_tag_list.insert(g_tag_list.end(), c.after.begin(), c.after.end());
+        g_tag_list.insert(g_tag_list.end(), {'E', 'N', 'D', 0});
+        ASSERT_EQ(ruvex_init(1, &g_alloc, 0, &g_alloc), 0);
+        ASSERT_EQ(std::string(ruvexCommon.kestrorom_filename_ptrs[3]), "GAME/x/b");
+        s32 loaded = -1;
+        const std::string log = verbose_log([&] { loaded = ruvex_rom_load_check(); });
+        EXPECT_NE(log.find("ロムデータ参照: " + std::to_string(c.entry) + "\n"), std::string::npos) << log;
+        EXPECT_EQ(loaded >= 0, c.loads) << +c.entry;
+        if (c.loads) {
+            for (int f = 0; f < 6; f++) ruvex_1frame();
+            if (c.marker) {
+                EXPECT_EQ(ruvexCommon.sp[0x7F0], c.marker) << +c.entry;
+            } else {
+                EXPECT_NE(log.find("ksKestroReset() OK PC=0,"), std::string::npos) << log;
+                EXPECT_NE(ruvexCommon.sp[0x7F0], 0x33) << "its program does not start";
+            }
+        }
+        ruvex_cleanup();
+    }
+    g_tag_list.clear();
+}

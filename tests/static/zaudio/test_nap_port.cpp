@@ -1,4 +1,7 @@
 #include "zaudio_fixture.h"
+#include "zaudio/nas_voice.h"
+
+#include <iterator>
 
 using zaudio_test::Port;
 
@@ -246,4 +249,185 @@ TEST_F(Port, AFullPortQueueKeepsTheEntriesForTheNextSend) {
     auto ran = calls("Nas_SetDelayLineParam");
     ASSERT_EQ(ran.size(), 65u);
     EXPECT_EQ(ran.back().a, 64);
+}
+
+// Every preload's reply reaches the engine's load-reply queue, with the
+// reply number in its top byte; none goes to the port's queue, where the
+// audio side would run it as a batch of ring entries.
+TEST_F(Port, PreloadRepliesGoToTheLoadReplyQueue) {
+    struct Case {
+        const char* what;
+        u32 word;
+        u32 value;
+        u8 reply;
+    } cases[] = {
+        {"a sequence and its banks, at once (0x81)", sou_cmd(0x81, 0, 60, 3), 7, 7},
+        {"a sequence in the background (0xFC)", sou_cmd(0xFC, 61, 0, 8), 0, 8},
+        {"a bank in the background (0xF5)", sou_cmd(0xF5, 62, 0, 9), 0, 9},
+        // The spec keeps no room for wave banks: the refusal, all bits set.
+        {"a wave bank in the background (0xF4)", sou_cmd(0xF4, 1, 0, 10), 0, 0xFF},
+    };
+    for (const Case& c : cases) {
+        Nap_SetS32(c.word, static_cast<s32>(c.value));
+        ASSERT_EQ(Nap_SendStart(), 0);
+        u64 reply = 0;
+        bool got = false;
+        for (int f = 0; f < 30 && !got; f++) {
+            engine_frame();
+            got = Z_osRecvMesg(&AM.load_queue, &reply, Z_OS_MESG_NOBLOCK) == 0;
+            EXPECT_EQ(AG.port_queue.count, 0) << c.what;
+        }
+        ASSERT_TRUE(got) << c.what;
+        EXPECT_EQ(static_cast<u32>(reply) >> 24, c.reply) << c.what;
+        EXPECT_NE(Z_osRecvMesg(&AM.load_queue, &reply, Z_OS_MESG_NOBLOCK), 0) << c.what << ": one reply";
+    }
+    EXPECT_EQ(AM.seq_state[60], 2) << "0x81 loaded the sequence";
+}
+
+// The silence check counts the voices whose envelope has started; from mode
+// 2 on only those playing a sample from outside main memory that is no
+// built-in wave. Mode bit 0 sends the counted ones into a fast release.
+TEST_F(Port, SilenceCheckCountsStartedVoicesAndReleasesThem) {
+    NasWaveInfo in_memory = {}, in_rom = {};
+    in_rom.word = 2u << 26;  // medium 2
+    NasWaveRef memory_ref = {&in_memory, 1.0f}, rom_ref = {&in_rom, 1.0f};
+    struct Voice {
+        u8 drv_flags;
+        u8 env_state;
+        NasWaveRef* sound;
+        u8 routing;
+        bool late;  // counted by modes 2 and 3 too
+    } voices[] = {
+        {NAS_DRV_ENABLED, NAS_ENV_HANG << 4, &rom_ref, 0, true},
+        {NAS_DRV_ENABLED | NAS_DRV_RESTART, NAS_ENV_RAMP << 4, &rom_ref, 0, true},
+        {NAS_DRV_ENABLED, NAS_ENV_HANG << 4, &memory_ref, 0, false},
+        {NAS_DRV_ENABLED, NAS_ENV_RELEASE << 4, nullptr, 0, false},
+        {NAS_DRV_ENABLED, NAS_ENV_INITIAL << 4, &rom_ref, 1 << 5, false},  // a built-in wave
+    };
+    const u8 uncounted[][2] = {
+        {NAS_DRV_ENABLED, NAS_ENV_DECAY_TRIGGER},   // envelope not started: flags only
+        {NAS_DRV_RESTART, NAS_ENV_HANG << 4},       // driver register off
+    };
+    const s32 n = static_cast<s32>(std::size(voices) + std::size(uncounted));
+    ASSERT_GE(AM.voice_count, n);
+    ASSERT_GT(AM.release_step, 0.0f);
+    struct Mode {
+        s32 mode;
+        s32 count;
+    } modes[] = {{0, 5}, {1, 5}, {2, 2}, {3, 2}};
+    for (const Mode& m : modes) {
+        for (s32 i = 0; i < AM.voice_count; i++) {
+            NasVoice& v = AM.voice_array[i];
+            v.drv = NasDrvReg{};
+            v.envelope = NasEnvelope{};
+            if (i < static_cast<s32>(std::size(voices))) {
+                v.drv.flags = voices[i].drv_flags;
+                v.drv.sound = voices[i].sound;
+                v.drv.routing = voices[i].routing;
+                v.envelope.state = voices[i].env_state;
+            } else if (i < n) {
+                v.drv.flags = uncounted[i - std::size(voices)][0];
+                v.drv.sound = &rom_ref;
+                v.envelope.state = uncounted[i - std::size(voices)][1];
+            }
+        }
+        EXPECT_EQ(Nap_SilenceCheck_Inner(m.mode), m.count) << "mode " << m.mode;
+        for (s32 i = 0; i < n; i++) {
+            const NasVoice& v = AM.voice_array[i];
+            const bool counted = i < static_cast<s32>(std::size(voices)) && (m.mode < 2 || voices[i].late);
+            const bool released = counted && (m.mode & 1);
+            EXPECT_EQ((v.envelope.state & NAS_ENV_RELEASE_TRIGGER) != 0, released) << "mode " << m.mode << " voice " << i;
+            EXPECT_FLOAT_EQ(v.envelope.release_rate, released ? AM.release_step : 0.0f) << "mode " << m.mode << " voice " << i;
+        }
+    }
+    // The port command runs it with its value as the mode.
+    AudioPort_ e = {};
+    e.type = 0xFE;
+    e.value.u32_ = 3;
+    AM.voice_array[0].envelope = NasEnvelope{};
+    AM.voice_array[0].envelope.state = NAS_ENV_HANG << 4;
+    Nap_Process1Command(&e);
+    EXPECT_EQ(AM.voice_array[0].envelope.state & NAS_ENV_RELEASE_TRIGGER, NAS_ENV_RELEASE_TRIGGER);
+    EXPECT_EQ(AM.voice_array[2].envelope.state & NAS_ENV_RELEASE_TRIGGER, 0) << "its sample is in memory";
+}
+
+// Resuming with 1 ends at once the playing voices whose sub-track is muted;
+// with 0 they resume with the rest.
+TEST_F(Port, ResumeWithOneFinishesTheVoicesOfMutedSubTracks) {
+    sub_* muted = AG.groups[0].subs[1];
+    sub_* open = AG.groups[0].subs[2];
+    NasNoteTrack on_muted = {}, on_open = {};
+    on_muted.sub = muted;
+    on_open.sub = open;
+    struct Voice {
+        NasNoteTrack* owner;
+        u8 release_state;
+        u8 drv_flags;
+        bool finished;  // by a resume with 1
+    } voices[] = {
+        {&on_muted, 0, NAS_DRV_ENABLED, true},
+        {&on_muted, 1, NAS_DRV_ENABLED, false},  // already released
+        {&on_muted, 0, NAS_DRV_RESTART, false},  // driver register off
+        {&on_open, 0, NAS_DRV_ENABLED, false},
+        {NAS_NO_TRACK, 0, NAS_DRV_ENABLED, false},
+    };
+    for (u32 value : {0u, 1u}) {
+        muted->flags |= 8;
+        open->flags = static_cast<u8>(open->flags & ~8);
+        for (size_t i = 0; i < std::size(voices); i++) {
+            NasVoice& v = AM.voice_array[i];
+            v.owner = voices[i].owner;
+            v.release_state = voices[i].release_state;
+            v.drv.flags = voices[i].drv_flags;
+        }
+        AG.groups[0].flags |= 4;
+        AudioPort_ e = {};
+        e.type = 0xF2;
+        e.group = 0;
+        e.value.u32_ = value;
+        Nap_Process1Command(&e);
+        EXPECT_EQ(AG.groups[0].flags & 4, 0) << "the group resumes";
+        for (size_t i = 0; i < std::size(voices); i++) {
+            EXPECT_EQ((AM.voice_array[i].drv.flags & NAS_DRV_FINISHED) != 0, value == 1 && voices[i].finished)
+                << "value " << value << " voice " << i;
+        }
+    }
+    for (size_t i = 0; i < std::size(voices); i++) AM.voice_array[i].owner = NAS_NO_TRACK;
+}
+
+// Two groups' banks in the two temporary bank slots; both groups stop. The
+// next bank loaded takes the slot of the group that stopped last, and the
+// other bank stays cached.
+TEST_F(Port, ABankLoadReusesTheSlotOfTheLastReleasedGroup) {
+    struct Case {
+        u16 seqs[3];  // sequence n plays bank n
+        int last;     // the group released last (0 or 1)
+    } cases[] = {{{60, 61, 62}, 1}, {{63, 64, 65}, 0}, {{66, 67, 68}, 1}};
+    NasSzCache& banks = AM.cache[1];
+    for (const Case& c : cases) {
+        for (int g = 0; g < 2; g++) {
+            Na_StartSeq(static_cast<u8>(g), c.seqs[g], 0);
+            ASSERT_EQ(Nap_SendStart(), 0);
+            engine_frame();
+            ASSERT_EQ(playing(g), c.seqs[g]);
+        }
+        s32 slot_of[2] = {-1, -1};
+        for (int g = 0; g < 2; g++)
+            for (int k = 0; k < 2; k++)
+                if (banks.slot[k].id == c.seqs[g]) slot_of[g] = k;
+        ASSERT_TRUE(slot_of[0] >= 0 && slot_of[1] >= 0 && slot_of[0] != slot_of[1]) << c.seqs[0];
+        Nap_SetS32(sou_cmd(0x83, static_cast<u32>(1 - c.last), 0), 0);
+        Nap_SetS32(sou_cmd(0x83, static_cast<u32>(c.last), 0), 0);
+        ASSERT_EQ(Nap_SendStart(), 0);
+        engine_frame();
+        Na_StartSeq(2, c.seqs[2], 0);
+        ASSERT_EQ(Nap_SendStart(), 0);
+        engine_frame();
+        ASSERT_EQ(playing(2), c.seqs[2]);
+        EXPECT_EQ(banks.slot[slot_of[c.last]].id, c.seqs[2]) << c.seqs[0];
+        EXPECT_EQ(banks.slot[slot_of[1 - c.last]].id, c.seqs[1 - c.last]) << c.seqs[0] << ": still cached";
+        Nap_SetS32(sou_cmd(0x83, 2, 0), 0);
+        ASSERT_EQ(Nap_SendStart(), 0);
+        engine_frame();
+    }
 }

@@ -435,3 +435,84 @@ TEST_F(Player, EnvelopesMustEndInsideTheData) {
     EXPECT_EQ(g->subs[0]->voicing.envelope[0].delay, 0x10) << "swapped to host order";
     for (size_t i = 0x80; i < data.size(); i++) ASSERT_EQ(data[i], 0xEE);
 }
+
+// A note's pan mixes its own (0xCA) with the sub-track's (0xDD, or the
+// port's 0x03) by the sub-track's pan weight (0xDC); a note that stops
+// following the sub-track's pan (0xF0 with bit 3) keeps its own.
+TEST_F(Player, ANotesPanMixesItsOwnWithTheSubTracksByTheWeight) {
+    struct Case {
+        u8 sub_pan, weight;
+        std::vector<u8> notes;
+        u8 pan;
+    } cases[] = {
+        {0, 128, {0xCA, 127}, 0},
+        {0, 0, {0xCA, 127}, 127},
+        {0, 32, {0xCA, 127}, 127 * 96 >> 7},
+        {100, 64, {0xCA, 20}, (20 * 64 + 100 * 64) >> 7},
+        {0, 128, {0xF0, 0x00, 0x08, 0xCA, 127}, 127},
+        {90, 128, {}, 90},
+        {90, 0, {}, 64},  // the note's own pan is the centre until it sets one
+    };
+    for (const Case& c : cases) {
+        std::vector<u8> notes = c.notes;
+        notes.insert(notes.end(), {0x07, 40, 0xFF});
+        group_* g = play(song({0xDD, c.sub_pan, 0xDC, c.weight, 0x88, 0x00, 0x40, 0xFD, 0x7F, 0xFF}, notes));
+        ticks(2);
+        const NasNoteTrack* t = g->subs[0]->tracks[0];
+        ASSERT_TRUE(t && t->voice);
+        EXPECT_EQ(t->pan, c.pan) << +c.sub_pan << " weight " << +c.weight;
+    }
+    // The game moves the sound while the note plays: the note follows.
+    group_* g = play(song({0x88, 0x00, 0x40, 0xFD, 0x7F, 0xFF}, {0x07, 40, 0xFF}));
+    ticks(2);
+    AudioPort_ e = {};
+    e.type = 0x03;
+    e.value.u32_ = 10;
+    Nap_Process1Command(&e);
+    ticks(1);
+    EXPECT_EQ(g->subs[0]->tracks[0]->pan, 10);
+}
+
+// A note whose voice is taken from a lower-priority note starts it when that
+// note's fast release ends, with its own vibrato and portamento sweep.
+TEST_F(Player, AStolenVoiceStartsWithTheNotesVibratoAndSweep) {
+    std::vector<u8> d(0x100, 0xFF);
+    // The group's pool holds one voice; sub-tracks 0 and 1 take from it only.
+    const std::vector<u8> grp = {0xF1, 0x01, 0x90, 0x00, 0x20, 0x91, 0x00, 0x40, 0xFD, 0x7F, 0xFB, 0x00, 0x08};
+    // Sub-track 0 (priority 3) holds a long note.
+    const std::vector<u8> sub0 = {0xC1, 0x80, 0xD1, 0x04, 0x88, 0x00, 0x80, 0xFD, 0x7F, 0xFF};
+    // Sub-track 1 (priority 5), with vibrato depth 800 and rate 1280, plays
+    // a note with portamento five ticks later.
+    const std::vector<u8> sub1 = {0xC1, 0x80, 0xD1, 0x04, 0xE9, 0x15, 0xD8, 100,  0xD7,
+                                  40,   0xFD, 0x05, 0x88, 0x00, 0xA0, 0xFD, 0x7F, 0xFF};
+    const std::vector<u8> notes0 = {0x07, 0x7F, 0xFF};
+    const std::vector<u8> notes1 = {0xC7, 0x01, 0x10, 0x14, 0x07, 0x40, 0xFF};
+    std::copy(grp.begin(), grp.end(), d.begin());
+    std::copy(sub0.begin(), sub0.end(), d.begin() + 0x20);
+    std::copy(sub1.begin(), sub1.end(), d.begin() + 0x40);
+    std::copy(notes0.begin(), notes0.end(), d.begin() + 0x80);
+    std::copy(notes1.begin(), notes1.end(), d.begin() + 0xA0);
+    group_* g = play(d);
+    ticks(2);
+    NasNoteTrack* a = g->subs[0]->tracks[0];
+    ASSERT_TRUE(a && a->voice);
+    NasVoice* v = a->voice;
+    NasNoteTrack* b = nullptr;
+    for (s32 i = 0; i < 20 && v->owner != b; i++) {
+        ticks(1);
+        b = g->subs[1]->tracks[0];
+    }
+    ASSERT_TRUE(b);
+    ASSERT_EQ(v->owner, b) << "the voice goes over to the waiting note";
+    ASSERT_EQ(b->voice, v);
+    ASSERT_NE(v->vibrato.settings, nullptr);
+    EXPECT_EQ(v->vibrato.settings->depth_target, 800);
+    EXPECT_EQ(v->vibrato.settings->rate_target, 1280);
+    EXPECT_TRUE(v->vibrato.active);
+    EXPECT_TRUE(v->sweep.active);
+    EXPECT_EQ(v->sweep.rate, b->sweep.rate);
+    EXPECT_NE(v->sweep.rate, 0);
+    ticks(2);
+    EXPECT_NE(v->vibrato_factor, 1.0f) << "the vibrato moves the pitch";
+    EXPECT_NE(v->sweep_factor, 1.0f) << "the sweep moves the pitch";
+}

@@ -306,21 +306,19 @@ TEST_F(Allocation, EntryStartsTheNoteFromTheTrackAndItsSubTrack) {
     info.loop = loop;
     NasWaveRef wave = {&info, 1.0f};
     struct Case {
-        u8 start_mode;
-        u32 start_value;
+        u32 start;  // 1: the loop start
         u8 program, default_program;
         f32 velocity;
         u32 offset;
         bool route5;
         u8 row;
     } cases[] = {
-        {1, 0, 255, 130, 1.0f, 100, true, 11},  {0, 50, 10, 130, 2.0f, 50, false, 15},
-        {0, 400, 191, 0, 0.5f, 0, true, 5},     {0, 399, 192, 0, 0.0f, 399, false, 0},
+        {1, 255, 130, 1.0f, 100, true, 11},  {50, 10, 130, 2.0f, 50, false, 15},
+        {400, 191, 0, 0.5f, 0, true, 5},     {399, 192, 0, 0.0f, 399, false, 0},
     };
     for (const Case& c : cases) {
         Nas_InitChannelList();
-        subs[1].voicing.start_mode = c.start_mode;
-        subs[1].voicing.start_value = c.start_value;
+        subs[1].start_position = c.start;
         subs[1].voicing.default_program = c.default_program;
         subs[1].voicing.delay_line = 6;
         subs[1].voicing.bank = 42;
@@ -333,7 +331,7 @@ TEST_F(Allocation, EntryStartsTheNoteFromTheTrackAndItsSubTrack) {
         t->wave = &wave;
         NasVoice* v = Nas_AllocationOnRequest(t);
         ASSERT_NE(v, nullptr);
-        EXPECT_EQ(v->start_offset, c.offset) << c.start_value;
+        EXPECT_EQ(v->start_offset, c.offset) << c.start;
         EXPECT_EQ((v->drv.routing & 0x20) != 0, c.route5) << int(c.program);
         EXPECT_EQ(v->velocity_row, c.row) << c.velocity;
         EXPECT_EQ(v->drv.routing & 7, 2) << "the delay line is the low two bits";

@@ -1,6 +1,13 @@
+#include "frame/game.h"
+#include "nas_sample.h"
+#include "sound/s_audio.h"
+#include "zaudio/nas_player.h"
 #include "zaudio_fixture.h"
 
 #include <algorithm>
+#include <cmath>
+
+xyz_t* Camera2_getMicPos_p(Game* game);
 
 using zaudio_test::Sound;
 
@@ -169,4 +176,75 @@ TEST_F(Sources, TrainCounters) {
     EXPECT_EQ(max_puff, 21);
     EXPECT_EQ(max_rail, 91);
     for (const Sou_trg_se_t& t : sou_pc_bss.trg) EXPECT_NE(t.num, 59) << "no puff at speed 0";
+}
+
+// The game places an effect where it happens (sAdo_OngenTrgStart): heard
+// from her place, one to her left sounds in the left channel, one to her
+// right in the right, one before her in both alike. The effect sequence is
+// one whose first slot plays a tone when the game starts a sound on it.
+TEST_F(Sources, AnEffectToHerLeftSoundsOnTheLeft) {
+    static const u8 effects[0x50] = {
+        0xD7, 0xFF, 0xFF, 0x90, 0x00, 0x10, 0xFD, 0x7F, 0xFB, 0x00, 0x06, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        // Slot 0: a new sound number in port 0 starts the note track.
+        0xDF, 0x7F, 0x60, 0xF2, 0x03, 0x88, 0x00, 0x40, 0xFE, 0xF4, 0xF7, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        // The tone: velocity 127, note 39 for 96 ticks.
+        0xC1, 0x7F, 0x27, 0x60, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    };
+    nas_test::Sample sample;
+    nas_test::make_adpcm_sine(sample, 32, 12000.0, 4, -1);
+    NasInstrument inst = {};
+    inst.loaded = 1;
+    inst.high_limit = 127;
+    inst.envelope = DEFAULT_ENV;
+    inst.normal = inst.low = inst.high = {&sample.info, 1.0f};
+    AG.out_mode = 0;
+    AG.output_callback = nullptr;
+    xyz_t* mic = Camera2_getMicPos_p(gamePT);
+    const xyz_t saved = *mic;
+    *mic = {1000.0f, 0.0f, 2000.0f};  // where she stands
+    struct Case {
+        const char* where;
+        xyz_t offset;
+        s32 louder;  // 0 left, 1 right, -1 neither
+    } cases[] = {{"her left", {-150, 0, 0}, 0}, {"her right", {150, 0, 0}, 1}, {"before her", {0, 0, -150}, -1}};
+    for (const Case& c : cases) {
+        group_* g = &AG.groups[0];
+        Nas_ReleaseGroup(g);
+        for (int f = 0; f < 10; f++) RspStart(list, engine_frame());  // the last case's tone dies away
+        Nas_InitMySeq(g);
+        g->seq_no = g->bank = 255;
+        g->seq_base = const_cast<u8*>(effects);
+        g->seq_size = sizeof effects;
+        g->seq_cursor = g->seq_base;
+        g->flags |= 1;
+        for (sub_* s : g->subs) {
+            s->kind = 2;
+            s->instrument = &inst;
+            s->flags |= 0x10;
+        }
+        for (Sou_trg_se_t& t : sou_pc_bss.trg) t.num = 0;
+        const xyz_t at = {mic->x + c.offset.x, mic->y + c.offset.y, mic->z + c.offset.z};
+        sAdo_OngenTrgStart(5, &at);
+        f64 energy[2] = {0, 0};
+        for (int f = 0; f < 20; f++) {
+            Na_GameFrame();
+            RspStart(list, engine_frame());
+            for (s32 i = 0; i < ZAC_FRAMESAMPLES; i++)
+                for (s32 ch = 0; ch < 2; ch++) energy[ch] += f64(out[2 * i + ch]) * out[2 * i + ch];
+        }
+        SCOPED_TRACE(c.where);
+        ASSERT_GT(energy[0] + energy[1], 1e6) << "the effect sounds";
+        const f64 db = 10 * std::log10((energy[0] + 1) / (energy[1] + 1));
+        if (c.louder == 0) {
+            EXPECT_GT(db, 20.0);
+        } else if (c.louder == 1) {
+            EXPECT_LT(db, -20.0);
+        } else {
+            EXPECT_NEAR(db, 0.0, 1.0);
+        }
+    }
+    *mic = saved;
+    Nas_ReleaseGroup(&AG.groups[0]);
 }

@@ -22,7 +22,7 @@ u32 highscore_num = 0;
 u8* highscore_flags = nullptr;
 u8 highscore_updated = 0;
 u8 tcs_bad = 0, ics_bad = 0;
-KestroTagTargets kestroinfo_targets = {nullptr, nullptr, KESTRO_RECORD_DATA};
+KestroTagTargets kestroinfo_targets = {nullptr, nullptr, KESTRO_RECORD_DATA, nullptr};
 static s32 current_index = -1;
 static std::vector<u8> built_list;
 static u8 game_name_buffer[16];
@@ -292,6 +292,14 @@ void kestroinfo_tag_process1(u8* record, s32 mode, u32* largest) {
                 OSReport("\x1b[43;30mBAD %04x %04x\x1b[m\n", sum, get_u16(d));
                 ics_bad = 1;
             }
+        } else if (is_tag(t, "ROM") && L >= 1) {
+            OSReport("ロムデータ参照: %d\n", d[0]);
+            u32 got = 0;
+            u8* image = kestroinfo_targets.rom_reload ? kestroinfo_targets.rom_reload(d[0], &got) : nullptr;
+            if (image)
+                kestroinfo_data_set(image, got);
+            else
+                OSReport("kestroinfo: ROM list entry %d not read, the image stays\n", d[0]);
         } else if (is_tag(t, "ESZ") && L >= 2) {
             expanded_rom_size = get_u16(d) * 16u;
         } else if (is_tag(t, "GID") || is_tag(t, "GNM") || is_tag(t, "ISZ") || is_tag(t, "IFM") ||

@@ -33,6 +33,9 @@ struct KestroTagTargets {
     u8* bbram;         // 32,768 bytes
     u8* wram_mirror;   // 2,048 bytes
     u32 record_data;   // bytes of the record's game data area
+    // Reads entry index of the ROM list into the ROM buffer ("ROM" tag):
+    // the buffer and the bytes read, or null (the image then stays).
+    u8* (*rom_reload)(u32 index, u32* size);
 };
 extern KestroTagTargets kestroinfo_targets;
 

@@ -25,6 +25,9 @@ s32 (*ruvex_get_save_chan_callback)(s32*, s32*) = nullptr;
 u8 ruvexCardSave[RUVEX_CARD_SAVE_SIZE];
 static s32 proc_bar_shown = 0;
 
+// A tag list's "ROM" tag: the game's image is another entry of the list.
+static u8* reload_rom(u32 index, u32* size) { return ruvexCommon.reloadRom(index, size); }
+
 RuvexGame::RuvexGame()
     : my_malloc_current(nullptr), wp(nullptr), sp(nullptr), kestroromp(nullptr), chrramp(nullptr), bbramp(nullptr),
       noise_bufp(nullptr), chr_to_i8_bufp(nullptr), result_bufp(nullptr), highscore_flagsp(nullptr), player_no(0), save_recordp(nullptr),
@@ -169,6 +172,17 @@ s32 RuvexGame::romLoadCheck() {
     return kestrorom_idx_loaded;
 }
 
+u8* RuvexGame::reloadRom(u32 index, u32* size) {
+    if (!kestroromp || kestrorom_memcard || !kestrorom_filename_ptrs || index >= (u32)kestrorom_count ||
+        kestrorom_filename_ptrs[index][0] == ':')
+        return nullptr;
+    memset(kestroromp, 0, RUVEX_ROM_BUFFER_SIZE);
+    image_size = ZKRReadResource(kestroromp, RUVEX_ROM_BUFFER_SIZE, kestrorom_filename_ptrs[index],
+                                 ZKRExpandSwitch_DECOMPRESS);
+    if (size) *size = image_size;
+    return kestroromp;
+}
+
 s32 RuvexGame::romLoad() {
     if (!kestroromp) return -1;
     const u32 c = RUVEX_ROM_BUFFER_SIZE;
@@ -203,7 +217,7 @@ s32 RuvexGame::romLoad() {
     else
         kestroinfo_tags_set(game_no - 1);
     kestroinfo_data_set(kestroromp, image_size);
-    kestroinfo_targets = {bbramp, sp, RUVEX_RECORD_SIZE - 8};
+    kestroinfo_targets = {bbramp, sp, RUVEX_RECORD_SIZE - 8, reload_rom};
     tcs_bad = ics_bad = 0;
     u32 largest = 0;
     kestroinfo_tag_process1(nullptr, 0, &largest);
@@ -212,6 +226,8 @@ s32 RuvexGame::romLoad() {
         if (ics_bad) OSReport("\x1b[43;30mイメージチェックサムが違います\x1b[m\n");
         return -1;
     }
+    // A "ROM" tag whose entry could not be read left an empty buffer.
+    if (image_size == 0) return -1;
     if (kestrorom_memcard && player_no >= 0) {
         save_idp = ruvex_card_save_id;
         record_size = largest + 11;
@@ -220,7 +236,7 @@ s32 RuvexGame::romLoad() {
         save_headerp = ruvexCardSave;
         save_recordp = ruvexCardSave + RUVEX_SAVE_HEADER + player_no * record_size;
         memset(ruvexCardSave, 0, save_size);
-        kestroinfo_targets = {bbramp, sp, record_size - 8};
+        kestroinfo_targets = {bbramp, sp, record_size - 8, reload_rom};
         ruvex_common_save_initial();
     }
     if (save_recordp) kestroinfo_tag_process1(save_recordp, 1, nullptr);
@@ -230,14 +246,24 @@ s32 RuvexGame::romLoad() {
     if (!highscore_flagsp) return -1;
     highscore_setup_flags(highscore_flagsp);
     kestroinfo_tag_process2();
-    // The bridge gets the image's own size, and a cartridge the core refuses
-    // fails the load rather than showing a blank picture.
-    if (pc_tarvik_init(kestroromp, image_size) != 0) {
+    // The bridge gets the whole buffer, which holds zeros past the image: an
+    // image shorter than its header says still loads by the header's
+    // sizes. A cartridge the core refuses fails the load rather than
+    // showing a blank picture.
+    if (pc_tarvik_init(kestroromp, RUVEX_ROM_BUFFER_SIZE) != 0) {
         OSReport("kestro: the cartridge cannot run\n");
         return -1;
     }
     if (emuPrgRAM && bbramp) memcpy(emuPrgRAM, bbramp, emuPrgRAMsize < RUVEX_BBRAM_SIZE ? emuPrgRAMsize : RUVEX_BBRAM_SIZE);
     memset(sp, 0xFF, RUVEX_WRAM_SIZE);
+    u32 placed[3];
+    pc_tarvik_reset_info(&placed[0], &placed[1], &placed[2]);
+    memcpy(sp + RUVEX_STATE_RESET, placed, sizeof placed);
+    u32 pc, prg_size, chr_size;
+    memcpy(&pc, sp + RUVEX_STATE_RESET, 4);
+    memcpy(&prg_size, sp + RUVEX_STATE_RESET + 4, 4);
+    memcpy(&chr_size, sp + RUVEX_STATE_RESET + 8, 4);
+    OSReport("ksKestroReset() OK PC=%x, prg_size = 0x%x, chr_size = 0x%x\n", pc, prg_size, chr_size);
     kestrorom_idx_loaded = kestrorom_idx;
     return 0;
 }

@@ -10,6 +10,9 @@ constexpr u32 RUVEX_CHR_TO_I8_SIZE = 1048576;
 constexpr u32 RUVEX_ROM_BUFFER_SIZE = 16 + 524288 + 262144;  // 786,448
 constexpr u32 RUVEX_WORK_OBJ_SIZE = 38680;
 constexpr u32 RUVEX_STATE_OBJ_SIZE = 7312;
+// In the state record after the work-RAM mirror: the loaded cartridge's
+// reset vector, PRG-ROM and CHR-ROM bytes (three host-order u32).
+constexpr u32 RUVEX_STATE_RESET = RUVEX_WRAM_SIZE;
 constexpr u32 RUVEX_CHRRAM_SIZE = 8192;
 constexpr u32 RUVEX_BBRAM_SIZE = 32768;
 constexpr u32 RUVEX_NOISE_SIZE = 520192;
@@ -22,6 +25,9 @@ public:
     s32 init(s32 game, MY_MALLOC_FUNCS* allocator, s32 player);
     s32 romLoadCheck();
     s32 romLoad();
+    // Reads entry index of the ROM list into the ROM buffer: the buffer, or
+    // null when the entry is no file of the list.
+    u8* reloadRom(u32 index, u32* size);
     void frame();
     s32 cleanup();
 
