@@ -735,6 +735,10 @@ s32 save_write_backup(mCD_memMgr* m, mCD_proc_ctrl* c) {
     if (r == 1) {
         if (l_save_mode == 0) {
             common_data.player_decoy_flag = 0;
+        } else if (common_data.player_decoy_flag == 1 && common_data.now_private != nullptr) {
+            // A decoy who plays on keeps what she holds now: her next start
+            // must not take it for belongings still away with a passport.
+            common_data.now_private->in_town = 1;
         }
     }
     return r;

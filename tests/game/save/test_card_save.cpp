@@ -194,6 +194,33 @@ TEST_F(CardSave, LaterSavesWriteTheTownsOwnFileAndRepairABrokenCopy) {
     EXPECT_EQ(file[0x10000 + 44], 9);
 }
 
+// A decoy (her belongings were away with a passport when the town started)
+// who saves and plays on has her belongings at home from then on; a quitting
+// save ends her being a decoy. Others keep their byte as it was.
+TEST_F(CardSave, AContinuingSaveBringsADecoysBelongingsHome) {
+    Private_info& me = Save_Get(private_info)[0];
+    struct Case {
+        s32 mode;
+        u8 decoy;
+        u8 in_town_after, decoy_after;
+    } cases[] = {{1, 1, 1, 1}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " decoy " << int(c.decoy));
+        common_data.now_private = &me;
+        me.in_town = 0;
+        common_data.player_decoy_flag = c.decoy;
+        ASSERT_EQ(save(c.mode).answer, 0);
+        EXPECT_EQ(me.in_town, c.in_town_after);
+        EXPECT_EQ(common_data.player_decoy_flag, c.decoy_after);
+    }
+    // Without a current player the decoy's save still succeeds.
+    common_data.now_private = nullptr;
+    common_data.player_decoy_flag = 1;
+    EXPECT_EQ(save(1).answer, 0);
+    EXPECT_EQ(common_data.player_decoy_flag, 1);
+    common_data.player_decoy_flag = 0;
+}
+
 TEST_F(CardSave, SlotChoiceAndItsCodes) {
     // Another town's file on card A only: the save reports 22 (14 changed),
     // after the hold, and the card-save flag is set back.
