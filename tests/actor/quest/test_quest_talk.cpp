@@ -16,6 +16,7 @@
 #include "villagers/m_npc_record.h"
 #include "villagers/m_npc_sick.h"
 #include "player_records/m_shop.h"
+#include "field/m_field_conv.h"
 #include "scripted_rand.h"
 #include "field_builder.h"
 #include "camera_events/m_event.h"
@@ -776,8 +777,10 @@ TEST_F(QuestGreetingStrings, AVillagerComingUpNamesClothesShopAndStarSign) {
     EXPECT_GE(msg, 11186);
     EXPECT_LT(msg, 11186 + 5);
     EXPECT_EQ(mgr->aitekara, 1);
-    char shop[8];
+    char clothes[8], shop[8];
+    std::snprintf(clothes, sizeof clothes, "%04dnm", 1864 + mNT_get_cloth_type(0x2405, 0));
     std::snprintf(shop, sizeof shop, "%04dnm", 1108 + mSP_GetShopLevel());
+    EXPECT_EQ(free_str(0, 6), clothes);
     EXPECT_EQ(free_str(1, 6), shop);
     EXPECT_EQ(free_str(2, 6), "1172nm") << "21 Mar";
     EXPECT_EQ(item_str(0, 9), "Tee shirt");
