@@ -792,4 +792,10 @@ TEST_F(QuestGreetingStrings, AVillagerComingUpNamesClothesShopAndStarSign) {
         EXPECT_GE(n, w.base) << "item string " << w.slot;
         EXPECT_LT(n, w.base + 32) << "item string " << w.slot;
     }
+    // Its five lines, none twice before all were said.
+    mQst_ClearTalkSelect();
+    std::vector<s32> seen;
+    for (s32 round = 0; round < 5; round++) seen.push_back(aQMgr_take_hello_msg_no(mgr) - 11186);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<s32>{0, 1, 2, 3, 4}));
 }
