@@ -130,11 +130,13 @@ def messages():
     # 3 and the others on in its own text.
     t[32] = code("ANSWER_JUMP", 4, 9, *u16(10), *u16(20), *([0xFF] * 8)) + b"n" + code("END")
     # The 8-bit console's question (three answers: play, the handheld,
-    # quit), the start's explanation and the report of a failed start.
+    # quit), the start's explanation and the reports of a failed start.
     t[6069] = b"Saved on return." + code("CONTINUE")
     t[11122] = (b"Play " + code("FREE_STR_ART", 1) + b"?" + code("CHOICE_ADD", *u16(0)) + code("CHOICE_ADD", *u16(1)) +
                 code("CHOICE_ADD", *u16(2)) + code("CHOICE", 255, 0) + code("CONTINUE"))
     t[12395] = b"It did not start." + code("CONTINUE")
+    # The player's own word on it, back in the room.
+    t[11114] = b"It could not run." + code("CONTINUE")
     t[13743] = b"go" + code("END")
     t[22327] = b"last" + code("END")
     # The boat trip's song: first verses, dialogue lines and second verses,

@@ -436,7 +436,8 @@ bool called_to_warm_up(TokyosoNpc1_actor* t, Game_play* play) {
 }
 void aTKN1_omedeto(TokyosoNpc1_actor* t, Game_play* play) {
     Actor* a = &t->npc.actor;
-    sAdo_OngenTrgStart((a->fg_name & 1) ? 49 : 47, &a->world.position);
+    // The cheering is one source held at the runner, renewed every frame.
+    sAdo_OngenPos(static_cast<s32>(reinterpret_cast<uintptr_t>(t)), (a->fg_name & 1) ? 49 : 47, &a->world.position);
     if (called_to_warm_up(t, play)) return;
     const aTKC_race* race = aTKC_get_race();
     if (race != nullptr && (race->flags & aTKC_FLAG_WARMUP_ANY) != 0) go_row(t, play, 22);

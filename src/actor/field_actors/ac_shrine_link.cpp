@@ -16,6 +16,10 @@
 #include "libcq/qrand.h"
 #include "message/m_handbill.h"
 #include "message/m_msg.h"
+#include "message/m_msg_data.h"
+#include "message/m_string.h"
+#include "message/m_txt.h"
+#include "field/m_field_conv.h"
 #include "pc_main.h"
 #include "field/m_island.h"
 #include "player_records/m_home.h"
@@ -27,6 +31,7 @@
 #include "villagers/m_npc_default.h"
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_npc_mail.h"
+#include "villagers/m_npc_name.h"
 #include "villagers/m_npc_record.h"
 #include "villagers/m_post_office.h"
 
@@ -107,9 +112,12 @@ void send_scanla_program_s(Structure_actor* s, Game_play* play) {
     }
 }
 
+// Before a probe the link is ended and started afresh; the steps after it
+// start their own operation on the port the probe found.
 void restart_init(Structure_actor*, Game_play* play) { restart(play); }
+void reinit_init(Structure_actor*, Game_play* play) { InitVar(play); }
 void restart_sound_init(Structure_actor* s, Game_play* play) {
-    restart(play);
+    InitVar(play);
     aSHR_SetTransSE(s);
 }
 
@@ -292,8 +300,8 @@ const Row kRows[aSHR_ACT_NUM - aSHR_ACT_CARD_FIRST] = {
     {question_npc_overwrite, clear_choice},             // 13
     {question_npc_overwrite, clear_choice},             // 14
     {connect_check_to_check_exist, restart_init},       // 15
-    {check_exist_to_trans, restart_init},               // 16
-    {upload, restart_init},                             // 17
+    {check_exist_to_trans, reinit_init},                // 16
+    {upload, reinit_init},                              // 17
     {send_loader, send_loader_init},                    // 18
     {send_program, restart_sound_init},                 // 19
     {send_data, send_data_init},                        // 20
@@ -385,6 +393,41 @@ void aSHR_request_reserve_add_npc(const u8* card) {
     mAN_set_new_comer_compress_data(card + aSHR_CARD_DATA_AT, &p->personal_id, npc);
 }
 
+namespace {
+
+// A villager of the game the town knows a name for.
+bool name_found(u16 id) { return id != 0 && mNpc_GetNpcWorldNamePTableNo(id) != nullptr; }
+
+void set_letter_str(s32 slot, const u8* text, s32 size) {
+    mHandbill_Set_free_str(slot, text, mMsg_Get_Length_String(text, size));
+}
+
+void set_letter_random_str(s32 slot, s32 base) {
+    u8 text[mMsg_STR_LEN];
+    mString_Load_StringFromRom(text, mMsg_STR_LEN, base + (s32)(fqrand() * 32.0f));
+    set_letter_str(slot, text, mMsg_STR_LEN);
+}
+
+// The texts the letter inserts: the player, the writer, the topic villager,
+// two chosen words, the present and the third villager.
+void set_letter_strings(const u8* reply, const u8* player_name, s32 writer, s32 topic, s32 third, u16 present) {
+    u8 name[mAP_NAME_SIZE];
+    set_letter_str(0, player_name, PLAYER_NAME_LEN);
+    mAP_receive_data_to_hby_npc_name(name, reply, writer);
+    set_letter_str(1, name, mAP_NAME_SIZE);
+    mAP_receive_data_to_hby_npc_name(name, reply, topic);
+    set_letter_str(2, name, mAP_NAME_SIZE);
+    set_letter_random_str(3, 1012);
+    set_letter_random_str(4, 948);
+    u8 item[10];
+    mIN_copy_name_str(item, present);
+    set_letter_str(5, item, sizeof(item));
+    mAP_receive_data_to_hby_npc_name(name, reply, third);
+    set_letter_str(6, name, mAP_NAME_SIZE);
+}
+
+}  // namespace
+
 s32 aSHR_influence_updata(const u8* reply, u32 size, aSHR_letter* out) {
     if (out != nullptr) *out = aSHR_letter{};
     // Checked before anything is read from it: the length, the town, the
@@ -441,6 +484,21 @@ s32 aSHR_influence_updata(const u8* reply, u32 size, aSHR_letter* out) {
         }
     }
     if (writer < 0) return 1;
+    // A letter always has its sender.
+    const Animal_info* writer_rec = mNpc_GetAnimalInfoP(ids[writer]);
+    if (writer_rec == nullptr) return 1;
+    // The letter names a third villager of the game, neither the writer nor
+    // the topic villager.
+    const s32 r3 = (s32)(fqrand() * (f32)(n - 2));
+    s32 third = -1;
+    for (s32 i = 0, pos = 0; i < n; i++) {
+        if (i == writer || i == topic || !name_found(ids[i])) continue;
+        if (pos++ == r3) {
+            third = i;
+            break;
+        }
+    }
+    if (third < 0) return 1;
     const s32 looks = mNpc_GetLooks(ids[writer]);
     if (looks < 0 || looks > 5) return 1;
     const s32 index = result + 6 * kind;
@@ -448,6 +506,7 @@ s32 aSHR_influence_updata(const u8* reply, u32 size, aSHR_letter* out) {
         out->letter = kLetterStart[looks] + index;
         out->present = (u16)(0x3408 + 4 * index);
         out->writer = ids[writer];
+        out->third = ids[third];
     }
     // Posted to the player of this town with the reply's personal ID.
     for (s32 pl = 0; pl < 4; pl++) {
@@ -458,10 +517,10 @@ s32 aSHR_influence_updata(const u8* reply, u32 size, aSHR_letter* out) {
         mMl_clear_mail(&mail);
         mMl_set_to_plname(&mail.to, &who.personal_id);
         mail.to.kind = 0;
-        const Animal_info* a = mNpc_GetAnimalInfoP(ids[writer]);
-        if (a != nullptr) mMl_set_mail_name_npcinfo(&mail.from, &a->id);
+        mMl_set_mail_name_npcinfo(&mail.from, &writer_rec->id);
         mail.from.kind = 1;
         mail.present = (u16)(0x3408 + 4 * index);
+        set_letter_strings(reply, who.personal_id.player_name, writer, topic, third, mail.present);
         mail.paper = mNpc_GetPaperType();
         mail.type = 0;
         s32 pos = 0;

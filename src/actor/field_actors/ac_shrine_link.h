@@ -25,6 +25,7 @@ struct aSHR_letter {
     s32 letter;   // 0 none
     u16 present;
     u16 writer;
+    u16 third;  // the villager the letter also names
     s32 posted;
 };
 // Applies a reply: friendship, then the letter; 0 when the reply is not

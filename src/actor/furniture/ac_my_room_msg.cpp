@@ -921,8 +921,12 @@ void aMR_MessageControl(My_Room_actor* room, Game_play* play) {
         }
     }
     if (common_data.emu_status & 1) {
-        room->msg_next = 51;
-        room->emu_msg_busy = 1;
+        // A game that could not start is told of once: by the player coming
+        // back when that message is due, else by the room.
+        if (!common_data.fail_emu_demo_pending) {
+            room->msg_next = 51;
+            room->emu_msg_busy = 1;
+        }
         common_data.emu_status &= ~(1 | 8 | 16);
     }
     if (common_data.emu_status & (8 | 16)) {

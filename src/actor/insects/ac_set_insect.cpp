@@ -252,12 +252,16 @@ bool aSOI_chk_live_area(s32 type, s32 bx, s32 bz) {
             return a <= 5 || a == 9;
         });
     case 6: return any([&](s32 x, s32 z) { return attr_of(v.col(x, z)) == 9; });
-    case 7:
+    case 7: {
         if ((v.kind & 0x80) == 0 || (v.kind & (0x200 | 0x100 | 0x8000 | 0x800 | 0x400000)) != 0) return false;
+        // The water under the town's built bridge has no river insects.
+        const mEv_bridge& bridge = Save_Get(added_bridge);
+        if ((bridge.flags & mEv_BRIDGE_BUILT) && bridge.block_x == bx && bridge.block_z == bz) return false;
         return any([&](s32 x, s32 z) {
             const u32 a = attr_of(v.col(x, z));
             return a >= 14 && a <= 21;
         });
+    }
     case 8:
         if (v.kind & (0x800 | 0x400000)) return false;
         return any([&](s32 x, s32 z) { return mCoBG_CheckWaterAttribute(attr_of(v.col(x, z))) != 0; });

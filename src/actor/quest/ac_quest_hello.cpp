@@ -17,6 +17,7 @@
 #include "message/m_txt.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
+#include "player_records/m_shop.h"
 #include "save/m_land.h"
 #include "villagers/m_npc.h"
 #include "villagers/m_npc_friendship.h"
@@ -32,6 +33,7 @@
 s32 aQMgr_take_hello_flag(const Actor* client);
 void aQMgr_set_hello_flag(s32 hello);
 s32 mNpc_GetPresentClothMemoryIdx(const Animal_memory* memories);
+s32 mNpc_GetPresentClothMemoryIdx_rnd(const Animal_memory* memories);
 s32 mAN_check_pwdInfoTable(const Private_info* player, const Animal_personal_id* villager);
 void mAN_unregist_pwdInfoTable(Private_info* player, s32 index);
 s32 aQMgr_constellation_string_no(s32 month, s32 day);
@@ -102,6 +104,11 @@ struct DefStr {
 };
 const DefStr l_group_def_str[11] = {{0, 2, 0}, {0, 3, 1}, {0, 4, 2},  {0, 5, 3},  {0, 6, 4},  {0, 7, 5},
                                     {0, 8, 6}, {0, 9, 7}, {0, 10, 8}, {0, 12, 9}, {0, 13, 10}};
+const DefStr l_aitekara_def_str[4] = {{1, 1, 9}, {1, 2, 10}, {1, 3, 3}, {1, 4, 2}};
+
+// The memory flag of a villager wearing the shirt that player sent.
+constexpr u8 kMemWearsCloth = 0x10;
+enum { ITEM_NAME_LEN = 10 };
 
 enum { HARVEST_EVENT = 108, HARVEST_PLACE_ID = 81 };
 
@@ -349,6 +356,56 @@ s32 bee_msg(Npc_list* e, s32 looks) {
     return my_hello_new(6987, looks, common_data.time.now_time.hour, 27, 30);
 }
 
+void set_name_free_str(s32 slot, const u8* name) {
+    mMsg_Set_free_str(window(), slot, name, mMsg_Get_Length_String(name, PLAYER_NAME_LEN));
+}
+
+void set_item_name_str(s32 slot, const u8* name) {
+    mMsg_Set_item_str(window(), slot, name, mMsg_Get_Length_String(name, ITEM_NAME_LEN));
+}
+
+// The villager wears a shirt a player sent and thanks for it once: the
+// memory that sent it (one of them when several did) loses its mark and the
+// villager forgets the shirt.
+s32 thanks_cloth_msg(Animal_info* a, s32 looks) {
+    if (a == nullptr || player() == nullptr) return 11752;
+    const s32 m = mNpc_GetPresentClothMemoryIdx_rnd(a->memory);
+    if (m < 0) return 11752;
+    Animal_memory& mem = a->memory[m];
+    s32 msg;
+    if (m == memory_idx(a)) {
+        msg = random_msg_new(11770, looks, 56, 59);
+        set_name_free_str(13, player()->personal_id.player_name);
+    } else {
+        msg = random_msg_new(11752, looks, 59, 62);
+        set_name_free_str(13, mem.player.player_name);
+    }
+    u8 name[ITEM_NAME_LEN];
+    mIN_copy_name_str(name, a->present_cloth);
+    set_item_name_str(0, name);
+    mem.flags = static_cast<u8>(mem.flags & ~kMemWearsCloth);
+    a->present_cloth = 0;
+    return msg;
+}
+
+// The villager came up to the player: its remark on the player's clothes,
+// the shop and the player's star sign.
+s32 aitekara_msg(Npc_list* e, s32 looks) {
+    const s32 msg = l_aitekara_msg[looks] + offset(248, 253, looks);
+    clear_bee(e);
+    const Private_info* p = player();
+    if (p != nullptr) set_string(0, 1864 + mNT_get_cloth_type(p->cloth, 0), 0);
+    set_string(1, 1108 + mSP_GetShopLevel(), 0);
+    set_constellation_string(0, 2);
+    if (p != nullptr) {
+        u8 name[ITEM_NAME_LEN];
+        mIN_copy_cloth_name_str(name, p->cloth, 0);
+        set_item_name_str(0, name);
+    }
+    set_default_string(l_aitekara_def_str, 4);
+    return msg;
+}
+
 // Two villagers chatting greet the player together; -1 leaves it to the
 // town greeting (a villager in a mood, or no partner to name).
 s32 feel_group_talk(Actor* villager, Animal_info* a, Actor* partner, s32 looks) {
@@ -397,7 +454,11 @@ s32 town_hello(Quest_manager_actor* m, Actor* villager, Animal_info* a, s32 k) {
     const s32 looks = a->id.looks;
     Npc_list* e = list_entry(villager);
     const s32 index = mNpc_SearchAnimalPersonalID(&a->id);
-    if (index >= 0 && mNpc_GetSickAnimalIdx() == index) return l_q005_aisatu_msg[looks] + mQst_GetRandom(3);
+    if (index >= 0 && mNpc_GetSickAnimalIdx() == index) {
+        // Once the medicine came today the villager greets with its thanks.
+        const s32 dosed = Save_Get(sick_animal).given_today == 1 ? 3 : 0;
+        return l_q005_aisatu_msg[looks] + dosed + mQst_GetRandom(3);
+    }
     if (a->feel == 5) {
         const s32 msg = random_msg_new(8327, looks, 0, 3);
         if (k == 0) clear_memory(a);
@@ -411,15 +472,11 @@ s32 town_hello(Quest_manager_actor* m, Actor* villager, Animal_info* a, s32 k) {
     if (e != nullptr && (e->talk_flags & 1)) return bee_msg(e, looks);
     if (bad_feel(a->feel)) return feel_msg(0, a->feel, looks);
     if (player() != nullptr && player()->destiny_kind == 2) return random_msg_new(1869, looks, 50, 53);
-    if (mNpc_GetPresentClothMemoryIdx(a->memory) != -1) return 11752;
+    if (mNpc_GetPresentClothMemoryIdx(a->memory) != -1) return thanks_cloth_msg(a, looks);
     const Npc_actor* npc = mNpc_NpcActor(villager);
     if (npc != nullptr && npc->action == 17) {
-        clear_bee(e);
         if (m != nullptr) m->aitekara = 1;
-        if (player() != nullptr) {
-            set_string(0, 1864 + mNT_get_cloth_type(player()->cloth, 0), 0);
-        }
-        return l_aitekara_msg[looks] + offset(248, 253, looks);
+        return aitekara_msg(e, looks);
     }
     if (mEv_check_status(HARVEST_EVENT, 1)) return harvestfestival_msg(e, looks);
     if (a->feel == 1) return happy(looks, k);

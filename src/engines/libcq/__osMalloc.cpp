@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#define ARENA_SOURCE "src/engines/libcq/__osMalloc"
+#define ARENA_SOURCE "src/static/libcq/__osMalloc"
 #define RED_ON "\x1b[41;37m"
 #define RED_OFF "\x1b[m"
 

@@ -354,6 +354,7 @@ void mAGrw_SpoilAllPossession(s32 spoil) {
             std::memcpy(&h.wobblet_keep[i * 8], &item, 2);
         }
     }
+    mAGrw_SpoilPossession(Save_Get(police_box), mPB_KEEP_ITEM_NUM);
 }
 
 namespace {

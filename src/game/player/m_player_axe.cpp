@@ -54,7 +54,8 @@ s32 Player_actor_Check_axe_after(Player_actor* player, xyz_t* target, u16* item,
     const Actor& a = player->actor;
     if (Player_actor_Check_OBJtoLine_forItem_axe(player)) {
         Actor* other = player->item_tris[0].base.hit_actor;
-        *target = a.world.position;
+        // Where the blade met it: the player turns to it and the bounce sounds there.
+        *target = player->item_tris_elem[0].attribute.hit_pos;
         *hit = other;
         if (other == nullptr || other->id != 9 || other->speed == 0.0f) return 1;
     }

@@ -160,24 +160,15 @@ void Player_actor_setup_main_Release_creature(Player_actor* player, Game_play* p
         d.creature = make_creature(player, play, r.kind, r.record);
         d.made_here = 1;
     }
-    if (d.kind == 2 && d.creature != nullptr) {
-        // The balloon leaves the hand: from the inventory in its release
-        // pose, from a fall in the pose and swing the string had.
+    if (d.kind == 2 && d.made_here && d.creature != nullptr) {
+        // The balloon leaves the hand from the inventory in its release pose.
+        // One handed over got away in a fall and is already flying.
         s32 shape = 0;
         std::memcpy(&shape, r.record, sizeof(shape));
-        const bool fell = r.creature != nullptr;
-        s_xyz angle = {0, player->actor.shape_info.rot.y, 0};
-        s16 swing = 0;
-        f32 frame = -1.0f;
+        const s_xyz angle = {0, player->actor.shape_info.rot.y, 0};
         xyz_t at = player->actor.world.position;
         at.y += 17.5f;
-        if (fell) {
-            angle.x = player->balloon_swing.x;
-            angle.z = player->balloon_swing.z;
-            swing = player->balloon_lean_angle;
-            frame = player->body_skeleton.frame_ctrl.current;
-        }
-        Ac_Balloon_request_fly(d.creature, play, shape, &angle, swing, &at, frame, 7.0f);
+        Ac_Balloon_request_fly(d.creature, play, shape, &angle, 0, &at, -1.0f, 7.0f);
     }
     Player_actor_setup_stand(player, play, -5.0f);
     Player_actor_setup_main_Base(player, play);

@@ -4,6 +4,8 @@
 #include "m_player.h"
 #include "m_player_lib.h"
 
+#include "actor/field_actors/ac_balloon.h"
+
 #include "field/m_field_conv.h"
 #include "field/m_island.h"
 #include "services/m_lib.h"
@@ -141,9 +143,16 @@ void Player_actor_setup_main_Tumble_getup(Player_actor* player, Game_play* play)
     player->main_data.tumble = {};
     player->main_data.tumble.balloon_shape = -1;
     if (is_balloon(k) && player->balloon_actor != nullptr) {
-        // The string slipped in the fall: the hand is empty from here on and
-        // the player watches the balloon go.
-        player->main_data.tumble.balloon_shape = mPlib_Get_ItemKindTOBalloonShapeType(k);
+        // The string slipped in the fall: the balloon rises from the hand in
+        // the pose it swayed to, the hand is empty from here on and the
+        // player watches the balloon go.
+        const s32 shape = mPlib_Get_ItemKindTOBalloonShapeType(k);
+        player->main_data.tumble.balloon_shape = shape;
+        const s_xyz sway = {static_cast<s16>(player->balloon_lean_angle + player->balloon_swing.x +
+                                             player->balloon_wobble_angle),
+                            player->actor.shape_info.rot.y, 0};
+        Ac_Balloon_request_fly(player->balloon_actor, play, shape, &sway, player->balloon_swing.z,
+                               &player->right_hand_pos, player->item_skeleton.frame_ctrl.current, 7.0f);
         Player_actor_Set_ItemNoSubmenu(0);
         k = -1;
     }

@@ -2,6 +2,7 @@
 // and the passport-file checks.
 #include "m_card.h"
 #include "m_card_file.h"
+#include "m_card_sd.h"
 #include "m_card_work.h"
 #include "frame/m_common_data.h"
 #include "m_flashrom.h"
@@ -185,6 +186,8 @@ s32 mCD_LoadLand(void) {
                     mFRm_InstallLandImage(m->buf);
                     cond[slot] = 0;
                     taken = slot;
+                    // The SD-card stack looks at the slot that does not hold the town.
+                    mCsd_nowdrive_set(slot ^ 1);
                     if (part == 2) {
                         mCD_OnErrInfo(5);
                     } else {

@@ -10,6 +10,7 @@
 #include "libcq/qrand.h"
 #include "m_card.h"
 #include "m_card_file.h"
+#include "m_card_game_start.h"
 #include "m_card_pc_hooks.h"
 #include "frame/m_common_data.h"
 #include "m_flashrom.h"
@@ -18,6 +19,7 @@
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
 #include "submenu/m_needlework.h"
+#include "villagers/m_npc_record.h"
 #include "sound/s_audio.h"
 #include "Kervane/ZCWrap.h"
 
@@ -290,12 +292,20 @@ void mCD_SetCardPrivateTable(mCD_card_private_t* row, const Personal_id* pid, co
     std::memcpy(row->name, name, sizeof row->name);
 }
 
+void mCD_ClearForeignerFile(u8* record) {
+    std::memset(record, 0, mCD_FOREIGNER_FILE_SIZE);
+    mPr_ClearPrivateInfo(reinterpret_cast<Private_info*>(record + mCD_FOREIGNER_PRIVATE));
+    mNpc_ClearAnimalInfo(reinterpret_cast<Animal_info*>(record + mCD_FOREIGNER_ANIMAL));
+}
+
 void mCD_InitAll(void) {
     mCD_StartSetCardBgInfo();
     mCD_ClearMemMgr();
     mCD_ClearKeepLand();
     mCD_ClearCardPrivateTable_com(l_mcd_card_private_table, mCD_CARD_PRIVATE_NUM);
     mCD_ClearCardPrivateTable_com(&l_mcd_card_private, 1);
+    // A traveller of an earlier start must not reach the next one.
+    mCD_ClearForeignerFile(l_mcd_foreigner_file);
     mCD_ClearNoLandProtectCode(l_keep_noLandCode);
     mCD_ClearErrInfo();
 }
@@ -735,6 +745,10 @@ s32 save_write_backup(mCD_memMgr* m, mCD_proc_ctrl* c) {
     if (r == 1) {
         if (l_save_mode == 0) {
             common_data.player_decoy_flag = 0;
+        } else if (common_data.player_decoy_flag == 1 && common_data.now_private != nullptr) {
+            // A decoy who plays on keeps what she holds now: her next start
+            // must not take it for belongings still away with a passport.
+            common_data.now_private->in_town = 1;
         }
     }
     return r;

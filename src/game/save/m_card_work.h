@@ -132,6 +132,8 @@ extern s32 l_keepSave_set;
 void mCD_ClearKeepLand(void);
 void mCD_ClearCardPrivateTable_com(mCD_card_private_t* rows, s32 count);
 void mCD_SetCardPrivateTable(mCD_card_private_t* row, const Personal_id* pid, const char* name);
+// Empties a passport record: all zero, with a cleared player and villager.
+void mCD_ClearForeignerFile(u8* record);
 void mCD_InitAll(void);
 
 // A town image's land id (bytes 28-29), and whether the image's save header

@@ -57,6 +57,13 @@ void my_alloc_init(Game*, void* block, u32 size) {
 
 void my_alloc_cleanup(void) { brevik_CleanupArena(); }
 
+// A game that could not start: the status word keeps the room from offering
+// the save, and the player coming back tells of the failure.
+static void start_failed(void) {
+    common_data.emu_status |= RUVEX_STATUS_START_FAILED;
+    common_data.fail_emu_demo_pending = 1;
+}
+
 void ruvex_emu_init(Game* game) {
     g_pc_kestro_active = 1;
     ruvex_done = 0;
@@ -80,7 +87,7 @@ void ruvex_emu_init(Game* game) {
     freeXfbBase = std::malloc(RUVEX_HEAP_SIZE);
     if (freeXfbBase == nullptr) {
         freeXfbSize = 0;
-        common_data.emu_status |= RUVEX_STATUS_START_FAILED;
+        start_failed();
         return_emu_game(game);
         return;
     }
@@ -88,7 +95,7 @@ void ruvex_emu_init(Game* game) {
     my_alloc_init(game, freeXfbBase, freeXfbSize);
 
     if (ruvex_init(game_no, &my_malloc_func, common_data.player_no, &my_malloc_func) != 0) {
-        common_data.emu_status |= RUVEX_STATUS_START_FAILED;
+        start_failed();
         return_emu_game(game);
     }
 }
@@ -96,7 +103,7 @@ void ruvex_emu_init(Game* game) {
 void ruvex_emu_main(Game* game) {
     if (!ruvex_done) {
         if (ruvex_rom_load_check() < 0) {
-            common_data.emu_status |= RUVEX_STATUS_START_FAILED;
+            start_failed();
             ruvex_done = 1;
             ruvex_done_countdown = 0;
         } else {

@@ -7,6 +7,7 @@
 #include "special_npc_scene.h"
 #include "field_builder.h"
 #include "scripted_rand.h"
+#include "sound_log.h"
 
 #include "actor/event_ctrl/ac_tokyoso_control.h"
 #include "actor/event_npcs/ac_tokyoso_npc.h"
@@ -99,6 +100,26 @@ TEST_F(Tokyoso, StarterBeginsTheRaceAndRunnersTakeTheirFirstRows) {
     ASSERT_TRUE(until([&] { return r[3]->row == 21; }, 30));
     EXPECT_EQ(r[3]->npc.condition_flags & 0x14, 0x14u);
     EXPECT_EQ(r[3]->think_state, 0);
+    {
+        // Cheering: one source held at each runner, renewed frame by frame
+        // (49 for an odd name, 47 for an even one), never a new one-shot.
+        ASSERT_TRUE(until([&] { return r[2]->row == 21; }, 30));
+        SoundLog log;
+        for (s32 f = 0; f < 5; f++) frame();
+        ASSERT_EQ(r[2]->row, 21);
+        ASSERT_EQ(r[3]->row, 21);
+        s32 held[2] = {0, 0};
+        for (const sound_log::Sound& snd : log.sounds()) {
+            EXPECT_FALSE(!snd.held && (snd.number == 47 || snd.number == 49)) << "a one-shot cheer";
+            for (s32 i = 0; i < 2; i++) {
+                if (!snd.held || snd.key != static_cast<s32>(reinterpret_cast<uintptr_t>(r[2 + i]))) continue;
+                EXPECT_EQ(snd.number, i == 0 ? 47 : 49) << "runner " << std::hex << r[2 + i]->npc.actor.fg_name;
+                held[i]++;
+            }
+        }
+        EXPECT_EQ(held[0], 5) << "once a frame";
+        EXPECT_EQ(held[1], 5) << "once a frame";
+    }
     race->flags = aTKC_FLAG_WARMUP(1);  // the other side is called
     ASSERT_TRUE(until([&] { return r[3]->row == 22; }, 10));
     EXPECT_EQ(r[3]->think_state, 2);

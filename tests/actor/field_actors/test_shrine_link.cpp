@@ -3,7 +3,9 @@
 // the probe waits); a read card, built with the Yaz0 encoder under tools/,
 // is judged in table order (a truncated one is a failed read); a minigame
 // reply changes friendship and brings a letter only when it is for this
-// town's player, not yet taken, and of a known kind and result.
+// town's player, not yet taken, and of a known kind and result; the letter
+// names a third villager and, taken from a scripted handheld, inserts its
+// seven texts.
 #include "../structures/structure_bench.h"
 #include "../../static/Kervane/lz_batch.h"
 #include "actor/field_actors/ac_shrine.h"
@@ -13,12 +15,21 @@
 #include "camera_events/m_demo.h"
 #include "frame/m_common_data.h"
 #include "message/m_msg.h"
+#include "message/m_msg_data.h"
+#include "message/m_txt.h"
+#include "field/m_field_conv.h"
+#include "villagers/m_mail.h"
+#include "villagers/m_post_office_types.h"
+#include "fake_handheld.h"
+#include "scripted_rand.h"
 #include "player_records/m_private.h"
 #include "villagers/m_npc_default.h"
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_npc_record.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 #include "villagers/m_npc_added_types.h"
 #include "player_records/m_home_info_types.h"
@@ -223,8 +234,9 @@ TEST_F(ShrineLinkTest, WorldInfoOnlyIntoAClientWithRoom) {
 
 // A reply: five villagers, kind, result, friendship, the player's ID.
 std::vector<u8> reply(const Personal_id& pid, s32 kind, s32 result, s32 taken, s32 topic, const u16 ids[5],
-                      const s8 friendship[5]) {
+                      const s8 friendship[5], const char* names = nullptr) {
     std::vector<u8> r(mAP_REPLY_SIZE, 0);
+    if (names != nullptr) std::memcpy(r.data(), names, 30);
     for (s32 i = 0; i < 5; i++) {
         r[36 + 2 * i] = (u8)(ids[i] >> 8);
         r[36 + 2 * i + 1] = (u8)ids[i];
@@ -296,6 +308,138 @@ TEST_F(ShrineLinkTest, OnlyTheTopicVillagerLivesHereSoNoLetter) {
     EXPECT_EQ(aSHR_influence_updata(r.data(), 72, &letter), 1);
     EXPECT_EQ(letter.letter, 0);
     EXPECT_EQ(letter.posted, 0);
+}
+
+// The villager the letter also names: the r-th of the game's villagers with
+// a name, leaving out the writer and the topic villager; none left, no letter.
+TEST_F(ShrineLinkTest, TheThirdVillagerOrNoLetter) {
+    Personal_id& me = common_data.now_private->personal_id;
+    me.land_id = 0x3123;
+    const s8 gain[5] = {1, 1, 1, 1, 1};
+    struct Case {
+        const char* what;
+        s32 kind;
+        u16 ids[5];
+        f32 writer_draw, third_draw;
+        s32 third;  // index in ids; -1 no letter
+    } cases[] = {
+        // Topic 0, writer 2 (the second of 1-4): the others in order are 1, 3, 4.
+        {"five, the first", 1, {0xE001, 0xE002, 0xE003, 0xE004, 0xE005}, 0.3f, 0.0f, 1},
+        {"five, the last", 1, {0xE001, 0xE002, 0xE003, 0xE004, 0xE005}, 0.3f, 0.99f, 4},
+        // Four, one of them unknown to the town: the draw spans two, and the
+        // unknown villager has no name.
+        {"four, the known one", 0, {0xE001, 0xE002, 0xE003, 0x0077, 0}, 0.6f, 0.0f, 1},
+        {"four, past the known ones", 0, {0xE001, 0xE002, 0xE003, 0x0077, 0}, 0.6f, 0.6f, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mNpc_ClearAnyAnimalInfo(common_data.save.save.animals, ANIMAL_NUM_MAX);
+        for (s32 i = 0; i < 5; i++) {
+            if ((c.ids[i] & 0xF000) == 0xE000) common_data.save.save.animals[i].id.npc_id = c.ids[i];
+        }
+        const std::vector<u8> r = reply(me, c.kind, 0, 0, 0, c.ids, gain);
+        // The writer's draw, then the third villager's.
+        scripted_rand::Script draws({c.writer_draw, c.third_draw});
+        aSHR_letter letter{};
+        EXPECT_EQ(aSHR_influence_updata(r.data(), 72, &letter), 1);
+        EXPECT_GE(draws.draws(), 2);
+        if (c.third < 0) {
+            EXPECT_EQ(letter.letter, 0);
+            EXPECT_EQ(letter.posted, 0);
+        } else {
+            EXPECT_EQ(letter.writer, c.ids[2]);
+            EXPECT_EQ(letter.third, c.ids[c.third]);
+        }
+    }
+}
+
+// One archive of `count` texts, numbers big-endian: the count, an index of
+// (offset, length), then the texts.
+std::vector<u8> archive_of(u32 count, const std::vector<u8>& (*text)(u32)) {
+    std::vector<u8> a(4 + 8 * count, 0);
+    auto put32 = [&](size_t at, u32 v) {
+        for (s32 i = 0; i < 4; i++) a[at + i] = (u8)(v >> (24 - 8 * i));
+    };
+    put32(0, count);
+    for (u32 n = 0; n < count; n++) {
+        const std::vector<u8>& t = text(n);
+        put32(4 + 8 * n, (u32)a.size());
+        put32(8 + 8 * n, (u32)t.size());
+        a.insert(a.end(), t.begin(), t.end());
+    }
+    return a;
+}
+
+// A game result taken from a handheld running the minigame: the letter
+// posted for the player inserts its seven texts.
+TEST_F(ShrineLinkTest, AGameResultBringsALetterWithItsSevenTexts) {
+    Personal_id& me = common_data.now_private->personal_id;
+    std::memcpy(me.player_name, "Alice ", 6);
+    std::memcpy(me.land_name, "TOWN  ", 6);
+    me.player_id = 0xF001;
+    me.land_id = 0x3123;
+    const u16 ids[5] = {0xE001, 0xE002, 0xE003, 0xE004, 0xE005};
+    for (s32 i = 0; i < 5; i++) common_data.save.save.animals[i].id.npc_id = ids[i];
+    const s8 gain[5] = {2, 2, 2, 2, 2};
+    // Strings read "NNNNnm"; every letter's body lists the free strings 0-6.
+    static std::vector<u8> word, body, part;
+    part = {'L', 't'};
+    body.clear();
+    for (u8 slot = 0; slot < 7; slot++) {
+        body.push_back((u8)('0' + slot));
+        body.insert(body.end(), {0x7F, 0x06, slot});
+    }
+    const std::vector<u8> strings = archive_of(2200, [](u32 n) -> const std::vector<u8>& {
+        char t[8];
+        std::snprintf(t, sizeof t, "%04unm", n);
+        word.assign(t, t + 6);
+        return word;
+    });
+    const std::vector<u8> bodies = archive_of(1400, [](u32) -> const std::vector<u8>& { return body; });
+    const std::vector<u8> parts = archive_of(1400, [](u32) -> const std::vector<u8>& { return part; });
+    mMsg_data_clear();
+    mMsg_data_set_host(mMsg_RES_STRING, strings.data(), (u32)strings.size());
+    mMsg_data_set_host(mMsg_RES_MAIL, parts.data(), (u32)parts.size());
+    mMsg_data_set_host(mMsg_RES_MAILA, bodies.data(), (u32)bodies.size());
+    mMsg_data_set_host(mMsg_RES_MAILB, parts.data(), (u32)parts.size());
+    // Her house, with room in its mailbox, takes the letter.
+    Save_Get(homes)[0].personal_id = me;
+    for (Mail& m : Save_Get(homes)[0].mailbox) mMl_clear_mail(&m);
+    Post_office& po = Save_Get(post_office);
+    std::memset(&po, 0, sizeof(po));
+    for (Mail& m : po.keep_mail) mMl_clear_mail(&m);
+
+    FakeHandheld hh;
+    hh.program = FakeHandheld::kGame;
+    hh.block = reply(me, 1, 5, 0, 0, ids, gain, "Ann   Bob   Cat   Dan   Eve   ");
+    mVnthbx_InitVar();
+    ZUTHbx::create(ZUTHbx::getManager());
+    // The writer: the second villager but the topic one (Cat); the third:
+    // the second of the others (Dan); then the two words.
+    scripted_rand::Script draws({0.3f, 0.5f, 0.0f, 0.99f});
+    aSHR_setup_action(shrine_, play(), aSHR_ACT_MINIGAME_FIRST);
+    s32 frames = 0;
+    while (shrine_->action != 19 && shrine_->action != aSHR_ACT_TALK_END && frames < 600) {
+        shrine_->process(shrine_, play());
+        hh.advance_ms(16);
+        frames++;
+    }
+    mMsg_data_clear();
+    ASSERT_EQ(shrine_->action, 19) << "the result was received; ended with " << win()->continue_msg_num << " after " << frames;
+    const Mail* letter = nullptr;
+    for (const Mail& m : po.keep_mail) {
+        if (m.type != 255 && m.present != 0) letter = &m;
+    }
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(letter->present, 0x3408 + 4 * (5 + 6 * 1));
+    u8 present[10];
+    mIN_copy_name_str(present, letter->present);
+    std::string want = "0Alice1Cat2Ann31012nm40979nm5";
+    want.append(reinterpret_cast<const char*>(present), (size_t)mMsg_Get_Length_String(present, 10));
+    want += "6Dan";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(letter->body), want.size()), want);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(letter->to.personal_id.player_name), 6), "Alice ");
+    EXPECT_EQ(letter->from.kind, 1) << "from the writer";
 }
 
 }  // namespace

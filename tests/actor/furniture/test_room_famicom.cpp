@@ -184,6 +184,20 @@ TEST_F(RoomConsole, AGameThatCouldNotStartIsReportedAndNotSaved) {
     EXPECT_EQ(fake().internal_saves + fake().external_saves, 0);
 }
 
+// When the returning player tells of the failure, the room says nothing of
+// it, and still offers no save.
+TEST_F(RoomConsole, AFailureThePlayerTellsOfIsNotReportedTwice) {
+    common_data.emu_status = 1 | 8;
+    common_data.fail_emu_demo_pending = 1;
+    console(890);
+    for (s32 i = 0; i < 140; i++) step();
+    EXPECT_EQ(common_data.emu_status, 0);
+    EXPECT_TRUE(fake().shown.empty());
+    EXPECT_EQ(room_actor_->emu_msg_busy, 0);
+    EXPECT_EQ(fake().internal_saves + fake().external_saves, 0);
+    common_data.fail_emu_demo_pending = 0;
+}
+
 TEST_F(RoomConsole, HandheldDownloadWithoutAHandheld) {
     // No handheld version of this game.
     console(897);

@@ -1,7 +1,9 @@
 // The player library as the insect tests see it: while the rig's fake is
 // active the wrappers answer from it and log the positional sounds;
-// otherwise they reach the real functions.
+// otherwise they reach the real functions. An open sound log records the
+// positional sounds too.
 #include "insect_rig.h"
+#include "sound_log.h"
 
 #include "collision/m_collision_bg.h"
 
@@ -47,10 +49,12 @@ void __wrap__Z39mPlib_request_main_stung_mosquito_type1P5Actor(Actor* a) {
 }
 void __wrap__Z13sAdo_OngenPosihPK5xyz_t(s32 key, u8 number, const xyz_t* pos) {
     if (player_fake.active) insect_rig::sounds.push_back({true, key, number});
+    if (sound_log::active) sound_log::sounds.push_back({true, key, number});
     __real__Z13sAdo_OngenPosihPK5xyz_t(key, number, pos);
 }
 void __wrap__Z18sAdo_OngenTrgStarttPK5xyz_t(u16 number, const xyz_t* pos) {
     if (player_fake.active) insect_rig::sounds.push_back({false, 0, number});
+    if (sound_log::active) sound_log::sounds.push_back({false, 0, number});
     __real__Z18sAdo_OngenTrgStarttPK5xyz_t(number, pos);
 }
 }

@@ -8,6 +8,7 @@
 #include "actor/insects/ac_set_insect.h"
 #include "actor/insects/ac_set_manager.h"
 #include "actors/m_clip.h"
+#include "camera_events/m_event_records_types.h"
 #include "frame/m_common_data.h"
 
 #include <cmath>
@@ -343,6 +344,42 @@ TEST_F(InsectSetTest, TheChosenUnitLiesInRowsAndColumns2To13) {
         EXPECT_EQ(d->unit_x, c.x) << c.r;
         EXPECT_EQ(d->unit_z, c.z) << c.r;
     }
+}
+
+// River insects need a river block's water, but not the water under the
+// town's bridge once it stands.
+TEST_F(InsectSetTest, NoRiverInsectUnderTheBuiltBridge) {
+    terrain_test::FieldBuilder f(3, 3);
+    f.kind(1, 1, 0x80);
+    f.set(16 + 6, 16 + 6, terrain_test::flat(14, 0));
+    manager_->block_x = 1;
+    manager_->block_z = 1;
+    const mEv_bridge saved = Save_Get(added_bridge);
+    struct Case {
+        const char* what;
+        u8 bx, bz, flags;
+        bool lives;
+    } cases[] = {
+        {"no bridge", 0, 0, 0, true},
+        {"the bridge built here", 1, 1, mEv_BRIDGE_BUILT, false},
+        {"built and still marked booked", 1, 1, mEv_BRIDGE_BUILT | mEv_BRIDGE_BOOKED, false},
+        {"only booked here", 1, 1, mEv_BRIDGE_BOOKED, true},
+        {"built one block east", 2, 1, mEv_BRIDGE_BUILT, true},
+        {"built one block south", 1, 2, mEv_BRIDGE_BUILT, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Save_Get(added_bridge) = mEv_bridge{c.bx, c.bz, c.flags, 0, 2026, 6, 1};
+        aSOI_range_entry e[1] = {{30, 7, 0, 10.0f}};
+        std::memset(aSOI_get_set_data(), 0, sizeof(aSOI_set_data));
+        scripted_rand::Script s({0.0f, 0.0f});  // the free pick, then the unit
+        EXPECT_EQ(aSOI_ins_decide_insect(&manager_->actor, play(), e, 1), c.lives);
+        if (c.lives) {
+            EXPECT_EQ(aSOI_get_set_data()->unit_x, 6);
+            EXPECT_EQ(aSOI_get_set_data()->unit_z, 6);
+        }
+    }
+    Save_Get(added_bridge) = saved;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The talk engine (waits, dispatchers, kind changes, message numbers and the
 // take-out and put-away orders), the quest registry with its own-quest
-// checks, and the greeting's meeting kinds, time kinds and star signs.
+// checks, and the greetings: meeting kinds, time kinds, star signs and the
+// strings and side effects of the special greetings.
 #include "records_fixture.h"
 
 #include "actor/quest/ac_quest_manager.h"
@@ -12,6 +13,10 @@
 #include "villagers/m_npc.h"
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_quest_reserve.h"
+#include "villagers/m_npc_record.h"
+#include "villagers/m_npc_sick.h"
+#include "player_records/m_shop.h"
+#include "field/m_field_conv.h"
 #include "scripted_rand.h"
 #include "field_builder.h"
 #include "camera_events/m_event.h"
@@ -681,4 +686,116 @@ TEST_F(QuestGreetingStrings, HarvestFestivalPointsToItsBlock) {
         EXPECT_EQ(free_str(1, 66).find_first_not_of(' ', c.x.size()), std::string::npos) << "padded with spaces";
     }
     mEv_clear_common_place(108, 81);
+}
+
+extern u8 itemName_cloth[255][10];
+
+namespace {
+
+std::string item_str(s32 slot, size_t n) {
+    return std::string(reinterpret_cast<const char*>(mMsg_Get_base_window_p()->item_str[slot].str), n);
+}
+
+}  // namespace
+
+// A villager wearing a shirt a player sent thanks for it in one talk: the
+// sender's name and the shirt's name go into the text, and the mark and the
+// shirt are forgotten, so the next talk greets as every day.
+TEST_F(QuestGreetingStrings, AShirtIsThankedForOnce) {
+    Private_info& bea = resident(1, "Bea   ", 0xF002);
+    std::memcpy(itemName_cloth[5], "Tee shirt ", 10);
+    const struct {
+        const char* sender;
+        s32 base;  // looks 2: three numbers from base + 6
+        const char* name;
+    } cases[] = {{"the current player", 11770, "Alice "}, {"another player", 11752, "Bea   "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sender);
+        Animal_info& ann = villager(0, 0xE001, "Ann   ");
+        ann.id.looks = 2;
+        Npc_actor* a = actor_of(ann);  // the current player's memory in slot 0
+        *mgr->client = &a->actor;
+        s32 slot = 0;
+        if (c.base == 11752) {
+            slot = 1;
+            mNpc_SetAnimalMemory(&bea.personal_id, &ann.id, &ann.memory[1]);
+        }
+        ann.memory[slot].flags |= 0x10;
+        ann.present_cloth = 0x2405;
+        std::memset(mMsg_Get_base_window_p()->free_str, 0, sizeof(mMsg_Get_base_window_p()->free_str));
+        std::memset(mMsg_Get_base_window_p()->item_str, 0, sizeof(mMsg_Get_base_window_p()->item_str));
+        mQst_ClearTalkSelect();
+        s32 msg = aQMgr_take_hello_msg_no(mgr);
+        EXPECT_GE(msg, c.base + 2 * 3);
+        EXPECT_LT(msg, c.base + 2 * 3 + 3);
+        EXPECT_EQ(free_str(13, 6), c.name);
+        EXPECT_EQ(item_str(0, 9), "Tee shirt");
+        EXPECT_EQ(ann.memory[slot].flags & 0x10, 0);
+        EXPECT_EQ(ann.present_cloth, 0);
+        msg = aQMgr_take_hello_msg_no(mgr);
+        EXPECT_GE(msg, 1285 + 2 * 12 + 3) << "the next talk is an everyday one";
+        EXPECT_LT(msg, 1285 + 2 * 12 + 6);
+        mNpc_ClearAnimalMemory(ann.memory, ANIMAL_MEMORY_NUM);
+    }
+}
+
+// The sick villager's greeting: three numbers, the next three once the
+// medicine came today.
+TEST_F(QuestGreetingStrings, TheSickVillagerThanksForTodaysMedicine) {
+    Animal_info& ann = villager(0, 0xE001, "Ann   ");
+    ann.id.looks = 2;
+    Npc_actor* a = actor_of(ann);
+    *mgr->client = &a->actor;
+    Sick_animal& sick = Save_Get(sick_animal);
+    mNpc_InitSickAnimal(&sick, &ann.id, &common_data.time.now_time);
+    for (u8 given : {0, 1}) {
+        sick.given_today = given;
+        for (s32 round = 0; round < 6; round++) {
+            const s32 msg = aQMgr_take_hello_msg_no(mgr);
+            EXPECT_GE(msg, 17512 + 3 * given) << int(given);
+            EXPECT_LT(msg, 17512 + 3 * given + 3) << int(given);
+        }
+    }
+    mNpc_ClearSick(&sick);
+}
+
+// A villager who came up to the player: the clothes, the shop and the star
+// sign, and four chosen words.
+TEST_F(QuestGreetingStrings, AVillagerComingUpNamesClothesShopAndStarSign) {
+    Animal_info& ann = villager(0, 0xE001, "Ann   ");
+    ann.id.looks = 2;
+    Npc_actor* a = actor_of(ann);
+    a->action = 17;
+    *mgr->client = &a->actor;
+    me->birthday = {0, 3, 21};
+    me->cloth = 0x2405;
+    std::memcpy(itemName_cloth[5], "Tee shirt ", 10);
+    mgr->aitekara = 0;
+    std::memset(mMsg_Get_base_window_p()->free_str, 0, sizeof(mMsg_Get_base_window_p()->free_str));
+    std::memset(mMsg_Get_base_window_p()->item_str, 0, sizeof(mMsg_Get_base_window_p()->item_str));
+    const s32 msg = aQMgr_take_hello_msg_no(mgr);
+    EXPECT_GE(msg, 11186);
+    EXPECT_LT(msg, 11186 + 5);
+    EXPECT_EQ(mgr->aitekara, 1);
+    char clothes[8], shop[8];
+    std::snprintf(clothes, sizeof clothes, "%04dnm", 1864 + mNT_get_cloth_type(0x2405, 0));
+    std::snprintf(shop, sizeof shop, "%04dnm", 1108 + mSP_GetShopLevel());
+    EXPECT_EQ(free_str(0, 6), clothes);
+    EXPECT_EQ(free_str(1, 6), shop);
+    EXPECT_EQ(free_str(2, 6), "1172nm") << "21 Mar";
+    EXPECT_EQ(item_str(0, 9), "Tee shirt");
+    const struct {
+        s32 slot, base;
+    } words[] = {{1, 1888}, {2, 1955}, {3, 788}, {4, 820}};
+    for (const auto& w : words) {
+        const s32 n = std::atoi(item_str(w.slot, 4).c_str());
+        EXPECT_GE(n, w.base) << "item string " << w.slot;
+        EXPECT_LT(n, w.base + 32) << "item string " << w.slot;
+    }
+    // Its five lines, none twice before all were said.
+    mQst_ClearTalkSelect();
+    std::vector<s32> seen;
+    for (s32 round = 0; round < 5; round++) seen.push_back(aQMgr_take_hello_msg_no(mgr) - 11186);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<s32>{0, 1, 2, 3, 4}));
 }

@@ -267,16 +267,18 @@ TEST_F(ArenaTest, BadFreesAreReportedAndChangeNothing) {
     u8 junk[256];
     memset(junk, 0x11, sizeof junk);
 
+    // Each report names the allocator's source and the line of its check.
     struct Case {
         const char* name;
         Arena* arena;
         void* ptr;
+        const char* panic;
     };
     const Case cases[] = {
-        {"double free", &arena, a},
-        {"other arena", &other, b},
-        {"not a block", &arena, junk + 128},
-        {"null", &arena, nullptr},
+        {"double free", &arena, a, "OSPanic at src/static/libcq/__osMalloc:797: "},
+        {"other arena", &other, b, "OSPanic at src/static/libcq/__osMalloc:804: "},
+        {"not a block", &arena, junk + 128, "OSPanic at src/static/libcq/__osMalloc:792: "},
+        {"null", &arena, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,8 +286,10 @@ TEST_F(ArenaTest, BadFreesAreReportedAndChangeNothing) {
         __osFree(c.arena, c.ptr);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(std::equal(before.begin(), before.end(), start)) << "arena changed";
-        if (c.ptr) {
-            EXPECT_NE(err.find("src/engines/libcq/__osMalloc"), std::string::npos) << err;
+        if (c.panic) {
+            EXPECT_NE(err.find(c.panic), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err, "");
         }
     }
     EXPECT_EQ(header_of(b)->free, 0);

@@ -597,6 +597,10 @@ TEST_F(Renewal, DumpTurnipsAndSnowmen) {
     grid(1, 1)[1] = 0x2F03;
     Save_Get(private_info)[1].pockets[3] = 0x2F01;
     Save_Get(homes)[2].room[1].layer[0].items[7] = 0x2F02;
+    // The police box keeps lost items of every kind, turnips too.
+    Save_Get(police_box)[0] = 0x2F04;
+    Save_Get(police_box)[mPB_KEEP_ITEM_NUM - 1] = 0x2F05;
+    Save_Get(police_box)[1] = 0x2001;
     Save_Get(last_renewal) = at(2026, 3, 6, 9, 0);  // Friday
     Save_Get(clear_grass) = 1;                      // no weeds on the units looked at
     renew_at(at(2026, 3, 8, 7, 0));                 // Sunday
@@ -604,6 +608,9 @@ TEST_F(Renewal, DumpTurnipsAndSnowmen) {
     EXPECT_EQ(grid(1, 1)[1], 0);
     EXPECT_EQ(Save_Get(private_info)[1].pockets[3], 0x2F03);
     EXPECT_EQ(Save_Get(homes)[2].room[1].layer[0].items[7], 0x2F03);
+    EXPECT_EQ(Save_Get(police_box)[0], 0x2F03);
+    EXPECT_EQ(Save_Get(police_box)[mPB_KEEP_ITEM_NUM - 1], 0x2F03);
+    EXPECT_EQ(Save_Get(police_box)[1], 0x2001);
 
     // The clock set back before the saved date: all turnips spoil.
     grid(3, 3)[9] = 0x2F10;

@@ -8,6 +8,8 @@
 #include "frame/m_common_data.h"
 #include "services/m_controller.h"
 #include "frame/game.h"
+#include "collision/m_collision_obj.h"
+#include "graphics/sys_math3d.h"
 
 using namespace player_rig;
 using terrain_test::FieldBuilder;
@@ -179,6 +181,49 @@ TEST_F(PlayerAxe, ARefusedPressWearsNothing) {
     p->request_priority = 0;
     p->request_pending = 0;
     EXPECT_EQ(Player_actor_CheckAndRequest_main_axe_all(p, play(), 4), 0);
+}
+
+// Something struck in the blade's path: the target is the contact point the
+// collision pass kept, so the player turns toward it during the bounce.
+TEST_F(PlayerAxe, ABounceAimsAtTheContactPointAndTurnsThePlayerToIt) {
+    Player_actor* p = waiting(220.0f, 220.0f, 0);
+    static Actor villager;
+    villager = Actor{};
+    villager.id = 200;
+    villager.world.position = {232.0f, 0.0f, 246.0f};
+    villager.move = [](Actor*, Game_play*) {};
+    ClObjPipe pipe;
+    ClObjPipe_ct(play(), &pipe);
+    const ClObjPipeData data = {{0x39, 0x20, ClObj_TYPE_PIPE}, 1, {12, 60, 0, {232, 0, 246}}};
+    ClObjPipe_set5(play(), &pipe, &villager, &data);
+    // The frame's order: the draw sets the blade's line, the pass meets it.
+    CollisionCheck* check = &play()->collision_check;
+    CollisionCheck_clear(play(), check);
+    Player_actor_SetPosition_OBJtoLine_forItem(p, play());
+    CollisionCheck_setOC(play(), check, &pipe.base);
+    CollisionCheck_OC(play(), check);
+    CollisionCheck_clear(play(), check);
+    ASSERT_TRUE(p->item_tris[0].base.own_flags & ClObj_OWN_TRIS_HIT);
+    const xyz_t contact = p->item_tris_elem[0].attribute.hit_pos;
+    ASSERT_GT(contact.x, 220.0f) << "to the right of the facing";
+    ASSERT_GT(contact.z, 220.0f);
+
+    gamePT->pads[0].pressed.button = 0x8000;
+    gamePT->pads[0].now.button = 0x8000;
+    frame(p);
+    gamePT->pads[0].pressed.button = 0;
+    gamePT->pads[0].now.button = 0;
+    ASSERT_EQ(p->requested_main_index, 40) << "Reflect_axe";
+    const Player_request_axe& r = p->request.data.axe;
+    EXPECT_EQ(r.struck_actor, &villager);
+    EXPECT_FLOAT_EQ(r.target_pos.x, contact.x);
+    EXPECT_FLOAT_EQ(r.target_pos.y, contact.y);
+    EXPECT_FLOAT_EQ(r.target_pos.z, contact.z);
+    for (s32 f = 0; f < 6; f++) frame(p);
+    ASSERT_EQ(p->main_index, 40);
+    const s16 toward = atans_table(contact.z - 220.0f, contact.x - 220.0f);
+    EXPECT_GT(p->actor.shape_info.rot.y, 0) << "turned toward the struck villager";
+    EXPECT_LE(p->actor.shape_info.rot.y, toward);
 }
 
 }  // namespace

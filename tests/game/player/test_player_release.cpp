@@ -115,6 +115,15 @@ TEST_F(PlayerRelease, ABalloonThatNeverLandsIsGivenUp) {
     const size_t said = out.find("never came down");
     EXPECT_NE(said, std::string::npos) << out;
     EXPECT_EQ(said, out.rfind("never came down")) << "one line";
+    // From the pockets it left in its release pose, above her feet.
+    EXPECT_EQ(balloon.request_mode, aBL_MODE_FLY);
+    EXPECT_EQ(balloon.frame, -1.0f);
+    EXPECT_EQ(balloon.request_angle.x, 0);
+    EXPECT_EQ(balloon.request_angle.y, p_->actor.shape_info.rot.y);
+    EXPECT_EQ(balloon.request_angle.z, 0);
+    EXPECT_EQ(balloon.swing, 0);
+    EXPECT_EQ(balloon.rise, 7.0f);
+    EXPECT_EQ(balloon.request_pos.y, p_->actor.world.position.y + 17.5f);
     p_->balloon_actor = nullptr;
 }
 

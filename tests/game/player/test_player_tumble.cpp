@@ -4,6 +4,7 @@
 // the fall that walks on when the feet land.
 #include "player_rig.h"
 
+#include "actor/field_actors/ac_balloon.h"
 #include "actors/m_clip.h"
 #include "effect/ef_effect_control.h"
 #include "field_builder.h"
@@ -162,23 +163,49 @@ TEST_F(PlayerTumble, AnimationsByWhatTheHandHolds) {
 }
 
 TEST_F(PlayerTumble, ABalloonGetsAwayInTheFall) {
-    struct {
-        Actor actor;
-        s32 state;
-        s32 state2;
-    } balloon{};
+    static Balloon_actor balloon;
+    std::memset(&balloon, 0, sizeof(balloon));
+    balloon.actor.id = aBL_PROFILE_ID;
     balloon.actor.world.position = {220.0f, 0.0f, 220.0f};
+    balloon.request_mode = -1;
     p_->balloon_actor = &balloon.actor;
     Player_actor_Set_ItemNoSubmenu(0x2246);  // kind 57, shape 2
     p_->actor.speed = 0.0f;
+    p_->actor.shape_info.rot.y = 0x1234;
     ASSERT_TRUE(Player_actor_request_main_tumble(play(), 20));
     ASSERT_EQ(until_in(11), 1);
     EXPECT_EQ(p_->body_anime_index, 28) << "the balloon is still held while falling";
-    ASSERT_GT(until_in(12), 0);
+    // The sway and the hand as the draws left them when the fall ends.
+    p_->balloon_swing = {300, 0, -200};
+    p_->balloon_wobble_angle = 150;
+    p_->right_hand_pos = {231.0f, 27.0f, 226.0f};
+    while (!(p_->request_pending && p_->requested_main_index == 12)) {
+        step();
+        ASSERT_EQ(p_->main_index, 11);
+        ASSERT_EQ(balloon.request_mode, -1) << "held until the getting up";
+    }
+    const s16 lean = p_->balloon_lean_angle;
+    const f32 frame_in_hand = p_->item_skeleton.frame_ctrl.current;
+    step();
+    ASSERT_EQ(p_->main_index, 12);
     EXPECT_EQ(p_->body_anime_index, 34) << "gets up empty-handed";
     EXPECT_EQ(p_->main_data.tumble.balloon_shape, 2);
     EXPECT_EQ(Player_actor_Get_ItemNoSubmenu(), 0);
     EXPECT_EQ(p_->held_item_kind, -1);
+    // It flies off at once, from the hand, in the pose it swayed to.
+    EXPECT_EQ(balloon.request_mode, aBL_MODE_FLY);
+    EXPECT_EQ(balloon.request_shape, 2);
+    EXPECT_EQ(balloon.request_angle.x, static_cast<s16>(lean + 300 + 150));
+    EXPECT_EQ(balloon.request_angle.y, 0x1234);
+    EXPECT_EQ(balloon.swing, -200);
+    EXPECT_EQ(balloon.request_pos.x, 231.0f);
+    EXPECT_EQ(balloon.request_pos.y, 27.0f);
+    EXPECT_EQ(balloon.request_pos.z, 226.0f);
+    EXPECT_EQ(balloon.frame, frame_in_hand);
+    EXPECT_EQ(balloon.rise, 7.0f);
+    // The balloon takes the request and rises.
+    balloon.request_mode = -1;
+    balloon.mode = aBL_MODE_FLY;
     s32 f = 1;
     while (f < 100 && !(p_->request_pending && p_->requested_main_index == mPlayer_INDEX_RELEASE_CREATURE)) {
         step();
@@ -195,6 +222,7 @@ TEST_F(PlayerTumble, ABalloonGetsAwayInTheFall) {
     EXPECT_EQ(r.creature, &balloon.actor);
     step();
     EXPECT_EQ(p_->main_index, mPlayer_INDEX_RELEASE_CREATURE);
+    EXPECT_EQ(balloon.request_mode, -1) << "watched, not sent off again";
 }
 
 TEST_F(PlayerTumble, TheFirstBalloonShapeGetsAwayToo) {

@@ -4,11 +4,15 @@
 #include "card_fixture.h"
 #include "save/m_card.h"
 #include "save/m_card_file.h"
+#include "save/m_card_game_start.h"
+#include "save/m_card_sd.h"
 #include "save/m_card_work.h"
 #include "save/m_flashrom.h"
 
 #include "frame/brevik.h"
 #include "frame/m_common_data.h"
+#include "player_records/m_private.h"
+#include "villagers/m_npc_record.h"
 #include "pi_test.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +196,33 @@ TEST_F(CardSave, LaterSavesWriteTheTownsOwnFileAndRepairABrokenCopy) {
     EXPECT_EQ(pi_test::run_tool("check_card.py", {"save/card_a"}), 0);
     file = town();
     EXPECT_EQ(file[0x10000 + 44], 9);
+}
+
+// A decoy (her belongings were away with a passport when the town started)
+// who saves and plays on has her belongings at home from then on; a quitting
+// save ends her being a decoy. Others keep their byte as it was.
+TEST_F(CardSave, AContinuingSaveBringsADecoysBelongingsHome) {
+    Private_info& me = Save_Get(private_info)[0];
+    struct Case {
+        s32 mode;
+        u8 decoy;
+        u8 in_town_after, decoy_after;
+    } cases[] = {{1, 1, 1, 1}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " decoy " << int(c.decoy));
+        common_data.now_private = &me;
+        me.in_town = 0;
+        common_data.player_decoy_flag = c.decoy;
+        ASSERT_EQ(save(c.mode).answer, 0);
+        EXPECT_EQ(me.in_town, c.in_town_after);
+        EXPECT_EQ(common_data.player_decoy_flag, c.decoy_after);
+    }
+    // Without a current player the decoy's save still succeeds.
+    common_data.now_private = nullptr;
+    common_data.player_decoy_flag = 1;
+    EXPECT_EQ(save(1).answer, 0);
+    EXPECT_EQ(common_data.player_decoy_flag, 1);
+    common_data.player_decoy_flag = 0;
 }
 
 TEST_F(CardSave, SlotChoiceAndItsCodes) {
@@ -388,6 +419,47 @@ TEST_F(CardLoad, LoadTakesAGoodCopyAndReportsConditions) {
     EXPECT_EQ(mCD_LoadLand(), 1);
     EXPECT_EQ(mCD_CheckBrokenPassportFile(0), 1) << "an empty identity";
     EXPECT_EQ(mCD_CheckBrokenPassportFile(2), 0);
+}
+
+// The town taken from one card turns the SD-card stack to the other slot; a
+// load that takes no town leaves the drive alone.
+TEST_F(CardLoad, TheTownsCardTurnsTheSdDriveToTheOtherSlot) {
+    saved_town();
+    const std::vector<unsigned char> file = town();
+    struct Case {
+        const char* on;
+        s32 land_slot, drive;
+    } cases[] = {{"a", 0, 1}, {"b", 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.on);
+        std::remove("save/card_a/PellavineIvra_MURA");
+        std::remove("save/card_b/PellavineIvra_MURA");
+        pi_test::write_file(std::string("save/card_") + c.on + "/PellavineIvra_MURA", file);
+        common_data_init();
+        mCsd_nowdrive_set(-1);
+        EXPECT_EQ(mCD_LoadLand(), 0);
+        EXPECT_EQ(common_data.land_slot, c.land_slot);
+        EXPECT_EQ(mCsd_nowdrive_get(), c.drive);
+    }
+    std::remove("save/card_b/PellavineIvra_MURA");
+    std::remove("save/card_a/PellavineIvra_MURA");
+    common_data_init();
+    mCsd_nowdrive_set(-1);
+    mCD_LoadLand();
+    EXPECT_EQ(mCsd_nowdrive_get(), -1);
+}
+
+// The start-up reset forgets the passport of an earlier traveller.
+TEST_F(CardLoad, TheStartUpResetForgetsTheLastPassport) {
+    std::memset(l_mcd_foreigner_file, 0x5A, mCD_FOREIGNER_FILE_SIZE);
+    mCD_InitAll();
+    const Private_info* traveller = reinterpret_cast<const Private_info*>(l_mcd_foreigner_file + mCD_FOREIGNER_PRIVATE);
+    EXPECT_TRUE(mPr_NullCheckPersonalID(&traveller->personal_id));
+    const Animal_info* along = reinterpret_cast<const Animal_info*>(l_mcd_foreigner_file + mCD_FOREIGNER_ANIMAL);
+    EXPECT_TRUE(mNpc_CheckFreeAnimalInfo(along));
+    for (u32 i : {0u, 1u, mCD_FOREIGNER_ANIMAL_DATA, mCD_PASSPORT_RECORD_SIZE, mCD_FOREIGNER_FILE_SIZE - 1}) {
+        EXPECT_EQ(l_mcd_foreigner_file[i], 0) << i;
+    }
 }
 
 TEST_F(CardLoad, EraseLeavesAMarkThatTheNextLoadKeeps) {

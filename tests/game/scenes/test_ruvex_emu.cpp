@@ -159,27 +159,33 @@ TEST_F(RuvexEmu, OneButtonMoreOrPartsOfACombinationDoNotQuit) {
 
 TEST_F(RuvexEmu, FailuresSetTheStatusBits) {
     // The program does not load: status bit 0 and an immediate return.
+    // Each start failure also has the returning player tell of it.
+    common_data.fail_emu_demo_pending = 0;
     ruvex_fake_load_result = -1;
     construct();
     EXPECT_EQ(run(0, 0, 10), 1);
     EXPECT_EQ(common_data.emu_status, RUVEX_STATUS_START_FAILED);
+    EXPECT_EQ(common_data.fail_emu_demo_pending, 1);
     EXPECT_EQ(game_->next_game_init, reload_data_init);
     destroy();
 
     // The emulator does not start: the state returns from its start.
     std::memset(game_, 0, sizeof(Game));
     common_data.emu_status = 0;
+    common_data.fail_emu_demo_pending = 0;
     ruvex_fake_load_result = 0;
     ruvex_fake_init_result = 1;
     construct();
     EXPECT_EQ(game_->doing, 0);
     EXPECT_EQ(game_->next_game_init, reload_data_init);
     EXPECT_EQ(common_data.emu_status, RUVEX_STATUS_START_FAILED);
+    EXPECT_EQ(common_data.fail_emu_demo_pending, 1);
     destroy();
 
     // The clean-up reports damaged save data: bit 1.
     std::memset(game_, 0, sizeof(Game));
     common_data.emu_status = 0;
+    common_data.fail_emu_demo_pending = 0;
     ruvex_fake_init_result = 0;
     ruvex_fake_cleanup_result = 1;
     sou_VesmoBootCheck_ok = 0;
@@ -187,6 +193,7 @@ TEST_F(RuvexEmu, FailuresSetTheStatusBits) {
     run(0, 0x2030, 100);
     destroy();
     EXPECT_EQ(common_data.emu_status, RUVEX_STATUS_CLEANUP_FAILED);
+    EXPECT_EQ(common_data.fail_emu_demo_pending, 0) << "the game did run";
     EXPECT_EQ(sou_VesmoBootCheck_ok, 3) << "the sound side was handed back";
 }
 

@@ -19,6 +19,21 @@ def check_pause(lines, name):
         raise Failure("%s: the menu opened %d times, not once" % (name, len(opened)))
 
 
+def check_one_failure_message(lines, name):
+    """A failed 8-bit game start is told of once: by the player, not by the
+    room's report as well."""
+    reported = [line for line in lines if line.rstrip("\n").startswith("[PC] room: msg 0 -> 51")]
+    if reported:
+        raise Failure("%s: the room reported the failed start too (%s)" % (name, reported[0].rstrip("\n")))
+
+
+def fail_emu_panel(c):
+    """The face of the player's window on a failed 8-bit game, tinted
+    (255, 255, 20): light red and green, little blue."""
+    r, g, b = c
+    return r >= 170 and g >= 170 and b <= min(r, g) - 100
+
+
 def minimap_off(text):
     lines = [line.split("=", 1)[1].strip() for line in text.splitlines()
              if line.split("=", 1)[0].strip() == "minimap"]

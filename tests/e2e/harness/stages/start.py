@@ -24,7 +24,8 @@ from ..checks.options import (
     update_popup)
 from ..checks.pockets import MENU_SHOTS, time_window
 from ..checks.play import (
-    check_continue, check_npc, check_pause, check_pitfall, check_title, check_walk, minimap_off, pit_row)
+    check_continue, check_npc, check_one_failure_message, check_pause, check_pitfall, check_title, check_walk,
+    fail_emu_panel, minimap_off, pit_row)
 from ..checks.shops import NEW_SHOP_LINE
 from ..checks.stores import maker_logo_shown
 from ..lines import arrival_of, ending, exact, line_edit_result, loaded_all_assets, starting
@@ -212,10 +213,14 @@ STAGES = {
             exact("1:<GAME/damaged.kestro>"),
             exact("kestro: the cartridge cannot run"),
             exact("[PC] play_init: scene 19"),
-            exact("[PC] room: msg 0 -> 51"),
-            exact("[PC] room: msg 51 -> 0"),
+            # Back in the room she stands and tells of it (107), then waits.
+            exact("[PC] player: action 0 -> 107"),
+            exact("[PC] player: action 107 -> 7"),
             exact("[PC] room: slot 1 switch 0"),
         ],
+        "check": check_one_failure_message,
+        # Her word on it in the yellow window.
+        "shots": {"failed": talk_window([b"It could not run."], panel=fail_emu_panel)},
     },
     "secretbase": {
         "disc": "secretbase",
