@@ -7,8 +7,10 @@
 #include "actors/m_clip.h"
 #include "effect/ef_effect_control.h"
 #include "frame/m_gfx_buf.h"
+#include "frame/m_kankyo.h"
 #include "frame/m_play.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -135,6 +137,12 @@ TEST_F(KamakuraIndoor, SmokeEveryEighthPlayFrameAndTheBrazierCollision) {
 TEST_F(KamakuraIndoor, EachHaloStartsFromThePresetAndTheRoomColour) {
     Kamakura_Indoor_actor* k = room();
     ASSERT_NE(k, nullptr);
+    // A room colour of three different channels, read from the running play scene.
+    const auto exec = play()->game.exec;
+    play()->game.exec = play_main;
+    Global_kankyo_ct(play(), &play()->kankyo);
+    const u8 colour[3] = {40, 90, 160};
+    std::memcpy(play()->kankyo.base_light.room_color, colour, 3);
     THA_GA* xlu = gfx_buf_translucent(play()->game.graph);
     const Gfx* start = THA_GA_getHeadPtr(xlu);
     k->actor.draw(&k->actor, play());
@@ -144,6 +152,7 @@ TEST_F(KamakuraIndoor, EachHaloStartsFromThePresetAndTheRoomColour) {
     ASSERT_EQ(list[0].w0, 0xDE000000u);
     ASSERT_EQ(list[1].w0, 0xE7000000u);
     ASSERT_EQ(list[2].w0, 0xFA000080u);
+    EXPECT_NE(list[2].w1 >> 24, (list[2].w1 >> 16) & 0xFF) << "the room's own colour";
     // Each halo: the same three, then a pipe sync and its matrix.
     std::vector<size_t> halos;
     for (size_t i = 4; i < list.size(); i++)
@@ -156,4 +165,5 @@ TEST_F(KamakuraIndoor, EachHaloStartsFromThePresetAndTheRoomColour) {
         }
     }
     EXPECT_EQ(list.back().w0, 0xDE000000u) << "the last halo's model";
+    play()->game.exec = exec;
 }

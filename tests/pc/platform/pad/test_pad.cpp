@@ -271,6 +271,10 @@ TEST_F(PadInput, ATapBetweenTwoFramesIsHeldForEveryReadOfTheNextFrame) {
     EXPECT_EQ(read0().button, PAD_BUTTON_B);
     EXPECT_EQ(read_again().button, PAD_BUTTON_B);
     EXPECT_EQ(read0().button, 0);
+    pc_keybindings_set_key(PC_BIND_B, PC_KEY_MOUSE_BASE + 32);  // SDL's last mouse button
+    pc_pad_mouse_pressed(32);
+    EXPECT_EQ(read0().button, PAD_BUTTON_B);
+    EXPECT_EQ(read0().button, 0);
     // A tap that typed into a text field presses nothing.
     g_typing = true;
     pc_pad_key_pressed(SDL_SCANCODE_SPACE);
