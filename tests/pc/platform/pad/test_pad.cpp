@@ -396,6 +396,12 @@ TEST_F(PadController, AButtonTappedBetweenTwoFramesIsHeldForTheNextFrame) {
     pc_pad_button_pressed(id, 21);
     pc_pad_button_pressed(id, -1);
     EXPECT_EQ(read0().button, 0);
+    // The first and the last of SDL's buttons, A and the touchpad bound to X.
+    pc_keybindings_set_pad(PC_BIND_X, SDL_CONTROLLER_BUTTON_TOUCHPAD);
+    pc_pad_button_pressed(id, SDL_CONTROLLER_BUTTON_A);
+    pc_pad_button_pressed(id, SDL_CONTROLLER_BUTTON_TOUCHPAD);
+    EXPECT_EQ(read0().button, PAD_BUTTON_A | PAD_BUTTON_X);
+    EXPECT_EQ(read0().button, 0);
 }
 
 TEST_F(PadController, SticksReplaceTheKeyboardOnlyOutsideTheDeadZone) {
