@@ -27,9 +27,9 @@ u32 s_typed_held = 0;
 // Keys and buttons pressed between two frames: a tap that starts and ends
 // between two frames is held for every read of the next frame, however
 // often and by whom the pad is read in it (the framework's pads and the pad
-// manager both read it once a frame). Presses wait in `pending` until the
-// first read of a new frame takes them over into `held`; later reads of
-// that frame see the same taps, the first read of the frame after drops
+// manager both read it once a frame). Presses wait in `s_pending` until
+// the first read of a new frame takes them over into `s_taps`; later reads
+// of that frame see the same taps, the first read of the frame after drops
 // them.
 struct Taps {
     u8 keys[SDL_NUM_SCANCODES];
