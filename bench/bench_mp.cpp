@@ -158,7 +158,8 @@ void snapshot(u8* image) { memset(image, 0, 0x2E000); }
 bool image_ok(const u8*) { return true; }
 s32 slot() { return 0; }
 void install() {
-    g_pc_mp_world = PcMpWorld{play, yes, player_name, town, scene, yes, no, no, no, land_file, snapshot, image_ok, slot};
+    g_pc_mp_world = PcMpWorld{play, yes, player_name, town, scene, yes, no, no, no, land_file, snapshot, image_ok, slot,
+                              [](void*) { return false; }};
     g_pc_settings.mp_port = 0;
 }
 }  // namespace world

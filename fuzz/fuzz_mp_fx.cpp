@@ -88,7 +88,8 @@ void setup() {
     g_ready = true;
     g_pc_net_hooks = PcNetHooks{net_send, net_recv, net_ms, no_broadcast};
     g_pc_mp_world = PcMpWorld{w_play,  w_true,  w_player_name, w_town,     w_scene,    w_true, w_false,
-                              w_false, w_false, w_land_file,   w_snapshot, w_image_ok, w_slot};
+                              w_false, w_false, w_land_file,   w_snapshot, w_image_ok, w_slot,
+                              [](void*) { return false; }};
     fuzz_mp_players::install();
     g_pc_mp_fx_world = PcMpFxWorld{f_play,   f_player_get, f_player_set, f_catch,  f_call,    f_true,
                                    f_two,    f_two,        f_grid,       f_buried, f_unit_at, f_changed,

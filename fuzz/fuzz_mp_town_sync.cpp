@@ -119,7 +119,7 @@ void setup() {
     g_ready = true;
     g_pc_net_hooks = PcNetHooks{net_send, net_recv, net_ms, no_broadcast};
     g_pc_mp_world = PcMpWorld{w_play, w_true, w_player, w_town, w_scene, w_true, w_true,
-                              w_false, w_false, w_land, w_snapshot, w_ok, w_slot};
+                              w_false, w_false, w_land, w_snapshot, w_ok, w_slot, [](void*) { return false; }};
     g_pc_mp_region_world = PcMpRegionWorld{r_image, r_places, r_set_places, r_areas, r_word, r_set_word,
                                            r_weather, r_board, r_time, r_set_time, r_offset, r_set_offset};
     fuzz_mp_players::install();

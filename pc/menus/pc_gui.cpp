@@ -512,6 +512,7 @@ void pc_gui_frame(void) {
     if (m) gui::MenuDraw();
     if (n) gui::DrawNotifications();
     ImGui::Render();
+    gui::ime_frame();
     const bool draw = !g_pc_skip_draw && !g_pc_vi_skip;
     gui::pc_gui_render_draw(ImGui::GetDrawData(), g_pc_window_w, g_pc_window_h, draw);
     if (draw) pc_gx_restore_after_kestro();

@@ -34,6 +34,14 @@ const char* T(const char* english, const char* korean);
 void reset_language(void);
 float wanted_scale(s32 width, s32 height, s32 ui_scale);
 void apply_scale(void);
+// ImGui's wish for the system's input-method window: text input started,
+// its window at (x, y) one line high, while a menu text field takes text;
+// stopped when none does, unless the game's text editor is open and types
+// through the system's input method.
+void set_ime_data(bool want_visible, int x, int y, float line_height);
+// Once per menu frame, after its widgets: set_ime_data with whether a text
+// field of that frame takes text, at the cursor's last place.
+void ime_frame(void);
 // ImGui's style for the layer at scale 1.
 void build_base_style(ImGuiStyle* style);
 ImVec4 Vec(u32 packed);

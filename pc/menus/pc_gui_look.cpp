@@ -32,6 +32,9 @@ s32 s_lang = -1;
 bool s_ready = false;
 bool s_failed = false;
 bool s_ime_on = false;
+// Where ImGui last put the text cursor, as its input-method hook says.
+int s_ime_x = 0;
+int s_ime_y = 0;
 }  // namespace
 
 // ---------------------------------------------------------------- language
@@ -138,13 +141,37 @@ void apply_scale(void) {
 
 // ---------------------------------------------------------------- start
 
-static void set_ime_pos(int x, int y) {
-    SDL_Rect r{x, y, 1, static_cast<int>(ImGui::GetFontSize())};
-    SDL_SetTextInputRect(&r);
-    if (!s_ime_on) {
-        s_ime_on = true;
-        SDL_StartTextInput();
+void set_ime_data(bool want_visible, int x, int y, float line_height) {
+    if (want_visible) {
+        SDL_Rect r{x, y, 1, static_cast<int>(line_height)};
+        SDL_SetTextInputRect(&r);
+        if (!s_ime_on) {
+            s_ime_on = true;
+            SDL_StartTextInput();
+        }
+        return;
     }
+    if (!s_ime_on) return;
+    s_ime_on = false;
+    // The game's own text editor typing through the system's input method
+    // keeps text input running for itself.
+    if (g_pc_editor_active && pc_typing_system_ime()) return;
+    SDL_StopTextInput();
+}
+
+// This ImGui calls its hook with the cursor's place only (on its first frame
+// and whenever the place moves), never with whether a field takes text: the
+// place is kept for ime_frame.
+static void set_ime_pos(int x, int y) {
+    s_ime_x = x;
+    s_ime_y = y;
+}
+
+void ime_frame(void) {
+    const ImGuiContext* g = ImGui::GetCurrentContext();
+    // A text field active in the frame just built asks for text input.
+    const bool want = g != nullptr && g->WantTextInputNextFrame == 1;
+    set_ime_data(want, s_ime_x, s_ime_y, ImGui::GetFontSize());
 }
 
 bool init(void) {

@@ -557,7 +557,10 @@ void pc_mp_game_frame(void* game) {
     if (s_mp->mode == PC_MP_GUEST) pc_mp_items_guest_frame();
     if (s_mp->mode == PC_MP_HOSTING && pc_mp_game_shared_town()) pc_mp_items_host_frame(s_frame);
     if (s_mp->mode == PC_MP_GUEST) {
-        const bool out = s_visit == PC_MP_VISIT_THERE && s_my_outside && s_play != nullptr;
+        // Out in the town once the wipe into it is over: the host's field
+        // answers what she sees, not the last frames of the old scene.
+        const bool out = s_visit == PC_MP_VISIT_THERE && s_my_outside && s_play != nullptr &&
+                         !g_pc_mp_world.wipe_running(s_play);
         if (out && !s_was_out && s_fg_asked) {
             u8 m[5] = {5};
             mp_put32(m + 1, s_host_town);

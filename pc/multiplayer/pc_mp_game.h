@@ -27,6 +27,8 @@ struct PcMpWorld {
     void (*snapshot)(u8* image);
     bool (*image_ok)(const u8* image);
     s32 (*land_slot)(void);
+    // A screen wipe of that play scene is running (or about to start).
+    bool (*wipe_running)(void* play);
 };
 extern PcMpWorld g_pc_mp_world;
 

@@ -235,6 +235,9 @@ s32 pc_platform_poll_events(void) {
             if (!g_pc_paused) pc_platform_mouse_click(&ev);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
+            if (!g_pc_paused) pc_pad_button_pressed(ev.cbutton.which, ev.cbutton.button);
+            pc_touch_handle_event(&ev);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:

@@ -289,7 +289,10 @@ void eAH_dw(eEC_Effect* e, Game* game) {
     u8 alpha = 200;
     if (e->state == eEC_STATE_RUN) alpha = eEC_adjust_u8(e->timer, 0, 60, 200.0f, 0.0f);
     else if (e->state == eEC_STATE_FINISH) alpha = eEC_adjust_u8(e->timer, 0, 60, 0.0f, 200.0f);
-    const s32 kind = e->arg_a != 0 ? 1 : 0;
+    // The row of the glow's model and animation is arg_a; a requester's
+    // arg_a beyond the tables names no glow and draws nothing.
+    if (e->arg_a < 0 || e->arg_a >= (s32)(sizeof ef_anahikari_model_tbl / sizeof ef_anahikari_model_tbl[0])) return;
+    const s32 kind = e->arg_a;
     _texture_z_light_fog_prim_xlu(game->graph);
     Matrix_translate(e->position.x, e->position.y, e->position.z, 0);
     Matrix_scale(e->scale.x, e->scale.y, e->scale.z, 1);

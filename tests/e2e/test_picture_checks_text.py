@@ -11,7 +11,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from harness.pixels import blend, menu_units_box  # noqa: E402
 from harness.stages import STAGES  # noqa: E402
-from harness.stages.buildings import LETTER_HEADER  # noqa: E402
+from harness.checks.letters import LETTER_HEADER  # noqa: E402
 from harness.text import (  # noqa: E402
     CARD_FOLDER_FRONT, COMMAND_FILL, MAP_BLOCKS_BOX, MAP_NUMBER_PLACES, MSG_FACE, MSG_TEXT_AT,
     NAME_EDGE, NAME_FILL, OTHER_ROW, ROW_CURSOR, SELECTED_ROW, all_of, card_folder_tab,

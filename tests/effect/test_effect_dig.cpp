@@ -8,6 +8,8 @@ using namespace effect_test;
 
 extern Gfx ef_mogura01_00_modelT[];
 extern u8 ef_mogura01_02_tex[];
+extern Gfx ef_anahikari01_01_modelT[];
+extern Gfx ef_anahikari01_02_modelT[];
 
 namespace {
 
@@ -169,4 +171,32 @@ TEST_F(Digging, ClodsAndTheGlow) {
     EXPECT_EQ(live_of(50), 1);
     frame();
     EXPECT_EQ(live_of(50), 0);
+}
+
+// The glow's model is the row its arg_a names; an arg_a beyond the two rows
+// names none and the glow draws nothing.
+TEST_F(Digging, TheGlowsModelIsTheRowOfItsArgA) {
+    place_player({0, 0, 0});
+    const u64 rows[2] = {gfx_addr(ef_anahikari01_01_modelT), gfx_addr(ef_anahikari01_02_modelT)};
+    const struct {
+        s16 arg_a;
+        s32 row;  // -1: no glow drawn
+    } cases[] = {{0, 0}, {1, 1}, {2, -1}, {-1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg_a);
+        eEC_request(50, {0, 0, 0}, 1, 0, game(), 7, c.arg_a, 0);
+        ASSERT_NE(first_of(50), nullptr);
+        frame();
+        std::vector<u64> drawn;
+        for (const Cmd& cmd : translucent())
+            if (cmd.w0 == 0xDE000000u && (cmd.w1 == rows[0] || cmd.w1 == rows[1])) drawn.push_back(cmd.w1);
+        if (c.row < 0) {
+            EXPECT_TRUE(drawn.empty());
+        } else {
+            EXPECT_EQ(drawn, std::vector<u64>{rows[c.row]});
+        }
+        eEC_Name2EffectKill(50, 7);
+        for (s32 f = 0; f < 61; f++) frame();
+        ASSERT_EQ(live_of(50), 0);
+    }
 }

@@ -5,11 +5,12 @@ import struct
 import card_layout as L
 
 from .files import THIS, town_file
-from .home import APPLE_TREE, COMBI_WORDS, DOOR_GRID, HOME_VILLAGER
+from .home import APPLE_TREE, COMBI_WORDS, DOOR_GRID, HOME_VILLAGER, POCKETS
 from .field import CEDAR, FLOWER
 from .villagers import HOUSE_FRONT, HOUSE_RING, TOWN_FULL_VILLAGER_HOUSE, town_full_home_image
 from .players import HOUSE_FLOORS_HOUSE_UNIT
 from .museum import MUSEUM_ITEM
+from .town_full import TOWN_FULL_PAPER
 from .outings import STATION
 
 
@@ -36,6 +37,10 @@ DEMO_STATION_UNIT = (13, 2)
 DEMO_TREES = [(7, 12), (1, 5), (14, 1)]
 DEMO_FLOWERS = [(6, 7), (7, 7), (8, 7), (6, 8), (8, 8)]
 DEMO_APPLE_TREE = (9, 5)
+# She carries a sheet of writing paper in her first pocket: once she has
+# met ELLA, the address book lists ELLA and a letter can be written to her
+# and sent at the post office.
+DEMO_PAPER = TOWN_FULL_PAPER
 
 
 def demo_town_image():
@@ -49,6 +54,7 @@ def demo_town_image():
     img[at + L.ANIMAL_HOME + 1:at + L.ANIMAL_HOME + 5] = bytes((DEMO_VILLAGER_GRID % 5 + 1, DEMO_VILLAGER_GRID // 5 + 1,
                                                              ux, uz + 1))
     img[L.NOW_NPC_MAX] = 2
+    struct.pack_into("<H", img, L.PLAYERS + POCKETS, DEMO_PAPER)
 
     def put(unit, item, grid_no=DOOR_GRID):
         struct.pack_into("<H", img, L.ITEM_GRIDS + grid_no * L.GRID_SIZE + 2 * (unit[1] * 16 + unit[0]), item)

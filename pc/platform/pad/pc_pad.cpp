@@ -10,6 +10,7 @@
 #include "pc_pad_internal.h"
 #include "pc_port_menus.h"
 #include "pc_port_services.h"
+#include "sdk/vi.h"
 
 #include <SDL.h>
 
@@ -23,10 +24,22 @@ SDL_GameController* g_controller = nullptr;
 
 // Actions whose keys went to text typing and are still held.
 u32 s_typed_held = 0;
-// Keys and mouse buttons pressed since the last read: a tap that starts and
-// ends between two reads is held for the next one.
-u8 s_tapped[SDL_NUM_SCANCODES];
-u32 s_tapped_mouse = 0;
+// Keys and buttons pressed between two frames: a tap that starts and ends
+// between two frames is held for every read of the next frame, however
+// often and by whom the pad is read in it (the framework's pads and the pad
+// manager both read it once a frame). Presses wait in `s_pending` until
+// the first read of a new frame takes them over into `s_taps`; later reads
+// of that frame see the same taps, the first read of the frame after drops
+// them.
+struct Taps {
+    u8 keys[SDL_NUM_SCANCODES];
+    u32 mouse;
+    u32 pad;  // SDL game-controller buttons 0-20
+};
+Taps s_pending = {};
+Taps s_taps = {};
+bool s_taps_valid = false;
+u32 s_taps_frame = 0;
 bool s_typing_prev = false;
 bool s_chat_prev = false;
 
@@ -79,10 +92,10 @@ bool key_held(s32 key, const u8* keys, int count, u32 mouse) {
     if (key == PC_KEY_NONE) return false;
     if (key >= PC_KEY_MOUSE_BASE) {
         const s32 button = key - PC_KEY_MOUSE_BASE;
-        return button >= 1 && button <= 32 && ((mouse | s_tapped_mouse) & SDL_BUTTON(button)) != 0;
+        return button >= 1 && button <= 32 && ((mouse | s_taps.mouse) & SDL_BUTTON(button)) != 0;
     }
     if (key > 0 && key < count && keys && keys[key]) return true;
-    if (key > 0 && key < SDL_NUM_SCANCODES && s_tapped[key]) return true;
+    if (key > 0 && key < SDL_NUM_SCANCODES && s_taps.keys[key]) return true;
     // A script's held key counts as the keyboard's.
     return key > 0 && pc_input_script_key_held(key) != 0;
 }
@@ -101,8 +114,6 @@ u32 keyboard_actions(void) {
     // the actions on S, or on Return, stay dead until that key is let go.
     const bool ctrl = key_held(SDL_SCANCODE_LCTRL, keys, count, 0) || key_held(SDL_SCANCODE_RCTRL, keys, count, 0);
     const bool alt = key_held(SDL_SCANCODE_LALT, keys, count, 0) || key_held(SDL_SCANCODE_RALT, keys, count, 0);
-    memset(s_tapped, 0, sizeof s_tapped);
-    s_tapped_mouse = 0;
     for (s32 a = 0; a < PC_BIND_COUNT; a++) {
         const s32 key = g_pc_keybindings.keys[a];
         if (ctrl && key == SDL_SCANCODE_S) s_typed_held |= bit(a);
@@ -128,9 +139,19 @@ u32 keyboard_actions(void) {
     return held;
 }
 
+// The first read of a frame takes over the taps since the frame before.
+void taps_for_frame(void) {
+    if (s_taps_valid && s_taps_frame == pc_frame_counter) return;
+    s_taps = s_pending;
+    s_pending = Taps{};
+    s_taps_valid = true;
+    s_taps_frame = pc_frame_counter;
+}
+
 bool pad_input_held(s32 input) {
     if (input >= 0 && input <= 20)
-        return SDL_GameControllerGetButton(g_controller, static_cast<SDL_GameControllerButton>(input)) != 0;
+        return SDL_GameControllerGetButton(g_controller, static_cast<SDL_GameControllerButton>(input)) != 0 ||
+               (s_taps.pad & (1u << input)) != 0;
     if (input == PC_PAD_LEFT_TRIGGER)
         return SDL_GameControllerGetAxis(g_controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerHeld;
     if (input == PC_PAD_RIGHT_TRIGGER)
@@ -216,6 +237,7 @@ u32 PADRead(PADStatus* status) {
     controller_upkeep();
     if (!status) return PAD_CHAN0_BIT;
     memset(status, 0, sizeof(PADStatus) * PAD_MAX_CONTROLLERS);
+    taps_for_frame();
 
     const u32 pad_held = controller_actions();
     const u32 held = keyboard_actions() | pad_held;
@@ -330,16 +352,23 @@ void pc_pad_set_input_hooks(const PCPadInputHooks* h) {
 }
 
 void pc_pad_key_pressed(s32 scancode) {
-    if (scancode > 0 && scancode < SDL_NUM_SCANCODES) s_tapped[scancode] = 1;
+    if (scancode > 0 && scancode < SDL_NUM_SCANCODES) s_pending.keys[scancode] = 1;
 }
 
 void pc_pad_mouse_pressed(s32 button) {
-    if (button >= 1 && button <= 32) s_tapped_mouse |= SDL_BUTTON(button);
+    if (button >= 1 && button <= 32) s_pending.mouse |= SDL_BUTTON(button);
+}
+
+void pc_pad_button_pressed(s32 which, s32 button) {
+    if (!g_controller || button < 0 || button > 20) return;
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(g_controller)) != which) return;
+    s_pending.pad |= 1u << button;
 }
 
 void pc_pad_reset_state(void) {
-    memset(s_tapped, 0, sizeof s_tapped);
-    s_tapped_mouse = 0;
+    s_pending = Taps{};
+    s_taps = Taps{};
+    s_taps_valid = false;
     s_typed_held = 0;
     s_typing_prev = false;
     s_chat_prev = false;

@@ -15,11 +15,13 @@ struct PCPadInputHooks {
     s32 (*chat_active)(void);
 };
 
-// A key (scancode) or mouse button pressed, from the window's events: held
-// for the next read even when it was let go before it (a tap shorter than a
-// frame).
+// A key (scancode), mouse button or game-controller button (of the
+// joystick instance `which`) pressed, from the window's events: held for
+// every read of the next frame even when it was let go before it (a tap
+// shorter than a frame).
 void pc_pad_key_pressed(s32 scancode);
 void pc_pad_mouse_pressed(s32 button);
+void pc_pad_button_pressed(s32 which, s32 button);
 // Null restores SDL's own state.
 void pc_pad_set_input_hooks(const PCPadInputHooks* hooks);
 // Forgets the typing and chat memory between reads.

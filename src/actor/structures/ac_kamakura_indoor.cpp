@@ -122,8 +122,14 @@ void ki_draw(Actor* a, Game_play* play) {
     aSTR_call_model(xlu, aKI_room_model_xlu);
     gfx_buf_append(bg, 0xDB06002Cu, gfx_addr(aKI_wall_texture[(frame / 6) & 1]));
     aSTR_call_model(bg, aKI_room_model);
-    // The halos face the camera.
+    // The halos face the camera. Each starts from the translucent preset and
+    // the room's colour again: the room's own list leaves its modes behind.
+    u8 room[3];
+    mEnv_GetRoomPrimColor(&room[0], &room[1], &room[2], play);
     for (s32 i = 0; i < 2; i++) {
+        _texture_z_light_fog_prim_xlu(graph);
+        gfx_buf_append(xlu, 0xE7000000u, 0);
+        gfx_buf_append(xlu, 0xFA000080u, rgba(room[0], room[1], room[2], 255));
         Matrix_push();
         Matrix_translate(kCandle[i].x, kCandle[i].y, kCandle[i].z, 0);
         const f32 s = k->halo[i].size * 0.0001f;

@@ -56,6 +56,7 @@ bool image_ok(const u8* image) {
     }
     return true;
 }
+bool wipe_running(void* play) { return static_cast<Game_play*>(play)->wipe_state != 0; }
 s32 land_slot() {
     const s32 slot = mCD_GetThisLandSlotNo();
     return slot == 1 ? 1 : 0;
@@ -65,7 +66,8 @@ s32 land_slot() {
 
 void pc_mp_world_install(void) {
     g_pc_mp_world = PcMpWorld{play_of,   has_player,   player_name,         town,     scene,    outside,  foreigner,
-                              first_job, trip_pending, mCD_PC_LandFileInfo, snapshot, image_ok, land_slot};
+                              first_job, trip_pending, mCD_PC_LandFileInfo, snapshot, image_ok, land_slot,
+                              wipe_running};
     // The shared town's villagers and saved regions read the same game.
     pc_mp_villagers_world_install();
     pc_mp_regions_world_install();

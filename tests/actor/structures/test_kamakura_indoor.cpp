@@ -6,8 +6,11 @@
 #include "actor/structures/ac_kamakura_indoor.h"
 #include "actors/m_clip.h"
 #include "effect/ef_effect_control.h"
+#include "frame/m_gfx_buf.h"
+#include "frame/m_kankyo.h"
 #include "frame/m_play.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -126,4 +129,41 @@ TEST_F(KamakuraIndoor, SmokeEveryEighthPlayFrameAndTheBrazierCollision) {
     const s32 slot = k->move_bg_idx;
     Actor_info_delete(info(), &k->actor, play());
     EXPECT_NE(mCoBG_Idx2RegistPointer(slot), &k->move_bg);
+}
+
+// Each halo is drawn under the translucent preset and the room's colour of
+// its own, as the room's translucent list begins: the modes the room's list
+// leaves behind do not carry into the halos.
+TEST_F(KamakuraIndoor, EachHaloStartsFromThePresetAndTheRoomColour) {
+    Kamakura_Indoor_actor* k = room();
+    ASSERT_NE(k, nullptr);
+    // A room colour of three different channels, read from the running play scene.
+    const auto exec = play()->game.exec;
+    play()->game.exec = play_main;
+    Global_kankyo_ct(play(), &play()->kankyo);
+    const u8 colour[3] = {40, 90, 160};
+    std::memcpy(play()->kankyo.base_light.room_color, colour, 3);
+    THA_GA* xlu = gfx_buf_translucent(play()->game.graph);
+    const Gfx* start = THA_GA_getHeadPtr(xlu);
+    k->actor.draw(&k->actor, play());
+    const std::vector<Gfx> list(start, static_cast<const Gfx*>(THA_GA_getHeadPtr(xlu)));
+    // The room's list starts with the preset's call, a pipe sync and the room's colour.
+    ASSERT_GE(list.size(), 3u);
+    ASSERT_EQ(list[0].w0, 0xDE000000u);
+    ASSERT_EQ(list[1].w0, 0xE7000000u);
+    ASSERT_EQ(list[2].w0, 0xFA000080u);
+    EXPECT_NE(list[2].w1 >> 24, (list[2].w1 >> 16) & 0xFF) << "the room's own colour";
+    // Each halo: the same three, then a pipe sync and its matrix.
+    std::vector<size_t> halos;
+    for (size_t i = 4; i < list.size(); i++)
+        if (list[i].w0 == 0xDA380003u && list[i - 1].w0 == 0xE7000000u && i > 5) halos.push_back(i);
+    ASSERT_EQ(halos.size(), 2u);
+    for (size_t at : halos) {
+        for (size_t j = 0; j < 3; j++) {
+            EXPECT_EQ(list[at - 4 + j].w0, list[j].w0) << at << " " << j;
+            EXPECT_EQ(list[at - 4 + j].w1, list[j].w1) << at << " " << j;
+        }
+    }
+    EXPECT_EQ(list.back().w0, 0xDE000000u) << "the last halo's model";
+    play()->game.exec = exec;
 }

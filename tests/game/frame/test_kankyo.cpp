@@ -257,10 +257,15 @@ TEST_F(KankyoLight, DirectionalLightsFollowTheSwitchAndTheTrain) {
         {"the carriage three frames out", 2, 15, true, 3, {60, 72, 72}, {44, 40, 62}},
         {"the carriage long out of the tunnel", 2, 15, true, 40, {200, 240, 240}, {80, 80, 150}},
         {"the shop, no switch", 1, 9, false, 40, {200, 240, 240}, {80, 80, 150}},
+        // Scene 51 has a switch (15) and the town's light, but is one of the
+        // rooms with a switch (42-45, 50-52) that are not dimmed to 0.7.
+        {"scene 51, its light off", 1, 51, false, 40, {183, 219, 219}, {80, 80, 150}},
+        {"scene 51, its light on", 1, 51, true, 600, {79, 95, 95}, {80, 80, 150}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         mRmTp_IndexLightSwitchOFF(8);
+        mRmTp_IndexLightSwitchOFF(15);
         common_data.field_type = 2;
         light_at(43200, 0, c.kind, c.scene);
         if (c.light && c.kind == 1) mEnv_RequestChangeLightON(play_, 1, 0);
@@ -278,6 +283,7 @@ TEST_F(KankyoLight, DirectionalLightsFollowTheSwitchAndTheTrain) {
         common_data.field_type = 0;
     }
     mRmTp_IndexLightSwitchOFF(8);
+    mRmTp_IndexLightSwitchOFF(15);
 }
 
 }  // namespace

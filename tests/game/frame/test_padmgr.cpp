@@ -3,12 +3,17 @@
 #include "frame/padmgr.h"
 
 #include "kept_objects.h"
+#include "Kervane/ZUtility/ZUTGamePad.h"
+#include "pc_keybindings.h"
+#include "pc_main.h"
+#include "pc_pad_internal.h"
 
 #include "services/m_debug.h"
 #include "pc_port_menus.h"
 #include "sdk/pad.h"
 #include "sdk/vi.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -176,6 +181,56 @@ TEST_F(PadManager, RequestsReadOncePerHubFrameAndNeverRepeatEdges) {
     }
     EXPECT_TRUE(padmgr_isConnectedController(0));
     EXPECT_FALSE(padmgr_isConnectedController(1)) << "only port 0 is marked by the PC read";
+}
+
+// The keyboard as the pad layer sees it: nothing held, only taps.
+const u8* no_keys(int* count) {
+    static const u8 keys[SDL_NUM_SCANCODES] = {};
+    *count = SDL_NUM_SCANCODES;
+    return keys;
+}
+u32 no_mouse(void) { return 0; }
+s32 no_typing(void) { return 0; }
+s32 no_typing_key(s32) { return 0; }
+
+// A key tapped between two frames, read as the frame reads the pad: the
+// framework's pads first, then the pad manager's own read. The game sees
+// one press, whichever read comes first, and the framework's pads see it
+// too; the frame after, one release.
+TEST_F(PadManager, AKeyTappedBetweenTwoFramesReachesTheGameOnceThroughBothReads) {
+    kept_.keep(g_pc_deterministic);
+    g_pc_deterministic = 1;  // the framework's pads read at most every 16 ms of the frames' clock
+    const PCPadInputHooks hooks = {no_keys, no_mouse, no_typing, no_typing_key, no_typing};
+    pc_pad_set_input_hooks(&hooks);
+    pc_pad_reset_state();
+    pc_keybindings_reset();
+    pc_frame_counter = 3000;
+    padmgr_RequestPadData(pads, 1);
+    const struct {
+        bool tap;     // Y tapped before this frame
+        u16 now, pressed, released;
+    } frames[] = {
+        {true, BUTTON_Y, BUTTON_Y, 0},
+        {false, 0, 0, BUTTON_Y},
+        {false, 0, 0, 0},
+        {true, BUTTON_Y, BUTTON_Y, 0},
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(pc_frame_counter);
+        if (f.tap) pc_pad_key_pressed(SDL_SCANCODE_Y);
+        pc_frame_counter++;
+        padmgr_RequestPadData(pads, 1);
+        EXPECT_EQ(pads[0].now.button, f.now);
+        EXPECT_EQ(pads[0].pressed.button, f.pressed);
+        EXPECT_EQ(pads[0].released.button, f.released);
+        EXPECT_EQ((ZUTGamePad::getPadButton(ZUTGamePad::EPort1).mButton & PAD_BUTTON_Y) != 0, f.now != 0)
+            << "the framework's pads";
+        // A second request within the frame hands over nothing new.
+        padmgr_RequestPadData(pads, 1);
+        EXPECT_EQ(pads[0].pressed.button, 0);
+    }
+    pc_pad_set_input_hooks(nullptr);
+    pc_pad_reset_state();
 }
 
 // The pause menu holds the game's input back while it is open and, after it

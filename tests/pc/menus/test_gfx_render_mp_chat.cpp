@@ -94,7 +94,8 @@ protected:
         g_pc_window_h = kH;
         Matrix_now = &g_matrix;
         g_pc_mp_world = PcMpWorld{w_play,  w_true,  w_player_name, w_town,     w_scene,    w_true, w_false,
-                                  w_false, w_false, w_land_file,   w_snapshot, w_image_ok, w_slot};
+                                  w_false, w_false, w_land_file,   w_snapshot, w_image_ok, w_slot,
+                                  [](void*) { return false; }};
         PCMpHostOptions o{};
         snprintf(o.room_name, sizeof o.room_name, "Ivra");
         o.max_players = 4;
@@ -235,6 +236,48 @@ TEST_F(MpChatWindow, TheFrameClosesTheBoxWhenAMenuOpensOrTheRoomEnds) {
     frame();
     EXPECT_EQ(pc_gui_touch(0, 3, c.x / kW, c.y / kH), 0);
     EXPECT_FALSE(gui::ChatIsOpen());
+}
+
+}  // namespace
+
+namespace {
+
+// The chat box's line is a text field: while it takes text the menus have
+// SDL's text input on, and when it closes they stop it, unless the game's
+// text editor is open and types through the system's input method. A menu
+// frame with no field (the first one) starts nothing.
+TEST_F(MpChatWindow, TextInputRunsWhileAFieldTakesTextAndStopsAfter) {
+    const PCSettings before = g_pc_settings;
+    SDL_StopTextInput();
+    frame();
+    frame();
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "a menu frame with no text field";
+    const struct {
+        const char* what;
+        s32 editor, text_input;
+        bool on_after;
+    } cases[] = {
+        {"no game editor open", 0, 1, false},
+        {"the game's editor open, built-in typing", 1, 0, false},
+        {"the game's editor open with the system's input method", 1, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_StopTextInput();
+        g_pc_editor_active = c.editor;
+        g_pc_settings.text_input = c.text_input;
+        gui::ChatOpen();
+        frame();
+        frame();
+        EXPECT_TRUE(SDL_IsTextInputActive()) << "the chat line takes text";
+        gui::ChatClose();
+        frame();
+        frame();
+        EXPECT_EQ(SDL_IsTextInputActive() == SDL_TRUE, c.on_after);
+    }
+    g_pc_editor_active = 0;
+    g_pc_settings = before;
+    SDL_StopTextInput();
 }
 
 }  // namespace

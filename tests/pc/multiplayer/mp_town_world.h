@@ -65,7 +65,8 @@ protected:
         MpTest::SetUp();
         g_town = TownWorld{};
         g_pc_mp_world = PcMpWorld{tw_play,  tw_true,      tw_player_name, tw_town,     tw_scene,    tw_outside, tw_foreigner,
-                                  tw_false, tw_false,     tw_land_file,   tw_snapshot, tw_image_ok, tw_slot};
+                                  tw_false, tw_false,     tw_land_file,   tw_snapshot, tw_image_ok, tw_slot,
+                                  [](void*) { return false; }};
         g_pc_mp_players_world = PcMpPlayersWorld{tw_look, tw_state, tw_can_make, tw_make, tw_field, tw_window};
         char tmpl[] = "/tmp/mp_town_XXXXXX";
         dir = mkdtemp(tmpl);

@@ -91,7 +91,8 @@ protected:
         g_pc_settings.mp_name[0] = 0;
         pc_keybindings_reset();
         g_pc_mp_world = PcMpWorld{w_play,  w_true,  w_player_name, w_town,     w_scene,    w_true, w_false,
-                                  w_false, w_false, w_land_file,   w_snapshot, w_image_ok, w_slot};
+                                  w_false, w_false, w_land_file,   w_snapshot, w_image_ok, w_slot,
+                                  [](void*) { return false; }};
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;

@@ -477,7 +477,8 @@ protected:
         MpTest::SetUp();
         g_rig = &rig;
         g_pc_mp_world = PcMpWorld{w_play,  w_true,  w_player_name, w_town,     w_scene,    w_true, w_false,
-                                  w_false, w_false, w_land_file,   w_snapshot, w_image_ok, w_slot};
+                                  w_false, w_false, w_land_file,   w_snapshot, w_image_ok, w_slot,
+                                  [](void*) { return false; }};
         g_pc_mp_fx_world = PcMpFxWorld{r_play,  r_player_get, r_player_set, r_catch, r_call,    r_bg_item,
                                        r_bx,    r_bz,         r_grid,       r_buried, r_unit_at, r_changed,
                                        r_puppet, &rig.moving, &rig.visual};

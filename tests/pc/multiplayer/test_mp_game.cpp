@@ -33,7 +33,7 @@ constexpr u32 kBackup = kMain + kImage;
 struct World {
     u8 name[6] = {'I', 'v', 'r', 'a', ' ', ' '};
     u16 land = 0x3001;
-    bool player = true, foreigner = false, outside = true, pending = false, image_good = true;
+    bool player = true, foreigner = false, outside = true, pending = false, image_good = true, wipe = false;
 } g_world;
 
 void* w_play(void* game) { return game; }
@@ -59,6 +59,7 @@ u32 w_land_file(const char** name, u32* size, u32* main_ofs, u32* backup_ofs) {
 void w_snapshot(u8* image) { memset(image, 0x5E, kImage); }
 bool w_image_ok(const u8*) { return g_world.image_good; }
 s32 w_slot() { return 0; }
+bool w_wipe(void*) { return g_world.wipe; }
 
 class MpGame : public MpTest {
 protected:
@@ -67,7 +68,8 @@ protected:
         MpTest::SetUp();
         g_world = World{};
         g_pc_mp_world = PcMpWorld{w_play,    w_has_player, w_player_name, w_town,     w_scene,    w_outside, w_foreigner,
-                                  w_false,   w_pending,    w_land_file,   w_snapshot, w_image_ok, w_slot};
+                                  w_false,   w_pending,    w_land_file,   w_snapshot, w_image_ok, w_slot,
+                                  w_wipe};
         mp_players_test::install();
         char tmpl[] = "/tmp/mp_game_XXXXXX";
         dir = mkdtemp(tmpl);
@@ -267,6 +269,18 @@ TEST_F(MpGame, AGuestStoresTheHostsTownAndGivesItBack) {
     g_world.outside = false;
     frames(2);
     g_world.outside = true;
+    frames(5);
+    kinds = host_messages(h);
+    EXPECT_TRUE((kinds == std::vector<u8>{5}));
+    // Out of a building while the wipe into the town still runs: the field
+    // is asked for once the wipe is over, not before.
+    g_world.outside = false;
+    frames(2);
+    g_world.outside = true;
+    g_world.wipe = true;
+    frames(5);
+    EXPECT_TRUE(host_messages(h).empty());
+    g_world.wipe = false;
     frames(5);
     kinds = host_messages(h);
     EXPECT_TRUE((kinds == std::vector<u8>{5}));

@@ -53,7 +53,8 @@ protected:
     void SetUp() override {
         MpTest::SetUp();
         g_pc_mp_world = PcMpWorld{w_play, w_true,  w_player_name, w_town,     w_scene,    w_true,  w_false,
-                                  w_false, w_false, w_land_file,   w_snapshot, w_image_ok, w_slot};
+                                  w_false, w_false, w_land_file,   w_snapshot, w_image_ok, w_slot,
+                                  [](void*) { return false; }};
         mp_players_test::install();
         g_game.state.field_id = 0;
         g_pc_settings.mp_port = 0;

@@ -9,6 +9,7 @@
 #include "pc_settings.h"
 #include "pi_test.h"
 #include "sdk/pad.h"
+#include "sdk/vi.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 using pi_test::ScratchDir;
 
@@ -311,10 +313,13 @@ TEST_F(Platform, EscapeBackAndCtrlSAreTakenByThePlatform) {
 }
 
 // A key pressed and let go between two frames (both events in one pump, the
-// keyboard's state up again by the pad's read) is held for the next read; a
-// bound mouse button's click alike. Not while paused, nor from a touch.
-TEST_F(Platform, ATapBetweenTwoFramesReachesTheNextPadRead) {
+// keyboard's state up again by the pad's reads) is held for both reads of
+// the next frame (the framework's pads and the pad manager each read once)
+// and gone in the frame after; a bound mouse button's click alike. Not while
+// paused, nor from a touch.
+TEST_F(Platform, ATapBetweenTwoFramesReachesTheNextFramesPadReads) {
     init();
+    const u32 frame_before = pc_frame_counter;
     pc_keybindings_set_key(PC_BIND_B, PC_KEY_MOUSE_RIGHT);
     auto tap = [&](bool paused, Uint32 mouse_which) {
         g_pc_paused = paused ? 1 : 0;
@@ -335,15 +340,23 @@ TEST_F(Platform, ATapBetweenTwoFramesReachesTheNextPadRead) {
         EXPECT_EQ(SDL_PushEvent(&click), 1);
         poll();
         g_pc_paused = 0;
+        pc_frame_counter++;
         PADStatus pads[PAD_MAX_CONTROLLERS];
-        PADRead(pads);
-        const u16 first = pads[0].button;
-        PADRead(pads);
-        return std::make_pair(first, pads[0].button);
+        std::vector<u16> seen;
+        for (int frame = 0; frame < 2; frame++) {
+            for (int read = 0; read < 2; read++) {
+                PADRead(pads);
+                seen.push_back(pads[0].button);
+            }
+            pc_frame_counter++;
+        }
+        return seen;
     };
-    EXPECT_EQ(tap(false, 0), std::make_pair(static_cast<u16>(PAD_BUTTON_A | PAD_BUTTON_B), static_cast<u16>(0)));
-    EXPECT_EQ(tap(true, 0), std::make_pair(static_cast<u16>(0), static_cast<u16>(0)));
-    EXPECT_EQ(tap(false, SDL_TOUCH_MOUSEID), std::make_pair(static_cast<u16>(PAD_BUTTON_A), static_cast<u16>(0)));
+    const u16 ab = PAD_BUTTON_A | PAD_BUTTON_B, a = PAD_BUTTON_A;
+    EXPECT_EQ(tap(false, 0), (std::vector<u16>{ab, ab, 0, 0}));
+    EXPECT_EQ(tap(true, 0), (std::vector<u16>{0, 0, 0, 0}));
+    EXPECT_EQ(tap(false, SDL_TOUCH_MOUSEID), (std::vector<u16>{a, a, 0, 0}));
+    pc_frame_counter = frame_before;
 }
 
 TEST_F(Platform, QuitStopsThePumpAndLeavesLaterEventsQueued) {

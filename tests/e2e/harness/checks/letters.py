@@ -9,7 +9,7 @@ from e2e_disc.models import texel_drawn
 from e2e_disc.text import MSG_CODE_WIDTH
 
 from ..pixels import menu_units_box, shows
-from ..text import all_of, dark_text, name_ink, text_at, white_text
+from ..text import all_of, dark_text, letter_header_ink, name_ink, text_at, white_text
 
 # What a part must cover of its place.
 SOLID = 0.85   # a flat quad of one colour
@@ -228,3 +228,10 @@ def needlework_window(offset, style):
             checks.append(absent(square, face, "the window's face over place %d" % n))
         return all_of(*checks)(pixels)
     return check
+
+
+# The letter to ELLA in the editor before its first key: its header names
+# her (picked in the address book) in the editor's dark red, on the paper,
+# the keyboard at rest and the end mark at the text's start.
+LETTER_HEADER = text_at(b"ELLA", 64, 36, letter_header_ink)
+LETTER_EDITOR = all_of(LETTER_HEADER, paper_shown, keyboard_at_rest, end_mark_at(64, 64))

@@ -185,41 +185,94 @@ DEMO_TALK = """%(seen)d SEEK E000 60    # up to ELLA, who stops to look at her
 %(map_shot)d SHOT map
 %(map_close)d KEY m 10
 """
-# The walks the README names, each into a building by its door and out
-# again: the shop (the net bought off its shelf with the clerk's thanks,
-# and sold back to him at his counter: "Sell", the net's tag in her
-# pockets, "Sell it", "No"), the museum (the curator's question,
-# "Nothing"), the tailor's (the sister's greeting, her menu, "Nothing", her
-# goodbye at the door) and the post office (the clerk's greeting,
-# "Nothing"). The frames count from the end of the talk and the map.
+# Her letter first: a tap of Y (pressed and let go within a frame) opens
+# her pockets with the hand on her writing paper; A shows what she can do
+# with it, down to "Write" and A: the address book, A on ELLA and A again
+# start the letter; four keys by the pad, START ends the writing, the
+# edit-end check's first answer keeps the letter, B closes her pockets.
+# Then the walks the README names, each into a building by its door and
+# out again, every answer of the clerks' menus once: the shop (the net
+# bought off its shelf with the clerk's thanks, sold back at his counter:
+# "Sell", the net's tag, "Sell it", "No"; at the counter again "Order",
+# the catalogue left without a pick, "Projects", "Remove one" with none to
+# remove, "Passwords", "Enter one", the password entry left blank,
+# "Turnips", his Sunday line), the museum (the curator's question: "Donate"
+# with nothing shown from her pockets; "Ask", "Yes", "No"; "Nothing"), the
+# tailor's (the sister's greeting; her menu: "Design", "Yes", the
+# needlework window left without a choice, "Fashion" and its two lines;
+# "Story", her retelling; "Link", "Send", no handheld and the menu again,
+# "Card", card A's design folders, kept; "Nothing" and her goodbye at the
+# door) and the post office (the clerk's greeting: "Savings", the bank
+# window closed; "Send mail", the letter to ELLA handed over, "More
+# letters" with none handed, "Never mind"; "Card letters", card A's new
+# file, its folders kept; "Nothing"). The frames count from the end of the
+# talk and the map.
 DEMO_WALKS = (
+    (0, "KEY y            # a tap of Y: her pockets"), (15, "WAITMENU 60"), (50, "A"),
+    (70, "sd 4"), (85, "A"), (155, "A"), (195, "A"), (295, "SHOT letter"),
+    (305, "sr 3"), (308, "a+sr 1"), (313, "sr 3"), (316, "a+sr 1"), (321, "su 3"), (324, "a+su 1"),
+    (329, "su 3"), (332, "a+su 1"), (355, "START 1"), (425, "A 1"), (485, "A 1"),
+    (565, "SHOT pockets     # her pockets again, the paper used"), (585, "B"),
     # The shop: before its door, in, the clerk's hello; up to the net, A,
     # "Buy it", "Let me see." and his thanks for the net.
-    (0, "WARP 1962,1442 3"), (10, "su+sr 40"), (190, "TALKEND 300"), (200, "SEEK 260,140 110"),
-    (320, "SEEK 220,100 70"), (390, "su 10"), (410, "A"), (420, "TALK 600"),
-    (430, "CHOOSE 0 600     # Buy it"), (770, "TALKEND 300"),
+    (660, "WARP 1962,1442 3"), (670, "su+sr 40"), (850, "TALKEND 300"), (860, "SEEK 260,140 110"),
+    (980, "SEEK 220,100 70"), (1050, "su 10"), (1070, "A"), (1080, "TALK 600"),
+    (1090, "CHOOSE 0 600     # Buy it"), (1430, "TALKEND 300"),
     # At the counter: "Sell", the net from her pockets, "Sell it", "No".
-    (780, "SEEK D008 200"), (940, "su 4"), (950, "A"), (960, "TALK 600"), (970, "SHOT counter"),
-    (980, "CHOOSE 0 600     # Sell"), (990, "WAITMENU 600"), (1040, "A"), (1080, "A"),
-    (1110, "TALK 600"), (1120, "SHOT sell"), (1130, "CHOOSE 0 600     # Sell it"), (1140, "TALK 600"),
-    (1150, "CHOOSE 1 600     # No"), (1160, "TALKEND 300"),
-    (1180, "SEEK 160,380 300 # out by the door"),
-    # The museum: in, up to the curator, his question, "Nothing".
-    (1490, "WARP 2460,1840 4"), (1690, "su 60"), (1880, "SEEK D06D 200"), (2090, "su 4"), (2110, "A"),
-    (2120, "TALK 600"), (2130, "SHOT museum"), (2140, "CHOOSE 2 600"), (2150, "TALKEND 300"),
-    (2160, "SEEK 240,600 300 # out by the door"),
-    # The tailor's: A opens the door, her greeting; up to her, "Nothing";
-    # to the door, where she sees her out.
-    (2470, "WARP 2240,1732 3"), (2560, "A"), (2561, "WAITPLAY        # the door opens at its own pace"),
-    (2680, "TALKEND 300"), (2700, "SEEK D070 200"), (2860, "su 4"),
-    (2870, "A"), (2880, "TALK 600"), (2890, "SHOT tailor"), (2900, "CHOOSE 5 600"), (2910, "TALKEND 300"),
-    (2920, "SEEK 160,380 60"), (2990, "TALKEND 300"),
-    # The post office: A opens the door; up to the clerk, his greeting, "Nothing".
-    (3140, "WARP 2160,1412 3"), (3230, "A"), (3231, "WAITPLAY        # the door opens at its own pace"),
-    (3330, "SEEK D003 100"), (3430, "su 10"), (3450, "A"),
-    (3460, "TALK 600"), (3470, "SHOT post"), (3480, "CHOOSE 3 600"), (3490, "TALKEND 300"),
+    (1440, "SEEK D008 200"), (1600, "su 4"), (1610, "A"), (1620, "TALK 600"), (1630, "SHOT counter"),
+    (1640, "CHOOSE 0 600     # Sell"), (1650, "WAITMENU 600"), (1700, "A"), (1740, "A"),
+    (1770, "TALK 600"), (1780, "SHOT sell"), (1790, "CHOOSE 0 600     # Sell it"), (1800, "TALK 600"),
+    (1810, "CHOOSE 1 600     # No"), (1820, "TALKEND 300"),
+    # His question again: Order, the catalogue closed; Projects, Remove
+    # one; Passwords, Enter one, the entry closed; Turnips.
+    (1830, "A"), (1840, "TALK 600"), (1850, "CHOOSE 1 600     # Order"), (1860, "WAITMENU 600"), (1900, "B"),
+    (1910, "TALK 600"), (1920, "SHOT order_none"), (1930, "CHOOSE 3 600     # Projects"), (1940, "TALK 600"),
+    (1950, "CHOOSE 1 600     # Remove one"), (1960, "TALK 600"), (1970, "CHOOSE 4 600     # Passwords"),
+    (1980, "TALK 600"), (1990, "CHOOSE 1 600     # Enter one"), (2000, "WAITMENU 600"), (2040, "B"),
+    (2050, "TALK 600"), (2060, "CHOOSE 2 600     # Turnips"), (2070, "TALKEND 300"),
+    (2080, "SEEK 160,380 300 # out by the door"),
+    # The museum: in, up to the curator, his question: Donate, her pockets
+    # closed; Ask, Yes, No; Nothing.
+    (2390, "WARP 2460,1840 4"), (2590, "su 60"), (2780, "SEEK D06D 200"), (2990, "su 4"), (3010, "A"),
+    (3020, "TALK 600"), (3030, "CHOOSE 0 600     # Donate"), (3040, "WAITMENU 600"), (3090, "B"),
+    (3100, "TALKEND 300"), (3110, "A"), (3120, "TALK 600"), (3130, "CHOOSE 1 600     # Ask"), (3140, "TALK 600"),
+    (3150, "SHOT museum_ask"), (3160, "CHOOSE 0 600     # Yes"), (3170, "TALK 600"), (3180, "CHOOSE 1 600     # No"),
+    (3190, "TALKEND 300"), (3200, "A"), (3210, "TALK 600"), (3220, "SHOT museum"),
+    (3230, "CHOOSE 2 600     # Nothing"), (3240, "TALKEND 300"),
+    (3250, "SEEK 240,600 300 # out by the door"),
+    # The tailor's: A opens the door, her greeting; up to her: Design, Yes,
+    # the needlework window closed, Fashion; Story, Yes; Link, Send, Card,
+    # card A, its folders kept; then to the door, where she sees her out.
+    (3560, "WARP 2240,1732 3"), (3650, "A"), (3651, "WAITPLAY        # the door opens at its own pace"),
+    (3770, "TALKEND 300"), (3790, "SEEK D070 200"), (3950, "su 4"),
+    (3960, "A"), (3970, "TALK 600"), (3980, "SHOT tailor"), (3990, "CHOOSE 0 600     # Design"),
+    (4000, "TALK 600"), (4010, "SHOT design_ask"), (4020, "CHOOSE 0 600     # Yes"), (4030, "WAITMENU 600"),
+    (4070, "B"), (4080, "TALK 600"), (4090, "CHOOSE 2 600     # Fashion"), (4100, "TALKEND 600 30"),
+    (4110, "A"), (4120, "TALK 600"), (4130, "CHOOSE 3 600     # Story"), (4140, "TALK 600"),
+    (4150, "CHOOSE 0 600     # Yes"), (4160, "TALKEND 600 30"),
+    (4170, "A"), (4180, "TALK 600"), (4190, "CHOOSE 4 600     # Link"), (4200, "TALK 600"),
+    (4210, "CHOOSE 0 600     # Send"), (4220, "TALK 1200"), (4230, "CHOOSE 1 600     # Card"), (4240, "TALK 600"),
+    (4250, "CHOOSE 0 600"), (4260, "TALK 600"), (4270, "CHOOSE 0 600     # card A"), (4280, "WAITMENU 600"),
+    (4320, "B"), (4350, "A"), (4390, "A"), (4420, "TALKEND 600"),
+    (4430, "A"), (4440, "TALK 600"), (4450, "CHOOSE 5 600     # Nothing"), (4460, "TALKEND 300"),
+    (4470, "SEEK 160,380 60"), (4540, "TALKEND 300"),
+    # The post office: A opens the door; up to the clerk, his greeting:
+    # Savings, the bank window closed; Send mail, her letter marked and
+    # handed over, More letters, none handed, Never mind; Card letters,
+    # card A, a new file, its folders kept; Nothing.
+    (4690, "WARP 2160,1412 3"), (4780, "A"), (4781, "WAITPLAY        # the door opens at its own pace"),
+    (4880, "SEEK D003 100"), (4980, "su 10"), (5000, "A"),
+    (5010, "TALK 600"), (5020, "SHOT post"), (5030, "CHOOSE 1 600     # Savings"), (5040, "WAITMENU 600"),
+    (5090, "B"), (5100, "TALK 600"), (5110, "CHOOSE 0 600     # Send mail"), (5120, "WAITMENU 600"),
+    (5150, "A"), (5170, "A"), (5200, "TALK 600"), (5210, "CHOOSE 0 600     # More letters"),
+    (5220, "WAITMENU 600"), (5260, "B"), (5270, "TALK 600"), (5280, "SHOT nothing_handed"),
+    (5290, "CHOOSE 1 600     # Never mind"), (5300, "TALKEND 300"),
+    (5310, "A"), (5320, "TALK 600"), (5330, "CHOOSE 2 600     # Card letters"), (5340, "TALK 900"),
+    (5350, "CHOOSE 0 600     # card A"), (5360, "TALK 600"), (5370, "CHOOSE 0 600     # New file"),
+    (5380, "WAITMENU 600"), (5420, "B"), (5450, "A"), (5470, "A"), (5490, "A"), (5500, "TALK 900"),
+    (5510, "CHOOSE 3 600     # Nothing"), (5520, "TALKEND 300"),
 )
-DEMO_WALKS_LEN = 3520
+DEMO_WALKS_LEN = 5550
 DEMO_END = """%(quit)d KEY Escape
 %(d1)d KEY Down        # Resume, Multiplayer, Settings, Quit game
 %(d2)d KEY Down

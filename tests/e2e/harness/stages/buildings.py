@@ -21,13 +21,10 @@ from ..checks.shops import (
 from ..checks.tailor import (
     check_tailor_again, check_tailor_card, check_tailor_displays, check_tailor_story_again, tailor_menu,
     tailor_story_again_line, tailor_story_again_shown, tailor_story_line)
-from ..checks.letters import (address_tag, address_title, edit_end_question, edit_end_two_answers, end_mark_at,
-    keyboard_at_rest, paper_shown, song_list)
+from ..checks.letters import (LETTER_EDITOR, address_tag, address_title, edit_end_question, edit_end_two_answers,
+    song_list)
 from ..lines import ending, exact
-from ..text import all_of, card_folder_over_room, card_folders, letter_header_ink, talk_window, text_at
-
-# The letter's header: the addressee's name in the editor's dark red.
-LETTER_HEADER = text_at(b"ELLA", 64, 36, letter_header_ink)
+from ..text import card_folder_over_room, card_folders, talk_window
 
 STAGES = {
     "post_office": {
@@ -85,7 +82,7 @@ STAGES = {
         # address book (the header's text is the editor's dark red), in
         # front of the town as it stood when her pockets opened.
         "shots": {"before_letter": None,
-                  "editor": all_of(LETTER_HEADER, paper_shown, keyboard_at_rest, end_mark_at(64, 64)),
+                  "editor": LETTER_EDITOR,
                   # The address book's title, then its tag with ELLA lit; the
                   # edit-end check's question, then its two answers.
                   "address_title": address_title, "address": address_tag(b"ELLA"),

@@ -2,6 +2,7 @@
 menus from the title, input, the typing and the on-screen layouts, cards,
 the damaged disc, the updater and the Korean patch."""
 import os
+import re
 
 import card_layout
 import make_card_fixture
@@ -13,7 +14,7 @@ from ..checks.events import (
     ROOM_CELL_11, ROOM_CELL_41, ROOM_CELL_42, check_touch_day, check_touch_room_card, pocket_actions_shown,
     room_outline_at)
 from ..checks.first_day import check_start_written
-from ..checks.letters import line_edit_window, notice_board_reading
+from ..checks.letters import LETTER_EDITOR, line_edit_window, notice_board_reading
 from ..checks.korean import (
     KO_FONT_OFFSETS, KO_IMAGE, KO_QUESTION, check_ko_detected, check_ko_installed, check_ko_voices, check_ko_wait,
     KO_NOTICE_TOWN, ko_keyboard_shown, ko_mode_label, ko_question_words, ko_settings, ko_text_at,
@@ -22,7 +23,7 @@ from ..checks.options import (
     DEMO_SEEN, card_a_a_file, check_card_read_only, check_card_untouched, check_disc_damaged,
     check_mended_names_saved, check_names_mended, check_talks_complete, check_update_cleaned, check_update_installed, check_update_refused, hd_textures_tab, run_demo,
     update_popup)
-from ..checks.pockets import MENU_SHOTS, time_window
+from ..checks.pockets import MENU_SHOTS, pockets_page, time_window
 from ..checks.play import (
     check_continue, check_npc, check_one_failure_message, check_pause, check_pitfall, check_title, check_walk,
     fail_emu_panel, minimap_off, pit_row)
@@ -35,6 +36,13 @@ from ..pictures import (
     upright_buttons_shown, upright_message_placed, wipe_band)
 from ..text import (MSG_TEXT_AT, all_of, dark_text, map_blocks_shown, map_house_marker_shown, map_numbers_shown,
     map_pictures_differ, name_ink, talk_window, text_at, white_text)
+
+
+def demo_line(text, choices):
+    """A check: the demo disc's line `text` (its lines split at "\\n") in
+    the message window with the choice strings `choices` beside it."""
+    return talk_window(text.split(b"\n"), [make_e2e_disc.demo_choices()[n] for n in choices])
+
 
 STAGES = {
     "title": {
@@ -796,16 +804,49 @@ STAGES = {
             ending(": saved shots/talk.ppm"),
             ending(": talk over"),
             exact("[MINIMAP] map opened"),
+            # Her pockets from a tap of Y; her letter to ELLA written on the
+            # paper in them.
+            exact("[PC] submenu: open kind 1 (0, 0)"),
+            ending(": saved shots/letter.ppm"),
+            ("the letter written",
+             lambda line: re.fullmatch(r"\[PC\] letter: written, body( [0-9A-F]{2}){2}\n?", line)),
+            ending(": saved shots/pockets.ppm"),
+            exact("[PC] submenu: end"),
             # The walks: the shop (the net bought, then sold at the
-            # counter), the museum, the tailor's, the post office.
+            # counter; the catalogue opened for an order, the projects
+            # asked, the password entry opened, the turnips asked), the
+            # museum (her pockets opened to show the curator), the tailor's
+            # (the needlework window for a new design, card A's design
+            # folders), the post office (the bank window, her letter handed
+            # over, the letters again with none, card A's new letter file).
             exact("[PC] play_init: scene 9"),
             exact("[PC] clerk D008: action 40 -> 42"),
             exact("[PC] submenu: open kind 1 (5, 0)"),
             exact("[PC] clerk D008: action 29 -> 31"),
+            exact("[PC] clerk D008: action 22 -> 33"),
+            exact("[PC] submenu: open kind 20 (0, 0)"),
+            exact("[PC] clerk D008: action 36 -> 22"),
+            exact("[PC] clerk D008: action 22 -> 71"),
+            exact("[PC] clerk D008: action 71 -> 22"),
+            exact("[PC] clerk D008: action 22 -> 49"),
+            exact("[PC] clerk D008: action 49 -> 61"),
+            exact("[PC] submenu: open kind 30 (0, 0)"),
+            exact("[PC] clerk D008: action 64 -> 22"),
+            exact("[PC] clerk D008: action 22 -> 23"),
             exact("[PC] play_init: scene 35"),
+            exact("[PC] submenu: open kind 1 (15, 0)"),
+            ending(": saved shots/museum_ask.ppm"),
             exact("[PC] play_init: scene 46"),
+            exact("[PC] submenu: open kind 23 (0, 0)"),
+            exact("[PC] submenu: open kind 23 (2, 0)"),
             exact("[PC] npc D070: talk %d" % make_e2e_disc.TAILOR_BYE),
             exact("[PC] play_init: scene 14"),
+            exact("[PC] submenu: open kind 22 (0, 0)"),
+            exact("[PC] submenu: open kind 1 (7, 0)"),
+            exact("[PC] post: letter 0 reaction 1"),
+            exact("[PC] submenu: open kind 1 (7, 0)"),
+            ending(": saved shots/nothing_handed.ppm"),
+            exact("[PC] card: a new PellavineIvra_LT file, its folders empty"),
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
@@ -813,6 +854,7 @@ STAGES = {
         "shots": {"arrival": None},
         # Her greeting in the message window.
         "talk_shots": {"talk": talk_window([make_e2e_disc.TOWN_GREETING]),
+                       "pockets": pockets_page,
                        # The host's first question, answered by what it offers.
                        "question": talk_window([b"Welcome back. What now?"],
                                                list(make_e2e_disc.HOST_MENU_CHOICES.values())),
@@ -832,6 +874,16 @@ STAGES = {
                                                                       for n in sorted(make_e2e_disc.SHOP_SELL_CHOICES)]),
                        "museum": talk_window([make_e2e_disc.CURATOR_TEXTS[make_e2e_disc.CURATOR_QUESTION]],
                                              [make_e2e_disc.CURATOR_CHOICES[n] for n in (210, 211, 212)]),
+                       # The letter to ELLA before its first key; the lines of
+                       # the other answers.
+                       "letter": LETTER_EDITOR,
+                       "order_none": demo_line(make_e2e_disc.SHOP_ORDER_LINES[46], make_e2e_disc.SHOP_QUESTION_IDS),
+                       "museum_ask": demo_line(make_e2e_disc.CURATOR_MORE_TEXTS[make_e2e_disc.CURATOR_ASK],
+                                               make_e2e_disc.CURATOR_YES_NO),
+                       "design_ask": demo_line(make_e2e_disc.TAILOR_DESIGN_ASK_TEXT,
+                                               make_e2e_disc.TAILOR_DESIGN_ASK_CHOICES),
+                       "nothing_handed": demo_line(make_e2e_disc.POST_NOTHING_HANDED_TEXT,
+                                                   make_e2e_disc.POST_NOTHING_HANDED_CHOICES),
                        "tailor": talk_window([make_e2e_disc.TAILOR_TEXTS[make_e2e_disc.TAILOR_MENU]],
                                              [make_e2e_disc.TAILOR_MENU_CHOICES[n]
                                               for n in sorted(make_e2e_disc.TAILOR_MENU_CHOICES)]),

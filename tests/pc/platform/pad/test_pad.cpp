@@ -4,6 +4,7 @@
 #include "pc_keybindings.h"
 #include "pc_pad_internal.h"
 #include "sdk/pad.h"
+#include "sdk/vi.h"
 #include "pad_fixture.h"
 
 #include <SDL.h>
@@ -108,8 +109,19 @@ protected:
         g_mouse = 0;
         g_typing = g_chat = false;
         use_hooks(&kFakeInput);
+        frame_before_ = pc_frame_counter;
     }
+    void TearDown() override {
+        pc_frame_counter = frame_before_;
+        HookedPad::TearDown();
+    }
+    // The read of the next frame.
     static PADStatus read0() {
+        pc_frame_counter++;
+        return read_again();
+    }
+    // One more read within the frame of the last.
+    static PADStatus read_again() {
         PADStatus p[4];
         memset(p, 0x55, sizeof p);
         EXPECT_EQ(PADRead(p), PAD_CHAN0_BIT);
@@ -126,6 +138,7 @@ protected:
         memset(g_keys, 0, sizeof g_keys);
         for (SDL_Scancode k : keys) g_keys[k] = 1;
     }
+    u32 frame_before_ = 0;
 };
 
 TEST_F(PadInput, BoundKeysMakePadZero) {
@@ -215,18 +228,37 @@ TEST_F(PadInput, AltReturnKeepsTheActionsOnReturnDeadUntilReturnIsReleased) {
     EXPECT_EQ(read0().button, 0);
 }
 
-// A key or a bound mouse button pressed and let go between two reads (a tap
-// shorter than a frame) is held for the next read, and for that one only.
-TEST_F(PadInput, ATapBetweenTwoReadsIsSeenByTheNextRead) {
+// A key or a bound mouse button pressed and let go between two frames (a tap
+// shorter than a frame) is held for every read of the next frame, and for
+// that frame only.
+TEST_F(PadInput, ATapBetweenTwoFramesIsHeldForEveryReadOfTheNextFrame) {
     hold({});
     pc_pad_key_pressed(SDL_SCANCODE_SPACE);
     pc_pad_key_pressed(SDL_SCANCODE_W);
     PADStatus p = read0();
     EXPECT_EQ(p.button, PAD_BUTTON_A);
     EXPECT_EQ(p.stickY, 80);
+    for (int again = 0; again < 2; again++) {
+        p = read_again();
+        EXPECT_EQ(p.button, PAD_BUTTON_A) << again;
+        EXPECT_EQ(p.stickY, 80) << again;
+    }
     p = read0();
     EXPECT_EQ(p.button, 0);
     EXPECT_EQ(p.stickY, 0);
+    // A tap made after a frame's reads waits for the next frame's, even
+    // when the frame before held its own tap.
+    pc_pad_key_pressed(SDL_SCANCODE_SPACE);
+    read0();
+    pc_pad_key_pressed(SDL_SCANCODE_LSHIFT);
+    EXPECT_EQ(read_again().button, PAD_BUTTON_A);
+    EXPECT_EQ(read0().button, PAD_BUTTON_B);
+    EXPECT_EQ(read0().button, 0);
+    // A tap with no read in the frames after it waits for the first read.
+    pc_pad_key_pressed(SDL_SCANCODE_SPACE);
+    pc_frame_counter += 5;
+    EXPECT_EQ(read0().button, PAD_BUTTON_A);
+    EXPECT_EQ(read0().button, 0);
     // A tap of a key still held counts once, as the hold does.
     hold({SDL_SCANCODE_SPACE});
     pc_pad_key_pressed(SDL_SCANCODE_SPACE);
@@ -236,6 +268,11 @@ TEST_F(PadInput, ATapBetweenTwoReadsIsSeenByTheNextRead) {
     // A bound mouse button's click.
     pc_keybindings_set_key(PC_BIND_B, PC_KEY_MOUSE_RIGHT);
     pc_pad_mouse_pressed(SDL_BUTTON_RIGHT);
+    EXPECT_EQ(read0().button, PAD_BUTTON_B);
+    EXPECT_EQ(read_again().button, PAD_BUTTON_B);
+    EXPECT_EQ(read0().button, 0);
+    pc_keybindings_set_key(PC_BIND_B, PC_KEY_MOUSE_BASE + 32);  // SDL's last mouse button
+    pc_pad_mouse_pressed(32);
     EXPECT_EQ(read0().button, PAD_BUTTON_B);
     EXPECT_EQ(read0().button, 0);
     // A tap that typed into a text field presses nothing.
@@ -341,6 +378,29 @@ TEST_F(PadController, ButtonsAsBound) {
         EXPECT_EQ(read0().button, c.button) << c.b;
         button(c.b, false);
     }
+    EXPECT_EQ(read0().button, 0);
+}
+
+// A controller button pressed and let go between two frames, as its events
+// tell, is held for the next frame's reads; another joystick's or a button
+// beyond the controller's 21 presses nothing.
+TEST_F(PadController, AButtonTappedBetweenTwoFramesIsHeldForTheNextFrame) {
+    ASSERT_EQ(PADInit(), 1);
+    read0();
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joy);
+    pc_pad_button_pressed(id, SDL_CONTROLLER_BUTTON_Y);
+    EXPECT_EQ(read0().button, PAD_BUTTON_Y);
+    EXPECT_EQ(read_again().button, PAD_BUTTON_Y);
+    EXPECT_EQ(read0().button, 0);
+    pc_pad_button_pressed(id + 1, SDL_CONTROLLER_BUTTON_Y);
+    pc_pad_button_pressed(id, 21);
+    pc_pad_button_pressed(id, -1);
+    EXPECT_EQ(read0().button, 0);
+    // The first and the last of SDL's buttons, A and the touchpad bound to X.
+    pc_keybindings_set_pad(PC_BIND_X, SDL_CONTROLLER_BUTTON_TOUCHPAD);
+    pc_pad_button_pressed(id, SDL_CONTROLLER_BUTTON_A);
+    pc_pad_button_pressed(id, SDL_CONTROLLER_BUTTON_TOUCHPAD);
+    EXPECT_EQ(read0().button, PAD_BUTTON_A | PAD_BUTTON_X);
     EXPECT_EQ(read0().button, 0);
 }
 
