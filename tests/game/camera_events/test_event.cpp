@@ -168,7 +168,9 @@ TEST_F(Events, SchedulerRunsAnEventThroughItsHoursOnce) {
 
 TEST_F(Events, TheChiefsLighthouseDayIsDroppedWhileAQuestRuns) {
     load_synthetic();
-    // 2026-01-12 holds event 5, one of the chief's lighthouse days.
+    // 2026-01-12 holds event 5, one of the chief's lighthouse days, and
+    // event 13; the other lighthouse day (4) falls on it too here.
+    mEv_calendar[4] = mEv_calendar[5];
     struct {
         const char* name;
         LightHouse_info quest;
@@ -186,9 +188,11 @@ TEST_F(Events, TheChiefsLighthouseDayIsDroppedWhileAQuestRuns) {
         Save_Get(lighthouse) = c.quest;
         set_now(at(2026, 1, 12, 12));
         mEv_init_force(&play_event_);
-        bool listed = false;
-        for (s32 i = 0; i < common_data.event.today_count; i++) listed |= common_data.event.today[i].type == 5;
-        EXPECT_EQ(listed, c.listed) << list_text();
+        for (s32 type : {4, 5, 13}) {
+            bool listed = false;
+            for (s32 i = 0; i < common_data.event.today_count; i++) listed |= common_data.event.today[i].type == type;
+            EXPECT_EQ(listed, type == 13 || c.listed) << type << ": " << list_text();
+        }
         EXPECT_EQ(Save_Get(lighthouse).day, c.day_after);
     }
 }

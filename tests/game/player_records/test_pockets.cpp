@@ -6,6 +6,7 @@
 #include "player_records/m_item_conv.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private_types.h"
+#include "pc_data_objects.h"
 
 namespace {
 bool bit(const void* words, s32 index) { return mPr_get_collect_bit(static_cast<const u8*>(words), index); }
@@ -144,6 +145,9 @@ TEST_F(Pockets, DummyPresentDrawsTheShopThenFruit) {
 }
 
 TEST_F(Pockets, TheFurnitureRenumberingReadsTheRowsTheDiscGives) {
+    PCDataObject found{};
+    ASSERT_EQ(pc_data_object_find(mRC_ftr_remove_data, sizeof(mRC_ftr_remove_data), &found), 1);
+    EXPECT_EQ(found.flags & PC_DATA_OBJECT_READONLY, 0u);
     u16 kept[mRC_FTR_REMOVE_NUM][2];
     std::memcpy(kept, mRC_ftr_remove_data, sizeof(kept));
     // The disc's table: a row past the built-in ones, the last row, and a

@@ -335,6 +335,7 @@ TEST_F(AddedVillagers, TheDefaultLookupsReadAnAddedVillagersDecodedRecord) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(name), 6), "Fenna ");
 
     u8 param[12];
+    EXPECT_EQ(mNpc_get_npc_param(param, 0xD001), 0) << "no villager";
     ASSERT_EQ(mNpc_get_npc_param(param, quill), 1);
     EXPECT_EQ(param[0], 1);
     EXPECT_EQ(param[7], 22);
