@@ -211,11 +211,11 @@ void npc_ctrl_light(Structure_actor* s) {
     if (aim != s->fvalue1) {
         const Npc_schedule* r = schedule();
         const s32 t = common_data.time.now_sec;
-        const char* why = aim > 0.0f                                ? "its villager awake at night"
-                          : r == nullptr                            ? "nobody's schedule"
-                          : r->current_kind == 2                    ? "its villager asleep"
-                          : !(t > 64799 || t <= 18000)              ? "daytime"
-                                                                    : "its villager coming out";
+        const char* why = aim > 0.0f                    ? "its villager awake at night"
+                          : r == nullptr                ? "nobody's schedule"
+                          : r->current_kind == 2        ? "its villager asleep"
+                          : !(t > 64799 || t <= 18000)  ? "daytime"
+                                                        : "its villager coming out";
         pc_log("[PC] cottage %04X: window light %s (%s)\n", (unsigned)s->actor.fg_name, aim > 0.0f ? "on" : "off", why);
         s->fvalue1 = aim;
     }

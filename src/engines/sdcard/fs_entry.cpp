@@ -7,9 +7,8 @@
 #include "fs_internal.h"
 
 // A directory holds at most 65,535 entries: searches look no further and a
-// new entry past them finds the directory full.
+// new entry past them finds the directory full (the visits count them).
 constexpr u32 kMaxDirEntries = 65535u;
-constexpr u32 kMaxDirSectors = (kMaxDirEntries + 15u) / 16u;
 
 // ---------------------------------------------------------------- names
 
@@ -127,21 +126,19 @@ u32 fs_dir_first_sector(const FS_DRV_INFO* info, u16 parent) {
 
 namespace {
 // Reads a directory's sectors a transfer unit at a time into the sector
-// buffer; `visit(sector, data)` returns true to stop. Ends at the root's end,
-// the chain's end or the sectors of the entry limit; a broken chain gives
-// 0xA029.
+// buffer; `visit(sector, data)` returns true to stop. Ends at the root's end
+// or the chain's end; a broken chain gives 0xA029.
 template <typename Visit>
 u16 dir_walk(FS_DRV_INFO* info, u16 cluster, u16* last_cluster, bool* stopped, Visit visit) {
     FS_DRV_CTL& ctl = fs_ctl(info);
     const u32 unit = info->unit ? info->unit : 1;
     *stopped = false;
-    u32 seen = 0;
     if (cluster == 0) {
-        for (u32 s = info->root_start; s < info->data_start && seen < kMaxDirSectors;) {
+        for (u32 s = info->root_start; s < info->data_start;) {
             u32 n = info->data_start - s;
             if (n > unit) n = unit;
             if (u16 rc = fs_read(info, ctl.secbuf, n, s)) return rc;
-            for (u32 k = 0; k < n; k++, seen++)
+            for (u32 k = 0; k < n; k++)
                 if (visit(s + k, ctl.secbuf + k * 512)) {
                     *stopped = true;
                     return 0;
@@ -153,7 +150,6 @@ u16 dir_walk(FS_DRV_INFO* info, u16 cluster, u16* last_cluster, bool* stopped, V
     u32 cur = cluster;
     if (!fs_cluster_valid(info, cur)) return FS_ERR_CHAIN;
     for (u32 steps = 0; steps < info->cluster_limit; steps++) {
-        if (seen >= kMaxDirSectors) return 0;
         if (last_cluster) *last_cluster = static_cast<u16>(cur);
         const u32 first = FS_cluster_to_sector(info, cur);
         if (first == 0xFFFFFFFFu) return FS_ERR_CHAIN;
@@ -161,7 +157,7 @@ u16 dir_walk(FS_DRV_INFO* info, u16 cluster, u16* last_cluster, bool* stopped, V
             u32 n = info->sectors_per_cluster - off;
             if (n > unit) n = unit;
             if (u16 rc = fs_read(info, ctl.secbuf, n, first + off)) return rc;
-            for (u32 k = 0; k < n; k++, seen++)
+            for (u32 k = 0; k < n; k++)
                 if (visit(first + off + k, ctl.secbuf + k * 512)) {
                     *stopped = true;
                     return 0;

@@ -195,6 +195,11 @@ TEST_F(Events, TheChiefsLighthouseDayIsDroppedWhileAQuestRuns) {
         }
         EXPECT_EQ(Save_Get(lighthouse).day, c.day_after);
     }
+    // A day without them leaves even a long-over quest as it is.
+    Save_Get(lighthouse) = {2025, 12, 20, 0x7F, 0x11, 0, 0};
+    set_now(at(2026, 1, 14, 12));
+    mEv_init_force(&play_event_);
+    EXPECT_EQ(Save_Get(lighthouse).day, 20) << list_text();
 }
 
 TEST_F(Events, CountdownRunsPastMidnightWithItsBits) {
