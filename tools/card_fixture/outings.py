@@ -90,8 +90,10 @@ BOAT, DOCK_BOAT_UNIT = 0x584F, (5, 10)
 ISLAND_RECORD, ISLAND_NAME = 8736, b"PALM  "
 ISLAND_GRIDS, ISLAND_ANIMAL, ISLAND_FLAGS, ISLAND_HOUSE, ISLAND_NPC_DAY = 16, 3872, 5605, 5628, 5632
 ISLAND_SPARE = 5603
-ISLAND_MEMORY_SLOTS, ISLAND_GIVEN_SLOTS = 28, 0x0001
+ISLAND_MEMORY_SLOTS, ISLAND_GIVEN_SLOTS = 28, 0x0003
 ISLAND_VILLAGER = (0xE001, b"KIKI  ", 1)
+# Its home unit: the unit in front of its cottage's door.
+ISLAND_VILLAGER_HOME_UNIT = (8, 10)
 ISLAND_ITEMS = [(1, (11, 5), BOAT), (1, (5, 9), 0x5850), (0, (8, 8), 0x5851), (1, (12, 6), APPLE)]
 # The floor layer of her cottage's room in the island record (after the
 # cottage's 8-byte head), and the room's return door units.
@@ -120,9 +122,10 @@ def island_town_image():
     img[at + 12:at + 18] = name
     # Its home: the unit in front of its cottage's door, in the island's
     # first block (a byte, block x, block z, unit x, unit row in front).
-    img[at + L.ANIMAL_HOME:at + L.ANIMAL_HOME + 5] = bytes([0, 4, 8, 8, 10])
-    # It has met ANNA, who gave it the piece of its room's first slot (the
-    # slot bits at memory byte 28).
+    img[at + L.ANIMAL_HOME:at + L.ANIMAL_HOME + 5] = bytes([0, 4, 8]) + bytes(ISLAND_VILLAGER_HOME_UNIT)
+    # It has met ANNA, who gave it the pieces of its room's two slots (the
+    # slot bits at memory byte 28): one of them it sets aside as a present
+    # when she arrives.
     memory = at + ANIMAL_MEMORIES
     img[memory:memory + 16] = L.personal_id(THIS[2], land_name, 0xF000, land_id)
     struct.pack_into("<H", img, memory + ISLAND_MEMORY_SLOTS, ISLAND_GIVEN_SLOTS)

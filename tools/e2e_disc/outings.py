@@ -366,7 +366,21 @@ def island_cottage_objects(objs):
 
 
 def island_objects(objs):
-    return island_villager_objects(island_cottage_objects(island_town_objects(objs)))
+    return island_furniture_objects(island_villager_objects(island_cottage_objects(island_town_objects(objs))))
+
+
+# The island's furniture for a visit's trades: one piece in each of the two
+# lists the arrival draws from (the second in 5 of 100 arrivals).
+ISLAND_FURNITURE = (0x1104, 0x1108)
+ISLAND_FURNITURE_LISTS = (("mSP_ftr_list_island", 10), ("mSP_ftr_list_island_ruvex", 3))
+
+
+def island_furniture_objects(objs):
+    out = [o for o in objs if o[0] not in dict(ISLAND_FURNITURE_LISTS)]
+    for (name, size), item in zip(ISLAND_FURNITURE_LISTS, ISLAND_FURNITURE):
+        data = struct.pack(">%dH" % size, item, *([0] * (size - 1)))
+        out.append((name, data, [(0, len(data), HALF)]))
+    return out
 
 
 # The villagers' growth table marks the island's own villagers (2): the
@@ -399,11 +413,12 @@ def island_house_list():
 ISLAND_ROOM_EXIT = [(x, 8) for x in (3, 4)]
 # The room's template holds the plain piece (the test disc's model) on two
 # units, the room's first two furniture slots (in unit order): the card's
-# island villager was given the first (ISLAND_ROOM_GIVEN, its slot bit in
-# her memory), not the second (ISLAND_ROOM_EMPTY), so the room shows the
-# piece on the first unit only.
+# island villager was given both (their slot bits in her memory) and sets
+# one aside as a present when she arrives, so the room shows the piece on
+# the other unit only (ISLAND_ROOM_GIVEN the first slot's, ISLAND_ROOM_EMPTY
+# the second's).
 ISLAND_ROOM_PIECE = 0x1000 + 4 * ROOM_PIECE
-ISLAND_ROOM_GIVEN, ISLAND_ROOM_EMPTY = (1, 7), (6, 7)
+ISLAND_ROOM_GIVEN, ISLAND_ROOM_EMPTY = (1, 7), (2, 7)
 
 
 def island_files(res, extra):

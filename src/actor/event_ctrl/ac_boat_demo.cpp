@@ -28,6 +28,9 @@
 #include "sound/m_bgm_pscomp.h"
 #include "sound/s_audio.h"
 #include "villagers/m_npc.h"
+#include "villagers/m_npc_island.h"
+#include "villagers/m_npc_record.h"
+#include "villagers/m_npc_schedule.h"
 #include "player_records/m_home_info_types.h"
 #include "player_records/m_private_types.h"
 
@@ -141,6 +144,8 @@ void set_action(Boat_demo_actor* d, Game_play* play, s32 action) {
         case aBTD_ACT_ANCHORED:
             stop_song(d);
             set_quiet(d, false);
+            if (d->return_flag) aBTD_trip_back();
+            else aBTD_arrive_island();
             break;
         default:
             break;
@@ -271,6 +276,35 @@ void aBTD_actor_move(Actor* actor, Game_play* play) {
 }
 
 }  // namespace
+
+void aBTD_arrive_island(void) {
+    // The villager sets a piece of its room aside as a present and the island
+    // gets its furniture for the visit's trades; the room's work record
+    // starts from the saved room.
+    mNpc_SetIslandPresentFtr();
+    mNpc_SetIslandFurniture();
+    if (Home_info* home = common_data.island_home) {
+        Animal_info* villager = &home->island.animal;
+        mNpc_SetIslandRoomFtr(villager);
+        mNPS_set_island_schedule_area(villager);
+    }
+    mNpc_SetIslandGetLetter(0);
+    mNpc_SetIslandCheckFtrMsg(0);
+    pc_log("[PC] boat demo: on the island, present %04X, island furniture %04X, room slots %04X\n",
+           (unsigned)mNpc_GetIslandPresentFtr(), (unsigned)mNpc_GetIslandFurniture(),
+           (unsigned)mNpc_GetIslandFtrWork()->slot_bits);
+}
+
+void aBTD_trip_back(void) {
+    mNpc_ClearIslandPresentFtrInfo();
+    mNpc_SetIslandGetLetter(0);
+    mNpc_SetIslandCheckFtrMsg(0);
+    // The island villager's schedule goes with the visit.
+    if (const Animal_info* villager = common_data.npc_schedule[mNPS_ISLAND_RECORD].villager) {
+        mNPS_reset_schedule_area(&villager->id);
+    }
+    pc_log("[PC] boat demo: back from the island\n");
+}
 
 aBTD_song aBTD_decide_song(s32 pattern, u8* last) {
     if (pattern < 0 || pattern > 3) pattern = 0;

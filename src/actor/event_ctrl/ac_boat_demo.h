@@ -67,6 +67,12 @@ struct aBTD_song {
     s32 verse;
 };
 
+// The ends of a trip: at the island's pier the visit's present, island
+// furniture, room record, schedule and talk states are set up; back at the
+// town's pier the present, talk states and schedule are let go.
+void aBTD_arrive_island(void);
+void aBTD_trip_back(void);
+
 // Pattern = return flag x 2 + the player's sex. Draws the verse (never the
 // one `last` names, when it names one of 0-4) and stores it in `last`.
 aBTD_song aBTD_decide_song(s32 pattern, u8* last);

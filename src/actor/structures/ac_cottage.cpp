@@ -204,7 +204,23 @@ f32 npc_light_aim(Structure_actor* s) {
                : 0.0f;
 }
 void my_ctrl_light(Structure_actor* s) { s->fvalue0 = my_light_aim(s); }
-void npc_ctrl_light(Structure_actor* s) { chase_f(&s->fvalue0, npc_light_aim(s), kLightStep); }
+void npc_ctrl_light(Structure_actor* s) {
+    // The window's light follows its villager's schedule: each change is
+    // logged with what made it (fvalue1 keeps the last aim).
+    const f32 aim = npc_light_aim(s);
+    if (aim != s->fvalue1) {
+        const Npc_schedule* r = schedule();
+        const s32 t = common_data.time.now_sec;
+        const char* why = aim > 0.0f                    ? "its villager awake at night"
+                          : r == nullptr                ? "nobody's schedule"
+                          : r->current_kind == 2        ? "its villager asleep"
+                          : !(t > 64799 || t <= 18000)  ? "daytime"
+                                                        : "its villager coming out";
+        pc_log("[PC] cottage %04X: window light %s (%s)\n", (unsigned)s->actor.fg_name, aim > 0.0f ? "on" : "off", why);
+        s->fvalue1 = aim;
+    }
+    chase_f(&s->fvalue0, aim, kLightStep);
+}
 
 // ---- the door states ----
 
@@ -343,6 +359,7 @@ void common_ct(Structure_actor* s) {
     s->keyframe_result = cKF_SkeletonInfo_R_play(&s->keyframe);
     d->set_bgOffset(s, 1);
     s->fvalue0 = d->light_aim(s);
+    s->fvalue1 = s->fvalue0;
 }
 
 void my_ct(Actor* a, Game_play*) {

@@ -6,7 +6,9 @@
 
 #include "fs_internal.h"
 
-constexpr u32 kMaxDirSectors = 65535u * 32u / 512u;
+// A directory holds at most 65,535 entries: searches look no further and a
+// new entry past them finds the directory full (the visits count them).
+constexpr u32 kMaxDirEntries = 65535u;
 
 // ---------------------------------------------------------------- names
 
@@ -131,13 +133,12 @@ u16 dir_walk(FS_DRV_INFO* info, u16 cluster, u16* last_cluster, bool* stopped, V
     FS_DRV_CTL& ctl = fs_ctl(info);
     const u32 unit = info->unit ? info->unit : 1;
     *stopped = false;
-    u32 seen = 0;
     if (cluster == 0) {
-        for (u32 s = info->root_start; s < info->data_start && seen < kMaxDirSectors;) {
+        for (u32 s = info->root_start; s < info->data_start;) {
             u32 n = info->data_start - s;
             if (n > unit) n = unit;
             if (u16 rc = fs_read(info, ctl.secbuf, n, s)) return rc;
-            for (u32 k = 0; k < n; k++, seen++)
+            for (u32 k = 0; k < n; k++)
                 if (visit(s + k, ctl.secbuf + k * 512)) {
                     *stopped = true;
                     return 0;
@@ -148,7 +149,7 @@ u16 dir_walk(FS_DRV_INFO* info, u16 cluster, u16* last_cluster, bool* stopped, V
     }
     u32 cur = cluster;
     if (!fs_cluster_valid(info, cur)) return FS_ERR_CHAIN;
-    for (u32 steps = 0; steps < info->cluster_limit && seen < kMaxDirSectors; steps++) {
+    for (u32 steps = 0; steps < info->cluster_limit; steps++) {
         if (last_cluster) *last_cluster = static_cast<u16>(cur);
         const u32 first = FS_cluster_to_sector(info, cur);
         if (first == 0xFFFFFFFFu) return FS_ERR_CHAIN;
@@ -156,7 +157,7 @@ u16 dir_walk(FS_DRV_INFO* info, u16 cluster, u16* last_cluster, bool* stopped, V
             u32 n = info->sectors_per_cluster - off;
             if (n > unit) n = unit;
             if (u16 rc = fs_read(info, ctl.secbuf, n, first + off)) return rc;
-            for (u32 k = 0; k < n; k++, seen++)
+            for (u32 k = 0; k < n; k++)
                 if (visit(first + off + k, ctl.secbuf + k * 512)) {
                     *stopped = true;
                     return 0;
@@ -186,8 +187,10 @@ static u16 FS_get_entry_sub(FS_DRV_INFO* info, u16 cluster, const char* name, bo
     u16 found_off = 0;
     const u8* found_data = nullptr;
     bool stopped;
+    u32 examined = 0;
     const u16 rc = dir_walk(info, cluster, nullptr, &stopped, [&](u32 s, const u8* d) {
         for (u16 o = 0; o < 512; o += 32) {
+            if (examined++ >= kMaxDirEntries) return true;
             const u8* e = d + o;
             if (e[0] == 0) {
                 if (record_hint && ctl.hint_sector == 0) {
@@ -322,10 +325,15 @@ u16 FS_allocate_entry(FS_DRV_INFO* info, u32 dir_sector, u32* sector, u16* offse
     }
     u32 free_s = 0, del_s = 0;
     u16 free_o = 0, del_o = 0;
-    bool have_del = false, stopped = false;
+    bool have_del = false, stopped = false, full = false;
+    u32 examined = 0;
     u16 last = cluster;
     const u16 rc = dir_walk(info, cluster, &last, &stopped, [&](u32 s, const u8* d) {
         for (u16 o = 0; o < 512; o += 32) {
+            if (examined++ >= kMaxDirEntries) {
+                full = true;
+                return true;
+            }
             if (d[o] == 0) {
                 free_s = s;
                 free_o = o;
@@ -340,7 +348,7 @@ u16 FS_allocate_entry(FS_DRV_INFO* info, u32 dir_sector, u32* sector, u16* offse
         return false;
     });
     if (rc) return rc;
-    if (stopped) {
+    if (stopped && !full) {
         if (u16 e = fs_read(info, ctl.secbuf, 1, free_s)) return e;
         *sector = free_s;
         *offset = free_o;
@@ -353,7 +361,8 @@ u16 FS_allocate_entry(FS_DRV_INFO* info, u32 dir_sector, u32* sector, u16* offse
         *offset = del_o;
         return 0;
     }
-    if (cluster == 0) return FS_ERR_FULL;
+    // The root ends where it ends; a sub-directory grows only below the limit.
+    if (cluster == 0 || full || examined >= kMaxDirEntries) return FS_ERR_FULL;
     u16 added;
     if (FS_get_space(info, last, &added) != 0) return FS_ERR_FULL;
     const u32 first = FS_cluster_to_sector(info, added);

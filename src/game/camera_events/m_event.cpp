@@ -14,6 +14,7 @@
 #include "frame/m_common_data.h"
 #include "field/m_field_info.h"
 #include "frame/m_play.h"
+#include "player_records/m_lighthouse.h"
 #include "pc_data_objects.h"
 #include "villagers/m_npc_mail.h"
 #include <cstring>
@@ -225,6 +226,12 @@ s32 mEv_make_calendar_list(mEv_today_entry* out, const lbRTC_time* date) {
         u32 mask = 0;
         if (row_on_date(row, *date)) mask |= row.hour_mask & ALL_DAY;
         if (row.next_day_mask != 0 && row_on_date(row, yesterday)) mask |= row.next_day_mask & ALL_DAY;
+        // The chief asks for the lighthouse only while no quest runs; asking
+        // also clears a quest whose days are long over.
+        if (mask != 0 && (type == mEv_TYPE_LIGHTHOUSE_ASK || type == mEv_TYPE_LIGHTHOUSE_ASK2) &&
+            !mSC_LightHouse_Event_Start()) {
+            continue;
+        }
         n = push_entry(out, n, type, mask);
     }
     return n;

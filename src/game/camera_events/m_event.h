@@ -13,6 +13,9 @@ struct gfxprint;
 enum {
     mEv_TYPE_NUM = 119,   // calendar event types 0-118
     mEv_TYPE_NONE = 119,  // "no calendar event"
+    // The two days on which the village chief asks for the lighthouse.
+    mEv_TYPE_LIGHTHOUSE_ASK = 4,
+    mEv_TYPE_LIGHTHOUSE_ASK2 = 5,
 };
 
 // Status bits of an event of today.

@@ -100,11 +100,12 @@ void mCoBG_MakeCircleDefenceWall(mCoBG_ActorInf* inf, s32 check_type) {
 static void column_one(xyz_t* rev, mCoBG_ActorInf* inf, const xyz_t& pos, const mCoBG_Column& c, bool height_test) {
     f32 r = c.radius, rr = inf->range;
     f32 cc[2] = {c.x, c.z};
-    if (height_test) {
-        f32 old[2] = {inf->old_center.x, inf->old_center.z};
-        if (mCoBG_JudgePointInCircle(cc, old, r)) return;
-        if (c.top < pos.y + inf->ground_dist + 3.0f) return;
-    }
+    // An actor that stood inside the circle already is let out of it in its
+    // own time (a hole or a fresh decal that opened under it); only a wall
+    // column is passed over when its top is below the feet.
+    f32 old[2] = {inf->old_center.x, inf->old_center.z};
+    if (mCoBG_JudgePointInCircle(cc, old, r)) return;
+    if (height_test && c.top < pos.y + inf->ground_dist + 3.0f) return;
     f32 vx = pos.x - c.x, vz = pos.z - c.z;
     f32 d = std::sqrt(vx * vx + vz * vz);
     f32 heights[2] = {c.top, c.ground};

@@ -4,6 +4,7 @@
 #include "frame/m_common_data.h"
 #include "field/m_field_conv.h"
 #include "libcq/qrand.h"
+#include "pc_data_objects.h"
 
 #include <cstring>
 #include "player_records/m_private_types.h"
@@ -61,11 +62,14 @@ static const u16 mRC_item_remove_data[20][2] = {
     {0x2A34, 0x2A37}, {0x2A35, 0x2A38}, {0x2A36, 0x2A39}, {0x2D28, 0x2D30}, {0x2D29, 0x2D31},
     {0x2D2A, 0x2D32}, {0x2D2B, 0x2D33}, {0x2D2C, 0x2D34},
 };
-// The furniture renumbering: only the rows known here.
-static const u16 mRC_ftr_remove_data[][2] = {
+// The furniture renumbering (old number, new number, 0 gone): game data the
+// disc fills whole; until it does, the rows known here, the rest empty
+// (an empty row matches no furniture).
+alignas(4) u16 mRC_ftr_remove_data[mRC_FTR_REMOVE_NUM][2] = {
     {0x109C, 0}, {0x10A0, 0}, {0x10B0, 0}, {0x10B4, 0}, {0x11F8, 0},
     {0x1C68, 0x1C88}, {0x1C6C, 0x1C8C}, {0x1C70, 0x1C90},
 };
+PC_DATA_OBJECT(mRC_ftr_remove_data);
 
 u16 mRC_itemP_to_itemPP(u16 item) {
     for (const auto& r : mRC_item_remove_data) {

@@ -18,6 +18,10 @@ u16 mRC_ftr_idx_to_item_no(s32 idx);
 s32 mRC_item_no_to_ftr_idx(u16 item);
 u16 mRC_itemP_to_itemPP(u16 item);
 u16 mRC_ftrP_to_ftrPP(u16 item);
+// The earlier edition's furniture numbers and this edition's (0 gone), the
+// first match counting.
+enum { mRC_FTR_REMOVE_NUM = 382 };
+extern u16 mRC_ftr_remove_data[mRC_FTR_REMOVE_NUM][2];
 u16 mRC_ItemP_to_ItemPP(u16 item);
 typedef u16 (*mRC_idx_to_item_f)(s32);
 typedef s32 (*mRC_item_to_idx_f)(u16);

@@ -18,9 +18,6 @@ void S_CRV32SET(s32 value) { S_CRV32 = static_cast<u32>(value); }
 namespace {
 
 bool s_initialised = false;
-// Whether the file the last create step opened was made by it: a failed
-// write removes only such a file.
-bool s_created = false;
 
 
 // The codes of a failed open, create or write, in the table's order.
@@ -115,7 +112,6 @@ s32 mSD_sdcard_fileopen(s32 slot, const char* path, u16 mode) {
 }
 
 s32 mSD_sdcard_create_fileopen(s32 slot, const char* path, s32 overwrite) {
-    s_created = false;
     bool ok;
     if (S_sdfile00.open(path, FS_O_WRONLY)) {
         S_sdfile00.close();
@@ -126,7 +122,6 @@ s32 mSD_sdcard_create_fileopen(s32 slot, const char* path, s32 overwrite) {
         ok = S_sdfile00.open(path, FS_O_TRUNC | FS_O_WRONLY);
     } else {
         ok = S_sdfile00.open(path, FS_O_CREAT | FS_O_RDWR);
-        s_created = ok;
     }
     if (!ok) {
         mSD_unmout_and_terminate(slot);
@@ -148,7 +143,9 @@ s32 mSD_sdcard_filewrite(s32 slot, const void* data, u32 size, const char* path)
         u16 e = S_sdfile00.getErrorStatus();
         if (e == 0) e = FS_ERR_FULL;  // a short write with no word: the card filled up
         S_sdfile00.close();
-        if (s_created) ZUTSDDrive::removeFile(slot, path);
+        // Made or emptied by the create step, the file holds only part of
+        // what was to be written: it leaves the card.
+        ZUTSDDrive::removeFile(slot, path);
         mSD_unmout_and_terminate(slot);
         return map_file_error(e, false, true);
     }

@@ -72,7 +72,10 @@ s32 mTG_check_wall_put_pos(xyz_t from, xyz_t to) {
     std::memset(&check, 0, sizeof(check));
     mCoBG_InitBgCheckClass(&check);
     xyz_t rev = {0, 0, 0};
-    mCoBG_VirtualBGCheck(&rev, &check, &from, &to, 0, 0, 10.0f, 20.0f, 0, 0, 0, 0);
+    // On the ground and with the full check: the attribute walls of edges and
+    // banks, hole columns and the walls between neighbouring trees stop the
+    // item as they would stop her.
+    mCoBG_VirtualBGCheck(&rev, &check, &from, &to, 0, 0, 10.0f, 20.0f, 1, 1, 0, 0);
     const u32 walls = (0x1Fu << mCoBG_RES_WALL_SHIFT) | (0x1Fu << mCoBG_RES_ATR_WALL_SHIFT);
     return (check.result & walls) != 0;
 }

@@ -8,6 +8,7 @@
 #include "pc_data_objects.h"
 #include "pc_port_services.h"
 #include "m_npc.h"
+#include "m_npc_added.h"
 #include "libcq/qrand.h"
 
 #include <cstring>
@@ -77,9 +78,13 @@ const u8* mNpc_GetWordEnding_forTag(const Actor* npc) {
 void mNpc_ResetWordEnding(Actor* npc) {
     Animal_info* a = mNpc_NpcAnimalInfo(npc);
     if (a == nullptr || !mNpc_IsVillagerId(a->id.npc_id)) return;
-    // An added villager's ending comes with its decoded record, which is not
-    // read yet; its ending stays as it is.
-    if (mNpc_IsAddedId(a->id.npc_id)) return;
+    // An added villager's ending comes with its decoded record; without one
+    // it stays as it is.
+    if (mNpc_IsAddedId(a->id.npc_id)) {
+        if (const Add_animal_info* rec = mAN_getP_animalInfo(a->id.npc_id))
+            std::memcpy(a->word_ending, rec->word_ending, ANIMAL_WORD_ENDING_LEN);
+        return;
+    }
     const s32 number = a->id.npc_id & 0xFFF;
     if (number > 256) return;
     mString_Load_StringFromRom(a->word_ending, ANIMAL_WORD_ENDING_LEN, pc_host16(npc_def(number)->ending_str));
@@ -87,15 +92,20 @@ void mNpc_ResetWordEnding(Actor* npc) {
 
 s32 mNpc_GetLooks(u16 npc_id) {
     if (!mNpc_IsVillagerId(npc_id)) return 0;
-    // Added villagers' records are decoded with the added villagers; until
-    // one is decoded its looks read 0.
-    if (mNpc_IsAddedId(npc_id)) return 0;
+    // An added villager's looks come with its decoded record; until it is
+    // decoded they read 0.
+    if (mNpc_IsAddedId(npc_id)) {
+        const Add_animal_info* rec = mAN_getP_animalInfo(npc_id);
+        return rec != nullptr ? rec->looks : 0;
+    }
     return npc_looks_table[npc_id & 0xFF];
 }
 
 void mNpc_SetDefAnimalInfo(Animal_info* a, u16 npc_id, u8 looks, const Npc_def* def) {
     if (!mNpc_IsVillagerId(npc_id)) return;
-    if (!mNpc_IsAddedId(npc_id)) {
+    if (mNpc_IsAddedId(npc_id)) {
+        mAN_set_def_animalInfo(a, npc_id);
+    } else {
         a->id.npc_id = npc_id;
         a->id.looks = looks;
         a->cloth = pc_host16(def->cloth);
@@ -123,26 +133,44 @@ static bool mNpc_default_number(const Animal_info* a, s32* number) {
     return *number < mNpc_DEFAULT_NUM;
 }
 
+// The decoded record of an added villager's record, or null.
+static const Add_animal_info* mNpc_added_record(const Animal_info* a) {
+    return mNpc_IsAddedId(a->id.npc_id) ? mAN_getP_animalInfo(a->id.npc_id) : nullptr;
+}
+
 u8 mNpc_GetDefAnimalClothLAttr(const Animal_info* a) {
     s32 n;
-    return mNpc_default_number(a, &n) ? npc_def(n)->cloth_taste_low : 0;
+    if (mNpc_default_number(a, &n)) return npc_def(n)->cloth_taste_low;
+    const Add_animal_info* rec = mNpc_added_record(a);
+    return rec != nullptr ? rec->cloth_taste_l : 0;
 }
 
 u8 mNpc_GetDefAnimalClothHAttr(const Animal_info* a) {
     s32 n;
-    return mNpc_default_number(a, &n) ? npc_def(n)->cloth_taste_high : 0;
+    if (mNpc_default_number(a, &n)) return npc_def(n)->cloth_taste_high;
+    const Add_animal_info* rec = mNpc_added_record(a);
+    return rec != nullptr ? rec->cloth_taste_h : 0;
 }
 
 void mNpc_SetDefAnimalCloth(Animal_info* a) {
     s32 n;
-    if (!mNpc_default_number(a, &n)) return;
-    a->cloth = pc_host16(npc_def(n)->cloth);
+    if (mNpc_default_number(a, &n)) {
+        a->cloth = pc_host16(npc_def(n)->cloth);
+    } else if (const Add_animal_info* rec = mNpc_added_record(a)) {
+        a->cloth = static_cast<u16>(0x2400 + rec->cloth_no);
+    } else {
+        return;
+    }
     a->cloth_design = 0xFF;
 }
 
 void mNpc_SetDefAnimalUmbrella(Animal_info* a) {
     s32 n;
-    if (mNpc_default_number(a, &n)) a->umbrella = npc_def(n)->umbrella;
+    if (mNpc_default_number(a, &n)) {
+        a->umbrella = npc_def(n)->umbrella;
+    } else if (const Add_animal_info* rec = mNpc_added_record(a)) {
+        a->umbrella = rec->umbrella;
+    }
 }
 
 s32 mNpc_GetDefGrowPermission(s32 pos, const s8* list, s32 len) { return pos >= 0 && pos < len ? list[pos] : 1; }

@@ -406,14 +406,17 @@ void mNpc_RenewalSetNpc(Actor* actor) {
             ux = v->home_ut_x;
             uz = v->home_ut_z;
         }
+        // Its own entry in the list of the block it was made in, found by
+        // its villager id, keeps the unit for the next time it is made.
         mFM_block_info* blocks = mFI_GetBlockTopP();
-        if (blocks != nullptr && ok) {
-            mFI_move_actor* list = blocks[mFI_GetBlockNum(bx, bz)].move_actor;
+        if (blocks != nullptr && mFI_BlockCheck(actor->block_x, actor->block_z)) {
+            mFI_move_actor* list = blocks[mFI_GetBlockNum(actor->block_x, actor->block_z)].move_actor;
             for (s32 i = 0; i < 16; i++) {
-                if (list[i].name == actor->id) {
-                    list[i].ut_x = static_cast<u8>(ux);
-                    list[i].ut_z = static_cast<u8>(uz);
-                }
+                if (static_cast<u16>(list[i].name) != v->id.npc_id) continue;
+                list[i].ut_x = static_cast<u8>(ux);
+                list[i].ut_z = static_cast<u8>(uz);
+                pc_log("[PC] island villager %04X: unit %d,%d kept in its list of block %d,%d\n",
+                       (unsigned)v->id.npc_id, (int)ux, (int)uz, (int)actor->block_x, (int)actor->block_z);
             }
         }
         mFI_MyMoveActorBitData_ON(actor);

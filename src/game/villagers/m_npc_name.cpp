@@ -3,6 +3,7 @@
 // songs and the parameter records the compatibility reads.
 #include "m_npc_name.h"
 #include "frame/m_common_data.h"
+#include "m_npc_added.h"
 #include "m_npc_default.h"
 #include "message/m_string.h"
 #include "m_npc.h"
@@ -134,7 +135,11 @@ static const u8 spec_table[6] = {4, 4, 2, 2, 3, 4};
 
 void mNpc_LoadNpcNameString(void* dst, s32 number) {
     if (dst == nullptr || number > 4094 || number < 0) return;
-    if (number >= mNpc_DEFAULT_NUM) return;  // added villagers name themselves
+    if (number >= mNpc_DEFAULT_NUM) {
+        // An added villager's name comes with its own data.
+        mAN_load_add_npc_name_string(static_cast<u8*>(dst), number);
+        return;
+    }
     const u32 addr = ZW_GetAramAddress(mNpc_RES_NAMES);
     const u32 size = ZW_GetResSizeFileNo(mNpc_RES_NAMES);
     if (addr == 0 || size < static_cast<u32>(number + 1) * 6) return;
@@ -313,7 +318,11 @@ u16 mNpc_GetNowMD(void) { return common_data.room_npc_song; }
 
 s32 mNpc_get_npc_param(u8* out, u16 id) {
     std::memset(out, 0, 12);
-    if (!mNpc_IsVillagerId(id) || mNpc_IsAddedId(id)) return 0;
+    if (!mNpc_IsVillagerId(id)) return 0;
+    if (mNpc_IsAddedId(id)) {
+        std::memcpy(out, mAN_getP_AnmHbyParam(id), 12);
+        return 1;
+    }
     const u32 number = id & 0xFFF;
     const u32 addr = ZW_GetAramAddress(mNpc_RES_PARAMS);
     const u32 size = ZW_GetResSizeFileNo(mNpc_RES_PARAMS);

@@ -348,7 +348,10 @@ u8 Na_RhythmGrpProcess(u8, group_* g) {
     s32 p = static_cast<s8>(g->ports[3]);
     const s32 q = (g->ports[2] & 1) ? p : beat != 0 ? p + 24 : p + 32;
     if (beat != last_beat_type) {
-        if (last_steps > 0) p = steps / last_steps * p;
+        // The place keeps its share of the bar: (S / last S) x p, truncated
+        // once at the end (dividing first would put every place of a longer
+        // bar at 0).
+        if (last_steps > 0) p = steps * p / last_steps;
         last_beat_type = beat;
     }
     last_steps = steps;

@@ -20,6 +20,8 @@
 #include "sound/s_audio.h"
 #include "player/m_player_lib.h"
 #include "villagers/m_npc.h"
+#include "villagers/m_npc_island.h"
+#include "villagers/m_npc_schedule.h"
 
 #include <algorithm>
 #include <cstring>
@@ -124,6 +126,8 @@ protected:
         aBTD_sound_trg = sAdo_OngenTrgStart;
         aBTD_player_wait = mPlib_request_main_wait_type3;
         common_data.now_private = nullptr;
+        common_data.island_home = nullptr;
+        for (Npc_schedule& r : common_data.npc_schedule) r = Npc_schedule{};
         mFI_SetClimate(0);
         PlayFixture::TearDown();
         field_.reset();
@@ -168,6 +172,12 @@ protected:
 };
 
 TEST_F(BoatDemoTest, HandshakeFrameByFrameWithTheBoatAndBoatman) {
+    // The trip goes to house 0's island, where a villager lives.
+    Animal_info& islander = common_data.save.save.homes[0].island.animal;
+    islander.id.npc_id = 0xE001;
+    islander.id.looks = 1;
+    common_data.island_home = &common_data.save.save.homes[0];
+    mNpc_SetIslandCheckFtrMsg(1);
     Actor* boat = make_boat(false);
     Boat_demo_actor* d = make_demo();
     ASSERT_NE(nullptr, d);
@@ -254,6 +264,10 @@ TEST_F(BoatDemoTest, HandshakeFrameByFrameWithTheBoatAndBoatman) {
     // The verse sung is remembered for this direction only.
     EXPECT_EQ(d->song_msg - 12433, common_data.save.save.homes[0].island.spare[0]);
     EXPECT_EQ(255, common_data.save.save.homes[0].island.spare[1]);
+    // On the island: the visit is set up (its talk states fresh, the
+    // villager's schedule there for its cottage).
+    EXPECT_EQ(0, mNpc_GetIslandCheckFtrMsg());
+    EXPECT_EQ(&islander, common_data.npc_schedule[mNPS_ISLAND_RECORD].villager);
 }
 
 TEST_F(BoatDemoTest, FromTheIslandPierTheTripIsTheReturnAndTheSongFollowsThePattern) {
@@ -276,6 +290,15 @@ TEST_F(BoatDemoTest, FromTheIslandPierTheTripIsTheReturnAndTheSongFollowsThePatt
     EXPECT_GE(d->second_msg, 12673);
     EXPECT_LE(d->second_msg, 12682);
     EXPECT_EQ(0, mFI_GetClimate());  // back to the town's
+    // Back at the town's pier the villager's schedule goes with the visit.
+    Animal_info& islander = common_data.save.save.homes[0].island.animal;
+    islander.id.npc_id = 0xE001;
+    mNPS_set_island_schedule_area(&islander);
+    mNpc_SetIslandGetLetter(1);
+    run_to(d, aBTD_ACT_ANCHORED, 1200);
+    ASSERT_EQ(aBTD_ACT_ANCHORED, d->action);
+    EXPECT_EQ(nullptr, common_data.npc_schedule[mNPS_ISLAND_RECORD].villager);
+    EXPECT_EQ(0, mNpc_GetIslandGetLetter());
 }
 
 TEST_F(BoatDemoTest, TenThousandTripsNeverRepeatTheLastVersePerDirection) {

@@ -164,6 +164,11 @@ TEST_F(Visitors, TheIslandVillagerIsNeverAtHomeOnItsIsland) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(reinterpret_cast<Npc_actor*>(a)->animal_info, &home->island.animal);
     EXPECT_EQ(home->island.animal.in_house, 0);
+    // Its schedule lives with it, in the last of the records.
+    EXPECT_EQ(common_data.npc_schedule[mNPS_ISLAND_RECORD].villager, &home->island.animal);
+    Actor_delete(a);
+    frame();
+    EXPECT_EQ(common_data.npc_schedule[mNPS_ISLAND_RECORD].villager, nullptr);
 }
 
 TEST_F(Visitors, IslandLinesForStrangersOwnersAndTheLastDay) {

@@ -1,5 +1,8 @@
 // Listings, making directories and the current directory.
+#include <array>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "fs_fixture.h"
 #include "fs_internal.h"
@@ -225,6 +228,86 @@ TEST_F(FsDir, MkdirStopsAtACardFailure) {
     card.read_crc_sector = -1;
     EXPECT_EQ(free_clusters(), before);
     EXPECT_EQ(list("\\").size(), 0u);
+}
+
+// A directory of 512 clusters of 128 entries each, the first `used` slots
+// taken ("." and ".." first, then files), the rest end markers.
+class FsBigDir : public FsDir {
+protected:
+    std::vector<u16> chain;
+    std::vector<u32> first;  // each cluster's first sector
+    void make(u32 used) {
+        fresh(16, 8, 65536);
+        ASSERT_EQ(FS_Mkdir(info, "\\D"), 0);
+        const auto root = card.sector(info->root_start);
+        u16 c = 0;
+        for (int i = 0; i < 16; i++) {
+            if (std::memcmp(root.data() + 32 * i, "D          ", 11) == 0) c = static_cast<u16>(root[32 * i + 26] | root[32 * i + 27] << 8);
+        }
+        ASSERT_NE(c, 0);
+        chain = {c};
+        for (int i = 1; i < kClusters; i++) {
+            u16 added = 0;
+            ASSERT_EQ(FS_get_space(info, chain.back(), &added), 0);
+            chain.push_back(added);
+        }
+        first.clear();
+        for (u16 cl : chain) first.push_back(FS_cluster_to_sector(info, cl));
+        ASSERT_EQ(FS_Umount(info), 0);
+        std::array<u8, 512> s{};
+        for (u32 k = 0; k < 65536; k += 16) {
+            s.fill(0);
+            for (u32 j = 0; j < 16 && k + j < used; j++) {
+                u8* e = s.data() + 32 * j;
+                const u32 n = k + j;
+                if (n < 2) {
+                    std::memcpy(e, n == 0 ? ".          " : "..         ", 11);
+                    e[11] = 0x10;
+                } else {
+                    char name[12];
+                    snprintf(name, sizeof name, "F%07X   ", n);
+                    std::memcpy(e, name, 11);
+                    e[11] = 0x20;
+                }
+            }
+            card.put(slot_sector(k), s.data());
+        }
+        ASSERT_EQ(mount(), FS_WARN_NO_MBR);
+    }
+    static constexpr int kClusters = 512;
+    u32 slot_sector(u32 k) const { return first[k / 128] + (k % 128) / 16; }
+};
+
+TEST_F(FsBigDir, ANewEntryPastTheEntryLimitFindsTheDirectoryFull) {
+    const std::string full = "open " + std::to_string(FS_ERR_FULL);
+    struct {
+        u32 used;
+        std::string result;
+    } cases[] = {
+        {65536, full},  // every slot of the chain taken, nothing to grow past
+        {65535, full},  // the one free slot would be the 65,536th entry
+        {65520, ""},    // the 65,521st entry still fits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.used);
+        make(c.used);
+        EXPECT_EQ(write_file("\\D\\NEW.TXT", "n"), c.result);
+        if (c.result.empty()) {
+            EXPECT_EQ(std::memcmp(card.sector(slot_sector(c.used)).data() + 32 * (c.used % 16), "NEW     TXT", 11), 0);
+            EXPECT_EQ(read_file("\\D\\NEW.TXT"), "n");
+        }
+        EXPECT_EQ(chain.size(), static_cast<size_t>(kClusters));
+        u16 next = 0;
+        FS_get_fat_entry(info, chain.back(), &next);
+        EXPECT_GE(next, 0xFFF8) << "the directory did not grow";
+        ASSERT_EQ(FS_Umount(info), 0);
+    }
+}
+
+TEST_F(FsBigDir, LookupsReachTheLastEntryOfTheLimit) {
+    make(65536);
+    EXPECT_EQ(read_file("\\D\\F000FFFE"), "");  // the 65,535th entry
+    EXPECT_EQ(read_file("\\D\\F000FFFF"), "open " + std::to_string(FS_ERR_NOT_FOUND));
 }
 
 }  // namespace

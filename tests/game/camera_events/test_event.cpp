@@ -5,6 +5,7 @@
 #include "frame/m_common_data.h"
 #include "frame/m_kankyo.h"
 #include "frame/m_play.h"
+#include "player_records/m_lighthouse_types.h"
 #include "pi_test.h"
 #include "pc_main.h"
 #include "pc_os_internal.h"
@@ -163,6 +164,42 @@ TEST_F(Events, SchedulerRunsAnEventThroughItsHoursOnce) {
     mEv_set_status(5, mEv_STATUS_GONE);
     EXPECT_FALSE(mEv_check_status_edge(mEv_STATUS_GONE)) << "no change, no edge";
     EXPECT_FALSE(mEv_check_status(99, mEv_STATUS_RUN)) << "not on today's list";
+}
+
+TEST_F(Events, TheChiefsLighthouseDayIsDroppedWhileAQuestRuns) {
+    load_synthetic();
+    // 2026-01-12 holds event 5, one of the chief's lighthouse days, and
+    // event 13; the other lighthouse day (4) falls on it too here.
+    mEv_calendar[4] = mEv_calendar[5];
+    struct {
+        const char* name;
+        LightHouse_info quest;
+        bool listed;
+        u8 day_after;  // the record's start day after the list is built
+    } cases[] = {
+        {"no quest", {0, 0, 0, 0, 0, 0, 0}, true, 0},
+        {"started on the day", {2026, 1, 12, 0, 1, 0, 0}, false, 12},
+        {"in its nights", {2026, 1, 8, 0x07, 1, 0, 0}, false, 8},
+        {"its results being told", {2025, 12, 27, 0x7F, 0x11, 0, 0}, false, 27},
+        {"long over", {2025, 12, 20, 0x7F, 0x11, 0, 0}, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Save_Get(lighthouse) = c.quest;
+        set_now(at(2026, 1, 12, 12));
+        mEv_init_force(&play_event_);
+        for (s32 type : {4, 5, 13}) {
+            bool listed = false;
+            for (s32 i = 0; i < common_data.event.today_count; i++) listed |= common_data.event.today[i].type == type;
+            EXPECT_EQ(listed, type == 13 || c.listed) << type << ": " << list_text();
+        }
+        EXPECT_EQ(Save_Get(lighthouse).day, c.day_after);
+    }
+    // A day without them leaves even a long-over quest as it is.
+    Save_Get(lighthouse) = {2025, 12, 20, 0x7F, 0x11, 0, 0};
+    set_now(at(2026, 1, 14, 12));
+    mEv_init_force(&play_event_);
+    EXPECT_EQ(Save_Get(lighthouse).day, 20) << list_text();
 }
 
 TEST_F(Events, CountdownRunsPastMidnightWithItsBits) {

@@ -244,6 +244,41 @@ TEST_F(TerrainTest, HolesStopOnlyActorsOnTheGroundWithAttributeChecks) {
     EXPECT_NEAR(v->world.position.x, 183.0f, 0.01f);
 }
 
+TEST_F(TerrainTest, AnActorAlreadyInsideAHoleOrDecalCircleIsLeftToWalkOut) {
+    // Its previous centre within the circle (radius 19 around (220, 220)):
+    // no push, whichever way it steps; one step outside it, the push.
+    struct {
+        const char* name;
+        xyz_t from, to;
+        bool pushed;
+    } cases[] = {
+        {"inside, stepping further in", {205, 0, 220}, {210, 0, 220}, false},
+        {"inside, stepping out", {215, 0, 220}, {198, 0, 220}, false},
+        {"on the rim", {201, 0, 220}, {203, 0, 220}, false},
+        {"outside, stepping in", {170, 0, 220}, {185, 0, 220}, true},
+    };
+    for (bool decal : {false, true}) {
+        FieldBuilder field(1, 1);
+        if (decal) {
+            xyz_t at = {220, 0, 220};
+            ASSERT_EQ(mCoBG_RegistDecalCircle(&at, 10, 19.0f, 19.0f), 0);
+        } else {
+            field.item(5, 5, 0x0011);
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(decal ? "decal, " : "hole, ") + c.name);
+            auto a = make_actor(kOther, c.from, c.to, 0x4000, true);
+            mCoBG_BgCheckControll(nullptr, a.get(), 1, 0, 1, 18.0f, 0.0f);
+            if (c.pushed) {
+                EXPECT_NEAR(a->world.position.x, 220.0f - 37.0f, 0.01f);
+            } else {
+                EXPECT_NEAR(a->world.position.x, c.to.x, 0.001f);
+                EXPECT_NEAR(a->world.position.z, c.to.z, 0.001f);
+            }
+        }
+    }
+}
+
 TEST_F(TerrainTest, ColumnsStopActorsUnlessTheirTopIsWithinThreeOfTheFeet) {
     FieldBuilder field(1, 1);
     field.item(5, 5, 0x0801);  // tree stage 2: radius 19, height 30

@@ -6,6 +6,7 @@
 #include "player_records/m_item_conv.h"
 #include "player_records/m_pockets.h"
 #include "player_records/m_private_types.h"
+#include "pc_data_objects.h"
 
 namespace {
 bool bit(const void* words, s32 index) { return mPr_get_collect_bit(static_cast<const u8*>(words), index); }
@@ -141,6 +142,27 @@ TEST_F(Pockets, DummyPresentDrawsTheShopThenFruit) {
     EXPECT_EQ(me.pocket_cond[0] & 0xF, 1);
     EXPECT_EQ(me.pockets[0] >> 8, 0x28) << "a fruit";
     EXPECT_NE(me.pockets[0], 0x2801) << "not the town's own";
+}
+
+TEST_F(Pockets, TheFurnitureRenumberingReadsTheRowsTheDiscGives) {
+    PCDataObject found{};
+    ASSERT_EQ(pc_data_object_find(mRC_ftr_remove_data, sizeof(mRC_ftr_remove_data), &found), 1);
+    EXPECT_EQ(found.flags & PC_DATA_OBJECT_READONLY, 0u);
+    u16 kept[mRC_FTR_REMOVE_NUM][2];
+    std::memcpy(kept, mRC_ftr_remove_data, sizeof(kept));
+    // The disc's table: a row past the built-in ones, the last row, and a
+    // second row for a number whose first row counts.
+    mRC_ftr_remove_data[100][0] = 0x3100;
+    mRC_ftr_remove_data[100][1] = 0x3110;
+    mRC_ftr_remove_data[381][0] = 0x31E8;
+    mRC_ftr_remove_data[381][1] = 0;
+    mRC_ftr_remove_data[200][0] = 0x1C6C;
+    mRC_ftr_remove_data[200][1] = 0x1111;
+    struct {
+        u16 old_no, new_no;
+    } cases[] = {{0x3100, 0x3110}, {0x31E8, 0}, {0x1C6C, 0x1C8C}, {0x109C, 0}, {0x3104, 0x3104}};
+    for (const auto& c : cases) EXPECT_EQ(mRC_ItemP_to_ItemPP(c.old_no), c.new_no) << std::hex << c.old_no;
+    std::memcpy(mRC_ftr_remove_data, kept, sizeof(kept));
 }
 
 TEST_F(Pockets, EarlierEditionCatalogueIsRenumbered) {

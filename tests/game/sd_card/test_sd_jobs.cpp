@@ -223,6 +223,14 @@ TEST_F(SdTown, FailedWritesKeepTheOldTown) {
     EXPECT_EQ(type("/PRIVATE/VANTOR/HALVORSK/PELLAVI/OLD.PLV"), std::string(a.begin(), a.end()));
     EXPECT_EQ(listing("/PRIVATE/VANTOR/HALVORSK/PELLAVI").find("OLD.TMP"), std::string::npos);
     fsck_clean();
+    // The same with a TMP file an interrupted save left: opened again and
+    // emptied for the write, it leaves the card with the failed write.
+    place("/PRIVATE/VANTOR/HALVORSK/PELLAVI/OLD.TMP", "left by a save that stopped");
+    mSD_mura_name_set("OLD.TMP");
+    EXPECT_EQ(mSD_sdcard_mura_write(b.data(), static_cast<u32>(b.size()), 1), mSD_RES_FULL);
+    EXPECT_EQ(type("/PRIVATE/VANTOR/HALVORSK/PELLAVI/OLD.PLV"), std::string(a.begin(), a.end()));
+    EXPECT_EQ(listing("/PRIVATE/VANTOR/HALVORSK/PELLAVI").find("OLD.TMP"), std::string::npos);
+    fsck_clean();
     // A rename that fails (a folder holds the old file's spare name) keeps
     // the old file.
     mkdir("/PRIVATE/VANTOR/HALVORSK/PELLAVI/OLD.OLD");

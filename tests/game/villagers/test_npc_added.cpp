@@ -4,6 +4,10 @@
 #include "villagers/m_npc_added.h"
 #include "villagers/m_npc_house.h"
 #include "villagers/m_npc_default.h"
+#include "villagers/m_npc.h"
+#include "villagers/m_npc_friendship.h"
+#include "villagers/m_npc_name.h"
+#include "villagers/m_town_tune.h"
 #include "records_fixture.h"
 #include "pi_test.h"
 #include "frame/game_alloc.h"
@@ -259,6 +263,90 @@ TEST_F(AddedVillagers, TheLastAddedIdIndexesNoSlot) {
     EXPECT_EQ(Save_Get(added_animals).used, ~(1u << 18));
     EXPECT_EQ(mAN_getP_AnmHbyParam(0xE0FF), common_data.add_animal_info[0].param);
     EXPECT_EQ(mAN_getP_AnmHbyParam(0xE0ED), common_data.add_animal_info[1].param);
+}
+
+// What the default-villager lookups give an added villager: all of it from
+// its decoded record, nothing before it is decoded.
+TEST_F(AddedVillagers, TheDefaultLookupsReadAnAddedVillagersDecodedRecord) {
+    auto decode = [](s32 slot, u8 looks, u8 shirt, u8 umbrella, const char* name, const char* ending, u8 first) {
+        Add_animal_info& rec = common_data.add_animal_info[slot];
+        std::memset(&rec, 0, sizeof(rec));
+        rec.number = static_cast<u8>(200 + slot);
+        std::memcpy(rec.name, name, ANIMAL_NAME_LEN);
+        std::memcpy(rec.word_ending, ending, ANIMAL_WORD_ENDING_LEN);
+        rec.race = 9;
+        rec.looks = looks;
+        rec.cloth_no = shirt;
+        rec.umbrella = umbrella;
+        rec.cloth_taste_l = static_cast<u8>(0x30 + slot);
+        rec.cloth_taste_h = static_cast<u8>(0x40 + slot);
+        for (s32 i = 0; i < 8; i++) rec.param[i] = static_cast<u8>(first + 3 * i);
+        common_data.add_animal_decoded |= 1u << slot;
+    };
+    decode(3, 4, 0x21, 6, "Quill ", "tsk!", 1);
+    decode(5, 1, 0x07, 2, "Fenna ", "oop~", 2);
+    const u16 quill = mNpc_ADDED_FIRST + 3, fenna = mNpc_ADDED_FIRST + 5, none = mNpc_ADDED_FIRST + 7;
+
+    EXPECT_EQ(mNpc_GetLooks(quill), 4);
+    EXPECT_EQ(mNpc_GetLooks(fenna), 1);
+    EXPECT_EQ(mNpc_GetLooks(none), 0);
+
+    Animal_info a;
+    mNpc_ClearAnimalInfo(&a);
+    a.cloth_design = 3;
+    mNpc_SetDefAnimal_name(&a, quill);
+    EXPECT_EQ(a.id.npc_id, quill);
+    EXPECT_EQ(a.id.looks, 4);
+    EXPECT_EQ(a.race, 9);
+    EXPECT_EQ(a.cloth, 0x2421);
+    EXPECT_EQ(a.umbrella, 6);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(a.word_ending), 4), "tsk!");
+    EXPECT_EQ(a.id.land_id, Save_Get(land_id));
+    EXPECT_EQ(mNpc_GetDefAnimalClothLAttr(&a), 0x33);
+    EXPECT_EQ(mNpc_GetDefAnimalClothHAttr(&a), 0x43);
+
+    // Worn and rained on: the defaults come back from the record.
+    a.cloth = 0x2455;
+    a.umbrella = 0;
+    std::memcpy(a.word_ending, "xxxx", 4);
+    mNpc_SetDefAnimalCloth(&a);
+    mNpc_SetDefAnimalUmbrella(&a);
+    EXPECT_EQ(a.cloth, 0x2421);
+    EXPECT_EQ(a.cloth_design, 0xFF);
+    EXPECT_EQ(a.umbrella, 6);
+    Npc_actor npc;
+    std::memset(&npc, 0, sizeof(npc));
+    npc.actor.part = ACTOR_PART_NPC;
+    npc.animal_info = &a;
+    mNpc_ResetWordEnding(&npc.actor);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(a.word_ending), 4), "tsk!");
+
+    // Not decoded: nothing is taken from anywhere.
+    Animal_info b;
+    mNpc_ClearAnimalInfo(&b);
+    b.id.npc_id = none;
+    b.cloth = 0x2455;
+    mNpc_SetDefAnimalCloth(&b);
+    EXPECT_EQ(b.cloth, 0x2455);
+    EXPECT_EQ(mNpc_GetDefAnimalClothLAttr(&b), 0);
+
+    u8 name[ANIMAL_NAME_LEN] = {'-', '-', '-', '-', '-', '-'};
+    mNpc_LoadNpcNameString(name, 236 + 5);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name), 6), "Fenna ");
+
+    u8 param[12];
+    EXPECT_EQ(mNpc_get_npc_param(param, 0xD001), 0) << "no villager";
+    ASSERT_EQ(mNpc_get_npc_param(param, quill), 1);
+    EXPECT_EQ(param[0], 1);
+    EXPECT_EQ(param[7], 22);
+    u8 other[12];
+    ASSERT_EQ(mNpc_get_npc_param(other, fenna), 1);
+    Animal_personal_id qa{}, fa{};
+    qa.npc_id = quill;
+    fa.npc_id = fenna;
+    const s32 points = mNpc_GetMatchingPoint(&qa, &fa);
+    EXPECT_EQ(points, mMG_paramC_matching_point(param, other));
+    EXPECT_NE(points, 0);
 }
 
 TEST_F(AddedVillagers, LoadingDecodesTheUsedSlotsAndSkipsDamagedOnes) {

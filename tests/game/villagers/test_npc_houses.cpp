@@ -7,6 +7,10 @@
 #include "field/m_field_make.h"
 #include "frame/data_objects.h"
 #include "records_fixture.h"
+#include "field_builder.h"
+#include "field/m_field_actor_bg.h"
+#include "field/m_field_info.h"
+#include "player_records/m_home_info_types.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +250,53 @@ TEST_F(NpcHouses, AnActorIsLinkedToItsRecordAndEntry) {
     other.actor.part = 1;
     mNpc_SetNpcinfo(&other.actor, 3);
     EXPECT_EQ(other.animal_info, nullptr);
+}
+
+// The island villager leaving (removed or saved): its unit goes into its
+// own entry of the move-actor list of the block it was made in, found by
+// its villager id; when its place names no unit, its home unit.
+TEST_F(NpcHouses, TheIslandVillagerKeepsItsUnitInItsListEntry) {
+    constexpr u16 kIslander = 0xE001;
+    constexpr s16 kProfile = 259;  // the island villager's actor kind
+    Home_info& home = Save_Get(homes)[0];
+    home.island.animal.id.npc_id = kIslander;
+    home.island.animal.home_ut_x = 8;
+    home.island.animal.home_ut_z = 10;
+    common_data.island_home = &home;
+    struct {
+        const char* name;
+        xyz_t at;
+        u8 ux, uz;
+    } cases[] = {
+        {"on a free unit", {3 * 40 + 20, 0, 4 * 40 + 20}, 3, 4},
+        {"off the field", {3000, 0, 3000}, 8, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        terrain_test::FieldBuilder field(2, 2);
+        mFI_move_actor* list = field.block_info(0, 0).move_actor;
+        list[2] = {static_cast<s16>(kIslander), 1, 1, 0xF1, -1};
+        list[5] = {kProfile, 1, 1, 0, -1};  // another kind's entry under the kind's own number
+        mNpc_InitNpcList(&common_data.island_npc_list, 1);
+        common_data.island_npc_list.pos[0] = c.at.x;
+        common_data.island_npc_list.pos[2] = c.at.z;
+        Npc_actor npc{};
+        npc.actor.part = ACTOR_PART_NPC;
+        npc.actor.id = kProfile;
+        npc.actor.fg_name = kIslander;
+        npc.actor.block_x = 0;
+        npc.actor.block_z = 0;
+        npc.actor.move_list_idx = 2;
+        npc.actor.world.position = c.at;
+        npc.npc_list = &common_data.island_npc_list;
+        mNpc_RenewalSetNpc(&npc.actor);
+        EXPECT_EQ(list[2].ut_x, c.ux);
+        EXPECT_EQ(list[2].ut_z, c.uz);
+        EXPECT_EQ(list[5].ut_x, 1) << "the other entry is left alone";
+        EXPECT_EQ(list[5].ut_z, 1);
+        EXPECT_EQ(mFI_GetMoveActorBitData(0, 0), 1u << 2);
+    }
+    common_data.island_home = nullptr;
 }
 
 TEST_F(NpcHouses, AVillagerChoosesAmongTheQualifyingPiecesOfItsRoom) {

@@ -3,17 +3,23 @@
 // visit with its received pieces, present and departure.
 #include "records_fixture.h"
 
+#include "actor/event_ctrl/ac_boat_demo.h"
 #include "actor/furniture/ac_my_room.h"
+#include "actor/quest/ac_quest_manager.h"
 #include "field/m_field_make.h"
 #include "frame/data_objects.h"
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_npc_island.h"
+#include "villagers/m_npc_schedule.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include "player_records/m_home_info_types.h"
 #include "player_records/m_private_types.h"
 
 extern s8 npc_grow_list[257];
+extern u16 mSP_ftr_list_island[10], mSP_ftr_list_island_ruvex[3];
 
 namespace {
 
@@ -426,4 +432,60 @@ TEST_F(IslandVillager, ItemListsAndTalkStates) {
     mNpc_SetIslandCheckFtrMsg(2);
     EXPECT_EQ(mNpc_GetIslandGetLetter(), 1);
     EXPECT_EQ(mNpc_GetIslandCheckFtrMsg(), 2);
+}
+
+// The boat's two ends of a visit, as its demo runs them at the piers: the
+// present set aside from two given pieces, the island's furniture, the room
+// record, the schedule and the talk states; and the way back.
+TEST_F(IslandVillager, TheBoatSetsTheVisitUpOnArrivalAndLetsItGoOnTheWayBack) {
+    // The island's furniture lists (the usual one and the one in 5 of 100).
+    u16 kept_island[10], kept_rare[3];
+    std::memcpy(kept_island, mSP_ftr_list_island, sizeof kept_island);
+    std::memcpy(kept_rare, mSP_ftr_list_island_ruvex, sizeof kept_rare);
+    std::memset(mSP_ftr_list_island, 0, sizeof kept_island);
+    std::memset(mSP_ftr_list_island_ruvex, 0, sizeof kept_rare);
+    mSP_ftr_list_island[0] = ftr(N0a);
+    mSP_ftr_list_island_ruvex[0] = ftr(N0b);
+    ASSERT_EQ(mNpc_SetIslandFtr(&me->personal_id, ftr(B1)), 1);
+    ASSERT_EQ(mNpc_SetIslandFtr(&me->personal_id, ftr(B2)), 1);
+    mNpc_SetIslandGetLetter(1);
+    mNpc_SetIslandCheckFtrMsg(1);
+    // Her pockets: a piece of slot 6 the villager can still take, room for more.
+    std::memset(me->pockets, 0, sizeof me->pockets);
+    std::memset(me->pocket_cond, 0, sizeof me->pocket_cond);
+    me->pockets[0] = ftr(214);
+    s32 slot = -1;
+    EXPECT_EQ(aQMgr_check_trade_4(nullptr, me, &slot), 0) << "no present before the boat arrives";
+    EXPECT_EQ(aQMgr_check_trade_9(nullptr, me, &slot), 0) << "no island furniture before the boat arrives";
+
+    {
+        scripted_rand::Script draws({0.0f, 0.5f, 0.0f, 0.0f, 0.0f});
+        aBTD_arrive_island();
+    }
+    ASSERT_EQ(mNpc_CheckIslandPresentFtrIs(), 1);
+    EXPECT_EQ(mNpc_GetIslandPresentFtr(), ftr(B1));
+    EXPECT_TRUE(mPr_CheckCmpPersonalID(mNpc_GetIslandPresentFtrPersonalID(), &me->personal_id));
+    EXPECT_EQ(bits_of(me), 1u << 3) << "the present is out of the room";
+    EXPECT_EQ(mNpc_GetIslandFtrWork()->slot_bits, 1u << 3);
+    EXPECT_EQ(mNpc_GetIslandFurniture(), ftr(N0a));
+    EXPECT_EQ(mNpc_GetIslandGetLetter(), 0);
+    EXPECT_EQ(mNpc_GetIslandCheckFtrMsg(), 0);
+    EXPECT_EQ(common_data.npc_schedule[mNPS_ISLAND_RECORD].villager, islander);
+    // The villager may now hand her the present she gave it, and trade for
+    // the island's furniture.
+    EXPECT_EQ(aQMgr_check_trade_4(nullptr, me, &slot), 1);
+    EXPECT_EQ(slot, 1);
+    EXPECT_EQ(aQMgr_check_trade_3(nullptr, me, &slot), 0) << "she gave it herself";
+    EXPECT_EQ(aQMgr_check_trade_9(nullptr, me, &slot), 1);
+
+    mNpc_SetIslandGetLetter(1);
+    mNpc_SetIslandGetFtrtoRoom();  // boarding home: the present goes back to her
+    aBTD_trip_back();
+    EXPECT_EQ(mNpc_CheckIslandPresentFtrIs(), 0);
+    EXPECT_EQ(mNpc_GetIslandGetLetter(), 0);
+    EXPECT_EQ(common_data.npc_schedule[mNPS_ISLAND_RECORD].villager, nullptr);
+    EXPECT_EQ(bits_of(me), (1u << 0) | (1u << 3));
+
+    std::memcpy(mSP_ftr_list_island, kept_island, sizeof kept_island);
+    std::memcpy(mSP_ftr_list_island_ruvex, kept_rare, sizeof kept_rare);
 }

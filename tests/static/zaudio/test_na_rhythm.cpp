@@ -122,6 +122,38 @@ TEST_F(Helpers, StepCallbackWrapsAtTheStepsPerBar) {
     }
 }
 
+TEST_F(Helpers, ABeatChangeKeepsTheStepsShareOfTheBar) {
+    struct Case {
+        s16 beat_from;
+        u8 port2_from;
+        s16 beat_to;
+        u8 port2_to;
+        u8 place;
+        u8 after;  // the rescaled place plus this call's step (wrapped)
+    };
+    const Case cases[] = {
+        {0, 1, 1, 1, 20, 16},  // 32 steps to 24: 20 is 15
+        {1, 0, 0, 1, 18, 25},  // 24 to 32: 18 is 24
+        {0, 0, 2, 0, 10, 16},  // 16 to 24: 10 is 15
+        {1, 0, 0, 0, 23, 0},   // 24 to 16: 23 is 15, and the step wraps
+    };
+    for (const Case& c : cases) {
+        sou_now_bgm_handle = 4;
+        AG.groups[4].flags = 0;
+        group_* g = &AG.groups[2];
+        g->tempo = 100 * 48;
+        g->call_counter = 0;
+        g->ports[2] = c.port2_from;
+        rhythm_beat_type = c.beat_from;
+        Na_RhythmGrpProcess(0, g);
+        g->ports[2] = c.port2_to;
+        g->ports[3] = c.place;
+        rhythm_beat_type = c.beat_to;
+        Na_RhythmGrpProcess(0, g);
+        EXPECT_EQ(g->ports[3], c.after) << "beat " << c.beat_from << " to " << c.beat_to << ", place " << +c.place;
+    }
+}
+
 TEST_F(Helpers, RhythmRecordsFillUpAndRestartByTheirIds) {
     Na_RhythmInit();
     for (s32 id = 0; id < 14; id++) Na_RhythmStart(100 + id, 5, 2);

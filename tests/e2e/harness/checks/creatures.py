@@ -89,6 +89,9 @@ def check_fishing_again(first, again, folder, name):
 ISLAND_AT = make_card_fixture.HOMES + make_card_fixture.ISLAND_RECORD
 ISLAND_FLAGS_AT = ISLAND_AT + make_card_fixture.ISLAND_FLAGS
 ISLAND_VERSES_AT = ISLAND_AT + make_card_fixture.ISLAND_SPARE
+# ANNA's memory (the first) in the island villager: its slot bits.
+ISLAND_SLOTS_AT = (ISLAND_AT + make_card_fixture.ISLAND_ANIMAL + make_card_fixture.ANIMAL_MEMORIES +
+                   make_card_fixture.ISLAND_MEMORY_SLOTS)
 
 
 def island_grid_item(image, grid, unit):
@@ -143,25 +146,41 @@ def check_boatman_song(lines, name):
         raise Failure("%s: his song's units each way were %s, not twenty or more in a row" % (name, trips))
 
 
-# The island villager's room as the card's record has it: the piece she
-# gave stands on its unit, the template's other piece (a slot nobody filled)
-# nowhere in the picture.
-ISLAND_ROOM_SHOT = ("island_room", 7900, make_e2e_disc.ISLAND_ROOM_GIVEN)
+# The island villager's room as the card's record has it less the present
+# the villager set aside on her arrival: the other piece she gave stands on
+# its unit, the present's nowhere in the picture.
+ISLAND_ROOM_SHOT = ("island_room", 7900)
+ISLAND_VISIT = re.compile(r"\[PC\] boat demo: on the island, present [0-9A-F]{4}, island furniture [0-9A-F]{4}, "
+                          r"room slots ([0-9A-F]{4})\n?")
+ISLAND_ROOM_LINE = re.compile(r"\[PC\] field: island room of [0-9A-F]{4} from its record, 1 given: [0-9A-F]{4} "
+                              r"at (\d+),(\d+)\n?")
 
 
 def check_island_room(folder, name):
+    """The room shows the one piece the present left: the slot the visit's
+    record kept, on its unit."""
     with open(os.path.join(folder, "out.txt"), errors="replace") as f:
         lines = f.readlines()
-    check_room_piece_shots(folder, lines, [ISLAND_ROOM_SHOT], name)
+    visits = [m for m in map(ISLAND_VISIT.fullmatch, lines) if m]
+    rooms = [m for m in map(ISLAND_ROOM_LINE.fullmatch, lines) if m]
+    if len(visits) != 1 or len(rooms) != 1:
+        raise Failure("%s: %d arrivals and %d rooms logged, not one each" % (name, len(visits), len(rooms)))
+    slots = int(visits[0].group(1), 16)
+    kept = make_e2e_disc.ISLAND_ROOM_GIVEN if slots == 1 else make_e2e_disc.ISLAND_ROOM_EMPTY
+    unit = (int(rooms[0].group(1)), int(rooms[0].group(2)))
+    if unit != kept:
+        raise Failure("%s: the room shows the piece on %s, not on the kept slot's unit %s" % (name, unit, kept))
+    check_room_piece_shots(folder, lines, [ISLAND_ROOM_SHOT + (unit,)], name)
 
 
 def check_island_again(first, again, folder, name):
     """The card the island run saved passes the card check (and so does the
     one the second start saved) and holds what the trip left: the apple in
     ANNA's third pocket and gone from the island's ground, her island open
-    to visitors (her yes at the pier), the verse sung each way kept for the
-    next trip's choice, the boat back at the town's pier and the island's
-    boat at the island's."""
+    to visitors (her yes at the pier), the present the island villager set
+    aside back in its room under her name, the verse sung each way kept for
+    the next trip's choice, the boat back at the town's pier and the
+    island's boat at the island's."""
     verses = island_verses(first)
     for image in checked_town_images(folder, name):
         pocket = struct.unpack_from("<H", image, POCKETS_AT + 4)[0]
@@ -170,6 +189,12 @@ def check_island_again(first, again, folder, name):
         if image[ISLAND_FLAGS_AT] != 0x03:
             raise Failure("%s: the island's flags are %02X, not there and open to visitors (03)" %
                           (name, image[ISLAND_FLAGS_AT]))
+        # The present she did not take went back into the room with her as
+        # its giver when she boarded home.
+        slots = struct.unpack_from("<H", image, ISLAND_SLOTS_AT)[0]
+        if slots != make_card_fixture.ISLAND_GIVEN_SLOTS:
+            raise Failure("%s: her memory in the island villager holds the slots %04X, not %04X" %
+                          (name, slots, make_card_fixture.ISLAND_GIVEN_SLOTS))
         kept = list(image[ISLAND_VERSES_AT:ISLAND_VERSES_AT + 2])
         if kept != verses:
             raise Failure("%s: the island keeps the verses %s, not the ones sung %s" % (name, kept, verses))

@@ -210,6 +210,12 @@ STAGES = {
             ending("action 116 -> 118"),
             ending("action 118 -> 119"),
             exact("[PC] boat demo: state 13"),
+            # Arrived: the villager sets one of the two pieces she gave it
+            # aside as its present (out of the room), the island gets its
+            # furniture, the visit's room record keeps the other slot.
+            ("the visit set up", lambda line: re.fullmatch(
+                r"\[PC\] boat demo: on the island, present %04X, island furniture (%04X|%04X), room slots 000[12]\n?"
+                % ((make_e2e_disc.ISLAND_ROOM_PIECE,) + make_e2e_disc.ISLAND_FURNITURE), line)),
             exact("[POS] frame 6500 player 0000 x 3699 z 5379 facing 6000 in front 2800"),
             # The apple on the island's ground where she stepped off, picked
             # up (B) into her third pocket.
@@ -225,10 +231,13 @@ STAGES = {
             # Its room is the villager's own: the layout its entry names.
             exact("[PC] field: island villager %04X's room, layout %d" % (make_e2e_disc.ISLAND_VILLAGER_ID,
                                                                           make_e2e_disc.ISLAND_ROOM_LAYOUT)),
-            # She gave it the piece of its first slot: the room is its
-            # template with that piece, the other slot's piece not there.
-            exact("[PC] field: island room of %04X from its record, 1 given: %04X at %d,%d" % (
-                (make_e2e_disc.ISLAND_VILLAGER_ID, make_e2e_disc.ISLAND_ROOM_PIECE) + make_e2e_disc.ISLAND_ROOM_GIVEN)),
+            # She gave it both pieces; the present is out of the room: the
+            # room is its template with the other piece, the present's not
+            # there (check_island_room).
+            ("the room without the present", lambda line: re.fullmatch(
+                r"\[PC\] field: island room of %04X from its record, 1 given: %04X at (%d,%d|%d,%d)\n?" % (
+                    (make_e2e_disc.ISLAND_VILLAGER_ID, make_e2e_disc.ISLAND_ROOM_PIECE) +
+                    make_e2e_disc.ISLAND_ROOM_GIVEN + make_e2e_disc.ISLAND_ROOM_EMPTY), line)),
             exact("[POS] frame 7900 scene 48"),
             # (Its room's coordinates, not the town's: in after its music's
             # fade, it has walked from its place in the room.)
@@ -237,9 +246,20 @@ STAGES = {
             # Up to it, A: it greets her at home (its line in the window).
             ending("action 7 -> 66"),
             exact("[INPUT] frame 8205: talk over"),
+            # Leaving her room, the villager's own entry there keeps a unit:
+            # its place outdoors names none in the room, so its home's.
+            exact("[PC] island villager %04X: unit %d,%d kept in its list of block 0,0" % (
+                (make_e2e_disc.ISLAND_VILLAGER_ID,) + make_card_fixture.ISLAND_VILLAGER_HOME_UNIT)),
             exact("[PC] play_init: scene 7"),
             ("before the cottage's door", lambda line: re.match(
                 r"\[POS\] frame 8600 player 0000 x 2[7-9]\d\d z 5[45]\d\d ", line)),
+            # The night: at 21:00 its villager is awake (at home by its
+            # schedule) and the cottage's window is lit; at 3:00 it sleeps
+            # and the light goes out.
+            exact("[INPUT] frame 8601: clock 2026-11-01 12:02:49 + 32231 s"),
+            exact("[PC] cottage 5851: window light on (its villager awake at night)"),
+            ("to 3:00", lambda line: line.startswith("[INPUT] frame 8655: clock 2026-11-01 21:00:")),
+            exact("[PC] cottage 5851: window light off (its villager asleep)"),
             # Back at the island's pier the island's own boat lies ready:
             # the ride home, asked for at the pier.
             exact("[PC] boat demo: state 1"),
@@ -257,6 +277,7 @@ STAGES = {
             exact("[INPUT] frame 13810: choice 0 of 2"),
             ending("action 118 -> 119"),
             exact("[PC] boat demo: state 13"),
+            exact("[PC] boat demo: back from the island"),
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
