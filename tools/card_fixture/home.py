@@ -75,6 +75,22 @@ def town_day_image():
     return img
 
 
+# The pockets stage's town: ANNA's wallet a little short of the most it
+# holds (99,999) and a 100-bell bag in her fifth pocket (the top row's
+# last), so that the bag dropped on the wallet would overflow it.
+POCKETS_BELLS = 99950
+POCKETS_BAG, POCKETS_BAG_SLOT = 0x2103, 4
+
+
+def pockets_town_image():
+    """home_town's image with the nearly full wallet and the bag."""
+    img = home_town_image()
+    struct.pack_into("<H", img, L.PLAYERS + POCKETS + 2 * POCKETS_BAG_SLOT, POCKETS_BAG)
+    struct.pack_into("<I", img, L.PLAYERS + MONEY, POCKETS_BELLS)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
 # The blocks' combination words: row by row, seven blocks a row.
 COMBI_WORDS = 114880
 # A villager's memories of the players it has met (the first one's identity

@@ -122,25 +122,44 @@ def warning_ink(c):
     return r >= 110 and g >= 110 and b <= 140
 
 
+def warning_lines_problem(pixels, scale, lines):
+    """None when the warning window's face shows with its lines, else what
+    is wrong. `scale` is the kind's (x, y) scale of the full window, each
+    line (text, x, y): x from the window's left edge, y the gap above it
+    (the line before ends 16 units below its top)."""
+    share = colour_share(pixels, WARNING_INSIDE, near_colour(WARNING_FACE))
+    if share < PANEL_SHARE:
+        return "the warning window's face covers %.0f%% of its place, not %.0f%%" % (100 * share,
+                                                                                     100 * PANEL_SHARE)
+    left, top = 160 - 120 * scale[0], 120 - 60 * scale[1]
+    for text, x, y in lines:
+        top += y
+        problem = line_problem(pixels, text, left + x, top, warning_ink, "the warning")
+        if problem:
+            return problem
+        top += 16
+    return None
+
+
 def warning_over_calendar(month):
     """A check: the warning window's face with the locked diary's two lines
     over the page of `month`, whose background still shows above it. The
     window of kind 19 is 0.8 x 0.78 of the full one; its lines stand 27 and
     8 units apart from its top, at 48 and 36 units from its left."""
-    left, top = 160 - 120 * 0.8, 120 - 60 * 0.78
     lines = make_e2e_disc.WARNING_LOCKED_LINES
 
     def check(pixels):
-        share = colour_share(pixels, WARNING_INSIDE, near_colour(WARNING_FACE))
-        if share < PANEL_SHARE:
-            return "the warning window's face covers %.0f%% of its place, not %.0f%%" % (100 * share,
-                                                                                         100 * PANEL_SHARE)
-        first = top + 27
-        return (line_problem(pixels, lines[0], left + 48, first, warning_ink, "the warning") or
-                line_problem(pixels, lines[1], left + 36, first + 16 + 8, warning_ink, "the warning") or
+        return (warning_lines_problem(pixels, (0.8, 0.78), [(lines[0], 48, 27), (lines[1], 36, 8)]) or
                 model_shown(pixels, "month %d's page" % month, CALENDAR_BACKGROUND,
                             make_e2e_disc.texel_drawn(make_e2e_disc.CALENDAR_MONTHS[month - 1])))
     return check
+
+
+def wallet_full_warning(pixels):
+    """The full wallet's warning (kind 2, 0.85 x 0.84 of the full window):
+    its two lines at (32, 30) and (36, 8)."""
+    lines = make_e2e_disc.WARNING_WALLET_LINES
+    return warning_lines_problem(pixels, (0.85, 0.84), [(lines[0], 32, 30), (lines[1], 36, 8)])
 
 
 def diary_page(pixels):

@@ -372,8 +372,8 @@ TEST_F(DiaryMenu, LockPromptOpensOnTheStoredAnswer) {
 DIA_OBJECTS(DIA_EXTERN)
 extern u8 month_tex_table[12][256];
 extern u8 letter_color[3];
-extern u8 wr_lock_diary_mes0[16];
-extern u8 wr_lock_diary_mes1[16];
+extern u8 wr_lock_diary_mes0[32];
+extern u8 wr_lock_diary_mes1[32];
 namespace {
 #define DIA_NAME(name) {name, #name},
 

@@ -15,18 +15,22 @@ from ..lines import ending, exact
 from ..pictures import design_strokes_crc, design_window, floor_below, tv_shows
 from ..text import (
     all_of, calendar_cell_cursor, calendar_page, card_folders, diary_page, lock_prompt_on_right, talk_window,
-    warning_over_calendar)
+    wallet_full_warning, warning_over_calendar)
 
 STAGES = {
     # ANNA's pockets, the bank, the loan repayment and the birthday input
-    # opened over her town.
+    # opened over her town; in her pockets the wallet refuses the bag that
+    # would overflow it, and the bag goes back to its pocket.
     "pockets": {
         "disc": "continue",
-        "card": ["home_town"],
+        "card": ["pockets_town"],
         "order": [
             exact("[PC] play_init: scene 7"),
             exact("[PC] submenu: open kind 1 (0, 0)"),
             ending(": saved shots/pockets.ppm"),
+            exact("[PC] submenu: open kind 16 (2, 0)"),
+            ending(": saved shots/wallet_full.ppm"),
+            exact("[POS] frame 1270 pockets " + " ".join(["0000"] * 4 + ["2103"] + ["0000"] * 10)),
             exact("[PC] submenu: end"),
             exact("[PC] submenu: open kind 22 (0, 0)"),
             ending(": saved shots/bank.ppm"),
@@ -38,7 +42,7 @@ STAGES = {
             ending(": saved shots/birthday.ppm"),
             exact("[PC] submenu: end"),
         ],
-        "shots": POCKETS_SHOTS,
+        "shots": dict(POCKETS_SHOTS, wallet_full=wallet_full_warning),
     },
     "counter": {
         "disc": "errand",
