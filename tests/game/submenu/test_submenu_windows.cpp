@@ -586,6 +586,8 @@ TEST_F(SubmenuWindows, InventoryModesOpenTheirChildrenAndPlayTheirSounds) {
         mSM_submenu_ct(submenu());
         recorder_.sounds.clear();
         recorder_.music_pauses.clear();
+        // An empty mailbox: one with letters would first hand them over.
+        for (Mail& m : common_data.now_home->mailbox) mMl_clear_mail(&m);
         open(1, c.mode, 2);
         EXPECT_EQ(submenu()->current_menu_kind, c.child != 0 ? c.child : 1);
         EXPECT_EQ(count(c.sound), 1);
