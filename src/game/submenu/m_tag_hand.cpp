@@ -9,6 +9,7 @@
 #include "m_inventory_ovl.h"
 #include "m_mailbox_ovl.h"
 #include "m_music_ovl.h"
+#include "m_haniwa_ovl.h"
 #include "m_hbx_ovl.h"
 #include "m_needlework_ovl.h"
 #include "m_submenu_items.h"
@@ -264,14 +265,6 @@ static void catch_item_from_table(Submenu* submenu, Mail* mail, u16* src, s32 co
     sAdo_SysTrgStart(51);
 }
 
-// A slot of a house's Wobblet storage, as the house record keeps it.
-struct storage_slot {
-    u16 item;
-    s16 state;
-    s32 price;
-};
-static_assert(sizeof(storage_slot) * 4 == sizeof(Home_info::wobblet_keep), "four storage slots");
-
 void mTG_catch_proc(Submenu* submenu, Menu_info* info) {
     Tag_Overlay* tag = tag_of(submenu);
     Private_info* priv = common_data.now_private;
@@ -283,7 +276,7 @@ void mTG_catch_proc(Submenu* submenu, Menu_info* info) {
     u16 image = 0;
     s32 cond = 0;
     u8* storage = nullptr;
-    storage_slot stored{};
+    mHW_slot stored{};
     switch (table) {
         case mTG_TABLE_ITEM:
             if (slot >= mPr_POCKETS_NUM) return;
@@ -314,7 +307,7 @@ void mTG_catch_proc(Submenu* submenu, Menu_info* info) {
             // The storage slot of the tag's column in the house the window shows.
             const s32 house = info->param2, col = tag->tags[0].col;
             if (house < 0 || house >= 4 || col < 0 || col >= 4) return;
-            storage = common_data.save.save.homes[house].wobblet_keep + col * sizeof(storage_slot);
+            storage = common_data.save.save.homes[house].wobblet_keep + col * sizeof(mHW_slot);
             std::memcpy(&stored, storage, sizeof(stored));
             src = &stored.item;
             break;

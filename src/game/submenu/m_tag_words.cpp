@@ -7,6 +7,7 @@
 #include "m_submenu_items.h"
 #include "m_tag_mail.h"
 #include "m_cpmail_ovl.h"
+#include "m_haniwa_ovl.h"
 #include "m_mailbox_ovl.h"
 #include "m_music_ovl.h"
 
@@ -17,7 +18,6 @@
 #include "sound/s_audio.h"
 
 #include <cstring>
-#include "player_records/m_home_info_types.h"
 #include "player_records/m_private_types.h"
 
 // ---- command words ----
@@ -411,15 +411,7 @@ s32 mTG_select_tag_decide_wchange(Submenu* submenu, Menu_info* info, Tag_Window*
 }
 
 s32 mTG_select_tag_decide_haniwa(Submenu*, Menu_info* info, Tag_Window* tag) {
-    const s32 house = info->param2;
-    if (house < 0 || house >= 4 || tag->col < 0 || tag->col >= 4) return 0;
-    struct {
-        u16 item;
-        s16 state;
-        s32 price;
-    } slot;
-    static_assert(sizeof(slot) * 4 == sizeof(Home_info::wobblet_keep), "four storage slots");
-    std::memcpy(&slot, common_data.save.save.homes[house].wobblet_keep + tag->col * sizeof(slot), sizeof(slot));
+    const mHW_slot slot = mHW_get_slot(info->param2, tag->col);
     if (slot.item == 0) return 0;
     if (info->param1 == 0) return 37;  // mTG_haniwa_item
     return slot.state == 1 ? 0 : 40;   // a guest: show only, or mTG_haniwa_get_item

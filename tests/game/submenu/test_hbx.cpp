@@ -3,6 +3,7 @@
 // the card's single image and the image quad's drawing.
 #include "menu_bench.h"
 
+#include "submenu/m_hand_ovl.h"
 #include "submenu/m_hbx_ovl.h"
 #include "submenu/m_needlework_ovl.h"
 #include "submenu/m_tag_ovl.h"
@@ -152,6 +153,49 @@ TEST_F(Hbx, TheEditEndAnswersKeepGoOnOrQuit) {
     mGB_hbx_ovl_move(submenu());
     EXPECT_EQ(gb()->proc_status, mSM_OVL_PROC_WAIT);
     gb()->next_kind = mSM_OVL_NONE;
+}
+
+// The player's way with an image: A on it offers the grab, the grab puts
+// its image in the hand, the stick carries it across to the own designs, A
+// there asks first (after the tags closed and the slot was decided again)
+// and the put copies it; A on an own design with an empty hand refuses.
+TEST_F(Hbx, AnImageIsCarriedOntoAnOwnDesignThroughThePutQuestion) {
+    open(3);
+    Tag_Overlay* tag = ovl()->tag_ovl;
+    Hand_Overlay* hand = ovl()->hand_ovl;
+    auto settle = [&](u16 button) {
+        frame(button);
+        for (s32 i = 0; i < 30; i++) frame();
+    };
+    for (s32 i = 0; i < 20; i++) frame();
+    tag->tags[0].table = mTG_TABLE_HBX;
+    tag->tags[0].col = 2;
+    tag->tags[0].row = 0;
+    settle(BUTTON_A);
+    EXPECT_EQ(tag->tags[1].kind, mTG_KIND_CATCH);
+    settle(BUTTON_B);
+    settle(BUTTON_L);
+    EXPECT_EQ(hand->item, mGB_IMAGE_FIRST + 2);
+    settle(BUTTON_CRIGHT);
+    settle(BUTTON_CRIGHT);
+    EXPECT_EQ(tag->tags[0].table, mTG_TABLE_HBX_NW) << "right of the images' last column";
+    EXPECT_EQ(tag->tags[0].col, 0);
+    EXPECT_EQ(tag->tags[0].row, 1);
+    settle(BUTTON_A);
+    ASSERT_EQ(tag->sel_tag, 1);
+    EXPECT_EQ(tag->tags[1].kind, mTG_KIND_PUT_CHK);
+    EXPECT_EQ(tag->flags & 7, 0);
+    settle(BUTTON_A);
+    EXPECT_EQ(std::memcmp(mNW_get_image_data(submenu(), 2), &images_[2 * mGB_IMAGE_BYTES], mGB_IMAGE_BYTES), 0);
+    EXPECT_EQ(hand->item, 0);
+    rec().sounds.clear();
+    settle(BUTTON_A);
+    EXPECT_EQ(tag->sel_tag, 0) << "an empty hand opens nothing on an own design";
+    EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), 4106), 1);
+    settle(BUTTON_CLEFT);
+    EXPECT_EQ(tag->tags[0].table, mTG_TABLE_HBX);
+    EXPECT_EQ(tag->tags[0].col, 3);
+    EXPECT_EQ(tag->tags[0].row, 0);
 }
 
 TEST_F(Hbx, ACardShowsOneImageOnItsOwnTables) {

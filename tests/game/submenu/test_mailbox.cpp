@@ -3,6 +3,7 @@
 #include "menu_bench.h"
 #include "menu_dl_trace.h"
 
+#include "submenu/m_hand_ovl.h"
 #include "submenu/m_mailbox_ovl.h"
 #include "submenu/m_tag_ovl.h"
 
@@ -97,6 +98,44 @@ TEST_F(MailboxWindow, OpenedItTakesEveryLetterOutUntilItIsEmpty) {
     EXPECT_EQ(submenu()->current_menu_kind, mSM_OVL_WARNING);
     EXPECT_EQ(ovl()->menu_info[mSM_OVL_WARNING].param1, 0) << "the yes / no question";
     EXPECT_EQ(home()->mailbox[4].type, 0) << "the letter stays";
+}
+
+// X marks the mailbox's letters that are not to be sent; A on a marked one
+// offers moving the marked letters out; a grab clears the marks.
+TEST_F(MailboxWindow, ItsLettersMarkAndAMarkedOneOffersTheGroupCommands) {
+    open();
+    ovl()->mailbox_ovl->take_all = 0;
+    for (s32 i : {2, 5}) home()->mailbox[i].type = 2;
+    home()->mailbox[3].type = 0;
+    home()->mailbox[7].type = 1;
+    Tag_Overlay* tag = ovl()->tag_ovl;
+    auto press_on = [&](s32 slot, u16 button) {
+        tag->tags[0].table = mTG_TABLE_MBOX;
+        tag->tags[0].col = slot % 2;
+        tag->tags[0].row = slot / 2;
+        frame(button);
+        for (s32 i = 0; i < 30; i++) frame();
+    };
+    for (s32 i = 0; i < 20; i++) frame();
+    struct Case {
+        s32 slot;
+        u16 marks;  // after X
+        u16 sound;
+    };
+    const Case cases[] = {{2, 0x04, 1118}, {3, 0x0C, 1118}, {7, 0x0C, 4106}, {9, 0x0C, 4106}, {3, 0x04, 1119}};
+    for (const Case& c : cases) {
+        rec().sounds.clear();
+        press_on(c.slot, BUTTON_X);
+        EXPECT_EQ(ovl()->mailbox_ovl->marks, c.marks) << c.slot;
+        EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), c.sound), 1) << c.slot;
+    }
+    press_on(2, BUTTON_A);
+    EXPECT_EQ(tag->tags[1].kind, 46);
+    frame(BUTTON_B);
+    for (s32 i = 0; i < 20; i++) frame();
+    press_on(5, BUTTON_L);
+    EXPECT_EQ(ovl()->mailbox_ovl->marks, 0) << "the grab clears the marks";
+    EXPECT_EQ(ovl()->hand_ovl->mail.type, 2);
 }
 
 TEST_F(MailboxWindow, ChildWindowsClosingDecideTheMailboxsNextStep) {
