@@ -21,7 +21,8 @@ OUT/home_town        this_town where ANNA, its one player, is at home and
                      on playing
 OUT/pockets_town     home_town with ANNA's wallet nearly full
                      (POCKETS_BELLS) and a 100-bell bag in her fifth
-                     pocket (POCKETS_BAG_SLOT)
+                     pocket (POCKETS_BAG_SLOT); house 0 hers, its Wobblet
+                     keeping a shovel for sale (POCKETS_STORED)
 OUT/town_day         home_town as the game leaves it once saved: house 0
                      is ANNA's and she has saved there, the town is marked
                      as saved to a card; for a day in town she holds 500

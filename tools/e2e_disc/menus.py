@@ -171,7 +171,8 @@ def icon_table(name):
 
 # Command words the pockets' command tags list, in the test disc's ASCII.
 TAG_WORD_LABELS = {"tukamu": b"Grab", "zimennioku": b"Drop", "yameru": b"Quit", "zimenniumeru": b"Bury",
-                   "okuru": b"Send", "tegamiwokaku": b"Write"}
+                   "okuru": b"Send", "tegamiwokaku": b"Write", "tada": b"Free", "nedanwotukeru": b"Price",
+                   "miserudake": b"Show", "music_listen": b"Listen", "music_takeout": b"Take out", "yomu": b"Read"}
 TAG_WORD_SIZE = 16  # the label's 8 bytes and the program's own proc
 
 
@@ -329,13 +330,16 @@ DIARY_BUTTON = ((60, -108), (116, -84))
 DIARY_BUTTON_COLOUR = (40, 170, 60)
 # The warning window's lines, in the test disc's ASCII: each text is an
 # object of its own, the kinds' line tables name them. The locked diary's
-# notice is kind 19, the full wallet's kind 2; the wallet's line table comes
+# notice is kind 19, the full wallet's kind 2, the mailbox's question kind
+# 0; the wallet's line table comes
 # from the disc too, with its lengths and its pointers at the texts.
 WARNING_LOCKED_LINES = (b"The diary is", b"locked.")
 WARNING_WALLET_LINES = (b"Your wallet", b"is too full!")
+# The mailbox's question (kind 0) when her letters are full.
+WARNING_MAILBOX_LINES = (b"Your letters are", b"full. Look anyway?")
 WARNING_LINE_SIZE = 32
 WARNING_TEXTS = {
-    "wr_mailbox_mes0": b"Take all the", "wr_mailbox_mes1": b"letters out?", "wr_yes_mes": b"Yes",
+    "wr_mailbox_mes0": WARNING_MAILBOX_LINES[0], "wr_mailbox_mes1": WARNING_MAILBOX_LINES[1], "wr_yes_mes": b"Yes",
     "wr_no_mes": b"No", "wr_pre_leave_mes0": b"Your pockets", "wr_pre_leave_mes1": b"are full.",
     "wr_money_mes0": WARNING_WALLET_LINES[0], "wr_money_mes1": WARNING_WALLET_LINES[1],
     "wr_pr_food_mes0": b"Food cannot go", "wr_present_mes": b"with a letter.",

@@ -9,6 +9,7 @@
 #include "m_tag_ovl.h"
 #include "submenu_neighbours.h"
 
+#include "pc_main.h"
 #include "services/m_lib.h"
 #include "sound/s_audio.h"
 
@@ -84,6 +85,8 @@ s32 mTG_change_cporiginal_mark_main(Submenu* submenu, Needlework_Overlay* nw, Cp
                 tag->orig_fly[i].image = 0;
             }
             mCO_swap_image(own_image, card_image);
+            pc_log("[PC] designs: own %d and card %d of folder %d exchanged\n", p.slot[0], p.slot[1],
+                   mCO_top_folder(submenu));
             mNW_clear_hide_flg(submenu);
             mCO_clear_hide_flg(submenu);
             tag->orig_mask_nw = static_cast<u16>(tag->orig_mask_nw & ~(1u << p.slot[0]));
