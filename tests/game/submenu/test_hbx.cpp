@@ -181,7 +181,10 @@ TEST_F(Hbx, AnImageIsCarriedOntoAnOwnDesignThroughThePutQuestion) {
     EXPECT_EQ(tag->tags[0].table, mTG_TABLE_HBX_NW) << "right of the images' last column";
     EXPECT_EQ(tag->tags[0].col, 0);
     EXPECT_EQ(tag->tags[0].row, 1);
-    settle(BUTTON_A);
+    frame(BUTTON_A);
+    EXPECT_EQ(tag->sel_tag, 0) << "no tag yet: the tags close and the slot is decided again";
+    EXPECT_NE(tag->flags & 3, 0);
+    for (s32 i = 0; i < 30; i++) frame();
     ASSERT_EQ(tag->sel_tag, 1);
     EXPECT_EQ(tag->tags[1].kind, mTG_KIND_PUT_CHK);
     EXPECT_EQ(tag->flags & 7, 0);

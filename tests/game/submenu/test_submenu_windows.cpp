@@ -231,7 +231,9 @@ TEST_F(SubmenuWindows, WarningLinesAreTheDiscsTexts) {
         {"a length past the object, text at its end", {40, 30, wr_money_mes0 + 5, 1000}, "wallet", 40},
         {"a text outside every data object", {40, 30, outside, 4}, "-", 40},
         {"no text", {40, 30, nullptr, 4}, "-", 40},
+        {"a place at the screen's edge", {320, -240, wr_money_mes0, 4}, "Your", 320},
         {"a place off the screen", {4000, 30, wr_money_mes0, 4}, "-", 0},
+        {"a place just below the screen", {40, 240.5f, wr_money_mes0, 4}, "-", 0},
         {"a place that is no number", {std::nanf(""), 30, wr_money_mes0, 4}, "-", 0},
     };
     for (const Case& c : cases) {
