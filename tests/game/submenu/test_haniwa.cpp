@@ -352,6 +352,21 @@ TEST_F(WobbletStorage, AStoredItemOpensItsCommandsAndTheOwnerTakesItBack) {
 
     EXPECT_EQ(priv()->pockets[4], 0x2201);
     EXPECT_EQ(hand->item, 0);
+    // Grabbed from a pocket and put into the storage, an item is shown only
+    // until she prices it.
+    frame(BUTTON_L);
+    for (s32 i = 0; i < 30; i++) frame();
+    EXPECT_EQ(hand->item, 0x2201);
+    EXPECT_EQ(hand->haniwa_state, 1);
+    EXPECT_EQ(hand->haniwa_price, 0);
+    frame(BUTTON_CUP);
+    for (s32 i = 0; i < 30; i++) frame();
+    frame(BUTTON_A);
+    for (s32 i = 0; i < 40; i++) frame();
+    const mHW_slot kept = mHW_get_slot(1, 2);
+    EXPECT_EQ(kept.item, 0x2201);
+    EXPECT_EQ(kept.state, 1);
+    EXPECT_EQ(kept.price, 0);
 }
 
 TEST_F(WobbletStorage, AHouseOutsideTheFourIsRefused) {

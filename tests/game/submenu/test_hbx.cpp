@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 #include "player_records/m_private_types.h"
 
@@ -199,6 +200,47 @@ TEST_F(Hbx, AnImageIsCarriedOntoAnOwnDesignThroughThePutQuestion) {
     EXPECT_EQ(tag->tags[0].table, mTG_TABLE_HBX);
     EXPECT_EQ(tag->tags[0].col, 3);
     EXPECT_EQ(tag->tags[0].row, 0);
+}
+
+// The handheld's images (four by two) and the card's one image beside the
+// own designs (two by four): the stick crosses between them.
+TEST_F(Hbx, TheStickCrossesBetweenTheImagesAndTheOwnDesigns) {
+    struct Case {
+        const char* what;
+        s32 table, col, row, dir;
+        s32 moved, table_after, col_after, row_after;
+    };
+    const s32 R = mSM_TRIG_RIGHT, L = mSM_TRIG_LEFT;
+    const Case handheld[] = {
+        {"right of the images' top row", mTG_TABLE_HBX, 3, 0, R, 1, mTG_TABLE_HBX_NW, 0, 1},
+        {"right of their lower row", mTG_TABLE_HBX, 3, 1, R, 1, mTG_TABLE_HBX_NW, 0, 2},
+        {"left of the designs' second row", mTG_TABLE_HBX_NW, 0, 1, L, 1, mTG_TABLE_HBX, 3, 0},
+        {"left of their third row", mTG_TABLE_HBX_NW, 0, 2, L, 1, mTG_TABLE_HBX, 3, 1},
+        {"left of the images stays", mTG_TABLE_HBX, 0, 0, L, 0, mTG_TABLE_HBX, 0, 0},
+    };
+    const Case card[] = {
+        {"right of the card's image", mTG_TABLE_CARD, 0, 0, R, 1, mTG_TABLE_CARD_NW, 0, 1},
+        {"left of the designs", mTG_TABLE_CARD_NW, 0, 3, L, 1, mTG_TABLE_CARD, 0, 0},
+        {"right of the designs stays", mTG_TABLE_CARD_NW, 1, 0, R, 0, mTG_TABLE_CARD_NW, 1, 0},
+    };
+    for (s32 mode : {3, 4}) {
+        open(mode);
+        Tag_Window* t = &ovl()->tag_ovl->tags[0];
+        for (const Case& c : mode == 3 ? std::vector<Case>(std::begin(handheld), std::end(handheld))
+                                       : std::vector<Case>(std::begin(card), std::end(card))) {
+            t->table = c.table;
+            t->col = c.col;
+            t->row = c.row;
+            ovl()->trigger = c.dir;
+            EXPECT_EQ(mTG_move_cursol_base(submenu(), t, gb()), c.moved) << c.what;
+            EXPECT_EQ(t->table, c.table_after) << c.what;
+            EXPECT_EQ(t->col, c.col_after) << c.what;
+            EXPECT_EQ(t->row, c.row_after) << c.what;
+        }
+        ovl()->trigger = 0;
+        answer(2);
+        run_until_closed(200);
+    }
 }
 
 TEST_F(Hbx, ACardShowsOneImageOnItsOwnTables) {

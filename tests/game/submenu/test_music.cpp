@@ -296,6 +296,14 @@ TEST_F(MusicRack, TheCursorScrollsOverTheWholeRackAndASongOpensItsCommands) {
     push(kLeft);
     press(BUTTON_A);
     EXPECT_EQ(tag->tags[1].kind, 49) << "song 11 is marked, song 3 is not";
+    press(BUTTON_B);
+    // The first song marked alone.
+    std::memset(w->mark_bits, 0, sizeof w->mark_bits);
+    press(BUTTON_CLEFT);
+    press(BUTTON_X);
+    EXPECT_EQ(mMU_mark_chk(w, 0), 1);
+    press(BUTTON_A);
+    EXPECT_EQ(tag->tags[1].kind, 50);
 }
 
 TEST_F(MusicRack, TitlesShowTheVisibleRowsWithTheCursorRowLit) {

@@ -616,6 +616,16 @@ TEST_F(TagWindows, MarksFollowTheSetRules) {
     shop.param1 = 5;
     EXPECT_EQ(mTG_mark_mainX(submenu(), &shop, mTG_TABLE_ITEM, 1, 1, &r), 1) << "sold in the shop";
     EXPECT_EQ(inv()->mark_bits, 1 << 1);
+    // A grab clears the screen's marks, the letters' with the pockets'.
+    m.type = 2;
+    EXPECT_EQ(mTG_mark_mainX(submenu(), info(), mTG_TABLE_MAIL, 2, 1, &r), 1);
+    priv()->pockets[0] = 0x2201;
+    cursor(mTG_TABLE_ITEM, 0);
+    mTG_catch_proc(submenu(), info());
+    EXPECT_EQ(hand()->item, 0x2201);
+    EXPECT_EQ(hand()->haniwa_state, 1);
+    EXPECT_EQ(inv()->mark_bits, 0);
+    EXPECT_EQ(inv()->mark_mail_bits, 0);
 }
 
 // ---- drops and returns ----
