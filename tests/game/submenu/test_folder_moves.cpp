@@ -482,6 +482,13 @@ TEST_F(CardFolderHand, MarkedDesignsAreExchangedInPairs) {
     EXPECT_EQ(tag->orig_fly[0].image, 0);
     EXPECT_FALSE(mNW_check_hide_flg(submenu(), 0));
     EXPECT_FALSE(mCO_check_hide_flg(submenu(), 0, 1));
+    // A side left without a pair ends the exchange at once.
+    tag->orig_mask_nw = 1u << 2;
+    tag->orig_mask_co = 0;
+    tag->orig_state = 1;
+    frame();
+    EXPECT_EQ(tag->orig_state, 0);
+    EXPECT_EQ(own(2), 'E') << "nothing swapped";
     // With no card design marked the command refuses.
     press_on(mTG_TABLE_CPORIGINAL_NW, 3, BUTTON_X);
     press_on(mTG_TABLE_CPORIGINAL_NW, 3, BUTTON_A);

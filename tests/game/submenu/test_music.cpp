@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 #include "player_records/m_home_info_types.h"
 #include "player_records/m_private_types.h"
@@ -260,7 +261,10 @@ TEST_F(MusicRack, TheCursorScrollsOverTheWholeRackAndASongOpensItsCommands) {
         {"left at the records stays", [&] { push(kLeft); }, 5, 12},
     };
     for (const Step& st : steps) {
+        rec().sounds.clear();
         st.act();
+        const bool stays = std::string(st.what).find("stays") != std::string::npos;
+        EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), 1) == 0, stays) << st.what << ": the step's sound";
         EXPECT_EQ(w->top, st.top) << st.what;
         EXPECT_EQ(mTG_get_table_idx(&tag->tags[0]), st.cursor) << st.what;
         EXPECT_EQ(w->cursor, st.cursor) << st.what;
