@@ -105,7 +105,8 @@ s32 mTG_mark_mainX(Submenu* submenu, Menu_info* info, s32 table, s32 slot, s32 o
     // Where the set's bits live, and whether a set or toggle may mark the slot.
     u16* bits16 = nullptr;
     u32* bits32 = nullptr;
-    s32 limit = 0, bit = slot;
+    // The slot's bit in the set's word, and how many slots the set has.
+    s32 bit = slot, limit = 0;
     bool markable = false;
     switch (set) {
         case SET_POCKET_FIELD: case SET_POCKET_ROOM: case SET_POCKET_SELL:
@@ -145,9 +146,8 @@ s32 mTG_mark_mainX(Submenu* submenu, Menu_info* info, s32 table, s32 slot, s32 o
             const s32 song = mMU_csr_idx_2_md_idx(mu, slot);
             if (song < 0 || !mMU_md_rack_get(song)) return 0;
             bits32 = &mu->mark_bits[song / 32];
-            limit = 32;
             bit = song % 32;
-            slot = bit;
+            limit = 32;
             markable = true;
             break;
         }
@@ -169,7 +169,7 @@ s32 mTG_mark_mainX(Submenu* submenu, Menu_info* info, s32 table, s32 slot, s32 o
         }
         default: return 0;
     }
-    if (slot < 0 || slot >= limit) return 0;
+    if (bit < 0 || bit >= limit) return 0;
     if ((op == 1 || op == 3) && !markable) return 0;
     u32 bits = bits16 != nullptr ? *bits16 : *bits32;
     const u32 mask = 1u << bit;
