@@ -16,6 +16,7 @@
 #include "frame/m_play.h"
 #include "player_records/m_lighthouse.h"
 #include "pc_data_objects.h"
+#include "submenu/m_calendar.h"
 #include "villagers/m_npc_mail.h"
 #include <cstring>
 #include <initializer_list>
@@ -397,8 +398,12 @@ void mEv_run(Game_play_event* event) {
     std::memset(ev.edges, 0, sizeof(ev.edges));
     if (mEv_CheckTitleDemo() <= 0) {
         // A new day rebuilds the list at once, so that an event going on past
-        // midnight keeps running.
-        if (ev.today_date.year != 0 && !list_is_today()) rebuild();
+        // midnight keeps running, and marks the day the player plays on her
+        // calendar.
+        if (ev.today_date.year != 0 && !list_is_today()) {
+            rebuild();
+            mCD_calendar_wellcome_on();
+        }
         ev.today_hour = now().hour;
         const s32 hour = now().hour;
         for (s32 i = 0; i < list_count(); i++) {

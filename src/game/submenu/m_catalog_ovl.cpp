@@ -310,6 +310,7 @@ s32 mCL_get_tag_list(Submenu* submenu, mTG_catalog_list* out) {
     out->count = list->count;
     out->top = &list->top;
     out->item_change = &cl->item_change;
+    out->touched = &cl->touched;
     out->price = cl->previews[cl->active & 1].price;
     return 1;
 }
@@ -353,12 +354,13 @@ void move_Play(Submenu* submenu, Menu_info* info) {
     Catalog_list* list = &cl->lists[cl->order[0] % mCL_CATEGORY_NUM];
     const Tag_Window* cursor = ovl->tag_ovl != nullptr ? &ovl->tag_ovl->tags[0] : nullptr;
     // A cursor that reached another row of the list without the request (a
-    // plain table step, a touch) moves the preview as well.
+    // plain table step) or by a touch moves the preview as well.
     const bool moved = cursor != nullptr && cursor->table == mTG_TABLE_CATALOG && cursor->row != list->cursor;
-    if (cl->item_change || moved) {
+    if (cl->item_change || cl->touched || moved) {
         if (cursor != nullptr && cursor->table == mTG_TABLE_CATALOG) list->cursor = static_cast<s16>(cursor->row);
         mCL_item_data_set(submenu, cl->order[0]);
         cl->item_change = 0;
+        cl->touched = 0;
         return;
     }
     if (cl->change_timer == mCL_CHANGE_FRAMES) {

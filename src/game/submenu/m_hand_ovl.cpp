@@ -3,6 +3,7 @@
 // their small views, what it holds between them.
 #include "m_hand_ovl.h"
 #include "services/m_lib.h"
+#include "m_cporiginal_ovl.h"
 #include "m_inventory_ovl.h"
 #include "m_menu_skeleton.h"
 #include "m_submenu_draw.h"
@@ -548,9 +549,14 @@ static void mHD_open_end_proc_item_type17(Submenu* submenu, Hand_Overlay* hand, 
         case mTG_TABLE_HBX_NW: case mTG_TABLE_CARD_NW:
             number = (u16)(mSM_ITEM_OWN_DESIGN + slot);
             break;
-        case mTG_TABLE_CPORIGINAL:
-            number = mCO_check_hide_flg(submenu, slot) ? 0 : (u16)(mSM_ITEM_CARD_DESIGN + slot);
+        case mTG_TABLE_CPORIGINAL: {
+            // The design of the slot in the folder in front, or, carried
+            // back, in the folder it was taken from.
+            const s32 folder = hand->returning ? hand->src_page : mCO_top_folder(submenu);
+            const s32 card = folder * mCO_FOLDER_DESIGN_NUM + slot;
+            number = mCO_check_hide_flg(submenu, card) ? 0 : (u16)(mSM_ITEM_CARD_DESIGN + card);
             break;
+        }
         default:
             number = 0;
             break;

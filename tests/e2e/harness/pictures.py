@@ -10,8 +10,8 @@ import make_e2e_disc
 from e2e_disc import player_data, room_kinds, screens
 
 from .base import Failure, read_ppm, summary
-from .pixels import (SCREEN_H, SCREEN_W, blend, colour_share, model_absent, model_shown, near, share_near,
-    unit_box)
+from .pixels import (SCREEN_H, SCREEN_W, blend, colour_share, menu_units_box, model_absent, model_shown, near,
+    share_near, unit_box)
 
 # ---- the demo sky -----------------------------------------------------------
 
@@ -441,6 +441,47 @@ def design_window(pixels):
             model_shown(pixels, "the cursor", unit_box(lo, hi, DESIGN_CURSOR_AT, 2), cursor) or
             model_absent(pixels, "the cursor", unit_box(lo, hi, (DESIGN_CURSOR_AT[0] - 20, DESIGN_CURSOR_AT[1])),
                          cursor))
+
+
+def mean_colour(pixels, box):
+    """The mean (red, green, blue) of the screen pixels in `box` (x0, y0,
+    x1, y1, end excluded)."""
+    body = pixels.body
+    x0, y0, x1, y1 = box
+    sums, n = [0, 0, 0], 0
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            at = 3 * (SCREEN_W * y + x)
+            for c in range(3):
+                sums[c] += body[at + c]
+            n += 1
+    return tuple(v / n for v in sums)
+
+
+def check_designs_exchanged(own, card, before, after):
+    """A card check: own design `own` (beside the card folders) and card
+    design `card` of the front folder changed places between the shots
+    `before` and `after`: each square now shows what the other showed (the
+    middle of each, away from the marks), and the two differed."""
+    from e2e_disc.menu_letters import NEEDLEWORK_PLACES
+    places = {"own design %d" % own: NEEDLEWORK_PLACES[own],
+              "card design %d" % card: (32 * (card % 3), 44 - 29 * (card // 3))}
+
+    def middle(pixels, at):
+        x, y = at
+        return mean_colour(pixels, menu_units_box(((x - 5, y - 5), (x + 5, y + 5)), 0))
+
+    def check(folder, name):
+        shots = [read_ppm(os.path.join(folder, "shots", shot + ".ppm"))[2] for shot in (before, after)]
+        (a_name, a_at), (b_name, b_at) = places.items()
+        a0, b0 = middle(shots[0], a_at), middle(shots[0], b_at)
+        a1, b1 = middle(shots[1], a_at), middle(shots[1], b_at)
+        if max(abs(u - v) for u, v in zip(a0, b0)) < 30:
+            raise Failure("%s: %s and %s look alike in %s (%s, %s)" % (name, a_name, b_name, before, a0, b0))
+        for what, now, was in ((a_name, a1, b0), (b_name, b1, a0)):
+            if max(abs(u - v) for u, v in zip(now, was)) > 8:
+                raise Failure("%s: %s in %s shows %s, not the other design's %s" % (name, what, after, now, was))
+    return check
 
 
 def check_shots(stage, folder, name):

@@ -24,7 +24,7 @@ from ..checks.tailor import (
 from ..checks.letters import (LETTER_EDITOR, address_tag, address_title, edit_end_question, edit_end_two_answers,
     song_list)
 from ..lines import ending, exact
-from ..text import card_folder_over_room, card_folders, talk_window
+from ..text import card_folder_over_room, card_folders, music_command_rows, talk_window
 
 STAGES = {
     "post_office": {
@@ -416,7 +416,12 @@ STAGES = {
                   # The piece's pictures, checked by the card check.
                   **{shot: None for shot, _, _ in HOUSE_FLOORS_PIECE_SHOTS + [HOUSE_FLOORS_AGAIN_SHOT]},
                   # The second start's song list (HOUSE_FLOORS_RECORDS).
-                  "songs": song_list(7, make_card_fixture.HOUSE_FLOORS_LIVE)},
+                  "songs": song_list(7, make_card_fixture.HOUSE_FLOORS_LIVE),
+                  # Scrolled to the ninth song: the third song's row (with
+                  # its live form) is the first.
+                  "songs_scrolled": song_list(7, tuple(r - 2 for r in make_card_fixture.HOUSE_FLOORS_LIVE)),
+                  # A on it: listen, take out, quit.
+                  "song_tag": music_command_rows([b"Listen", b"Take out", b"Quit"], 113, 156)},
         "people": [("ground", 1300, [0]), ("upper", 1700, [0]), ("basement", 2400, [0])],
         "scenery": [("house", 1000, [("my_house", 0x5800)])],
         "args": ["--autosave"],
@@ -430,10 +435,14 @@ STAGES = {
                 # The room manager builds the piece from the saved floor.
                 exact("[PC] room: scene 40, limit 64: 1 built, 0 left on the layer"),
                 exact(house_floors_piece_row()),
-                # Her house's songs in the music player's list.
+                # Her house's songs in the music player's list; the ninth
+                # taken out into her first pocket.
                 exact("[PC] submenu: open kind 21 (0, 0)"),
                 ending(": saved shots/songs.ppm"),
+                ending(": saved shots/songs_scrolled.ppm"),
+                ending(": saved shots/song_tag.ppm"),
                 exact("[PC] submenu: end"),
+                exact("[POS] frame 1900 pockets " + " ".join(["2A08"] + ["0000"] * 14)),
             ],
             "args": ["--autosave"],
             "check": check_house_floors_again_and_piece,
