@@ -1,11 +1,15 @@
 // Keyframe animation: frame control, channel evaluation, morphing,
 // combining, drawing the joint tree and root motion.
 //
-// Skeleton and animation data come from the disc: the walks stay inside the
-// joint count, the matrix array and each channel's key count whatever the
-// data says, and a keyed channel without keys reads 0.
+// Skeleton and animation data come from the disc: an animation whose tables
+// do not hold what its counts ask for the skeleton is not played, the walks
+// stay inside the joint count, the matrix array and each channel's key count
+// whatever the data says, and a keyed channel without keys reads 0. Whether
+// a skeleton fits the work tables and matrices a user hands in is the
+// user's check (m_disc_store.h's disc_skeleton_fits).
 #include "c_keyframe.h"
 #include "services/m_lib.h"
+#include "m_disc_store.h"
 
 #include "frame/game.h"
 #include "frame/graph.h"
@@ -13,6 +17,7 @@
 #include "sys_matrix.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -152,12 +157,22 @@ static s16 rotation_from_tenths(s16 r) {
 
 // ---------------------------------------------------------------- playing
 
+// The animation a skeleton plays: one whose tables do not hold what its
+// flags and counts ask for the skeleton's joints is not played (named once).
+static cKF_Animation_R* playable(const cKF_Skeleton_R* skeleton, cKF_Animation_R* animation) {
+    if (skeleton == nullptr || animation == nullptr) return animation;
+    if (disc_animation_fits(animation, skeleton->num_joints)) return animation;
+    disc_refuse(animation, sizeof *animation, "animation at 0x%08X for a skeleton of %d joints",
+                static_cast<u32>(reinterpret_cast<uintptr_t>(animation)), (int)skeleton->num_joints);
+    return nullptr;
+}
+
 void cKF_SkeletonInfo_R_ct(cKF_SkeletonInfo_R* info, cKF_Skeleton_R* skeleton, cKF_Animation_R* animation,
                            s16* joint_work, s16* morph_work) {
     std::memset(info, 0, sizeof(*info));
     cKF_FrameControl_ct(&info->frame_ctrl);
     info->skeleton = skeleton;
-    info->animation = animation;
+    info->animation = playable(skeleton, animation);
     info->joint_work = joint_work;
     info->morph_work = morph_work;
 }
@@ -168,7 +183,7 @@ void cKF_SkeletonInfo_R_init(cKF_SkeletonInfo_R* info, cKF_Skeleton_R* skeleton,
                              f32 start, f32 end, f32 current, f32 speed, f32 morph, s32 mode, s_xyz* rot_diff) {
     info->morph_counter = morph;
     info->skeleton = skeleton;
-    info->animation = animation;
+    info->animation = playable(skeleton, animation);
     f32 frames = animation != nullptr ? (f32)animation->frames : 1.0f;
     cKF_FrameControl_setFrame(&info->frame_ctrl, start, end, frames, current, speed, mode);
     info->rot_diff = rot_diff;

@@ -2,6 +2,7 @@
 // needle standing around the turns, the machine slowing to a stop, the
 // tailor's stop and start requests, and the cloth's pattern.
 #include "actor_fixture.h"
+#include "disc_block.h"
 #include "scripted_rand.h"
 #include "../insects/insect_rig.h"
 #include "actor/field_actors/ac_misin.h"
@@ -225,12 +226,14 @@ TEST_F(Misin, OneTimeInThreeTheClothShowsATownDesignWithItsPalette) {
 }
 
 TEST_F(Misin, TheNeedleIsDrawnInPlaceOfJointThreeAtItsHeight) {
-    // A chain of four joints, each with a body model of its own.
-    Gfx body[1] = {{(u64)0xDF000000, 0}};
-    cKF_Joint_R joints[4];
+    // A chain of four joints, each with a body model of its own, where the
+    // disc's data would lie.
+    pi_test::DiscArray<Gfx> body(1);
+    body[0] = {(u64)0xDF000000, 0};
+    pi_test::DiscArray<cKF_Joint_R> joints(4);
     for (s32 i = 0; i < 4; i++) joints[i] = {body, static_cast<u8>(i < 3 ? 1 : 0), 0, {0, 0, 0}};
-    u8 flags[5] = {};
-    s16 values[3 + 12] = {};
+    pi_test::DiscArray<u8> flags(5);
+    pi_test::DiscArray<s16> values(3 + 12);
     const cKF_Skeleton_R kept_s = cKF_bs_r_obj_misin;
     const cKF_Animation_R kept_a = cKF_ba_r_obj_misin;
     cKF_bs_r_obj_misin = {4, 4, joints};
@@ -247,7 +250,7 @@ TEST_F(Misin, TheNeedleIsDrawnInPlaceOfJointThreeAtItsHeight) {
     for (const Gfx* x = start; x < THA_GA_getHeadPtr(gfx_buf_opaque(g)); x++) {
         if ((u32)x->w0 == 0xDA380003u) last_load = x;
         if ((u32)x->w0 != 0xDE000000u) continue;
-        bodies += x->w1 == gfx_addr(body);
+        bodies += x->w1 == gfx_addr(body.get());
         if (x->w1 == gfx_addr(obj_misin_hari_model)) {
             needles++;
             needle_load = last_load;

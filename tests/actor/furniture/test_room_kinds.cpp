@@ -3,6 +3,7 @@
 // ticking beat, the opening frames and sounds of each storage style, the
 // radio's notes and the record player.
 #include "room_fixture.h"
+#include "disc_block.h"
 #include "actor/furniture/ac_ftr_clock.h"
 #include "actor/furniture/ac_ftr_kinds.h"
 #include "frame/graph.h"
@@ -40,10 +41,12 @@ namespace {
 struct StillAnimation {
     cKF_Skeleton_R* skeleton;
     cKF_Animation_R* animation;
-    u8 flags[9] = {};
-    s16 values[3 + 27] = {};
-    StillAnimation(cKF_Skeleton_R* s, cKF_Animation_R* a, s16 frames, u8 joints = 3) : skeleton(s), animation(a) {
-        *s = {joints, 0, nullptr};
+    pi_test::DiscArray<cKF_Joint_R> joints{9};
+    pi_test::DiscArray<u8> flags{9};
+    pi_test::DiscArray<s16> values{3 + 27};
+    StillAnimation(cKF_Skeleton_R* s, cKF_Animation_R* a, s16 frames, u8 count = 3) : skeleton(s), animation(a) {
+        for (u8 i = 0; i + 1 < count; i++) joints[i].child_count = 1;
+        *s = {count, 0, joints};
         *a = {flags, nullptr, nullptr, values, 0, frames};
     }
     ~StillAnimation() {
@@ -376,8 +379,6 @@ TEST_F(RoomKinds, RadioNotesAndRecordPlayer) {
     EXPECT_EQ(room_actor_->bgm_now, -1) << "the room's own music again";
 
     StillAnimation anim(&cKF_bs_r_int_dov_reco01, &cKF_ba_r_int_dov_reco01, 40);
-    static cKF_Joint_R reco_joints[3] = {{nullptr, 1, 0, {}}, {nullptr, 1, 0, {}}, {nullptr, 0, 0, {}}};
-    cKF_bs_r_int_dov_reco01.joint_table = reco_joints;
     destroy_room();
     make_room();
     Ftr_record* reco = rec(1);

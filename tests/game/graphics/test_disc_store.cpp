@@ -154,3 +154,63 @@ TEST(DiscStores, AListFitsWhenItEndsInsideItsObject) {
     EXPECT_FALSE(disc_list_fits(unregistered));
     EXPECT_FALSE(disc_list_fits(nullptr));
 }
+
+// Tables that lie in the disc's data objects must hold what the skeleton's
+// and the animation's counts read from them; the program's own are taken as
+// they are. Two joints, joint 1's y rotation keyed by two keys, the other
+// eight channels constant, unless a case says otherwise.
+TEST(DiscStores, SkeletonAndAnimationCountsReadWithinTheDiscsTables) {
+    alignas(16) static cKF_Joint_R disc_joints[3];
+    alignas(16) static u8 disc_flags[2];
+    alignas(16) static s16 disc_counts[1];
+    alignas(16) static s16 disc_keys[6];
+    alignas(16) static s16 disc_consts[8];
+    static const PCDataObjectRegistration r1(disc_joints, sizeof disc_joints, 0), r2(disc_flags, sizeof disc_flags, 0),
+        r3(disc_counts, sizeof disc_counts, 0), r4(disc_keys, sizeof disc_keys, 0),
+        r5(disc_consts, sizeof disc_consts, 0);
+    auto fits = [](const cKF_Skeleton_R& s, const cKF_Animation_R& a, u32 capacity) {
+        return disc_skeleton_fits(&s, capacity, capacity) && disc_animation_fits(&a, s.num_joints);
+    };
+    static cKF_Joint_R own_joints[16];
+    static u8 own_flags[16];
+    static s16 own_counts[8], own_keys[64], own_consts[64];
+    struct Case {
+        const char* what;
+        u8 joints;
+        s32 capacity;
+        bool own;          // the program's tables instead of the disc's
+        u8 root_flags;     // the root's translation keyed too
+        s16 keys;          // keys of the first keyed channel
+        bool fits;
+    };
+    const Case cases[] = {
+        {"the disc's tables, just big enough", 2, 10, false, 0, 2, true},
+        {"one key more than the key table holds", 2, 10, false, 0, 3, false},
+        {"a third joint past the joint, flag and constant tables", 3, 10, false, 0, 2, false},
+        {"a keyed root asks a second count", 2, 10, false, 0x20, 1, false},
+        {"joints and the root fill the capacity", 2, 3, false, 0, 2, true},
+        {"one joint past the capacity", 2, 2, false, 0, 2, false},
+        {"the program's own tables", 3, 10, true, 0x20, 9, true},
+        {"no joints", 0, 10, false, 0, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        u8* flags = c.own ? own_flags : disc_flags;
+        s16* counts = c.own ? own_counts : disc_counts;
+        flags[0] = c.root_flags;
+        flags[1] = 0x02;
+        counts[0] = c.keys;
+        cKF_Skeleton_R s = {c.joints, 1, c.own ? own_joints : disc_joints};
+        cKF_Animation_R a = {flags, c.own ? own_keys : disc_keys, counts, c.own ? own_consts : disc_consts, 0, 30};
+        EXPECT_EQ(fits(s, a, c.capacity), c.fits);
+    }
+    // Without flags or constants the animation is never played.
+    cKF_Skeleton_R s = {2, 1, disc_joints};
+    cKF_Animation_R a = {nullptr, disc_keys, disc_counts, disc_consts, 0, 30};
+    EXPECT_TRUE(fits(s, a, 10));
+    // Keys asked of no key table.
+    disc_flags[0] = 0;
+    disc_counts[0] = 2;
+    a = {disc_flags, nullptr, disc_counts, disc_consts, 0, 30};
+    EXPECT_FALSE(fits(s, a, 10));
+}

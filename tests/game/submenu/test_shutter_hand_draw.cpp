@@ -1,6 +1,7 @@
 // The shutter's blades and the hand cursor as drawn: the lists they call, in
 // order, with their matrices, colours and views.
 #include "menu_bench.h"
+#include "pc_data_objects.h"
 #include "menu_dl_trace.h"
 
 #include "graphics/m_rcp.h"
@@ -97,8 +98,11 @@ TEST_F(ShutterDraw, ABladeWithNoEndIsNotDrawn) {
 
 // ---- the hand ----
 // A hand of two joints, the second with its model.
-Gfx hand_joint_model[1] = {{static_cast<u64>(0xDF000000u), 0}};
-cKF_Joint_R hand_joints[2] = {{nullptr, 1, 0, {0, 0, 0}}, {hand_joint_model, 0, 0, {0, 0, 0}}};
+// Where the disc's joints and list would lie.
+alignas(16) Gfx hand_joint_model[1] = {{static_cast<u64>(0xDF000000u), 0}};
+PC_DATA_OBJECT(hand_joint_model);
+alignas(16) cKF_Joint_R hand_joints[2] = {{nullptr, 1, 0, {0, 0, 0}}, {hand_joint_model, 0, 0, {0, 0, 0}}};
+PC_DATA_OBJECT(hand_joints);
 
 struct Drawn {
     std::vector<std::string> lines;
