@@ -69,10 +69,11 @@ bool list_fits(const Gfx* list, int depth) {
     for (const Gfx* g = list; reinterpret_cast<const u8*>(g + 1) <= end; g++) {
         const u32 op = static_cast<u32>(g->w0 >> 24);
         if (op == 0xDF) return true;
-        // A branch ends the list here when what it leads to fits in turn.
-        if (op == 0xDE && static_cast<u8>(g->w0 >> 16) == 1 && depth < kBranchDepth &&
-            list_fits(reinterpret_cast<const Gfx*>(static_cast<uintptr_t>(g->w1)), depth + 1)) {
-            return true;
+        // A branch leaves the list for good: it fits when where it leads
+        // does.
+        if (op == 0xDE && static_cast<u8>(g->w0 >> 16) == 1 && g->w1 != 0) {
+            return depth < kBranchDepth &&
+                   list_fits(reinterpret_cast<const Gfx*>(static_cast<uintptr_t>(g->w1)), depth + 1);
         }
     }
     return false;

@@ -2,6 +2,7 @@
 // needle standing around the turns, the machine slowing to a stop, the
 // tailor's stop and start requests, and the cloth's pattern.
 #include "actor_fixture.h"
+#include "disc_chain.h"
 #include "disc_block.h"
 #include "scripted_rand.h"
 #include "../insects/insect_rig.h"
@@ -289,3 +290,29 @@ TEST_F(Misin, WithoutATextureTheClothIsNotDrawnButStillMovesAndStopsTheNeedle) {
 }
 
 }  // namespace
+
+// The machine takes its skeleton only when it fits its own work tables, the
+// root and 16 joints: a chain of 16 is built and drawn; one of 17, a joint
+// past them, is neither and is named once.
+TEST_F(Misin, ASkeletonPastTheMachinesTablesIsNotBuiltAndNamedOnce) {
+    for (const u8 joints : {u8(aMSN_WORK_JOINTS - 1), u8(aMSN_WORK_JOINTS)}) {
+        SCOPED_TRACE(int(joints));
+        const bool fits = joints < aMSN_WORK_JOINTS;
+        disc_chain::DiscChain chain(&cKF_bs_r_obj_misin, &cKF_ba_r_obj_misin, joints);
+        disc_chain::RefusalLog log;
+        Misin_actor* a = make_misin();
+        ASSERT_NE(a, nullptr);
+        Graph* g = play()->game.graph;
+        const Gfx* start = THA_GA_getHeadPtr(gfx_buf_opaque(g));
+        for (s32 f = 0; f < 2; f++) {
+            Actor_info_call_actor(play(), info());
+            Misin_Actor_draw(&a->actor, play());
+        }
+        EXPECT_EQ(a->machine.skeleton.skeleton, fits ? &cKF_bs_r_obj_misin : nullptr);
+        EXPECT_EQ(chain.calls(start, THA_GA_getHeadPtr(gfx_buf_opaque(g))) > 0, fits);
+        EXPECT_EQ(log.refusals(), fits ? std::vector<std::string>{}
+                                       : std::vector<std::string>{
+                                             "[PC] sewing machine's skeleton does not fit its tables; not used"});
+        Actor_info_delete(info(), &a->actor, play());
+    }
+}

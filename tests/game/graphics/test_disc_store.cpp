@@ -1,5 +1,6 @@
 #include "graphics/m_disc_store.h"
 
+#include "disc_chain.h"
 #include "pc_data_objects.h"
 #include "pc_rel_overlay.h"
 #include "pi_test.h"
@@ -213,4 +214,77 @@ TEST(DiscStores, SkeletonAndAnimationCountsReadWithinTheDiscsTables) {
     disc_counts[0] = 2;
     a = {disc_flags, nullptr, disc_counts, disc_consts, 0, 30};
     EXPECT_FALSE(fits(s, a, 10));
+}
+
+// A skeleton is taken only when it fits the user's work table (the root and
+// one record a joint) and matrices and its tables and lists their rooms. The
+// disc's record lies in the store of skeletons, its joints at the end of the
+// store of joints, its lists at the end of the store of lists.
+TEST(DiscStores, ASkeletonFitsTheUsersTablesAndItsRooms) {
+    Gfx* const lists = disc_gfx_store + DISC_GFX_STORE - 8;
+    lists[0] = {0xE7000000u, 0};
+    lists[1] = {0xDF000000u, 0};                             // lists[0..1]: ends
+    lists[2] = {0xDE010000u, reinterpret_cast<uintptr_t>(lists)};  // a branch to one that ends
+    lists[3] = {0xDE010000u, reinterpret_cast<uintptr_t>(lists + 4)};
+    lists[4] = {0xDE010000u, reinterpret_cast<uintptr_t>(lists + 3)};  // lists[3..4]: a loop of branches
+    lists[5] = {0xDE010000u, reinterpret_cast<uintptr_t>(lists + 7)};  // a branch to one that never ends
+    lists[6] = {0xDF000000u, 0};
+    lists[7] = {0xE7000000u, 0};
+    cKF_Joint_R* const end = disc_joint_store + DISC_JOINT_STORE;
+    static cKF_Joint_R own[4];
+    struct Case {
+        const char* what;
+        u8 joints, drawn;
+        u32 work, matrices;
+        u8 with_list;      // the first joints wearing `list`
+        const Gfx* list;
+        bool own_table;    // the table is the program's (outside every object)
+        bool own_record;   // and so is the record
+        bool fits;
+    } cases[] = {
+        {"the root and three joints fill the work table", 3, 2, 4, 2, 2, lists, false, false, true},
+        {"a joint past the work table", 4, 2, 4, 2, 2, lists, false, false, false},
+        {"a drawn joint past the matrices", 3, 3, 4, 2, 3, lists, false, false, false},
+        {"more drawn joints than joints", 3, 4, 8, 8, 2, lists, false, false, false},
+        {"more joints with a list than drawn", 3, 1, 4, 2, 2, lists, false, false, false},
+        {"a joint table past its store", 5, 1, 8, 8, 1, lists, false, false, false},
+        {"a list that ends by a branch", 3, 1, 4, 2, 1, lists + 2, false, false, true},
+        {"a loop of branches", 3, 1, 4, 2, 1, lists + 3, false, false, false},
+        {"a branch to a list that never ends", 3, 1, 4, 2, 1, lists + 5, false, false, false},
+        {"a list that never ends", 3, 1, 4, 2, 1, lists + 7, false, false, false},
+        {"a list between commands", 3, 1, 4, 2, 1, reinterpret_cast<const Gfx*>(
+                                                       reinterpret_cast<const u8*>(lists) + 8), false, false, false},
+        {"the disc's record, the program's table", 3, 2, 4, 2, 2, lists, true, false, false},
+        {"the program's record and table", 3, 2, 4, 2, 2, lists, true, true, true},
+        {"no joints", 0, 0, 4, 2, 0, lists, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cKF_Joint_R* table = c.own_table ? own : end - 4;
+        for (u8 j = 0; j < 4; j++)
+            table[j] = {j < c.with_list ? const_cast<Gfx*>(c.list) : nullptr, static_cast<u8>(j < 3 ? 1 : 0), 0, {}};
+        cKF_Skeleton_R program = {c.joints, c.drawn, table};
+        cKF_Skeleton_R* skeleton = c.own_record ? &program : &disc_skeleton_store[DISC_SKELETON_STORE - 1];
+        *skeleton = program;
+        EXPECT_EQ(disc_skeleton_fits(skeleton, c.work, c.matrices), c.fits);
+    }
+    disc_skeleton_store[DISC_SKELETON_STORE - 1] = {};
+}
+
+// What does not fit is named on one line, once for what the object holds:
+// refused again as it is, it stays quiet; changed, it is named again. A
+// skeleton of no joints (what the disc has not filled) is refused quietly.
+TEST(DiscStores, ARefusedObjectIsNamedOnceForWhatItHolds) {
+    cKF_Skeleton_R& skeleton = disc_skeleton_store[DISC_SKELETON_STORE - 2];
+    skeleton = {12, 1, disc_joint_store};
+    disc_chain::RefusalLog log;
+    EXPECT_FALSE(disc_keyframe_fits(&skeleton, nullptr, 10, 12, "test user"));
+    EXPECT_FALSE(disc_keyframe_fits(&skeleton, nullptr, 10, 12, "test user"));
+    skeleton.num_joints = 11;
+    EXPECT_FALSE(disc_keyframe_fits(&skeleton, nullptr, 10, 12, "test user"));
+    skeleton.num_joints = 0;
+    EXPECT_FALSE(disc_keyframe_fits(&skeleton, nullptr, 10, 12, "test user"));
+    EXPECT_EQ(log.refusals(), (std::vector<std::string>{"[PC] test user's skeleton does not fit its tables; not used",
+                                                        "[PC] test user's skeleton does not fit its tables; not used"}));
+    skeleton = {};
 }
