@@ -2,7 +2,7 @@
 // combining, drawing the joint tree and root motion.
 //
 // Skeleton and animation data come from the disc: an animation whose tables
-// do not hold what its counts ask for the skeleton is not played, the walks
+// do not hold what its counts ask for the skeleton is not read, the walks
 // stay inside the joint count, the matrix array and each channel's key count
 // whatever the data says, and a keyed channel without keys reads 0. Whether
 // a skeleton fits the work tables and matrices a user hands in is the
@@ -157,22 +157,12 @@ static s16 rotation_from_tenths(s16 r) {
 
 // ---------------------------------------------------------------- playing
 
-// The animation a skeleton plays: one whose tables do not hold what its
-// flags and counts ask for the skeleton's joints is not played (named once).
-static cKF_Animation_R* playable(const cKF_Skeleton_R* skeleton, cKF_Animation_R* animation) {
-    if (skeleton == nullptr || animation == nullptr) return animation;
-    if (disc_animation_fits(animation, skeleton->num_joints)) return animation;
-    disc_refuse(animation, sizeof *animation, "animation at 0x%08X for a skeleton of %d joints",
-                static_cast<u32>(reinterpret_cast<uintptr_t>(animation)), (int)skeleton->num_joints);
-    return nullptr;
-}
-
 void cKF_SkeletonInfo_R_ct(cKF_SkeletonInfo_R* info, cKF_Skeleton_R* skeleton, cKF_Animation_R* animation,
                            s16* joint_work, s16* morph_work) {
     std::memset(info, 0, sizeof(*info));
     cKF_FrameControl_ct(&info->frame_ctrl);
     info->skeleton = skeleton;
-    info->animation = playable(skeleton, animation);
+    info->animation = animation;
     info->joint_work = joint_work;
     info->morph_work = morph_work;
 }
@@ -183,7 +173,7 @@ void cKF_SkeletonInfo_R_init(cKF_SkeletonInfo_R* info, cKF_Skeleton_R* skeleton,
                              f32 start, f32 end, f32 current, f32 speed, f32 morph, s32 mode, s_xyz* rot_diff) {
     info->morph_counter = morph;
     info->skeleton = skeleton;
-    info->animation = playable(skeleton, animation);
+    info->animation = animation;
     f32 frames = animation != nullptr ? (f32)animation->frames : 1.0f;
     cKF_FrameControl_setFrame(&info->frame_ctrl, start, end, frames, current, speed, mode);
     info->rot_diff = rot_diff;
@@ -302,6 +292,15 @@ static bool play_data_ok(const cKF_SkeletonInfo_R* info) {
            info->animation->flag_table != nullptr && info->animation->const_value_table != nullptr;
 }
 
+// Whether the animation's tables hold what its flags and counts ask for the
+// skeleton's joints; one that does not is not read (named once).
+static bool animation_fits(const cKF_SkeletonInfo_R* info) {
+    if (disc_animation_fits(info->animation, info->skeleton->num_joints)) return true;
+    disc_refuse(info->animation, sizeof *info->animation, "animation at 0x%08X for a skeleton of %d joints",
+                static_cast<u32>(reinterpret_cast<uintptr_t>(info->animation)), (int)info->skeleton->num_joints);
+    return false;
+}
+
 static s16* output_table(cKF_SkeletonInfo_R* info) {
     return std::fabs(info->morph_counter) < CKF_EPSILON ? info->joint_work : info->morph_work;
 }
@@ -334,6 +333,8 @@ static const u32 rotation_bits[3] = {0x04, 0x02, 0x01};
 
 int cKF_SkeletonInfo_R_play(cKF_SkeletonInfo_R* info) {
     if (!play_data_ok(info)) return 1;
+    // The pose holds while the frames run.
+    if (!animation_fits(info)) return cKF_FrameControl_play(&info->frame_ctrl);
     s16* out = output_table(info);
     if (out == nullptr) return 1;
     cKF_combine_work w;
@@ -389,7 +390,7 @@ void cKF_SkeletonInfo_R_combine_rotation(s16** out, u32* channel_bit, cKF_combin
 static bool combine_evaluate(cKF_SkeletonInfo_R** infos, const s8* selection, int count) {
     cKF_combine_work works[4];
     for (int i = 0; i < count; i++) {
-        if (!play_data_ok(infos[i])) return false;
+        if (!play_data_ok(infos[i]) || !animation_fits(infos[i])) return false;
         // Every animation must cover the owner's joints.
         if (infos[i]->skeleton->num_joints < infos[0]->skeleton->num_joints) return false;
         combine_work_init(&works[i], infos[i]);

@@ -134,8 +134,8 @@ TEST(KeyframePlay, KeyedAndConstantChannels) {
 }
 
 // An animation of the disc whose tables do not hold what its flags and
-// counts ask for the skeleton it is set on is not played: the pose stays,
-// and it is named once. Its record lies in the store of animations, its
+// counts ask for the skeleton it is set on is not read: the pose holds
+// while its frames run, and it is named once. Its record lies in the store of animations, its
 // flags and keys at the ends of their stores; the root's translation is
 // keyed by `keys` keys, everything else constant.
 TEST(KeyframePlay, AnAnimationPastItsTablesIsNotPlayed) {
@@ -171,15 +171,15 @@ TEST(KeyframePlay, AnAnimationPastItsTablesIsNotPlayed) {
         animation = {flags, keys, counts, consts, static_cast<s16>(c.joints), 20};
         cKF_Skeleton_R skeleton = {c.joints, 0, joints};
         cKF_SkeletonInfo_R info;
+        cKF_SkeletonInfo_R_ct(&info, &skeleton, &animation, joint_work, morph_work);
+        cKF_SkeletonInfo_R_init_standard_repeat(&info, &animation, nullptr);
         disc_chain::RefusalLog log;
-        for (s32 set = 0; set < 2; set++) {
-            cKF_SkeletonInfo_R_ct(&info, &skeleton, &animation, joint_work, morph_work);
-            cKF_SkeletonInfo_R_init_standard_repeat(&info, &animation, nullptr);
+        for (s32 frame = 0; frame < 2; frame++) {
+            joint_work[0] = 77;
+            cKF_SkeletonInfo_R_play(&info);
+            EXPECT_EQ(joint_work[0], c.played ? 100 : 77);
         }
-        EXPECT_EQ(info.animation, c.played ? &animation : nullptr);
-        joint_work[0] = 77;
-        cKF_SkeletonInfo_R_play(&info);
-        EXPECT_EQ(joint_work[0], c.played ? 100 : 77);
+        EXPECT_EQ(info.frame_ctrl.current, 2.0f) << "the frames run either way";
         EXPECT_EQ(log.refusals().size(), c.played ? 0u : 1u);
     }
     animation = {};
