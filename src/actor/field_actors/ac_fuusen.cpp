@@ -267,7 +267,7 @@ void aFSN_actor_ct(Actor* actor, Game_play* play) {
     Fuusen_actor* f = as(actor);
     f->timer = 2000;
     // A skeleton or animation that does not fit the record's joint tables
-    // and matrices (disc data) is not drawn.
+    // and matrices (disc data) is refused: the balloon flies unseen.
     if (disc_keyframe_fits(&cKF_bs_r_act_balloon, &cKF_ba_r_act_balloon, aFSN_JOINT_NUM, aFSN_JOINT_NUM,
                            "present balloon")) {
         cKF_SkeletonInfo_R_ct(&f->keyframe, &cKF_bs_r_act_balloon, &cKF_ba_r_act_balloon,

@@ -88,7 +88,7 @@ void aMSN_MisinCT(Misin_actor* a) {
     aMSN_machine& m = a->machine;
     m.status = 1;
     // A skeleton or animation that does not fit the machine's own tables is
-    // not built: the machine then stands unseen.
+    // refused: the machine then stands unseen.
     constexpr u32 work = sizeof m.joint / sizeof(s_xyz);
     constexpr u32 matrices = sizeof m.joint_mtx[0] / sizeof(TarnMtx);
     const bool fits = disc_keyframe_fits(&cKF_bs_r_obj_misin, &cKF_ba_r_obj_misin, work, matrices, "sewing machine");

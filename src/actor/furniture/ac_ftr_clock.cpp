@@ -285,8 +285,8 @@ void aMR_ClockDwAfter(Game* game, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, vo
 void aMR_ClockCt(Ftr_record* piece, u8*) {
     const ClockKind* k = kind_of(piece);
     if (k == nullptr) return;
-    // A skeleton or animation that does not fit the piece's tables is not
-    // built: the piece shows its profile's models only.
+    // A skeleton or animation that does not fit the piece's tables is
+    // refused: the piece shows its profile's models only.
     if (!aMR_KindKeyframeFits(k->skeleton, k->animation, KindName(*k).text)) {
         aMR_KindSkeletonCt(piece, nullptr, nullptr);
         return;

@@ -12,7 +12,7 @@ namespace {
 // The skeleton is built closed: the pose of frame 1 with the animation
 // standing still. The snowbox and the third tri chest play their first
 // step before stopping, which leaves them on frame 1.5. One that does not
-// fit the piece's tables is not built: the piece then opens and closes at
+// fit the piece's tables is refused: the piece then opens and closes at
 // once, drawn with its profile's models only.
 void storage_ct(Ftr_record* piece, cKF_Skeleton_R* skeleton, cKF_Animation_R* animation, bool play_first) {
     char kind[32];

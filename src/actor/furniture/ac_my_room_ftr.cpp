@@ -385,7 +385,7 @@ s32 aMR_ftrID2Wpos(xyz_t* out, s32 slot) {
 
 // The skeleton a profile carries, built on the piece's own tables and
 // started looping (one step played, then speed 0.5). One that does not fit
-// them is named once and not built: the piece's keyframe holds no skeleton,
+// them is named once and refused: the piece's keyframe holds no skeleton,
 // so the room neither plays nor draws it.
 static void aMR_KeyAnimeCt(Ftr_record* piece, const Ftr_key_anime* key) {
     char kind[32];

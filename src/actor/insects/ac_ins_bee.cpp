@@ -227,7 +227,7 @@ void anime_proc(Bee_actor* bee) {
 void aBEE_actor_ct(Actor* actor, Game_play*) {
     Bee_actor* bee = reinterpret_cast<Bee_actor*>(actor);
     // A skeleton or animation that does not fit the swarm's own tables is
-    // not built: the swarm then chases unseen.
+    // refused: the swarm then chases unseen.
     constexpr u32 work = sizeof bee->joint_work / (3 * sizeof(s16));
     constexpr u32 matrices = sizeof bee->mtx[0] / sizeof(TarnMtx);
     const bool fits = disc_keyframe_fits(&cKF_bs_r_act_bee, &cKF_ba_r_act_bee, work, matrices, "bee swarm");

@@ -81,7 +81,7 @@ bool animation_usable(const cKF_SkeletonInfo_R* s) {
 void aTKT_actor_ct(Actor* actor, Game_play* play) {
     TKeitai_actor* k = reinterpret_cast<TKeitai_actor*>(actor);
     // A skeleton that does not fit the prop's work tables and matrices (its
-    // drawn joints) is not built: the prop is then not drawn.
+    // drawn joints) is refused: the prop is then unseen.
     const bool fits =
         disc_keyframe_fits(&cKF_bs_r_tol_keitai_1, nullptr, aTKT_JOINT_WORK_NUM, aTKT_JOINT_WORK_NUM, "mobile phone");
     cKF_SkeletonInfo_R_ct(&k->skeleton, fits ? &cKF_bs_r_tol_keitai_1 : nullptr, &cKF_ba_r_tol_keitai_1_keitai_on1,
