@@ -218,6 +218,12 @@ TEST_F(MaterialAnimation, ARecordWhoseTablesDoNotHoldItsCountsIsNotRun) {
              t->texture_table[1] = t->texture_table[0] + 2;
          },
          false},
+        {"the first texture's list never ends", EVW_ANIME_TYPE_TEXANIME, tex,
+         [](EVW_ANIME_COLREG_MANUAL_DATA*, EVW_ANIME_COLREG*, EVW_ANIME_TEXANIME* t, u8*) {
+             t->frame_count = 4;
+             t->texture_table[0] = t->texture_table[1] + 1;
+         },
+         false},
         {"two scrolls", EVW_ANIME_TYPE_SCROLL2, scroll, nullptr, true},
         {"two scrolls from the last one's place", EVW_ANIME_TYPE_SCROLL2, scroll + 1, nullptr, false},
     };
@@ -230,6 +236,7 @@ TEST_F(MaterialAnimation, ARecordWhoseTablesDoNotHoldItsCountsIsNotRun) {
         *manual = {0, prims, envs};
         *linear = {30, 0, prims, envs, keys};
         *tex = {0, textures, patterns};
+        textures[0] = &lists[0];
         textures[1] = &lists[1];
         std::memset(patterns, 0, 4);
         if (c.set != nullptr) c.set(manual, linear, tex, patterns);
