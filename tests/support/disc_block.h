@@ -68,4 +68,24 @@ private:
     T* values_;
 };
 
+// Bytes a test writes into memory other tests share (the disc's stores),
+// put back as they were when it goes.
+class KeptBytes {
+public:
+    KeptBytes(void* at, size_t bytes) : at_(static_cast<u8*>(at)), bytes_(bytes), kept_(new u8[bytes]) {
+        std::memcpy(kept_, at_, bytes_);
+    }
+    ~KeptBytes() {
+        std::memcpy(at_, kept_, bytes_);
+        delete[] kept_;
+    }
+    KeptBytes(const KeptBytes&) = delete;
+    KeptBytes& operator=(const KeptBytes&) = delete;
+
+private:
+    u8* at_;
+    size_t bytes_;
+    u8* kept_;
+};
+
 }  // namespace pi_test

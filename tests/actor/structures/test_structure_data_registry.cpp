@@ -204,6 +204,7 @@ TEST(StructureDataRegistry, EachDrawnObjectIsARegisteredObjectOfItsOwnWithItsRoo
 // quietly. The lists lie at the end of the store of lists.
 TEST(StructureData, AModelIsCalledOnlyWhenItsListEndsInItsRoom) {
     Gfx* const lists = disc_gfx_store + DISC_GFX_STORE - 2;
+    const pi_test::KeptBytes kept(lists, 2 * sizeof(Gfx));
     lists[0] = {0xDF000000u, 0};  // ends
     lists[1] = {0xE7000000u, 0};  // runs off the store's end
     static Gfx room[8];

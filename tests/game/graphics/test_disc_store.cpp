@@ -222,6 +222,8 @@ TEST(DiscStores, SkeletonAndAnimationCountsReadWithinTheDiscsTables) {
 // store of joints, its lists at the end of the store of lists.
 TEST(DiscStores, ASkeletonFitsTheUsersTablesAndItsRooms) {
     Gfx* const lists = disc_gfx_store + DISC_GFX_STORE - 8;
+    const pi_test::KeptBytes kept_lists(lists, 8 * sizeof(Gfx));
+    const pi_test::KeptBytes kept_joints(disc_joint_store + DISC_JOINT_STORE - 4, 4 * sizeof(cKF_Joint_R));
     lists[0] = {0xE7000000u, 0};
     lists[1] = {0xDF000000u, 0};                             // lists[0..1]: ends
     lists[2] = {0xDE010000u, reinterpret_cast<uintptr_t>(lists)};  // a branch to one that ends

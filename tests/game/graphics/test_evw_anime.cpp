@@ -159,6 +159,14 @@ TEST_F(MaterialAnimation, ARecordWhoseTablesDoNotHoldItsCountsIsNotRun) {
     // Each table ends where a store does: three colours, three key frames,
     // four patterns, two textures (each list ending in the store of lists,
     // a third that does not) and two scrolls.
+    const pi_test::KeptBytes kept[] = {
+        {disc_evw_store, DISC_EVW_STORE},
+        {disc_key_store + DISC_KEY_STORE - 3, 3 * sizeof(s16)},
+        {disc_anime_flag_store + DISC_ANIME_FLAG_STORE - 4, 4},
+        {disc_gfx_store + DISC_GFX_STORE - 3, 3 * sizeof(Gfx)},
+        {disc_texture_store + DISC_TEXTURE_STORE - 2 * sizeof(Gfx*), 2 * sizeof(Gfx*)},
+        {disc_palette_store + DISC_PALETTE_STORE - 4, 4 * sizeof(u16)},
+    };
     auto* prims = reinterpret_cast<EVW_ANIME_COL_PRIM*>(disc_evw_store + DISC_EVW_STORE) - 3;
     auto* envs = reinterpret_cast<EVW_ANIME_COL_ENV*>(disc_evw_store + DISC_EVW_STORE / 4);
     auto* keys = reinterpret_cast<u16*>(disc_key_store + DISC_KEY_STORE) - 3;

@@ -146,6 +146,7 @@ TEST(KeyframePlay, AnAnimationPastItsTablesIsNotPlayed) {
     s16* const counts = disc_key_store + 16;
     s16* const consts = disc_key_store + 32;
     cKF_Animation_R& animation = disc_animation_store[DISC_ANIMATION_STORE - 1];
+    const pi_test::KeptBytes kept[] = {{flag_end - 2, 2}, {key_end - 6, 6 * sizeof(s16)}, {counts, sizeof(s16)}};
     struct Case {
         const char* what;
         u8 joints;
