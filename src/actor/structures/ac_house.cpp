@@ -5,6 +5,7 @@
 #include "services/m_lib.h"
 
 #include "ac_structure_base.h"
+#include "ac_structure_data.h"
 #include "actor/controls/ac_event_manager.h"
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
@@ -469,7 +470,8 @@ void aHUS_actor_ct(Actor* actor, Game_play* play) {
     }
     s->season = common_data.time.season;
     cKF_Skeleton_R* skeleton = kSkeleton[house_type(s)][winter(s)];
-    if (skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
+    // One of no joints draws nothing and is kept: its animation still runs.
+    if (skeleton != nullptr && skeleton->num_joints != 0) skeleton = aSTR_disc_skeleton(skeleton, aSTR_JOINT_MAX);
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, nullptr, &s->work[0].x, &s->morph[0].x);
     aSTR_set_bgOffset(s, &kFamily, 1);
     aSTR_change_FGUnit(s, 1);

@@ -6,6 +6,7 @@
 #include "services/m_lib.h"
 
 #include "ac_structure_base.h"
+#include "ac_structure_data.h"
 #include "actor/controls/ac_intro_demo.h"
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
@@ -465,7 +466,8 @@ void aMHS_actor_ct(Actor* actor, Game_play* play) {
     s->pvalue1 = (void*)(intptr_t)(mEv_CheckFirstIntro() ? 1 : 0);
     s->season = common_data.time.season;
     cKF_Skeleton_R* skeleton = kSkeleton[size_of(s)][winter(s)];
-    if (skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
+    // One of no joints draws nothing and is kept: its animation still runs.
+    if (skeleton != nullptr && skeleton->num_joints != 0) skeleton = aSTR_disc_skeleton(skeleton, aSTR_JOINT_MAX);
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, nullptr, &s->work[0].x, &s->morph[0].x);
     const bool side0 = side_of(s) == 0;
     actor->world.position.x += side0 ? 20.0f : -20.0f;

@@ -63,12 +63,30 @@ static const mHD_anime mHD_animeTable[mHD_ACT_NUM] = {
 static Hand_Overlay* hand_of(Submenu* submenu) { return submenu->overlay->hand_ovl; }
 static Tag_Overlay* tag_of(Submenu* submenu) { return submenu->overlay->tag_ovl; }
 
-static bool hand_has_data(void) { return cKF_bs_r_hnd.num_joints != 0 && cKF_bs_r_hnd.joint_table != nullptr; }
+// The hand's skeleton and animations are taken only when they fit the
+// hand's own work tables (the root and 28 joints) and matrices; what does
+// not is named once and left out: without the skeleton no hand is drawn,
+// without an animation its action holds the pose while its frames run.
+constexpr u32 kHandWork = mHD_JOINT_NUM + 1;
+constexpr u32 kHandMatrices = mHD_JOINT_NUM;
+
+static cKF_Skeleton_R* hand_skeleton(void) {
+    return disc_keyframe_fits(&cKF_bs_r_hnd, nullptr, kHandWork, kHandMatrices, "menu hand") ? &cKF_bs_r_hnd
+                                                                                              : nullptr;
+}
+
+static cKF_Animation_R* hand_animation(const Hand_Overlay* hand, cKF_Animation_R* animation) {
+    if (hand->keyframe.skeleton == nullptr) return nullptr;
+    return disc_keyframe_fits(hand->keyframe.skeleton, animation, kHandWork, kHandMatrices, "menu hand") ? animation
+                                                                                                         : nullptr;
+}
+
+static bool hand_has_data(const Hand_Overlay* hand) { return hand->keyframe.skeleton != nullptr; }
 
 static void start_action(Hand_Overlay* hand) {
     const mHD_anime& a = mHD_animeTable[hand->act];
-    cKF_SkeletonInfo_R_init(&hand->keyframe, &cKF_bs_r_hnd, a.animation, a.start, a.end, a.start, a.speed, 0.0f,
-                            a.mode, nullptr);
+    cKF_SkeletonInfo_R_init(&hand->keyframe, hand->keyframe.skeleton, hand_animation(hand, a.animation), a.start,
+                            a.end, a.start, a.speed, 0.0f, a.mode, nullptr);
     // Without the disc's animation the frame control still keeps time.
     cKF_FrameControl* fc = &hand->keyframe.frame_ctrl;
     fc->end = a.end;
@@ -76,7 +94,7 @@ static void start_action(Hand_Overlay* hand) {
 }
 
 static s32 play_action(Hand_Overlay* hand) {
-    if (hand_has_data() && hand->keyframe.animation != nullptr && hand->keyframe.animation->frames != 0) {
+    if (hand_has_data(hand) && hand->keyframe.animation != nullptr && hand->keyframe.animation->frames != 0) {
         return cKF_SkeletonInfo_R_play(&hand->keyframe);
     }
     return cKF_FrameControl_play(&hand->keyframe.frame_ctrl);
@@ -131,8 +149,7 @@ void mHD_hand_ovl_construct(Submenu* submenu) {
     }
     hand->ofs[0] = mHD_animeTable[hand->act].ofs_x;
     hand->ofs[1] = mHD_animeTable[hand->act].ofs_y;
-    cKF_SkeletonInfo_R_ct(&hand->keyframe, &cKF_bs_r_hnd, mHD_animeTable[hand->act].animation,
-                          &hand->joint_work[0].x, &hand->morph_work[0].x);
+    cKF_SkeletonInfo_R_ct(&hand->keyframe, hand_skeleton(), nullptr, &hand->joint_work[0].x, &hand->morph_work[0].x);
     start_action(hand);
     hand->anime_result = play_action(hand);
     mHD_set_hand_func(submenu);
@@ -739,7 +756,7 @@ void call_mode(THA_GA* list, const Gfx* mode) {
 // have run out.
 void mHD_hand_shape_draw(Hand_Overlay* hand, Graph* graph, THA_GA* list, bool shadow) {
     const cKF_SkeletonInfo_R& kf = hand->keyframe;
-    if (!hand_has_data() || kf.skeleton == nullptr || kf.joint_work == nullptr) return;
+    if (!hand_has_data(hand) || kf.joint_work == nullptr) return;
     const s32 count = kf.skeleton->num_dl_joints;
     if (count <= 0) return;
     TarnMtx* matrices = static_cast<TarnMtx*>(

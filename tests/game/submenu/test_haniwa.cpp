@@ -3,6 +3,7 @@
 // price entry of the price tag, and the figure beside it (its loop, where it
 // is drawn and what it writes into the menu list).
 #include "menu_bench.h"
+#include "pc_data_objects.h"
 
 #include "frame/graph.h"
 #include "frame/THA_GA.h"
@@ -406,11 +407,15 @@ TEST_F(WobbletStorage, EachStoredItemIsDrawnAtItsSlot) {
 }
 
 // ---- the figure ----
+// Where the disc's lists and joints would lie.
 alignas(16) Gfx joint_model[4][2];
-cKF_Joint_R joints[mHP_JOINT_NUM];
+PC_DATA_OBJECT(joint_model);
+alignas(16) cKF_Joint_R joints[mHP_JOINT_NUM];
+PC_DATA_OBJECT(joints);
 
 void fake_skeleton() {
-    // Seven joints in a chain, four of them with a model.
+    // Seven joints in a chain, four of them with a model that ends.
+    for (auto& m : joint_model) m[1] = {static_cast<u64>(0xDF000000u), 0};
     for (s32 i = 0; i < mHP_JOINT_NUM; i++) {
         joints[i] = cKF_Joint_R{};
         joints[i].child_count = i + 1 < mHP_JOINT_NUM ? 1 : 0;
