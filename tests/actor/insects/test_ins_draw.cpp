@@ -6,6 +6,7 @@
 #include "disc_chain.h"
 #include "actor/insects/ac_ins_ant.h"
 #include "actor/insects/ac_ins_bee.h"
+#include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "graphics/evw_anime.h"
 #include "graphics/m_disc_store.h"
@@ -109,6 +110,9 @@ TEST_F(CreatureDraw, TheSwarmBuildsOnlyASkeletonItsTablesHold) {
             Bee_Profile.draw(&bee->actor, play());
             EXPECT_EQ(bee->skeleton.skeleton, c.fits ? &cKF_bs_r_act_bee : nullptr);
             EXPECT_EQ(chain.calls(start, THA_GA_getHeadPtr(opa)), c.fits ? c.drawn : 0);
+            // The swarm's appearance marks a swarm out in the town; the
+            // tests after this one expect a town without one.
+            common_data.bee_out = 0;
         }
         EXPECT_EQ(log.refusals(), c.fits ? std::vector<std::string>{}
                                          : std::vector<std::string>{
