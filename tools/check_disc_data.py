@@ -660,7 +660,7 @@ def read_registry(program, listing=None):
         parts = line.split()
         if len(parts) == 2 and parts[0] == "anchor":
             anchor = int(parts[1], 16)
-        elif len(parts) == 3:
+        elif len(parts) in (3, 4):
             objects.append((int(parts[0], 16), int(parts[1], 16)))
     if anchor is None:
         raise InputError("%s's registry names no anchor" % program)

@@ -12,20 +12,27 @@ enum { PC_DATA_OBJECT_READONLY = 1 };
 struct PCDataObject {
     u8* addr;
     u32 size;
-    u32 flags;  // PC_DATA_OBJECT_READONLY when the object lives in read-only data
+    u32 flags;         // PC_DATA_OBJECT_READONLY when the object lives in read-only data
+    const char* name;  // the object's name in the program, or null
 };
 
-// Registers an object; safe to call from static initialisers of any file.
+// Registers an object under its name (a string that lives as long as the
+// program; may be null); safe to call from static initialisers of any file.
 // Returns 0 when the registry cannot grow (the object then stays unknown).
-s32 pc_data_object_register(const void* addr, u32 size, u32 flags);
+s32 pc_data_object_register(const void* addr, u32 size, u32 flags, const char* name = nullptr);
 
 // Finds the registered object that holds the whole range [addr, addr + size)
 // and copies it to *out (may be null); 1 when found, else 0. A zero-sized
 // range needs its address inside or at the end of an object.
 s32 pc_data_object_find(const void* addr, u64 size, PCDataObject* out);
 
+// Finds the registered object that holds the byte at `addr` and reaches
+// farthest past it (of nested objects the outer one); 1 when found, else 0.
+s32 pc_data_object_holding(const void* addr, PCDataObject* out);
+
 // Writes every registered object to `path`, one line each: its address and
-// size in hexadecimal and its flags ("0x... 0x... 0"), after a first line
+// size in hexadecimal, its flags and its name when it has one
+// ("0x... 0x... 0 name"), after a first line
 // "anchor 0x..." with `anchor`'s address, by which a reader of the
 // program's symbols finds where it was loaded. 0 when the file cannot be
 // written. The program writes its registry there before anything else when
@@ -37,8 +44,8 @@ s32 pc_data_object_write_list(const char* path, const void* anchor);
 //   alignas(4) u16 some_table[16];
 //   PC_DATA_OBJECT(some_table);
 struct PCDataObjectRegistration {
-    PCDataObjectRegistration(const void* addr, u32 size, u32 flags) {
-        pc_data_object_register(addr, size, flags);
+    PCDataObjectRegistration(const void* addr, u32 size, u32 flags, const char* name = nullptr) {
+        pc_data_object_register(addr, size, flags, name);
     }
 };
 
@@ -49,4 +56,5 @@ struct PCDataObjectRegistration {
         &(obj), static_cast<u32>(sizeof(obj)),                                                     \
         std::is_const_v<std::remove_all_extents_t<std::remove_reference_t<decltype(obj)>>>         \
             ? static_cast<u32>(PC_DATA_OBJECT_READONLY)                                            \
-            : 0u)
+            : 0u,                                                                                  \
+        #obj)

@@ -50,11 +50,11 @@ void sort_locked() {
 
 }  // namespace
 
-s32 pc_data_object_register(const void* addr, u32 size, u32 flags) {
+s32 pc_data_object_register(const void* addr, u32 size, u32 flags, const char* name) {
     if (!addr) return 0;
     std::lock_guard<std::mutex> lock(s_mutex);
     if (s_count == s_capacity && !grow()) return 0;
-    s_objects[s_count++] = PCDataObject{const_cast<u8*>(static_cast<const u8*>(addr)), size, flags};
+    s_objects[s_count++] = PCDataObject{const_cast<u8*>(static_cast<const u8*>(addr)), size, flags, name};
     s_sorted = false;
     return 1;
 }
@@ -85,6 +85,28 @@ s32 pc_data_object_find(const void* addr, u64 size, PCDataObject* out) {
     return 0;
 }
 
+s32 pc_data_object_holding(const void* addr, PCDataObject* out) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(addr);
+    std::lock_guard<std::mutex> lock(s_mutex);
+    sort_locked();
+    u32 lo = 0, hi = s_count;
+    while (lo < hi) {
+        u32 mid = lo + (hi - lo) / 2;
+        if (reinterpret_cast<uintptr_t>(s_objects[mid].addr) <= at) lo = mid + 1;
+        else hi = mid;
+    }
+    const PCDataObject* best = nullptr;
+    for (u32 i = lo; i-- > 0;) {
+        if (reinterpret_cast<uintptr_t>(s_max_end[i]) <= at) break;
+        const PCDataObject& o = s_objects[i];
+        const uintptr_t end = reinterpret_cast<uintptr_t>(o.addr) + o.size;
+        if (at < end && (!best || end > reinterpret_cast<uintptr_t>(best->addr) + best->size)) best = &o;
+    }
+    if (!best) return 0;
+    if (out) *out = *best;
+    return 1;
+}
+
 s32 pc_data_object_write_list(const char* path, const void* anchor) {
     FILE* f = fopen(path, "w");
     if (!f) return 0;
@@ -94,8 +116,8 @@ s32 pc_data_object_write_list(const char* path, const void* anchor) {
         sort_locked();
         for (u32 i = 0; i < s_count && ok; i++) {
             const PCDataObject& o = s_objects[i];
-            ok = fprintf(f, "%#llx %#x %u\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(o.addr)),
-                         o.size, o.flags) > 0;
+            ok = fprintf(f, "%#llx %#x %u%s%s\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(o.addr)),
+                         o.size, o.flags, o.name ? " " : "", o.name ? o.name : "") > 0;
         }
     }
     return fclose(f) == 0 && ok;

@@ -57,7 +57,8 @@ struct Record {
     u32 size;
     u32 dest;
     u8* target;          // host address of the destination, null when refused
-    PCDataObject object; // the data object holding it
+    PCDataObject object; // the data object holding it (for a record too long for it, the one it starts in)
+    bool too_long;       // starts inside `object` but runs past its end
 };
 
 u32 le32(const u8* p) { return static_cast<u32>(p[0]) | p[1] << 8 | p[2] << 16 | static_cast<u32>(p[3]) << 24; }
@@ -259,6 +260,39 @@ const u8* locate(const PCRelModule& mod, u32 module, const Record& r, const u8**
     return mod.data + s.offset + r.source;
 }
 
+// A record that starts inside a data object but runs past its end belongs
+// to this build (its address is one of the program's) and is only too long:
+// it alone is left out. A record that starts in no object is not this
+// build's.
+bool starts_inside(Record& r, u8* target) {
+    if (!pc_data_object_holding(target, &r.object)) return false;
+    r.too_long = true;
+    return true;
+}
+
+// The one line that names a record left out for its length.
+void report_too_long(const Record& r, const u8* target) {
+    const PCDataObject& o = r.object;
+    const u32 at = static_cast<u32>(target - o.addr);
+    if (o.name) {
+        fprintf(stderr, "[PC] relocation map: %s (%u bytes) cannot take a record of %u bytes at +%u; the record is left out\n",
+                o.name, o.size, r.size, at);
+    } else {
+        fprintf(stderr,
+                "[PC] relocation map: the data object at %p (%u bytes) cannot take a record of %u bytes at +%u; the "
+                "record is left out\n",
+                static_cast<void*>(o.addr), o.size, r.size, at);
+    }
+}
+
+// Where a record's destination lies in this program. The offset from the
+// anchor is taken modulo 2^32, so a map written with 32-bit addresses also
+// fits a program loaded above 4 GiB.
+u8* destination(const Record& r, u32 anchor, uintptr_t here) {
+    const intptr_t offset = static_cast<s32>(r.dest - anchor);
+    return reinterpret_cast<u8*>(here + offset);
+}
+
 bool takes_part(const Record& r, u32 module, s32 ko_mode) {
     if (r.module != module) return false;
     if (r.flags & kFlagAsset) return true;
@@ -322,7 +356,7 @@ s32 load_main_image(u8* data, u32 size, PCRelModule* mod) {
 
 s32 pc_rel_overlay_run(const u8* map, size_t map_size, const PCRelSource* src, s32 ko_mode,
                        PCRelStats* stats) {
-    PCRelStats st = {0, 0, 0};
+    PCRelStats st = {0, 0, 0, 0, 0};
     if (stats) *stats = st;
     if (!map || map_size < kHeaderSize || memcmp(map, "RELO", 4) != 0) return PC_REL_MAP_DAMAGED;
     const u32 count = le32(map + 8);
@@ -332,8 +366,6 @@ s32 pc_rel_overlay_run(const u8* map, size_t map_size, const PCRelSource* src, s
     Record* recs = static_cast<Record*>(calloc(count ? count : 1, sizeof(Record)));
     if (!recs) return PC_REL_MAP_DAMAGED;
 
-    // The offset from the anchor is taken modulo 2^32, so a map written with
-    // 32-bit addresses also fits a program loaded above 4 GiB.
     const uintptr_t here = reinterpret_cast<uintptr_t>(&pc_rel_overlay_anchor);
     s32 result = PC_REL_OK;
     for (u32 i = 0; i < count; i++) {
@@ -347,18 +379,24 @@ s32 pc_rel_overlay_run(const u8* map, size_t map_size, const PCRelSource* src, s
         r.size = le32(p + 8);
         r.dest = le32(p + 12);
         if (r.flags & kFlagAsset) st.assets_total++;
-        const intptr_t offset = static_cast<s32>(r.dest - anchor);
-        u8* target = reinterpret_cast<u8*>(here + offset);
+        u8* target = destination(r, anchor, here);
         if (pc_data_object_find(target, r.size, &r.object)) {
             r.target = target;
+        } else if (starts_inside(r, target)) {
+            st.refused++;
+            if (r.flags & kFlagAsset) st.assets_refused++;
         } else if (r.flags & kFlagAsset) {
             result = PC_REL_MAP_FOREIGN;  // nothing is written from a map that does not fit
         }
     }
     if (result != PC_REL_OK) {
         free(recs);
+        st.refused = st.assets_refused = 0;
         if (stats) *stats = st;
         return result;
+    }
+    for (u32 i = 0; i < count; i++) {
+        if (recs[i].too_long) report_too_long(recs[i], destination(recs[i], anchor, here));
     }
 
     for (u32 module = 0; module < PC_REL_MODULE_COUNT; module++) {
@@ -395,7 +433,7 @@ s32 pc_rel_overlay_run(const u8* map, size_t map_size, const PCRelSource* src, s
     printf("[PC] loaded %u data objects from the disc (%u of %u assets)\n", st.applied, st.assets_applied,
            st.assets_total);
     if (stats) *stats = st;
-    return st.assets_applied < st.assets_total ? PC_REL_ASSETS_MISSING : PC_REL_OK;
+    return st.assets_applied + st.assets_refused < st.assets_total ? PC_REL_ASSETS_MISSING : PC_REL_OK;
 }
 
 // A folder `make demo` set up (tools/setup_demo.py leaves its arrival

@@ -373,7 +373,6 @@ TEST_F(RelOverlay, RefusesDestinationsOutsideDataObjects) {
     };
     const Case cases[] = {
         {"plain record into unknown memory", {{2, 0, 0, 0, 0, 16, t_unregistered}}, 0, PC_REL_OK, 0},
-        {"plain record straddling the object's end", {{2, 0, 0, 0, 0, 8, t_small + 12}}, 0, PC_REL_OK, 0},
         {"plain record inside, one outside", {{2, 0, 0, 0, 0, 4, t_small}, {2, 0, 0, 0, 0, 4, t_unregistered}}, 0,
          PC_REL_OK, 1},
         {"asset into unknown memory stops everything",
@@ -456,6 +455,77 @@ TEST_F(RelOverlay, PointersLandInsideTheRecordTheirAddressFallsIn) {
             EXPECT_EQ(hex(t_ptr + 8, 24), std::string(48, 'e'));
         }
     }
+}
+
+// A record that starts inside an object and runs past its end is this
+// build's but too long: it alone is left out, named once on standard error
+// with the object's name and both sizes, and the rest of the map is applied.
+// A map that is another build's (an asset starting in no object, or a stale
+// anchor) is refused whole, and its too long records are not named.
+TEST_F(RelOverlay, RecordLongerThanItsObjectIsLeftOutAlone) {
+    MemSource src;
+    src.modules[2] = make_rel({"--section=hex:000102030405060708090a0b0c0d0e0f101112131415161718191a1b"});
+    struct Case {
+        const char* name;
+        std::vector<Rec> recs;
+        s64 anchor_shift;
+        s32 result;
+        u32 applied, refused;
+        const char* line;  // the one line on standard error, or none
+    };
+    const std::string small_line =
+        "[PC] relocation map: t_small (16 bytes) cannot take a record of 20 bytes at +0; the record is left out\n";
+    const std::string inside_line =
+        "[PC] relocation map: t_small (16 bytes) cannot take a record of 8 bytes at +12; the record is left out\n";
+    const Case cases[] = {
+        {"an asset longer than its object, one that fits",
+         {{2, 0, 0, 1, 0, 20, t_small}, {2, 0, 0, 1, 0, 16, t_obj}}, 0, PC_REL_OK, 1, 1, small_line.c_str()},
+        {"a plain record from inside the object past its end", {{2, 0, 0, 0, 0, 8, t_small + 12}}, 0, PC_REL_OK, 0, 1,
+         inside_line.c_str()},
+        {"one byte too many", {{2, 0, 1, 1, 0, 17, t_small}}, 0, PC_REL_OK, 0, 1,
+         "[PC] relocation map: t_small (16 bytes) cannot take a record of 17 bytes at +0; the record is left out\n"},
+        {"exactly the object", {{2, 0, 0, 1, 0, 16, t_small}}, 0, PC_REL_OK, 1, 0, nullptr},
+        {"too long beside an asset in no object", {{2, 0, 0, 1, 0, 20, t_small}, {2, 0, 0, 1, 0, 4, t_unregistered}},
+         0, PC_REL_MAP_FOREIGN, 0, 0, nullptr},
+        {"another build's anchor", {{2, 0, 0, 1, 0, 16, t_small}, {2, 0, 0, 1, 0, 20, t_obj}}, 0x100000,
+         PC_REL_MAP_FOREIGN, 0, 0, nullptr},
+    };
+    std::vector<std::vector<std::string>> jobs;
+    for (const Case& c : cases) jobs.push_back(map_args("map" + num(jobs.size()), c.recs, c.anchor_shift));
+    const std::vector<Bytes> maps = run_batch("make_relmap.py", jobs);
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        memset(t_small, 0xEE, sizeof t_small);
+        memset(t_obj, 0xEE, sizeof t_obj);
+        PCRelStats st;
+        testing::internal::CaptureStderr();
+        const s32 r = run(maps[i], src, 0, &st);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r, c.result);
+        EXPECT_EQ(st.applied, c.applied);
+        EXPECT_EQ(st.refused, c.refused);
+        EXPECT_EQ(err, c.line ? c.line : "");
+        // The record left out writes nothing, not even the part that fits.
+        if (c.refused) {
+            EXPECT_EQ(hex(t_small, 16), std::string(32, 'e'));
+        }
+        if (c.result == PC_REL_MAP_FOREIGN) {
+            EXPECT_EQ(hex(t_obj, 16), std::string(32, 'e'));
+            EXPECT_EQ(hex(t_small, 16), std::string(32, 'e'));
+        }
+    }
+
+    // At start-up the program goes on with the rest of the map.
+    make_map({{2, 0, 0, 1, 0, 20, t_small}, {2, 0, 0, 1, 0, 16, t_obj}});
+    PCRelSource s = src.source();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    pc_rel_overlay_apply_from(&s);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[PC] loaded 1 data objects from the disc (1 of 2 assets)\n");
+    EXPECT_EQ(err, small_line);
+    EXPECT_EQ(hex(t_obj, 4), "00010203");
 }
 
 TEST_F(RelOverlay, UnchangedObjectKeepsItsPageProtection) {
@@ -635,6 +705,23 @@ TEST(DataObjects, FindsOnlyRangesInsideOneObject) {
     PCDataObject o;
     ASSERT_TRUE(pc_data_object_find(second, 1, &o));
     EXPECT_EQ(o.flags, static_cast<u32>(PC_DATA_OBJECT_READONLY));
+
+    // The object a byte lies in: of nested ones the outer, which reaches
+    // farthest; its end is outside it.
+    const Case holding[] = {{outer, 0, outer}, {outer + 17, 0, outer}, {outer + 63, 0, outer},
+                            {outer + 64, 0, nullptr}, {second + 7, 0, second}, {second + 8, 0, nullptr}};
+    for (const Case& c : holding) {
+        SCOPED_TRACE(reinterpret_cast<uintptr_t>(c.p) - reinterpret_cast<uintptr_t>(outer));
+        const s32 hit = pc_data_object_holding(c.p, &o);
+        EXPECT_EQ(hit, c.found ? 1 : 0);
+        if (hit && c.found) {
+            EXPECT_EQ(o.addr, c.found);
+        }
+    }
+    // An object registered by the macro carries its name.
+    ASSERT_TRUE(pc_data_object_holding(t_small + 3, &o));
+    EXPECT_STREQ(o.name, "t_small");
+    EXPECT_EQ(o.size, 16u);
 }
 
 }  // namespace
