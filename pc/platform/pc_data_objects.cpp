@@ -3,6 +3,7 @@
 // state is constant-initialised (plain zeroed statics and a constexpr mutex).
 #include "pc_data_objects.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -15,6 +16,15 @@ u8** s_max_end = nullptr;  // s_max_end[i]: highest end among objects 0..i (sort
 u32 s_count = 0;
 u32 s_capacity = 0;
 bool s_sorted = true;
+
+// The leads, sorted by start; a range leads once, so they never overlap.
+struct Lead {
+    uintptr_t start, end;
+    const u8* copy;
+};
+Lead* s_leads = nullptr;
+u32 s_lead_capacity = 0;
+std::atomic<u32> s_lead_count{0};
 
 bool grow() {
     u32 cap = s_capacity ? s_capacity * 2 : 256;
@@ -121,4 +131,46 @@ s32 pc_data_object_write_list(const char* path, const void* anchor) {
         }
     }
     return fclose(f) == 0 && ok;
+}
+
+s32 pc_data_object_lead(const void* addr, u32 size, const void* copy) {
+    if (!addr || !copy || size == 0 || !pc_data_object_find(addr, size, nullptr)) return 0;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(addr);
+    std::lock_guard<std::mutex> lock(s_mutex);
+    const u32 count = s_lead_count.load(std::memory_order_relaxed);
+    u32 at = 0;
+    while (at < count && s_leads[at].start < start) at++;
+    if (at > 0 && s_leads[at - 1].end > start) return 0;
+    if (at < count && s_leads[at].start < start + size) return 0;
+    if (count == s_lead_capacity) {
+        const u32 cap = s_lead_capacity ? s_lead_capacity * 2 : 64;
+        auto* leads = static_cast<Lead*>(realloc(s_leads, sizeof(Lead) * cap));
+        if (!leads) return 0;
+        s_leads = leads;
+        s_lead_capacity = cap;
+    }
+    for (u32 i = count; i > at; i--) s_leads[i] = s_leads[i - 1];
+    s_leads[at] = Lead{start, start + size, static_cast<const u8*>(copy)};
+    s_lead_count.store(count + 1, std::memory_order_release);
+    return 1;
+}
+
+const void* pc_data_object_follow(const void* addr) {
+    if (s_lead_count.load(std::memory_order_acquire) == 0) return addr;
+    const uintptr_t a = reinterpret_cast<uintptr_t>(addr);
+    std::lock_guard<std::mutex> lock(s_mutex);
+    u32 lo = 0, hi = s_lead_count.load(std::memory_order_relaxed);
+    while (lo < hi) {
+        const u32 mid = lo + (hi - lo) / 2;
+        if (s_leads[mid].start <= a) lo = mid + 1;
+        else hi = mid;
+    }
+    if (lo == 0 || a >= s_leads[lo - 1].end) return addr;
+    const Lead& l = s_leads[lo - 1];
+    return l.copy + (a - l.start);
+}
+
+void pc_data_object_clear_leads(void) {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    s_lead_count.store(0, std::memory_order_release);
 }

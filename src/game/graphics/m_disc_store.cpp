@@ -25,14 +25,38 @@ PC_DATA_OBJECT(disc_texture_store);
 alignas(32) u16 disc_palette_store[DISC_PALETTE_STORE];
 PC_DATA_OBJECT(disc_palette_store);
 
+namespace {
+
+// A list that leads elsewhere hands the rest of itself on by a branch;
+// following a few of them is enough for any list the map leads (a loop of
+// branches is refused).
+constexpr s32 kMaxBranches = 8;
+
+// Where a branch command (a call that does not come back) continues, when
+// that lies in a registered object; else null.
+const Gfx* branch_target(const Gfx& g) {
+    if (static_cast<u32>(g.w0 >> 24) != 0xDE || ((g.w0 >> 16) & 0xFF) != 1) return nullptr;
+    const Gfx* next = reinterpret_cast<const Gfx*>(static_cast<uintptr_t>(g.w1));
+    return pc_data_object_find(next, sizeof(Gfx), nullptr) ? next : nullptr;
+}
+
+}  // namespace
+
 bool disc_list_fits(const Gfx* list) {
-    PCDataObject obj;
-    if (list == nullptr) return false;
-    if (!pc_data_object_find(list, sizeof(Gfx), &obj)) return false;
-    if ((reinterpret_cast<const u8*>(list) - obj.addr) % sizeof(Gfx) != 0) return false;
-    const u8* end = obj.addr + obj.size;
-    for (const Gfx* g = list; reinterpret_cast<const u8*>(g + 1) <= end; g++)
-        if (static_cast<u32>(g->w0 >> 24) == 0xDF) return true;
+    for (s32 hop = 0; hop <= kMaxBranches; hop++) {
+        PCDataObject obj;
+        if (list == nullptr) return false;
+        if (!pc_data_object_find(list, sizeof(Gfx), &obj)) return false;
+        if ((reinterpret_cast<const u8*>(list) - obj.addr) % sizeof(Gfx) != 0) return false;
+        const u8* end = obj.addr + obj.size;
+        const Gfx* next = nullptr;
+        for (const Gfx* g = list; reinterpret_cast<const u8*>(g + 1) <= end && next == nullptr; g++) {
+            if (static_cast<u32>(g->w0 >> 24) == 0xDF) return true;
+            next = branch_target(*g);
+        }
+        if (next == nullptr) return false;
+        list = next;
+    }
     return false;
 }
 

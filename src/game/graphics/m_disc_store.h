@@ -37,8 +37,11 @@ extern u8 disc_texture_store[DISC_TEXTURE_STORE];
 extern u16 disc_palette_store[DISC_PALETTE_STORE];
 
 // Whether `list` starts inside a registered data object on a command's
-// boundary and ends there (an end command before the object does): a list
-// that passes can be walked without reading past its room.
+// boundary and ends there (an end command before the object does), or
+// before that branches (a call that does not come back) to a list in a
+// registered object that fits in turn, as a list the relocation map leads
+// into a store does: a list that passes can be walked without reading past
+// its room.
 bool disc_list_fits(const Gfx* list);
 
 // Whether a skeleton the disc gives can be drawn without reading past its

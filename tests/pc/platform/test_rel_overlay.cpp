@@ -1,3 +1,4 @@
+#include "libvinery/dlemu/dlemu.h"
 #include "pc_data_objects.h"
 #include "pc_disc.h"
 #include "pc_port_services.h"
@@ -526,6 +527,99 @@ TEST_F(RelOverlay, RecordLongerThanItsObjectIsLeftOutAlone) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "[PC] loaded 1 data objects from the disc (1 of 2 assets)\n");
     EXPECT_EQ(err, small_line);
     EXPECT_EQ(hex(t_obj, 4), "00010203");
+}
+
+// A lead: what the disc gives an object is longer than it, so the map
+// places it in a store (a record of its own) and leads the object there. A
+// list leads by a branch written as its first command; any other object
+// through the registry, which the display-list walk follows. A lead whose
+// copy is not in place, too short for it, or a list with no room for the
+// branch, is refused with one line and leaves the object as it was.
+TEST_F(RelOverlay, ObjectsLeadToTheirCopiesInAStore) {
+    alignas(16) static Gfx l_list[2];
+    static const PCDataObjectRegistration list_reg(l_list, sizeof l_list, 0, "l_list");
+    alignas(16) static u8 l_tex[16];
+    PC_DATA_OBJECT(l_tex);
+    alignas(16) static u8 l_store[128];
+    PC_DATA_OBJECT(l_store);
+    MemSource src;
+    // 48 bytes at 0x80001000 (a list of three commands, or a texture), the
+    // same in module 2's section 1.
+    const std::string bytes = "hex:000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f"
+                              "202122232425262728292a2b2c2d2e2f";
+    src.modules[0] = make_main_image({"data0=0x80001000:" + bytes});
+    src.modules[2] = make_rel({"--section=zero:8", "--section=" + bytes});
+    const Rec copy = {0, 0, 2, 1, 0x80001000u, 48, l_store + 32};
+    const Rec module_copy = {2, 1, 0, 1, 0, 48, l_store + 32};
+    struct Case {
+        const char* name;
+        std::vector<Rec> recs;
+        s32 result;
+        s32 branch_at;        // the command of l_list that becomes a branch, -1 none
+        s64 list_to, tex_to;  // offsets into l_store where they lead
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a list leads by a branch", {copy, {0, 0, 5, 1, 0x80001000u, 32, l_list}}, PC_REL_OK, 0, 32, -1, nullptr},
+        {"a list leads from one command's room", {copy, {0, 0, 5, 1, 0x80001010u, 16, l_list + 1}}, PC_REL_OK, 1,
+         48, -1, nullptr},
+        {"a texture leads through the registry", {copy, {0, 0, 5, 1, 0x80001010u, 16, l_tex}}, PC_REL_OK, -1, -1,
+         48, nullptr},
+        {"a lead of a module's object", {module_copy, {2, 1, 5, 1, 0, 16, l_tex}}, PC_REL_OK, -1, -1, 32, nullptr},
+        {"its copy is not in the map", {{0, 0, 5, 1, 0x80001000u, 16, l_tex}}, PC_REL_ASSETS_MISSING, -1, -1, -1,
+         "[PC] relocation map: l_tex+0 leads to 0x80001000, where no applied record holds 16 bytes\n"},
+        {"its copy is shorter than the room", {copy, {0, 0, 5, 1, 0x80001028u, 16, l_tex}}, PC_REL_ASSETS_MISSING, -1,
+         -1, -1, "[PC] relocation map: l_tex+0 leads to 0x80001028, where no applied record holds 16 bytes\n"},
+        {"its copy's bytes were not on the disc", {{0, 0, 2, 1, 0x80002000u, 48, l_store + 32},
+                                                   {0, 0, 5, 1, 0x80002000u, 16, l_tex}},
+         PC_REL_ASSETS_MISSING, -1, -1, -1,
+         "[PC] relocation map: l_tex+0 leads to 0x80002000, where no applied record holds 16 bytes\n"},
+        {"a copy in another section", {module_copy, {2, 0, 5, 1, 0, 16, l_tex}}, PC_REL_ASSETS_MISSING, -1, -1, -1,
+         "[PC] relocation map: l_tex+0 leads to 0x00000000, where no applied record holds 16 bytes\n"},
+        {"a list without room for the branch", {copy, {0, 0, 5, 1, 0x80001000u, 8, l_list}}, PC_REL_ASSETS_MISSING,
+         -1, -1, -1, "[PC] relocation map: l_list+0 cannot lead by a branch (8 bytes of room)\n"},
+        {"a list led from the middle of a command", {copy, {0, 0, 5, 1, 0x80001000u, 16, reinterpret_cast<u8*>(l_list) + 8}},
+         PC_REL_ASSETS_MISSING, -1, -1, -1, "[PC] relocation map: l_list+8 cannot lead by a branch (16 bytes of room)\n"},
+        {"a copy not on a command's boundary", {copy, {0, 0, 5, 1, 0x80001008u, 16, l_list}}, PC_REL_ASSETS_MISSING,
+         -1, -1, -1, "[PC] relocation map: l_list+0 cannot lead by a branch (16 bytes of room)\n"},
+        {"a texture led twice", {copy, {0, 0, 5, 1, 0x80001000u, 16, l_tex}, {0, 0, 5, 1, 0x80001010u, 8, l_tex + 8}},
+         PC_REL_ASSETS_MISSING, -1, -1, 32, "[PC] relocation map: l_tex+8 leads twice\n"},
+    };
+    std::vector<std::vector<Rec>> recs;
+    for (const Case& c : cases) recs.push_back(c.recs);
+    const std::vector<Bytes> maps = make_maps(recs);
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        memset(l_list, 0xEE, sizeof l_list);
+        memset(l_tex, 0xEE, sizeof l_tex);
+        memset(l_store, 0, sizeof l_store);
+        PCRelStats st;
+        testing::internal::CaptureStderr();
+        const s32 r = run(maps[i], src, 0, &st);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line ? c.line : "");
+        EXPECT_EQ(r, c.result);
+        for (s32 k = 0; k < 2; k++) {
+            if (k == c.branch_at) {
+                EXPECT_EQ(l_list[k].w0, 0xDE010000u);
+                EXPECT_EQ(l_list[k].w1, reinterpret_cast<uintptr_t>(l_store + c.list_to));
+            } else {
+                EXPECT_EQ(hex(&l_list[k], 16), std::string(32, 'e')) << "command " << k;
+            }
+        }
+        // A texture keeps its own bytes; the walk finds the copy's.
+        EXPECT_EQ(hex(l_tex, 16), std::string(32, 'e'));
+        if (c.tex_to >= 0) {
+            EXPECT_EQ(pc_data_object_follow(l_tex), l_store + c.tex_to);
+            EXPECT_EQ(pc_data_object_follow(l_tex + 15), l_store + c.tex_to + 15);
+        } else {
+            EXPECT_EQ(pc_data_object_follow(l_tex), l_tex);
+        }
+        EXPECT_EQ(pc_data_object_follow(l_tex + 16), l_tex + 16) << "past the led room";
+    }
+    // The next map's leads replace the last's.
+    run(make_map({}), src, 0, nullptr);
+    EXPECT_EQ(pc_data_object_follow(l_tex), l_tex);
 }
 
 TEST_F(RelOverlay, UnchangedObjectKeepsItsPageProtection) {
