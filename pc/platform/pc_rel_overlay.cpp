@@ -24,7 +24,8 @@
 // command, which becomes a branch into the copy; any other object leads
 // through the registry (pc_data_object_lead), which the display-list walk
 // follows. The copy's record must have been applied and hold the lead's
-// size; a list's room must hold the branch, on a command's boundary.
+// size (a list's need only hold its start); a list's room must hold the
+// branch, on a command's boundary, and its copy start on one.
 #include "pc_rel_overlay.h"
 
 #include "pc_data_objects.h"
@@ -191,7 +192,8 @@ bool write_bytes(const PCDataObject& object, u8* dst, const void* bytes, u32 len
 u8* translate(const Record* recs, u32 count, u32 module, u32 section, u32 address, const u32* room = nullptr) {
     for (u32 i = 0; i < count; i++) {
         const Record& t = recs[i];
-        if (t.module != module || (module != 0 && t.section != section) || !t.target) continue;
+        // A lead's source is its copy's, which the copy's own record holds.
+        if (t.kind == kKindLead || t.module != module || (module != 0 && t.section != section) || !t.target) continue;
         if (address < t.source || address - t.source >= t.size) continue;
         if (room && (!t.applied || *room > t.size - (address - t.source))) return nullptr;
         return t.target + (address - t.source);
@@ -227,16 +229,26 @@ bool apply_pointer(const Record& r, const u8* src, const Record* recs, u32 count
 
 // Makes one lead; false when it is refused, which one line names.
 bool apply_lead(const Record& r, const Record* recs, u32 count) {
-    u8* copy = translate(recs, count, r.module, r.section, r.source, &r.size);
+    const bool list = (r.object.flags & PC_DATA_OBJECT_LIST) != 0;
+    // A list's copy need only start inside an applied record (the branch
+    // lands there and the list goes on as long as it is; its first command
+    // may keep a word of the program's); any other copy must hold every
+    // address of the room that leads into it.
+    const u32 room = list ? 1u : r.size;
+    u8* copy = translate(recs, count, r.module, r.section, r.source, &room);
     const u32 at = static_cast<u32>(r.target - r.object.addr);
     const char* name = r.object.name ? r.object.name : "a data object";
-    if (!copy) {
-        fprintf(stderr,
-                "[PC] relocation map: %s+%u leads to 0x%08X, where no applied record holds %u bytes\n", name, at,
-                r.source, r.size);
+    if (!copy && list) {
+        fprintf(stderr, "[PC] relocation map: %s+%u leads to 0x%08X, which no applied record holds\n", name, at,
+                r.source);
         return false;
     }
-    if (!(r.object.flags & PC_DATA_OBJECT_LIST)) {
+    if (!copy) {
+        fprintf(stderr, "[PC] relocation map: %s+%u leads to 0x%08X, where no applied record holds %u bytes\n", name,
+                at, r.source, room);
+        return false;
+    }
+    if (!list) {
         if (pc_data_object_lead(r.target, r.size, copy)) return true;
         fprintf(stderr, "[PC] relocation map: %s+%u leads twice\n", name, at);
         return false;

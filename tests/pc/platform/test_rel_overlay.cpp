@@ -547,7 +547,9 @@ TEST_F(RelOverlay, ObjectsLeadToTheirCopiesInAStore) {
     // same in module 2's section 1.
     const std::string bytes = "hex:000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f"
                               "202122232425262728292a2b2c2d2e2f";
-    src.modules[0] = make_main_image({"data0=0x80001000:" + bytes});
+    alignas(16) static void* l_ptr;
+    PC_DATA_OBJECT(l_ptr);
+    src.modules[0] = make_main_image({"data0=0x80001000:" + bytes, "data1=0x80003000:hex:8000100000000000"});
     src.modules[2] = make_rel({"--section=zero:8", "--section=" + bytes});
     const Rec copy = {0, 0, 2, 1, 0x80001000u, 48, l_store + 32};
     const Rec module_copy = {2, 1, 0, 1, 0, 48, l_store + 32};
@@ -582,6 +584,13 @@ TEST_F(RelOverlay, ObjectsLeadToTheirCopiesInAStore) {
          PC_REL_ASSETS_MISSING, -1, -1, -1, "[PC] relocation map: l_list+8 cannot lead by a branch (16 bytes of room)\n"},
         {"a copy not on a command's boundary", {copy, {0, 0, 5, 1, 0x80001008u, 16, l_list}}, PC_REL_ASSETS_MISSING,
          -1, -1, -1, "[PC] relocation map: l_list+0 cannot lead by a branch (16 bytes of room)\n"},
+        {"a list's copy need only start in its record", {copy, {0, 0, 5, 1, 0x80001020u, 32, l_list}}, PC_REL_OK, 0,
+         64, -1, nullptr},
+        {"a list's copy past its record", {copy, {0, 0, 5, 1, 0x80001030u, 32, l_list}}, PC_REL_ASSETS_MISSING, -1,
+         -1, -1, "[PC] relocation map: l_list+0 leads to 0x80001030, which no applied record holds\n"},
+        {"a lead before its copy's record, and a pointer into the copy",
+         {{0, 0, 5, 1, 0x80001000u, 16, l_tex}, copy, {0, 0, 4, 1, 0x80003000u, 8, &l_ptr}}, PC_REL_OK, -1, -1, 32,
+         nullptr},
         {"a texture led twice", {copy, {0, 0, 5, 1, 0x80001000u, 16, l_tex}, {0, 0, 5, 1, 0x80001010u, 8, l_tex + 8}},
          PC_REL_ASSETS_MISSING, -1, -1, 32, "[PC] relocation map: l_tex+8 leads twice\n"},
     };
@@ -606,6 +615,11 @@ TEST_F(RelOverlay, ObjectsLeadToTheirCopiesInAStore) {
             } else {
                 EXPECT_EQ(hex(&l_list[k], 16), std::string(32, 'e')) << "command " << k;
             }
+        }
+        // A pointer at the copy's disc address finds the copy, not the
+        // object that leads there.
+        if (c.recs.size() == 3 && c.recs[2].kind == 4) {
+            EXPECT_EQ(l_ptr, static_cast<void*>(l_store + 32));
         }
         // A texture keeps its own bytes; the walk finds the copy's.
         EXPECT_EQ(hex(l_tex, 16), std::string(32, 'e'));
