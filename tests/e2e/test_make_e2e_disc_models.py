@@ -283,20 +283,24 @@ class BuildingAndItemShapes(unittest.TestCase):
                                         for i in range(len(fixture.BUILDING_SHAPES))))
         self.assertEqual(data[16 * fixture.shape_index(fixture.MOON_STAND_COLOUR)], 8)
         self.assertEqual(fields, [(16 * i, 2, fixture.RAW) for i in range(len(fixture.BUILDING_SHAPES))])
-        # The shrine's base models: the command word a branch, the address
-        # (the shape's, the program's own) left as it is.
+        # The shrine's base models lead to a list longer than 32 commands
+        # that calls the shrine's shape after its pauses.
         for name in fixture.SHRINE_SHAPE_MODELS:
             data, fields = self.objs[name]
-            self.assertEqual(struct.unpack(">I", data[:4])[0], 0xDE010000)
-            self.assertEqual(fields, [(0, 8, fixture.WORD)])
-        # The other parts' models likewise, each as long as the program's
-        # object, the rest of it left alone.
-        for name, length in fixture.BRANCH_SHAPE_MODELS:
+            self.assertEqual(fields, [(0, 16, fixture.LEAD, (fixture.store_piece(stores.GFX, fixture.SHRINE_BASE_LIST), 0))])
+            base, base_fields = self.objs[fields[0][3][0]]
+            self.assertGreater(len(base) // 16, 32)
+            calls = [f for f in base_fields if f[2] == fixture.POINTER]
+            self.assertEqual([f[3] for f in calls], [("aSTR_shape_model", fixture.shape_offset(fixture.SHRINE_COLOUR))])
+            self.assertEqual(calls[0][0], 16 * fixture.SHRINE_BASE_PAUSE + 8)
+        # The other parts' models lead into their shapes, each over the
+        # whole of the program's object.
+        for name, length, colour in fixture.BRANCH_SHAPE_MODELS:
             with self.subTest(name=name):
                 data, fields = self.objs[name]
                 self.assertEqual(len(data), 16 * length)
-                self.assertEqual(struct.unpack(">I", data[:4])[0], 0xDE010000)
-                self.assertEqual(fields, [(0, 8, fixture.WORD)])
+                self.assertEqual(fields, [(0, 16 * length, fixture.LEAD, ("aSTR_shape_model",
+                                                                         fixture.shape_offset(colour)))])
 
     def test_each_shape_draws_its_boxes_in_their_colours(self):
         for name, shapes in (("aSTR_shape_model", fixture.BUILDING_SHAPES), ("bIT_shape_model", fixture.ITEM_SHAPES)):

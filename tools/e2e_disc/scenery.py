@@ -4,7 +4,8 @@ import struct
 
 import disc_models
 
-from .relocation import FixtureError, HALF, RAW, VERTEX, WORD
+from .relocation import FixtureError, HALF, RAW, VERTEX, WORD, lead_object
+from .stores import StoreModel
 from .store_shapes import item_kind_objects
 from .tree_shapes import SHAKEN_TREE_BOX, SHAKEN_TREE_CROWN, tree_objects  # noqa: F401
 from .models import (ANIMATION_FRAMES_OFFSET, BOX_TRIANGLES, GEOMETRY_PLAIN, GEOMETRY_SHADED, MODEL_COMMANDS,
@@ -303,19 +304,25 @@ def scenery_objects():
 
 # The game-named skeletons of the other structures that wear a plain shape,
 # the program's own skeleton of every shape (the structures whose skeletons
-# have no name of their own point at it), and the shrine's base models: one
-# command each whose address is the shrine shape's, made a branch there.
+# have no name of their own point at it), and the models that lead into a
+# shape: the shrine's parts, one command of room each, and the locomotive's
+# tender, 64. The shrine's base models lead to a list of their own longer
+# than 32 commands (SHRINE_BASE_PAUSE pipe syncs before it calls the shrine's
+# shape): the whole of it runs, or no shrine is drawn.
 TRAIN_SKELETONS = ["cKF_bs_r_obj_train1_1", "cKF_bs_r_obj_train1_3"]
 BOAT_SKELETONS = ["cKF_bs_r_obj_e_boat"]
 COTTAGE_SKELETONS = ["cKF_bs_r_obj_s_myhome_i", "cKF_bs_r_obj_s_house_i"]
 MAILBOX_SKELETONS = ["cKF_bs_r_obj_%s_post" % s for s in "sw"]
 SHRINE_SHAPE_MODELS = ["obj_%s_shrine_base_model" % s for s in "sw"]
-G_BRANCH = 0xDE010000
-# The other models made branches into their shapes, with their lengths in
-# commands: the tender and the shrine's parts.
-BRANCH_SHAPE_MODELS = ([("obj_train1_2_model", 64)] +
-                       [("obj_%s_shrine_%s_model" % (s, part), 1)
-                        for s in "sw" for part in ("trunk", "leaf", "figure", "statue", "water")])
+SHRINE_BASE_PAUSE = 36
+SHRINE_BASE_LIST = "shrine/base"
+# The other models that lead into their shapes, with their rooms in commands
+# and their shapes' colours: the tender and the shrine's parts.
+SHRINE_PART_COLOURS = {"trunk": SHRINE_TRUNK_COLOUR, "leaf": SHRINE_LEAVES_COLOUR, "figure": SHRINE_FIGURE_COLOUR,
+                       "statue": SHRINE_STATUE_COLOUR, "water": SHRINE_WATER_COLOUR}
+BRANCH_SHAPE_MODELS = ([("obj_train1_2_model", 64, TENDER_COLOUR)] +
+                       [("obj_%s_shrine_%s_model" % (s, part), 1, colour)
+                        for s in "sw" for part, colour in SHRINE_PART_COLOURS.items()])
 # The joints of a shape's table (SHAPE_JOINTS rows, the program's room):
 # the root, the body wearing the shape, and for the buildings whose draws
 # hang a part on a later joint the bare joints up to it, children of the
@@ -339,6 +346,12 @@ PART_JOINTS = {
 def shape_index(colour):
     """The program's number of the shape whose first box has `colour`."""
     return next(i for i, boxes in enumerate(BUILDING_SHAPES) if boxes[0][2] == colour)
+
+
+def shape_offset(colour):
+    """Where the shape whose first box has `colour` starts in the program's
+    table of shapes (aSTR_shape_model), in bytes."""
+    return 16 * MODEL_COMMANDS * shape_index(colour)
 
 
 def shape_joints(shape):
@@ -368,9 +381,13 @@ def structure_shape_objects():
     skeletons = b"".join(struct.pack(">BB14x", len(shape_joints(shape)), shape_drawn_joints(shape))
                          for shape in range(len(BUILDING_SHAPES)))
     out.append(("aSTR_shape_skeleton", skeletons, [(16 * i, 2, RAW) for i in range(len(BUILDING_SHAPES))]))
-    out += [(name, disc_models.gfx(G_BRANCH, 0), [(0, 8, WORD)]) for name in SHRINE_SHAPE_MODELS]
-    out += [(name, disc_models.gfx(G_BRANCH, 0) + bytes(16 * (length - 1)), [(0, 8, WORD)])
-            for name, length in BRANCH_SHAPE_MODELS]
+    base = StoreModel(SHRINE_BASE_LIST)
+    for _ in range(SHRINE_BASE_PAUSE):
+        base.command(*disc_models.PIPE_SYNC)
+    base.call("aSTR_shape_model", shape_offset(SHRINE_COLOUR))
+    out += base.pieces() + [lead_object(name, base.name, 16) for name in SHRINE_SHAPE_MODELS]
+    out += [lead_object(name, "aSTR_shape_model", 16 * length, shape_offset(colour))
+            for name, length, colour in BRANCH_SHAPE_MODELS]
     return out + mailbox_anime_objects()
 
 
