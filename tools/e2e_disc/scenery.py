@@ -286,7 +286,8 @@ def scenery_objects():
     shapes' joint tables and models (the police box, the museum, the booths
     and the other props call theirs without a skeleton), and the item
     layer's tree and thing shapes."""
-    out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)]) for name in HOUSE_SKELETONS]
+    house = len(shape_joints(shape_index(HOUSE_WALL)))
+    out = [(name, struct.pack(">BB14x", house, 1), [(0, 2, RAW)]) for name in HOUSE_SKELETONS]
     bridge = len(shape_joints(shape_index(BRIDGE_DECK)))
     out += [(name, struct.pack(">BB14x", bridge, 1), [(0, 2, RAW)]) for name in BRIDGE_SKELETONS]
     my_house = len(shape_joints(shape_index(MY_HOUSE_WALL)))
@@ -299,7 +300,53 @@ def scenery_objects():
             table += bytes(8) + struct.pack(">BB3h", children, 0, *place)
     out.append(("aSTR_shape_joints", table, fields))
     return (out + structure_shape_objects() + shape_objects("aSTR_shape_model", BUILDING_SHAPES) +
-            shape_objects("bIT_shape_model", ITEM_SHAPES) + item_kind_objects())
+            shape_objects("bIT_shape_model", ITEM_SHAPES) + item_kind_objects() + house_window_objects())
+
+
+# The villager houses' windows, lit by the house's draw while the villager
+# is at home and awake at night: two panes on the south wall (the left one
+# for a house of one window), each its own list in the store of lists,
+# longer than 32 commands (HOUSE_WINDOW_PAUSE pipe syncs before the pane),
+# which every house's window models lead to. The house draws them in the
+# list drawn before the buildings, so a pane is part of its wall: opaque and
+# z-buffered, the wall's colour while dark and moved toward the draw's
+# light by its level when lit.
+HOUSE_MODEL_ROOM = 4   # the program's room of a house's window model, in commands
+HOUSE_WINDOW_PAUSE = 34
+HOUSE_WINDOW_PANES = {"L": (-3000, -800), "R": (800, 3000)}
+HOUSE_WINDOW_Y = (1400, 3400)
+HOUSE_WINDOW_Z = 3630
+
+
+def house_window_models():
+    """[(the program's window model, pane)] of every house type and season."""
+    out = []
+    for s in "sw":
+        for n in range(1, 6):
+            if n == 2:
+                out.append(("obj_%s_house2_window_model" % s, "L"))
+                continue
+            out += [("obj_%s_house%d_window%s_model" % (s, n, pane), pane) for pane in "LR"]
+    return out
+
+
+def house_window_objects():
+    from .structure_data import NO_CULL, combine_toward_prim
+    out, piece = [], {}
+    r, g, b = HOUSE_WALL
+    for pane, (x0, x1) in HOUSE_WINDOW_PANES.items():
+        m = StoreModel("house/window" + pane)
+        for _ in range(HOUSE_WINDOW_PAUSE):
+            m.command(*disc_models.PIPE_SYNC)
+        for c in (disc_models.PIPE_SYNC, TEXTURE_OFF, NO_CULL, (0xFB000000, r << 24 | g << 16 | b << 8 | 255),
+                  combine_toward_prim(), OPAQUE_SURFACE):
+            m.command(*c)
+        y0, y1 = HOUSE_WINDOW_Y
+        z = HOUSE_WINDOW_Z
+        m.quad([(x0, y0, z), (x1, y0, z), (x1, y1, z), (x0, y1, z)])
+        out += m.pieces()
+        piece[pane] = m.name
+    return out + [lead_object(name, piece[pane], 16 * HOUSE_MODEL_ROOM) for name, pane in house_window_models()]
 
 
 # The game-named skeletons of the other structures that wear a plain shape,
@@ -340,6 +387,9 @@ PART_JOINTS = {
     # The bridge's four boards, which its sway turns (bare: the deck is one
     # box on the body).
     BRIDGE_DECK: [(0, 0, 0)] * 4,
+    # The villager houses' window joint (7): its models hang on the body's
+    # place, their panes on the south wall.
+    HOUSE_WALL: [(0, 0, 0)] * 6,
 }
 
 

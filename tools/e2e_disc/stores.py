@@ -280,11 +280,14 @@ def pointer_table(name, targets):
     return name, bytes(8 * len(targets)), fields
 
 
-def solid_model(tag, boxes):
+def solid_model(tag, boxes, pause=0):
     """A store model of boxes, each (lo, hi, (r, g, b)) in a flat colour of
-    its own, drawn as opaque, depth-tested surfaces with no light."""
+    its own, drawn as opaque, depth-tested surfaces with no light; after
+    `pause` pipe syncs (a list longer than a program's room)."""
     from .models import GEOMETRY_PLAIN, OPAQUE_SURFACE, TEXTURE_OFF
     m = StoreModel(tag)
+    for _ in range(pause):
+        m.command(*disc_models.PIPE_SYNC)
     for c in (disc_models.PIPE_SYNC, TEXTURE_OFF, disc_models.combine_prim(), OPAQUE_SURFACE, GEOMETRY_PLAIN):
         m.command(*c)
     for lo, hi, rgb in boxes:

@@ -84,12 +84,12 @@ PC_DATA_OBJECT(cKF_ba_r_obj_w_house5_out);
 // Window models: a left and a right one per type and season; type 2 has one.
 // Until the disc's data fills them, the models are empty lists: each starts
 // with its end command (a longer list the data leads elsewhere).
-#define aHUS_MODEL(name) alignas(16) Gfx name[aHUS_MODEL_GFX] = {{(u64)0xDF000000, 0}}; PC_DATA_OBJECT(name)
-#define aHUS_WINDOWS(season, n) aHUS_MODEL(obj_##season##_house##n##_windowL_model); aHUS_MODEL(obj_##season##_house##n##_windowR_model)
+#define aHUS_DISC_MODEL(name) alignas(16) Gfx name[aHUS_MODEL_GFX] = {{(u64)0xDF000000, 0}}; PC_DATA_OBJECT(name)
+#define aHUS_WINDOWS(season, n) aHUS_DISC_MODEL(obj_##season##_house##n##_windowL_model); aHUS_DISC_MODEL(obj_##season##_house##n##_windowR_model)
 aHUS_WINDOWS(s, 1);
 aHUS_WINDOWS(w, 1);
-aHUS_MODEL(obj_s_house2_window_model);
-aHUS_MODEL(obj_w_house2_window_model);
+aHUS_DISC_MODEL(obj_s_house2_window_model);
+aHUS_DISC_MODEL(obj_w_house2_window_model);
 aHUS_WINDOWS(s, 3);
 aHUS_WINDOWS(w, 3);
 aHUS_WINDOWS(s, 4);
@@ -109,12 +109,12 @@ PC_DATA_OBJECT(obj_s_house2_shadow_v);
 PC_DATA_OBJECT(obj_s_house3_shadow_v);
 PC_DATA_OBJECT(obj_s_house4_shadow_v);
 PC_DATA_OBJECT(obj_s_house5_shadow_v);
-aHUS_MODEL(obj_house1_shadow_model);
-aHUS_MODEL(obj_s_house2_shadow_model);
-aHUS_MODEL(obj_s_house3_shadow_model);
-aHUS_MODEL(obj_s_house4_shadow_model);
-aHUS_MODEL(obj_s_house5_shadow_model);
-#undef aHUS_MODEL
+aHUS_DISC_MODEL(obj_house1_shadow_model);
+aHUS_DISC_MODEL(obj_s_house2_shadow_model);
+aHUS_DISC_MODEL(obj_s_house3_shadow_model);
+aHUS_DISC_MODEL(obj_s_house4_shadow_model);
+aHUS_DISC_MODEL(obj_s_house5_shadow_model);
+#undef aHUS_DISC_MODEL
 
 namespace {
 

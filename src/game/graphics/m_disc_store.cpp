@@ -42,6 +42,15 @@ const Gfx* branch_target(const Gfx& g) {
 
 }  // namespace
 
+const Gfx* disc_list_home(const Gfx* list) {
+    for (s32 hop = 0; hop < kMaxBranches && list != nullptr; hop++) {
+        const Gfx* next = pc_data_object_find(list, sizeof(Gfx), nullptr) ? branch_target(*list) : nullptr;
+        if (next == nullptr) break;
+        list = next;
+    }
+    return list;
+}
+
 bool disc_list_fits(const Gfx* list) {
     for (s32 hop = 0; hop <= kMaxBranches; hop++) {
         PCDataObject obj;

@@ -44,6 +44,13 @@ extern u16 disc_palette_store[DISC_PALETTE_STORE];
 // its room.
 bool disc_list_fits(const Gfx* list);
 
+// Where a list's own commands start: a list that leads elsewhere (its first
+// command a branch into a registered object, as the relocation map writes
+// it) starts where it leads, followed a few times; any other list is its
+// own start. A list that addresses its own vertices through a segment has
+// the segment pointed here.
+const Gfx* disc_list_home(const Gfx* list);
+
 // Whether a skeleton the disc gives can be drawn without reading past its
 // rooms: the record inside a registered object, 1 to `max_joints` joints
 // whose table lies inside one, every joint's list fitting (disc_list_fits)

@@ -174,6 +174,44 @@ TEST(DiscStores, AListFitsWhenItEndsInsideItsObject) {
     EXPECT_FALSE(disc_list_fits(nullptr));
 }
 
+// Where a list's own commands start: through the branches it leads by, in
+// registered objects only; a list that leads nowhere is its own start.
+TEST(DiscStores, AListsHomeIsWhereItLeads) {
+    alignas(16) static Gfx head[1];
+    static const PCDataObjectRegistration head_reg(head, sizeof head, 0, "home_head");
+    alignas(16) static Gfx second[1];
+    static const PCDataObjectRegistration second_reg(second, sizeof second, 0, "home_second");
+    static Gfx outside[1] = {{0xDF000000u, 0}};
+    Gfx* const rest = disc_gfx_store + 5000;
+    auto branch = [](const void* to) { return Gfx{0xDE010000u, static_cast<u64>(reinterpret_cast<uintptr_t>(to))}; };
+    struct Case {
+        const char* name;
+        Gfx head0, second0;
+        const Gfx* home;
+    };
+    const Case cases[] = {
+        {"a list of its own", {0xE7000000u, 0}, {0, 0}, head},
+        {"one lead", branch(rest), {0, 0}, rest},
+        {"a lead into a lead", branch(second), branch(rest), rest},
+        {"a call is no lead", {0xDE000000u, reinterpret_cast<uintptr_t>(rest)}, {0, 0}, head},
+        {"a branch out of every object", branch(outside), {0, 0}, head},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        head[0] = c.head0;
+        second[0] = c.second0;
+        rest[0] = Gfx{0xDF000000u, 0};
+        EXPECT_EQ(disc_list_home(head), c.home);
+    }
+    // A loop of leads ends after a few, on one of its lists.
+    head[0] = branch(second);
+    second[0] = branch(head);
+    const Gfx* looped = disc_list_home(head);
+    EXPECT_TRUE(looped == head || looped == second);
+    EXPECT_EQ(disc_list_home(nullptr), nullptr);
+    EXPECT_EQ(disc_list_home(outside), outside);
+}
+
 // A list that leads elsewhere branches (a call that does not come back) to
 // the rest of itself, which must fit in turn; a loop of branches, or a
 // branch out of the registered objects, does not fit.
@@ -181,7 +219,9 @@ TEST(DiscStores, AListFitsThroughTheBranchesItLeadsBy) {
     alignas(16) static Gfx head[2];
     static const PCDataObjectRegistration head_reg(head, sizeof head, 0, "head");
     static Gfx outside[2] = {{0xDF000000u, 0}, {0, 0}};
-    Gfx* const rest = disc_gfx_store + 4000;
+    // The rest of the list in an object of its own, as a store piece is.
+    alignas(16) static Gfx rest[2];
+    static const PCDataObjectRegistration rest_reg(rest, sizeof rest, 0, "rest");
     auto branch = [](const void* to) { return Gfx{0xDE010000u, static_cast<u64>(reinterpret_cast<uintptr_t>(to))}; };
     struct Case {
         const char* name;
@@ -201,7 +241,6 @@ TEST(DiscStores, AListFitsThroughTheBranchesItLeadsBy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        memset(rest - 8, 0, 16 * sizeof(Gfx));
         head[0] = c.head0;
         head[1] = Gfx{0, 0};
         rest[0] = c.rest0;
