@@ -39,6 +39,18 @@ bool grow() {
     return true;
 }
 
+// The number of objects that start at or before `at` (sorted order): the
+// last of them is the first that could hold it.
+u32 count_starting_by_locked(uintptr_t at) {
+    u32 lo = 0, hi = s_count;
+    while (lo < hi) {
+        u32 mid = lo + (hi - lo) / 2;
+        if (reinterpret_cast<uintptr_t>(s_objects[mid].addr) <= at) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
 int compare(const void* a, const void* b) {
     const auto* x = static_cast<const PCDataObject*>(a);
     const auto* y = static_cast<const PCDataObject*>(b);
@@ -75,15 +87,9 @@ s32 pc_data_object_find(const void* addr, u64 size, PCDataObject* out) {
     const uintptr_t end = start + size;
     std::lock_guard<std::mutex> lock(s_mutex);
     sort_locked();
-    // Last object that starts at or before the range.
-    u32 lo = 0, hi = s_count;
-    while (lo < hi) {
-        u32 mid = lo + (hi - lo) / 2;
-        if (reinterpret_cast<uintptr_t>(s_objects[mid].addr) <= start) lo = mid + 1;
-        else hi = mid;
-    }
-    // Walk back while an earlier object could still reach past the start.
-    for (u32 i = lo; i-- > 0;) {
+    // Walk back from the last object that starts at or before the range
+    // while an earlier object could still reach past its end.
+    for (u32 i = count_starting_by_locked(start); i-- > 0;) {
         if (reinterpret_cast<uintptr_t>(s_max_end[i]) < end) break;
         const PCDataObject& o = s_objects[i];
         const uintptr_t ostart = reinterpret_cast<uintptr_t>(o.addr);
@@ -99,14 +105,8 @@ s32 pc_data_object_holding(const void* addr, PCDataObject* out) {
     const uintptr_t at = reinterpret_cast<uintptr_t>(addr);
     std::lock_guard<std::mutex> lock(s_mutex);
     sort_locked();
-    u32 lo = 0, hi = s_count;
-    while (lo < hi) {
-        u32 mid = lo + (hi - lo) / 2;
-        if (reinterpret_cast<uintptr_t>(s_objects[mid].addr) <= at) lo = mid + 1;
-        else hi = mid;
-    }
     const PCDataObject* best = nullptr;
-    for (u32 i = lo; i-- > 0;) {
+    for (u32 i = count_starting_by_locked(at); i-- > 0;) {
         if (reinterpret_cast<uintptr_t>(s_max_end[i]) <= at) break;
         const PCDataObject& o = s_objects[i];
         const uintptr_t end = reinterpret_cast<uintptr_t>(o.addr) + o.size;
