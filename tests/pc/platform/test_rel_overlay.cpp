@@ -567,6 +567,10 @@ TEST_F(RelOverlay, ObjectsLeadToTheirCopiesInAStore) {
          48, -1, nullptr},
         {"a texture leads through the registry", {copy, {0, 0, 5, 1, 0x80001010u, 16, l_tex}}, PC_REL_OK, -1, -1,
          48, nullptr},
+        {"a copy that holds just the room", {copy, {0, 0, 5, 1, 0x80001020u, 16, l_tex}}, PC_REL_OK, -1, -1, 64,
+         nullptr},
+        {"two halves led side by side", {copy, {0, 0, 5, 1, 0x80001000u, 8, l_tex}, {0, 0, 5, 1, 0x80001018u, 8, l_tex + 8}},
+         PC_REL_OK, -1, -1, 32, nullptr},
         {"a lead of a module's object", {module_copy, {2, 1, 5, 1, 0, 16, l_tex}}, PC_REL_OK, -1, -1, 32, nullptr},
         {"its copy is not in the map", {{0, 0, 5, 1, 0x80001000u, 16, l_tex}}, PC_REL_ASSETS_MISSING, -1, -1, -1,
          "[PC] relocation map: l_tex+0 leads to 0x80001000, where no applied record holds 16 bytes\n"},
@@ -623,7 +627,11 @@ TEST_F(RelOverlay, ObjectsLeadToTheirCopiesInAStore) {
         }
         // A texture keeps its own bytes; the walk finds the copy's.
         EXPECT_EQ(hex(l_tex, 16), std::string(32, 'e'));
-        if (c.tex_to >= 0) {
+        if (std::string(c.name) == "two halves led side by side") {
+            EXPECT_EQ(pc_data_object_follow(l_tex + 7), l_store + 32 + 7);
+            EXPECT_EQ(pc_data_object_follow(l_tex + 8), l_store + 32 + 0x18);
+            EXPECT_EQ(pc_data_object_follow(l_tex + 15), l_store + 32 + 0x1F);
+        } else if (c.tex_to >= 0) {
             EXPECT_EQ(pc_data_object_follow(l_tex), l_store + c.tex_to);
             EXPECT_EQ(pc_data_object_follow(l_tex + 15), l_store + c.tex_to + 15);
         } else {
