@@ -595,6 +595,8 @@ TEST_F(RelOverlay, ObjectsLeadToTheirCopiesInAStore) {
         {"a lead before its copy's record, and a pointer into the copy",
          {{0, 0, 5, 1, 0x80001000u, 16, l_tex}, copy, {0, 0, 4, 1, 0x80003000u, 8, &l_ptr}}, PC_REL_OK, -1, -1, 32,
          nullptr},
+        {"a room that overlaps a later lead", {copy, {0, 0, 5, 1, 0x80001000u, 8, l_tex + 8}, {0, 0, 5, 1, 0x80001010u, 16, l_tex}},
+         PC_REL_ASSETS_MISSING, -1, -1, -1, "[PC] relocation map: l_tex+0 leads twice\n"},
         {"a texture led twice", {copy, {0, 0, 5, 1, 0x80001000u, 16, l_tex}, {0, 0, 5, 1, 0x80001010u, 8, l_tex + 8}},
          PC_REL_ASSETS_MISSING, -1, -1, 32, "[PC] relocation map: l_tex+8 leads twice\n"},
     };
@@ -627,6 +629,9 @@ TEST_F(RelOverlay, ObjectsLeadToTheirCopiesInAStore) {
         }
         // A texture keeps its own bytes; the walk finds the copy's.
         EXPECT_EQ(hex(l_tex, 16), std::string(32, 'e'));
+        if (std::string(c.name) == "a room that overlaps a later lead") {
+            EXPECT_EQ(pc_data_object_follow(l_tex + 8), l_store + 32) << "the first lead stays";
+        }
         if (std::string(c.name) == "two halves led side by side") {
             EXPECT_EQ(pc_data_object_follow(l_tex + 7), l_store + 32 + 7);
             EXPECT_EQ(pc_data_object_follow(l_tex + 8), l_store + 32 + 0x18);
