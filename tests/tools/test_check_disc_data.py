@@ -104,9 +104,14 @@ static const Family house_family = {house_window_model, 2};
 alignas(16) Gfx house_empty[1] = {{0xDF000000u, 0}};
 // A table ended by a null entry; one whose empty slot the program fills.
 Gfx* const house_parts[3] = {house_window_model, house_window_model, nullptr};
-Gfx* house_slots[2] = {house_window_model, nullptr};
-// The house's sign text, which the program sets; a table the disc fills.
+Gfx* house_slots[3] = {house_window_model, nullptr, house_window_model};
+// The house's sign text, which the program sets; its greeting, which its
+// initialiser sets; a table the disc fills, and a pointer to another that
+// the disc sets (its pointer record).
 const u8* house_sign_text;
+const char* house_greeting = "Welcome";
+const u16* house_roof_table;
+PC_DATA_OBJECT(house_roof_table);
 alignas(4) u16 house_steps[4];
 PC_DATA_OBJECT(house_steps);
 const u16* house_step_table;
@@ -120,7 +125,8 @@ int house_use() {
     house_fill();
     return (int)(house_shadow.vtx_num + house_family.rank + (house_empty[0].w0 >> 24) + house_wall_tex_txt[0] + house_wall_tex_idx[1] + (int)(house_panes[1] != nullptr) + house_signs[1].kind +
                  cKF_bs_r_obj_house.num_joints + (int)(house_parts[2] != nullptr) + (int)(house_slots[1] != nullptr) +
-                 house_sign_text[0] + house_step_table[1]);
+                 house_sign_text[0] + house_step_table[1] + house_greeting[0] +
+                 (int)(house_roof_table != nullptr));
 }
 """,
     "game/m_use.cpp": r"""
