@@ -85,7 +85,7 @@ struct PCDataObjectRegistration {
 #define PC_DATA_OBJECT_CAT2(a, b) a##b
 #define PC_DATA_OBJECT_CAT(a, b) PC_DATA_OBJECT_CAT2(a, b)
 #define PC_DATA_OBJECT(obj)                                                                        \
-    static const PCDataObjectRegistration PC_DATA_OBJECT_CAT(pc_data_object_reg_, __COUNTER__)(      \
+    static const PCDataObjectRegistration PC_DATA_OBJECT_CAT(pc_data_object_reg_, __COUNTER__)(   \
         &(obj), static_cast<u32>(sizeof(obj)),                                                     \
         std::is_const_v<std::remove_all_extents_t<std::remove_reference_t<decltype(obj)>>>         \
             ? static_cast<u32>(PC_DATA_OBJECT_READONLY)                                            \
