@@ -5,7 +5,8 @@ import struct
 
 import disc_models
 
-from .relocation import FixtureError, HALF, POINTER, RAW, WORD
+from .relocation import FixtureError, HALF, POINTER, RAW, WORD, lead_object, store_piece
+from .stores import GFX as GFX_STORE
 from .models import TEXTURE_OFF, texel_drawn
 
 
@@ -63,6 +64,23 @@ def menu_model(build):
     model = disc_models.Model(MENU_MODEL_SEGMENT, MENU_MODEL_GFX)
     build(model)
     return model.data()
+
+
+# A menu model longer than the program's room: `pause` pipe syncs before what
+# `build` draws, the whole in the store of lists (its vertices after its
+# commands, addressed through the model's segment as in the room), which the
+# program's model `name` leads to.
+LONG_MODEL_PAUSE = 34
+
+
+def led_menu_model(name, tag, build, pause=LONG_MODEL_PAUSE):
+    model = disc_models.Model(MENU_MODEL_SEGMENT)
+    for _ in range(pause):
+        model.command(*disc_models.PIPE_SYNC)
+    build(model)
+    data, fields = model.data()
+    piece = store_piece(GFX_STORE, tag)
+    return [(piece, data, fields), lead_object(name, piece, 16 * MENU_MODEL_GFX)]
 
 
 def tag_frame_model(half):
@@ -227,10 +245,10 @@ WOBBLET_LINES = {"mes_ikaga": b"Like one?", "mes_dono": b"Which one? ", "mes_oik
                  "mes_tada2": b"is free! ", "mes_mise": b"to see ", "mes_beru": b" Bls", "mes_sore": b"It "}
 
 
-def framed_panel_model(corners, colours, edge=TAG_EDGE, own_mode=False):
-    """A panel's light edge round its face; with `own_mode` the list sets the
-    menus' draw mode first (no depth test), as a window drawn over any other
-    menu must."""
+def framed_panel(corners, colours, edge=TAG_EDGE, own_mode=False):
+    """What draws a panel: its edge's colour over the whole, its face's
+    inside the edge; with `own_mode` the list sets the menus' draw mode first
+    (no depth test), as a window drawn over any other menu must."""
     (x0, y0), (x1, y1) = corners
     edge_rgb, face_rgb = colours
 
@@ -242,7 +260,11 @@ def framed_panel_model(corners, colours, edge=TAG_EDGE, own_mode=False):
         flat_quad(m, (x0, y0), (x1, y1))
         m.colour(face_rgb)
         flat_quad(m, (x0 + edge, y0 + edge), (x1 - edge, y1 - edge))
-    return menu_model(build)
+    return build
+
+
+def framed_panel_model(corners, colours, edge=TAG_EDGE, own_mode=False):
+    return menu_model(framed_panel(corners, colours, edge, own_mode))
 
 
 def plain_quad_model(corners, rgb=None):

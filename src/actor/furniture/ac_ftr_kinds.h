@@ -138,7 +138,7 @@ struct aMR_KindSkel {
 // One data object of the disc, filled when the game data is loaded.
 #define aMR_DISC_DATA(type, name) \
     type name;                    \
-    static const PCDataObjectRegistration name##_registration(&name, static_cast<u32>(sizeof(name)), 0)
+    static const PCDataObjectRegistration name##_registration(&name, static_cast<u32>(sizeof(name)), 0, #name)
 
 // A kind's skeleton built on the piece's own joint and morph tables.
 inline void aMR_KindSkeletonCt(Ftr_record* piece, cKF_Skeleton_R* skeleton, cKF_Animation_R* animation) {
@@ -154,4 +154,4 @@ void aMR_KindLoadMatrix(Game_play* play);
 // One display list of the disc; until the disc's list is in, it only ends.
 #define aMR_DISC_MODEL(name)                              \
     alignas(16) Gfx name[128] = {{(u64)0xDF000000, 0}};   \
-    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0)
+    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0, #name)

@@ -21,7 +21,7 @@ enum {
 // Registers one of the objects below by its name (several may stand on one
 // line of a macro).
 #define aSTR_REGISTER(name) \
-    static const PCDataObjectRegistration aSTR_registration_##name(&(name), static_cast<u32>(sizeof(name)), 0u)
+    static const PCDataObjectRegistration aSTR_registration_##name(&(name), static_cast<u32>(sizeof(name)), 0u, #name)
 
 // A named display list: an end until the data fills it.
 #define aSTR_DISC_MODEL(name)                                          \

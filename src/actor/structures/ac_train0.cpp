@@ -33,10 +33,10 @@ extern Actor_profile Train0_Profile __attribute__((alias("actor_profile_72")));
 // The locomotive's skeleton, wheel animation and tender model come with the
 // game data; until they are in, the skeleton wears the plain shape's joint
 // table, which the data writes over with its own, and has no joints, and the
-// tender's list ends on the plain tender's address.
+// tender's list only ends (a longer list the data leads elsewhere).
 cKF_Skeleton_R cKF_bs_r_obj_train1_1 = {0, 0, aSTR_shape_joints[aSTR_SHAPE_TRAIN]};
 cKF_Animation_R cKF_ba_r_obj_train1_1;
-alignas(16) Gfx obj_train1_2_model[64] = {aSTR_SHAPE_BRANCH(aSTR_SHAPE_TENDER)};
+alignas(16) Gfx obj_train1_2_model[64] = {{(u64)0xDF000000, 0}};
 PC_DATA_OBJECT(cKF_bs_r_obj_train1_1);
 PC_DATA_OBJECT(cKF_ba_r_obj_train1_1);
 PC_DATA_OBJECT(obj_train1_2_model);

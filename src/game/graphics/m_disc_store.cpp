@@ -45,6 +45,19 @@ bool joint_list_fits(const void* from, const Gfx* list) {
     return disc_list_fits(list);
 }
 
+// A list that leads elsewhere hands the rest of itself on by a branch;
+// following a few of them is enough for any list the map leads (a loop of
+// branches is refused).
+constexpr s32 kMaxBranches = 8;
+
+// Where a branch command (a call that does not come back) continues, when
+// that lies in a registered object; else null.
+const Gfx* branch_target(const Gfx& g) {
+    if (static_cast<u32>(g.w0 >> 24) != 0xDE || ((g.w0 >> 16) & 0xFF) != 1) return nullptr;
+    const Gfx* next = reinterpret_cast<const Gfx*>(static_cast<uintptr_t>(g.w1));
+    return pc_data_object_find(next, sizeof(Gfx), nullptr) ? next : nullptr;
+}
+
 }  // namespace
 
 bool disc_table_fits(const void* from, const void* table, u64 bytes) {
@@ -56,11 +69,7 @@ bool disc_table_fits(const void* from, const void* table, u64 bytes) {
 
 namespace {
 
-// Branches followed while a list is checked: a chain longer than this (or
-// one that comes back on itself) does not fit.
-constexpr int kBranchDepth = 4;
-
-bool list_fits(const Gfx* list, int depth) {
+bool list_fits(const Gfx* list, s32 depth) {
     PCDataObject obj;
     if (list == nullptr) return false;
     if (!pc_data_object_find(list, sizeof(Gfx), &obj)) return false;
@@ -72,7 +81,7 @@ bool list_fits(const Gfx* list, int depth) {
         // A branch leaves the list for good: it fits when where it leads
         // does.
         if (op == 0xDE && static_cast<u8>(g->w0 >> 16) == 1 && g->w1 != 0) {
-            return depth < kBranchDepth &&
+            return depth < kMaxBranches &&
                    list_fits(reinterpret_cast<const Gfx*>(static_cast<uintptr_t>(g->w1)), depth + 1);
         }
     }
@@ -82,6 +91,15 @@ bool list_fits(const Gfx* list, int depth) {
 }  // namespace
 
 bool disc_list_fits(const Gfx* list) { return list_fits(list, 0); }
+
+const Gfx* disc_list_home(const Gfx* list) {
+    for (s32 hop = 0; hop < kMaxBranches && list != nullptr; hop++) {
+        const Gfx* next = pc_data_object_find(list, sizeof(Gfx), nullptr) ? branch_target(*list) : nullptr;
+        if (next == nullptr) break;
+        list = next;
+    }
+    return list;
+}
 
 bool disc_skeleton_fits(const cKF_Skeleton_R* skeleton, u32 work, u32 matrices) {
     if (skeleton == nullptr) return false;

@@ -48,10 +48,19 @@ extern u16 disc_palette_store[DISC_PALETTE_STORE];
 bool disc_table_fits(const void* from, const void* table, u64 bytes);
 
 // Whether `list` starts inside a registered data object on a command's
-// boundary and ends there (an end command before the object does, or a
-// branch to a list that fits in turn): a list that passes can be walked
-// without reading past its room.
+// boundary and ends there (an end command before the object does), or
+// before that branches (a call that does not come back) to a list in a
+// registered object that fits in turn, as a list the relocation map leads
+// into a store does: a list that passes can be walked without reading past
+// its room.
 bool disc_list_fits(const Gfx* list);
+
+// Where a list's own commands start: a list that leads elsewhere (its first
+// command a branch into a registered object, as the relocation map writes
+// it) starts where it leads, followed a few times; any other list is its
+// own start. A list that addresses its own vertices through a segment has
+// the segment pointed here.
+const Gfx* disc_list_home(const Gfx* list);
 
 // Whether a skeleton can be played into a joint work table of `work` records
 // (the root's translation, then one rotation a joint; the morph table beside

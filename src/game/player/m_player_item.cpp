@@ -111,13 +111,13 @@ s32 Player_actor_Get_BasicItemMainIndex_fromItemKind(s32 kind) {
 // (m_player.h); each list ends at once until it is.
 #define mPlib_ITEM_MODEL(name)                                                        \
     alignas(16) Gfx name[mPlayer_ITEM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
-    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0);
+    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0, #name);
 #define mPlib_ITEM_SKELETON(name) \
     cKF_Skeleton_R name;          \
-    static const PCDataObjectRegistration name##_registration(&name, static_cast<u32>(sizeof(name)), 0);
+    static const PCDataObjectRegistration name##_registration(&name, static_cast<u32>(sizeof(name)), 0, #name);
 #define mPlib_ITEM_ANIME(name) \
     cKF_Animation_R name;      \
-    static const PCDataObjectRegistration name##_registration(&name, static_cast<u32>(sizeof(name)), 0);
+    static const PCDataObjectRegistration name##_registration(&name, static_cast<u32>(sizeof(name)), 0, #name);
 mPlayer_ITEM_DATA(mPlib_ITEM_MODEL, mPlib_ITEM_SKELETON, mPlib_ITEM_ANIME)
 mPlib_ITEM_MODEL(tol_sponge_1_model)
 #undef mPlib_ITEM_ANIME

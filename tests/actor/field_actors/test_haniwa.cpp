@@ -627,6 +627,6 @@ TEST(HaniwaShape, TheSkeletonWearsThePlainFigureUntilTheDataFillsIt) {
                                static_cast<const void*>(hnw_shape_model), static_cast<const void*>(hnw_shape_model_v)}) {
         PCDataObject found{};
         EXPECT_EQ(pc_data_object_find(object, 1, &found), 1);
-        EXPECT_EQ(found.flags, 0u);
+        EXPECT_EQ(found.flags & PC_DATA_OBJECT_READONLY, 0u);
     }
 }

@@ -188,6 +188,45 @@ def logo_shown(pixels):
     return problem and problem + ": " + summary(pixels)
 
 
+# The title's press-start caption (stage "title"): its three 64 x 16
+# pictures side by side, one texel a pixel of the 320 x 240 screen (two of
+# the shot), each of its own bars: picture t bars 4 + 2t texels wide with
+# gaps as wide. Each picture bound before its rectangle draws: a row through
+# the bars' middle shows exactly the runs of its own picture (another
+# texture, or a picture of the others, shows other runs or none).
+CAPTION_LEFT, CAPTION_ROW = 79, 162
+
+
+def caption_runs(pixels, t, background):
+    """The lengths in texels of the runs unlike the background along the
+    caption's middle row over picture t."""
+    y = 2 * CAPTION_ROW
+    runs, run = [], 0
+    for x in range(2 * (CAPTION_LEFT + 64 * t), 2 * (CAPTION_LEFT + 64 * t + 64)):
+        p = pixels[y * SCREEN_W + x]
+        if sum(abs(a - b) for a, b in zip(p, background)) > 60:
+            run += 1
+        elif run:
+            runs.append(run)
+            run = 0
+    if run:
+        runs.append(run)
+    return [r / 2 for r in runs]
+
+
+def caption_shown(pixels):
+    background = pixels[2 * (CAPTION_ROW - 20) * SCREEN_W + 2 * CAPTION_LEFT]
+    for t in range(3):
+        bar = screens.caption_bar(t)
+        want = [bar] * ((64 + 2 * bar - 1) // (2 * bar))
+        if 64 % (2 * bar) and 64 % (2 * bar) < bar:
+            want[-1] = 64 % (2 * bar)
+        got = caption_runs(pixels, t, background)
+        if got != want:
+            return "the caption's picture %d shows runs %s, not %s: %s" % (t, got, want, summary(pixels))
+    return None
+
+
 # The town's opening wipe (stage "continue"): the disc's first wipe
 # pattern, a band across the top of the screen in its own colour, while the
 # wipe runs; the town alone once it is over.

@@ -58,6 +58,15 @@ const char kSection[] =
     "8000101000000000"
     "8000200000000000";
 
+// The registry's name of each store, as a line of the loader names it.
+const std::map<std::string, std::string> kStoreSymbols = {
+    {"lists", "disc_gfx_store"},         {"vertices", "disc_vtx_store"},
+    {"skeletons", "disc_skeleton_store"}, {"joints", "disc_joint_store"},
+    {"animations", "disc_animation_store"}, {"channel flags", "disc_anime_flag_store"},
+    {"keys", "disc_key_store"},          {"material animations", "disc_evw_store"},
+    {"textures", "disc_texture_store"},  {"palettes", "disc_palette_store"},
+};
+
 Bytes main_image() {
     EXPECT_EQ(pi_test::run_tool("make_disc.py", {"dol.iso", "--dol-section", kSection}), 0);
     Bytes img = pi_test::read_file("dol.iso");
@@ -128,15 +137,25 @@ TEST(DiscStores, PiecesAndPointersLandInEveryStoreAndNothingPastItsEnd) {
         EXPECT_EQ(ds_pointers[2], untouched);
         EXPECT_EQ(err, refusal(&ds_pointers[1], 0x80001010u) + refusal(&ds_pointers[2], 0x80002000u));
 
-        // Eight bytes before the end: the piece would leave the store, so
-        // the map does not fit the program and writes nothing.
+        // Eight bytes before the end: the piece would leave the store. It
+        // alone is left out, named once, and nothing is written; the
+        // pointers into it then find no record.
         memset(last, 0, 16);
         const Bytes past = map_for(last + 8);
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         const s32 past_result = pc_rel_overlay_run(past.data(), past.size(), &source, 0, nullptr);
+        const std::string past_err = testing::internal::GetCapturedStderr();
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(past_result, PC_REL_MAP_FOREIGN);
+        EXPECT_EQ(past_result, PC_REL_ASSETS_MISSING);
         for (int i = 0; i < 16; i++) EXPECT_EQ(last[i], 0);
+        char line[200];
+        snprintf(line, sizeof line,
+                 "[PC] relocation map: %s (%zu bytes) cannot take a record of 16 bytes at +%zu; the record is left "
+                 "out\n",
+                 kStoreSymbols.at(s.name).c_str(), s.size, s.size - 8);
+        EXPECT_EQ(past_err, line + refusal(&ds_pointers[0], 0x80001004u) + refusal(&ds_pointers[1], 0x80001010u) +
+                                refusal(&ds_pointers[2], 0x80002000u));
     }
 }
 
@@ -289,4 +308,79 @@ TEST(DiscStores, ARefusedObjectIsNamedOnceForWhatItHolds) {
     EXPECT_EQ(log.refusals(), (std::vector<std::string>{"[PC] test user's skeleton does not fit its tables; not used",
                                                         "[PC] test user's skeleton does not fit its tables; not used"}));
     skeleton = {};
+}
+
+// Where a list's own commands start: through the branches it leads by, in
+// registered objects only; a list that leads nowhere is its own start.
+TEST(DiscStores, AListsHomeIsWhereItLeads) {
+    alignas(16) static Gfx head[1];
+    static const PCDataObjectRegistration head_reg(head, sizeof head, 0, "home_head");
+    alignas(16) static Gfx second[1];
+    static const PCDataObjectRegistration second_reg(second, sizeof second, 0, "home_second");
+    static Gfx outside[1] = {{0xDF000000u, 0}};
+    Gfx* const rest = disc_gfx_store + 5000;
+    auto branch = [](const void* to) { return Gfx{0xDE010000u, static_cast<u64>(reinterpret_cast<uintptr_t>(to))}; };
+    struct Case {
+        const char* name;
+        Gfx head0, second0;
+        const Gfx* home;
+    };
+    const Case cases[] = {
+        {"a list of its own", {0xE7000000u, 0}, {0, 0}, head},
+        {"one lead", branch(rest), {0, 0}, rest},
+        {"a lead into a lead", branch(second), branch(rest), rest},
+        {"a call is no lead", {0xDE000000u, reinterpret_cast<uintptr_t>(rest)}, {0, 0}, head},
+        {"a branch out of every object", branch(outside), {0, 0}, head},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        head[0] = c.head0;
+        second[0] = c.second0;
+        rest[0] = Gfx{0xDF000000u, 0};
+        EXPECT_EQ(disc_list_home(head), c.home);
+    }
+    // A loop of leads ends after a few, on one of its lists.
+    head[0] = branch(second);
+    second[0] = branch(head);
+    const Gfx* looped = disc_list_home(head);
+    EXPECT_TRUE(looped == head || looped == second);
+    EXPECT_EQ(disc_list_home(nullptr), nullptr);
+    EXPECT_EQ(disc_list_home(outside), outside);
+}
+
+// A list that leads elsewhere branches (a call that does not come back) to
+// the rest of itself, which must fit in turn; a loop of branches, or a
+// branch out of the registered objects, does not fit.
+TEST(DiscStores, AListFitsThroughTheBranchesItLeadsBy) {
+    alignas(16) static Gfx head[2];
+    static const PCDataObjectRegistration head_reg(head, sizeof head, 0, "head");
+    static Gfx outside[2] = {{0xDF000000u, 0}, {0, 0}};
+    // The rest of the list in an object of its own, as a store piece is.
+    alignas(16) static Gfx rest[2];
+    static const PCDataObjectRegistration rest_reg(rest, sizeof rest, 0, "rest");
+    auto branch = [](const void* to) { return Gfx{0xDE010000u, static_cast<u64>(reinterpret_cast<uintptr_t>(to))}; };
+    struct Case {
+        const char* name;
+        Gfx head0, rest0, rest1;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"into an ended list", branch(rest), {0xE7000000u, 0}, {0xDF000000u, 0}, true},
+        {"into a list that never ends", branch(rest), {0xE7000000u, 0}, {0xE7000000u, 0}, false},
+        {"a call, which comes back, is no lead", {0xDE000000u, reinterpret_cast<uintptr_t>(rest)}, {0xDF000000u, 0},
+         {0, 0}, false},
+        {"a loop of branches", branch(rest), branch(head), {0, 0}, false},
+        {"into the middle of a command", branch(reinterpret_cast<const u8*>(rest) + 8), {0xDF000000u, 0},
+         {0xDF000000u, 0}, false},
+        {"out of every object", branch(outside), {0, 0}, {0, 0}, false},
+        {"two branches", branch(rest), branch(rest + 1), {0xDF000000u, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        head[0] = c.head0;
+        head[1] = Gfx{0, 0};
+        rest[0] = c.rest0;
+        rest[1] = c.rest1;
+        EXPECT_EQ(disc_list_fits(head), c.fits);
+    }
 }

@@ -17,7 +17,7 @@ from ..checks.shops import (
     SHOP_NET, SHOP_NET_PRICE, STORE_MANNEQUIN_UNITS, STORE_NET_AT, STORE_STAND_UNIT, check_shop_renewal_announced,
     check_shop_renewal_card, check_shop_renewed, check_shop_sizes, check_shop_store_again, check_store_goods,
     shop_night_scenery, shop_offer_shown, shop_purchase_order, shop_size_instance, store_upper_offer_shown,
-    store_upper_order, store_upper_pockets, talk_floor_check)
+    store_upper_order, store_upper_pockets, talk_floor_check, villager_shell_check)
 from ..checks.tailor import (
     check_tailor_again, check_tailor_card, check_tailor_displays, check_tailor_story_again, tailor_menu,
     tailor_story_again_line, tailor_story_again_shown, tailor_story_line)
@@ -291,6 +291,9 @@ STAGES = {
             exact("[INPUT] frame 1705: talk over"),
             exact("[PC] play_init: scene 7"),
             exact("[POS] frame 1900 scene 7"),
+            ("the evening put", lambda line: line.startswith("[INPUT] frame 1905: clock 2026-11-01 ")),
+            exact("[POS] frame 1990 home E000 block 3,2 x 2420 z 1540 at home 1 schedule 1 looks 0"),
+            ending(": saved shots/lit_window.ppm"),
             exact("[PAUSE] Quit confirmed"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
@@ -298,11 +301,15 @@ STAGES = {
         "shots": {"talk": talk_window([make_e2e_disc.VILLAGER_ROOM_GREETING]),
                   "talk_again": talk_window([make_e2e_disc.VILLAGER_ROOM_GREETING])},
         "people": [("inside", 1620, [0, 0xE000])],
+        # At 19:45, ELLA at home and awake: her house's windows lit, through
+        # the lists its window models lead to.
+        "scenery": [("lit_window", 1990, [("house_lit", 0x5000)])],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         # The second start: ELLA's record as the first run saved it names
         # her room again, and she greets her guest at home again.
-        "card_check": talk_floor_check("villager_room"),
+        # Her room's shell: its floor and back wall in their colours.
+        "card_check": talk_floor_check("villager_room", villager_shell_check),
         "then": {
             "script": os.path.join(HERE, "villager_room_again.txt"),
             "order": [

@@ -897,6 +897,9 @@ STAGES = {
             exact("[PC] summoning light: frame 150, the visitor flag is 1"),
         ] + [("a falling sparkle", lambda line: line.startswith("[PC] effect: kind 124 slot "))] * 16,
         "summoning": [("before", 1180, 0), ("light", 1280, 100)],
+        # The shrine's base, through the list longer than its model's room
+        # that the model leads to.
+        "scenery": [("before", 1180, [("shrine", 0x5825)])],
         # Once its flag flipped the visitor stands before her.
         "people": [("visitor", 1360, [0, make_e2e_disc.SHRINE_VISITOR_ID])],
     },
