@@ -481,8 +481,9 @@ void aNPC_actor_dt(Actor* actor, Game_play* play) {
     if (npc->mask_npc != nullptr) mNpc_UnRegistMaskNpc(npc->mask_npc);
     npc->event_npc = nullptr;
     npc->mask_npc = nullptr;
-    if (npc->npc_list == &common_data.island_npc_list && npc->animal_info != nullptr)
+    if (npc->npc_list == &common_data.island_npc_list && npc->animal_info != nullptr) {
         mNPS_reset_schedule_area(&npc->animal_info->id);
+    }
 }
 
 void aNPC_actor_save(Actor* actor, Game_play*) {

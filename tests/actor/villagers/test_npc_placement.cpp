@@ -554,10 +554,15 @@ TEST_F(Placement, TheIslandVillagerIsPlacedFromItsOwnEntry) {
     }
     at(hms(9, 0));
     stand(4, 5);
+    const Npc_clip* engine = static_cast<const Npc_clip*>(CLIP(CLIP_NPC));
+    ASSERT_EQ(engine->setupActor_proc(play(), id_of(0), 0, 0, -1, 4, 5, 3, 3), 1);
     frame();
     Actor* a = Actor_info_fgName_search(info(), 0xE0F3, ACTOR_PART_NPC);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(mNpc_NpcActor(a)->npc_list, &common_data.island_npc_list);
+    // The island's schedule record is its own, not that of a town villager
+    // made before it.
+    EXPECT_EQ(common_data.npc_schedule[mNPS_ISLAND_RECORD].villager, islander);
     // Of the indexes below -1 only the island's slot is one.
     const Npc_clip* clip = static_cast<const Npc_clip*>(CLIP(CLIP_NPC));
     for (s32 bad : {-2, -14, -16})
