@@ -399,8 +399,8 @@ void mFM_SetFG2(Item_no* layer1, mFM_fg_data_c** fg_index, u16 field_id, s32 bas
     s32 n = mNpc_GetRoomLayoutNo(common_data.room_owner, 1);
     if (n < 0) n = 417;
     const s32 first = mNpc_GetRoomLayoutNo(common_data.room_owner, 0);
-    pc_log("[PC] field: villager %04X's room, layouts %d and %d\n", common_data.room_owner, first < 0 ? 416 : first,
-           n);
+    pc_log("[PC] field: villager %04X's room, layouts %d and %d, song %04X\n", common_data.room_owner,
+           first < 0 ? 416 : first, n, common_data.room_npc_song);
     const s32 slot = n - base;
     if (slot >= 0 && slot < slots && fg_index[slot] != nullptr) mFM_FgUtDataSet(layer1, fg_index[slot]);
 }
