@@ -286,6 +286,7 @@ TEST_F(FsBigDir, ANewEntryPastTheEntryLimitFindsTheDirectoryFull) {
     } cases[] = {
         {65536, full},  // every slot of the chain taken, nothing to grow past
         {65535, full},  // the one free slot would be the 65,536th entry
+        {65534, ""},    // the 65,535th entry is the last that fits
         {65520, ""},    // the 65,521st entry still fits
     };
     for (const auto& c : cases) {
