@@ -292,6 +292,18 @@ TEST_F(FsBigDir, ANewEntryPastTheEntryLimitFindsTheDirectoryFull) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.used);
         make(c.used);
+        // Without a search before it the allocation scans for itself.
+        fs_ctl(info).hint_dir = fs_ctl(info).hint_sector = 0;
+        u32 sector = 0;
+        u16 offset = 0;
+        const u16 rc = FS_allocate_entry(info, first[0], &sector, &offset);
+        if (c.result.empty()) {
+            EXPECT_EQ(rc, 0);
+            EXPECT_EQ(sector, slot_sector(c.used));
+            EXPECT_EQ(offset, 32 * (c.used % 16));
+        } else {
+            EXPECT_EQ(rc, FS_ERR_FULL);
+        }
         EXPECT_EQ(write_file("\\D\\NEW.TXT", "n"), c.result);
         if (c.result.empty()) {
             EXPECT_EQ(std::memcmp(card.sector(slot_sector(c.used)).data() + 32 * (c.used % 16), "NEW     TXT", 11), 0);

@@ -286,7 +286,7 @@ TEST_F(TerrainTest, ColumnsStopActorsUnlessTheirTopIsWithinThreeOfTheFeet) {
     struct {
         f32 y, offset;
         bool stopped;
-    } cases[] = {{0.0f, 0.0f, true},   {26.9f, 0.0f, true},  {27.1f, 0.0f, false},
+    } cases[] = {{0.0f, 0.0f, true},   {26.9f, 0.0f, true},  {27.0f, 0.0f, true},   {27.1f, 0.0f, false},
                  {40.0f, 0.0f, false}, {16.9f, 10.0f, true}, {17.1f, 10.0f, false}};
     for (const auto& c : cases) {
         auto a = make_actor(kOther, {170, c.y, 220}, {185, c.y, 220}, 0x4000, c.y == 0.0f);
