@@ -137,22 +137,22 @@ idle: wait 127
 .sub
 slot: instrument 0
   volume 127
-  0xDC 128
+  0xDC 128         ; pan weight
   0xCC 0
-  0x75
-poll: 0x60
-  0xF2 @rest
+  0x75             ; port 5 = 0
+poll: 0x60         ; the value = port 0
+  0xF2 @rest       ; nothing written
   0xC8 %d
-  0xF3 @low
+  0xF3 @low        ; the mooring's low byte
 rest: next
   rjump @poll
-low: 0x61
+low: 0x61          ; the value = port 1
   0xC8 %d
   0xF3 @play
   rjump @rest
 play: 0xCC 1
-  0x75
-  0x88 tone
+  0x75             ; port 5 = 1 while the tone plays
+  0x88 tone        ; note track 0
   wait 48
   0xCC 0
   0x75

@@ -149,8 +149,8 @@ def check_boatman_song(lines, name):
         raise Failure("%s: his song's units each way were %s, not twenty or more in a row" % (name, trips))
 
 
-# The boot's own jingle ends within two seconds; the island's sound
-# checks begin after it.
+# The boot's own jingle ends within two seconds; the island's sound check
+# begins ten seconds in.
 BOOT_SOUND_FRAMES = 10 * 32000
 
 
