@@ -375,6 +375,17 @@ VILLAGER_ROOM_LAYOUTS = (430, 431)  # ELLA's room and its second layer
 VILLAGER_ROOM_PIECES = {(1, 2): 0x1000 + 4 * ROOM_PIECE, (6, 2): 0x1000 + 4 * ROOM_PIECE}
 VILLAGER_ROOM_EXIT = [(x, 8) for x in (3, 4, 5)]
 NPC_HOUSE_LIST_SIZE = 2056
+# ELLA's favourite song (npc_md_list: a song item by villager number), which
+# her room names for its music players.
+VILLAGER_ROOM_SONG = 0x2A0B
+NPC_MD_LIST_SIZE = 472
+
+
+def villager_room_song_list():
+    data = bytearray(NPC_MD_LIST_SIZE)
+    struct.pack_into(">H", data, 2 * (CARD_TOWN_VILLAGER & 0xFFF), VILLAGER_ROOM_SONG)
+    # Copied as bytes: the boot turns each song round.
+    return bytes(data), None
 
 
 def villager_room_house_list():
@@ -431,7 +442,8 @@ def villager_room_objects(objs):
     # Left by the return door: the program's empty door list stays.
     out += [o for o in rooms if o[0] != "npc_room01_door"]
     data, fields = villager_room_house_list()
-    return out + [("npc_house_list", data, fields)] + villager_room_shell_objects()
+    songs, song_fields = villager_room_song_list()
+    return out + [("npc_house_list", data, fields), ("npc_md_list", songs, song_fields)] + villager_room_shell_objects()
 
 
 # ELLA's lines at home: the quest manager greets a guest indoors from the

@@ -16,8 +16,6 @@
 #include "player_records/m_private.h"
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_npc_name.h"
-#include "villagers/m_npc_record.h"
-#include "villagers/m_npc_schedule.h"
 #include "player_records/m_home_info_types.h"
 #include "player_records/m_private_types.h"
 
@@ -234,18 +232,10 @@ void aISN_actor_ct(Actor* a, Game_play* play) {
     if (!aEVN_actor_ct(a, play, &aISN_ct_data, aISN_schedule_proc)) return;
     // The engine put its villager check in the talk-end slot; the island's own goes there.
     isl(a)->npc.talk_end_check_proc = aISN_talk_end_chk;
-    // It lives out on the island: never at home in its record's sense. Its
-    // schedule (the last of the schedule records) lives with it: its
-    // cottage's lights and door read it.
-    if (Animal_info* record = isl(a)->npc.animal_info) {
-        record->in_house = 0;
-        mNPS_set_island_schedule_area(record);
-    }
+    // It lives out on the island: never at home in its record's sense.
+    if (Animal_info* record = isl(a)->npc.animal_info) record->in_house = 0;
 }
-void aISN_actor_dt(Actor* a, Game_play* play) {
-    if (const Animal_info* record = isl(a)->npc.animal_info) mNPS_reset_schedule_area(&record->id);
-    aEVN_actor_dt(a, play, -1);
-}
+void aISN_actor_dt(Actor* a, Game_play* play) { aEVN_actor_dt(a, play, -1); }
 void aISN_actor_save(Actor* a, Game_play* play) { aEVN_actor_save(a, play); }
 void aISN_actor_init(Actor* a, Game_play* play) { aEVN_actor_init(a, play); }
 

@@ -22,6 +22,7 @@
 #include "villagers/m_npc_added.h"
 #include "villagers/m_npc_default.h"
 #include "villagers/m_npc_record.h"
+#include "villagers/m_npc_schedule.h"
 #include "pc_main.h"
 
 #include <cmath>
@@ -335,6 +336,14 @@ void aNPC_actor_ct(Actor* actor, Game_play* play, const Npc_ct_data* ct) {
     const bool house = house_variant();
     npc->name_id = id;
     npc->animal_info2 = npc->animal_info;
+    // The island villager's schedule (the last record) lives with its NPC,
+    // made on the island or at home in its cottage: the cottage's window,
+    // door and room light read it. Taken afresh, it holds the kind of the
+    // hour at once, so the NPC starts in the part of the day it is in.
+    if (npc->npc_list == &common_data.island_npc_list && npc->animal_info != nullptr) {
+        mNPS_set_island_schedule_area(npc->animal_info);
+        mNPS_island_schedule_manager();
+    }
     u16 looks = id;
     if (Event_npc* e = mNpc_GetSameEventNpc(id)) {
         npc->event_npc = e;
@@ -472,6 +481,9 @@ void aNPC_actor_dt(Actor* actor, Game_play* play) {
     if (npc->mask_npc != nullptr) mNpc_UnRegistMaskNpc(npc->mask_npc);
     npc->event_npc = nullptr;
     npc->mask_npc = nullptr;
+    if (npc->npc_list == &common_data.island_npc_list && npc->animal_info != nullptr) {
+        mNPS_reset_schedule_area(&npc->animal_info->id);
+    }
 }
 
 void aNPC_actor_save(Actor* actor, Game_play*) {

@@ -273,7 +273,8 @@ s32 aNPC_villager_schedule(Npc_actor* npc) {
     case mNPS_KIND_IN_HOUSE:
         return aNPC_SCHED_IN_HOUSE;
     case mNPS_KIND_SLEEP:
-        return aNPC_SCHED_SLEEP;
+        // The island villager has no bed to go to: asleep it stays at home.
+        return npc->npc_list == &common_data.island_npc_list ? aNPC_SCHED_IN_HOUSE : aNPC_SCHED_SLEEP;
     default:
         return aNPC_SCHED_FIELD;
     }

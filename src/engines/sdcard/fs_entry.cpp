@@ -361,8 +361,9 @@ u16 FS_allocate_entry(FS_DRV_INFO* info, u32 dir_sector, u32* sector, u16* offse
         *offset = del_o;
         return 0;
     }
-    // The root ends where it ends; a sub-directory grows only below the limit.
-    if (cluster == 0 || full || examined >= kMaxDirEntries) return FS_ERR_FULL;
+    // The root ends where it ends; a sub-directory grows only below the limit
+    // (a walk that ends short of it has looked at whole sectors only).
+    if (cluster == 0 || full) return FS_ERR_FULL;
     u16 added;
     if (FS_get_space(info, last, &added) != 0) return FS_ERR_FULL;
     const u32 first = FS_cluster_to_sector(info, added);

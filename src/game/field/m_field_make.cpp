@@ -264,7 +264,7 @@ s32 mFM_ChangeFGName(u16 layout, u16 field_id, s32 block) {
     }
     if (villager_owner(owner)) {
         u16 md = mNpc_GetMD(owner);
-        common_data.room_music_item = md == 0 ? 0x2A00 : md;
+        common_data.room_npc_song = md == 0 ? 0x2A00 : md;
     }
     return out;
 }
@@ -351,7 +351,7 @@ void mFM_SetFG(mFM_block_info* b, const mFM_fg_data_c* fg, s32 layout) {
 
 void mFM_BlockDataSet(u16 field_id, mFM_block_info* blocks, const u16* words, mFM_bg_data_c** bg_index,
                       mFM_fg_data_c** fg_index, s32 blocks_x, s32 blocks_z, s32 base, s32 slots) {
-    common_data.room_music_item = 0;
+    common_data.room_npc_song = 0;
     s32 missing = 0;
     for (s32 i = 0; i < blocks_x * blocks_z; i++) {
         mFM_combi_c combi;
@@ -399,8 +399,8 @@ void mFM_SetFG2(Item_no* layer1, mFM_fg_data_c** fg_index, u16 field_id, s32 bas
     s32 n = mNpc_GetRoomLayoutNo(common_data.room_owner, 1);
     if (n < 0) n = 417;
     const s32 first = mNpc_GetRoomLayoutNo(common_data.room_owner, 0);
-    pc_log("[PC] field: villager %04X's room, layouts %d and %d\n", common_data.room_owner, first < 0 ? 416 : first,
-           n);
+    pc_log("[PC] field: villager %04X's room, layouts %d and %d, song %04X\n", common_data.room_owner,
+           first < 0 ? 416 : first, n, common_data.room_npc_song);
     const s32 slot = n - base;
     if (slot >= 0 && slot < slots && fg_index[slot] != nullptr) mFM_FgUtDataSet(layer1, fg_index[slot]);
 }

@@ -113,7 +113,6 @@ struct Common_data {
     // room, a villager id 0xE000-0xEFFF in a villager's room; 0xFFFF none.
     u16 room_owner;
     u8 new_bg_bit;  // one bit per ground display-list slot loaded this frame
-    u16 room_music_item;  // the music item of the villager whose room is played
     u16 last_field_id;    // the field id of the last scene played
     u8 floor_se_idx;      // the floor's step-sound index of the room played
     u8 field_ctor_flag;   // set by the villager and room constructors, cleared at field start
@@ -150,7 +149,9 @@ struct Common_data {
     Private_info* now_private;
     Home_info* now_home;
     u8 quest_not_save[8];    // quest work cleared at every start of play
-    u16 room_npc_song;       // song of the villager whose room is loaded
+    // The song item of the villager whose room is loaded (0x2A00 when it has
+    // none), written by the field as it builds the room; 0 elsewhere.
+    u16 room_npc_song;
     u16 npc_chg_cloth;       // the shirt the talking villager changes into once handed one
     Event_npc event_npc[mNpc_EVENT_NPC_NUM];  // event NPCs showing a villager
     Save_slots<Mask_npc, mNpc_MASK_NPC_NUM, 1672, 8> mask_npc;  // masked NPCs impersonating a villager

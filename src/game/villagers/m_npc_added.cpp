@@ -152,7 +152,7 @@ void mAN_decode_data_to_info(Add_animal_info* rec, const u8* open) {
     rec->room_layout = be16(open + 19);
     rec->room_layout2 = be16(open + 21);
     rec->umbrella = open[23];
-    rec->kept = open[24];
+    rec->song = open[24];
     rec->draw_param = be16(open + 25);
     rec->cloth_taste_l = open[27];
     rec->cloth_taste_h = open[28];

@@ -52,7 +52,7 @@ struct Add_animal_info {
     u16 room_layout;
     u16 room_layout2;
     u8 umbrella;
-    u8 kept;
+    u8 song;  // its favourite song's index (the song item is 0x2A00 + it)
     u16 draw_param;
     u8 cloth_taste_l;
     u8 cloth_taste_h;

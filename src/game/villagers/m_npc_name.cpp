@@ -303,8 +303,11 @@ s32 mNpc_GetLooksSoundSpec(s32 looks) { return spec_table[looks >= 0 && looks <=
 
 u16 mNpc_GetMD(u16 id) {
     if (!mNpc_IsVillagerId(id)) return 0;
-    // An added villager's song comes with its decoded data; none is decoded yet.
-    if (mNpc_IsAddedId(id)) return 0;
+    // An added villager's song comes with its decoded data; none without it.
+    if (mNpc_IsAddedId(id)) {
+        const Add_animal_info* rec = mAN_getP_animalInfo(id);
+        return rec != nullptr ? static_cast<u16>(0x2A00 + rec->song) : 0;
+    }
     const s32 n = id & 0xFFF;
     return n < mNpc_DEFAULT_NUM ? pc_host16(npc_md_list + n * 2) : 0;
 }

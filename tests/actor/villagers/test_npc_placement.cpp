@@ -14,6 +14,7 @@
 #include "camera_events/m_event.h"
 #include "field/m_field_actor_bg.h"
 #include "frame/m_common_data.h"
+#include "frame/m_kankyo.h"
 #include "frame/m_play.h"
 #include "pc_settings.h"
 #include "villagers/m_npc_house.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -552,10 +554,15 @@ TEST_F(Placement, TheIslandVillagerIsPlacedFromItsOwnEntry) {
     }
     at(hms(9, 0));
     stand(4, 5);
+    const Npc_clip* engine = static_cast<const Npc_clip*>(CLIP(CLIP_NPC));
+    ASSERT_EQ(engine->setupActor_proc(play(), id_of(0), 0, 0, -1, 4, 5, 3, 3), 1);
     frame();
     Actor* a = Actor_info_fgName_search(info(), 0xE0F3, ACTOR_PART_NPC);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(mNpc_NpcActor(a)->npc_list, &common_data.island_npc_list);
+    // The island's schedule record is its own, not that of a town villager
+    // made before it.
+    EXPECT_EQ(common_data.npc_schedule[mNPS_ISLAND_RECORD].villager, islander);
     // Of the indexes below -1 only the island's slot is one.
     const Npc_clip* clip = static_cast<const Npc_clip*>(CLIP(CLIP_NPC));
     for (s32 bad : {-2, -14, -16})
@@ -859,5 +866,56 @@ TEST_F(RoomPlacement, TheIslandersCottageListsTheIslander) {
     frame();
     EXPECT_TRUE(listed(0xE0F3));
     EXPECT_FALSE(listed(id_of(4))) << "the town owner is not the cottage's";
+    common_data.island_home = nullptr;
+}
+
+// At home in its cottage the island villager is the town villager's kind in
+// the island's slot (the birth control makes it so indoors): it takes the
+// island's schedule record as it is made, so the room's light follows its
+// day, and gives it back as it goes. Asleep, it stays at home.
+TEST_F(RoomPlacement, AtHomeTheIslandVillagerKeepsItsScheduleAndTheRoomLight) {
+    Actor_delete(control_);
+    Actor_info_call_actor(play(), info());
+    Home_info* home = &Save_Get(homes)[0];
+    Animal_info* islander = &home->island.animal;
+    islander->id = TownRecords::anm(0xE0F3, "Isla  ");  // looks 0: home 00:30-01:00, asleep 01:00-05:00
+    home->island.npc_day = {0xFFFF, 255, 255};           // living in its cottage as usual
+    common_data.island_home = home;
+    add_row(0xE0F3);
+    aNPC_draw_rows = rows_.data();
+    aNPC_draw_row_count = (s32)rows_.size();
+    Save_Get(scene_no) = 48;
+    control_ = make(aNPC_CTRL_HOUSE_ROW);
+    at(hms(0, 40));
+    frame();
+    const Npc_schedule& record = common_data.npc_schedule[mNPS_ISLAND_RECORD];
+    EXPECT_EQ(record.villager, nullptr) << "nobody's before it is made";
+    EXPECT_EQ(mEnv_CheckNpcRoomPointLightNiceStatus(), 0);
+
+    Actor* a = Actor_info_make_actor(info(), play(), aNPC_profile_of(0xE0F3), 4 * 40.0f + 20.0f, 0.0f,
+                                     7 * 40.0f + 20.0f, 0, 0, 0, 0, 0, -1, 0xE0F3, 0, (s8)aNPC_ISLAND_INDEX, -1);
+    ASSERT_NE(a, nullptr);
+    Npc_actor* v = mNpc_NpcActor(a);
+    EXPECT_EQ(v->animal_info, islander);
+    EXPECT_EQ(record.villager, islander);
+    EXPECT_EQ(record.current_kind, mNPS_KIND_IN_HOUSE) << "the hour's kind from the start";
+    EXPECT_EQ(v->schedule_index, aNPC_SCHED_IN_HOUSE);
+    frame();
+    EXPECT_EQ(mEnv_CheckNpcRoomPointLightNiceStatus(), 1) << "at home at night";
+
+    at(hms(2, 0));
+    frames(3);
+    EXPECT_EQ(record.current_kind, mNPS_KIND_SLEEP);
+    EXPECT_EQ(aNPC_villager_schedule(v), aNPC_SCHED_IN_HOUSE) << "asleep, still at home";
+    EXPECT_EQ(v->schedule_index, aNPC_SCHED_IN_HOUSE);
+    EXPECT_EQ(mEnv_CheckNpcRoomPointLightNiceStatus(), 0) << "asleep: dark";
+    auto town = std::make_unique<Npc_actor>();  // villager 0, of the same looks, in the town's slot
+    town->animal_info = &Save_Get(animals)[0];
+    town->npc_list = &common_data.npc_list[0];
+    EXPECT_EQ(aNPC_villager_schedule(town.get()), aNPC_SCHED_SLEEP) << "a town villager sleeps";
+
+    Actor_delete(a);
+    frame();
+    EXPECT_EQ(record.villager, nullptr) << "given back";
     common_data.island_home = nullptr;
 }

@@ -286,11 +286,24 @@ TEST_F(FsBigDir, ANewEntryPastTheEntryLimitFindsTheDirectoryFull) {
     } cases[] = {
         {65536, full},  // every slot of the chain taken, nothing to grow past
         {65535, full},  // the one free slot would be the 65,536th entry
+        {65534, ""},    // the 65,535th entry is the last that fits
         {65520, ""},    // the 65,521st entry still fits
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.used);
         make(c.used);
+        // Without a search before it the allocation scans for itself.
+        fs_ctl(info).hint_dir = fs_ctl(info).hint_sector = 0;
+        u32 sector = 0;
+        u16 offset = 0;
+        const u16 rc = FS_allocate_entry(info, first[0], &sector, &offset);
+        if (c.result.empty()) {
+            EXPECT_EQ(rc, 0);
+            EXPECT_EQ(sector, slot_sector(c.used));
+            EXPECT_EQ(offset, 32 * (c.used % 16));
+        } else {
+            EXPECT_EQ(rc, FS_ERR_FULL);
+        }
         EXPECT_EQ(write_file("\\D\\NEW.TXT", "n"), c.result);
         if (c.result.empty()) {
             EXPECT_EQ(std::memcmp(card.sector(slot_sector(c.used)).data() + 32 * (c.used % 16), "NEW     TXT", 11), 0);

@@ -282,14 +282,16 @@ TEST_F(TerrainTest, AnActorAlreadyInsideAHoleOrDecalCircleIsLeftToWalkOut) {
 TEST_F(TerrainTest, ColumnsStopActorsUnlessTheirTopIsWithinThreeOfTheFeet) {
     FieldBuilder field(1, 1);
     field.item(5, 5, 0x0801);  // tree stage 2: radius 19, height 30
+    // The feet are the actor's y plus the check's ground offset.
     struct {
-        f32 y;
+        f32 y, offset;
         bool stopped;
-    } cases[] = {{0.0f, true}, {26.9f, true}, {27.1f, false}, {40.0f, false}};
+    } cases[] = {{0.0f, 0.0f, true},   {26.9f, 0.0f, true},  {27.0f, 0.0f, true},   {27.1f, 0.0f, false},
+                 {40.0f, 0.0f, false}, {16.9f, 10.0f, true}, {17.1f, 10.0f, false}};
     for (const auto& c : cases) {
         auto a = make_actor(kOther, {170, c.y, 220}, {185, c.y, 220}, 0x4000, c.y == 0.0f);
-        player_check(a.get());
-        EXPECT_NEAR(a->world.position.x, c.stopped ? 183.0f : 185.0f, 0.01f) << c.y;
+        mCoBG_BgCheckControll(nullptr, a.get(), 1, 0, 1, 18.0f, c.offset);
+        EXPECT_NEAR(a->world.position.x, c.stopped ? 183.0f : 185.0f, 0.01f) << c.y << " + " << c.offset;
     }
     // A column whose circle holds the previous centre does not push.
     auto inside = make_actor(kOther, {210, 0, 220}, {205, 0, 220}, (s16)0xC000, true);

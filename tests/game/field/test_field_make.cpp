@@ -6,6 +6,9 @@
 #include "frame/m_common_data.h"
 #include "field/m_field_make.h"
 #include "frame/data_objects.h"
+#include "villagers/m_npc_added.h"
+#include "villagers/m_npc_name.h"
+#include "villagers/m_npc_record.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,52 @@ TEST_F(FieldMake, HouseRoomsUseTheHouseRecords) {
     EXPECT_EQ(f->layer[2], Save_Get(homes)[2].room[1].layer[3].items);
     EXPECT_EQ(f->block_info[0].deposit_top, nullptr) << "indoors has no buried rows";
     mFM_FreeField(f);
+}
+
+// A villager's room plays the villager's favourite song, for the room's
+// music players to take: a built-in villager's from its table, an added
+// one's from its decoded data (byte 24), 0x2A00 for one without a song; a
+// player's room names none.
+TEST_F(FieldMake, AVillagersRoomNamesItsSongForItsMusicPlayers) {
+    combi_table(300);
+    u8 kept_md[sizeof(npc_md_list)];
+    std::memcpy(kept_md, npc_md_list, sizeof(kept_md));
+    const Add_animal_info kept_rec = common_data.add_animal_info[2];
+    const u32 kept_decoded = common_data.add_animal_decoded;
+    npc_md_list[2 * 7] = 0x2A;
+    npc_md_list[2 * 7 + 1] = 0x11;
+    npc_md_list[2 * 8] = npc_md_list[2 * 8 + 1] = 0;
+    pi_test::convert_disc_records(npc_md_list + 2 * 7, 4, PC_FIXUP_U16);
+    std::vector<u8> open(mAN_HEAD_SIZE, 0);
+    open[24] = 0x21;
+    mAN_decode_data_to_info(&common_data.add_animal_info[2], open.data());
+    common_data.add_animal_decoded = 1u << 2;
+    struct {
+        s32 scene;
+        u16 owner;
+        u16 song;
+    } cases[] = {
+        {6, 0xE007, 0x2A11},                // built-in, with a song
+        {6, 0xE008, 0x2A00},                // built-in, none
+        {6, mNpc_ADDED_FIRST + 2, 0x2A21},  // added, decoded
+        {6, mNpc_ADDED_FIRST + 3, 0x2A00},  // added, not decoded
+        {41, 2, 0},                         // a player's upper floor
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owner);
+        Save_Set(scene_no, c.scene);
+        common_data.room_owner = c.owner;
+        mFM_field_info* f = mFM_MakeField(c.scene, 64, 1);
+        ASSERT_NE(f, nullptr);
+        if (c.scene == 6) {
+            ASSERT_EQ(f->field_id, 0x4000);
+        }
+        EXPECT_EQ(mNpc_GetNowMD(), c.song);
+        mFM_FreeField(f);
+    }
+    std::memcpy(npc_md_list, kept_md, sizeof(kept_md));
+    common_data.add_animal_info[2] = kept_rec;
+    common_data.add_animal_decoded = kept_decoded;
 }
 
 // The island cottage is the host's cottage room, all four layers; without

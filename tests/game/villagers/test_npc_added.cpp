@@ -333,6 +333,9 @@ TEST_F(AddedVillagers, TheDefaultLookupsReadAnAddedVillagersDecodedRecord) {
     u8 name[ANIMAL_NAME_LEN] = {'-', '-', '-', '-', '-', '-'};
     mNpc_LoadNpcNameString(name, 236 + 5);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(name), 6), "Fenna ");
+    decode(0, 2, 0x01, 1, "Orrin ", "hm..", 3);  // the first added number, 236
+    mNpc_LoadNpcNameString(name, 236);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name), 6), "Orrin ");
 
     u8 param[12];
     EXPECT_EQ(mNpc_get_npc_param(param, 0xD001), 0) << "no villager";

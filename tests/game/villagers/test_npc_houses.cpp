@@ -267,15 +267,17 @@ TEST_F(NpcHouses, TheIslandVillagerKeepsItsUnitInItsListEntry) {
         const char* name;
         xyz_t at;
         u8 ux, uz;
+        s32 entry;  // its place in the list
     } cases[] = {
-        {"on a free unit", {3 * 40 + 20, 0, 4 * 40 + 20}, 3, 4},
-        {"off the field", {3000, 0, 3000}, 8, 10},
+        {"on a free unit", {3 * 40 + 20, 0, 4 * 40 + 20}, 3, 4, 2},
+        {"off the field", {3000, 0, 3000}, 8, 10, 2},
+        {"first in its list, as the island's one villager", {6 * 40 + 20, 0, 7 * 40 + 20}, 6, 7, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         terrain_test::FieldBuilder field(2, 2);
         mFI_move_actor* list = field.block_info(0, 0).move_actor;
-        list[2] = {static_cast<s16>(kIslander), 1, 1, 0xF1, -1};
+        list[c.entry] = {static_cast<s16>(kIslander), 1, 1, 0xF1, -1};
         list[5] = {kProfile, 1, 1, 0, -1};  // another kind's entry under the kind's own number
         mNpc_InitNpcList(&common_data.island_npc_list, 1);
         common_data.island_npc_list.pos[0] = c.at.x;
@@ -286,15 +288,15 @@ TEST_F(NpcHouses, TheIslandVillagerKeepsItsUnitInItsListEntry) {
         npc.actor.fg_name = kIslander;
         npc.actor.block_x = 0;
         npc.actor.block_z = 0;
-        npc.actor.move_list_idx = 2;
+        npc.actor.move_list_idx = static_cast<s16>(c.entry);
         npc.actor.world.position = c.at;
         npc.npc_list = &common_data.island_npc_list;
         mNpc_RenewalSetNpc(&npc.actor);
-        EXPECT_EQ(list[2].ut_x, c.ux);
-        EXPECT_EQ(list[2].ut_z, c.uz);
+        EXPECT_EQ(list[c.entry].ut_x, c.ux);
+        EXPECT_EQ(list[c.entry].ut_z, c.uz);
         EXPECT_EQ(list[5].ut_x, 1) << "the other entry is left alone";
         EXPECT_EQ(list[5].ut_z, 1);
-        EXPECT_EQ(mFI_GetMoveActorBitData(0, 0), 1u << 2);
+        EXPECT_EQ(mFI_GetMoveActorBitData(0, 0), 1u << c.entry);
     }
     common_data.island_home = nullptr;
 }

@@ -280,9 +280,11 @@ STAGES = {
             ending("action 7 -> 101"),     # the knock
             ending("action 101 -> 16"),    # then the door
             exact("[PC] play_init: scene 6"),
-            # The room's layouts are those of ELLA's placement entry, and
-            # its two pieces are built; the birth control makes ELLA.
-            exact("[PC] field: villager E000's room, layouts %d and %d" % make_e2e_disc.VILLAGER_ROOM_LAYOUTS),
+            # The room's layouts are those of ELLA's placement entry (with
+            # her song, for its music players), and its two pieces are
+            # built; the birth control makes ELLA.
+            exact("[PC] field: villager E000's room, layouts %d and %d, song %04X" % (
+                make_e2e_disc.VILLAGER_ROOM_LAYOUTS + (make_e2e_disc.VILLAGER_ROOM_SONG,))),
             exact("[PC] room: scene 6, limit 30: %d built, 0 left on the layer" %
                   len(make_e2e_disc.VILLAGER_ROOM_PIECES)),
             exact("[PC] birth: block 0,0: 0 structures waiting, 1 actors made"),
@@ -318,7 +320,8 @@ STAGES = {
                 ending("action 101 -> 16"),
                 exact("[AUTOSAVE] between scenes (card A)"),   # the town saved as she goes in
                 exact("[PC] play_init: scene 6"),
-                exact("[PC] field: villager E000's room, layouts %d and %d" % make_e2e_disc.VILLAGER_ROOM_LAYOUTS),
+                exact("[PC] field: villager E000's room, layouts %d and %d, song %04X" % (
+                    make_e2e_disc.VILLAGER_ROOM_LAYOUTS + (make_e2e_disc.VILLAGER_ROOM_SONG,))),
                 exact("[PC] room: scene 6, limit 30: %d built, 0 left on the layer" %
                       len(make_e2e_disc.VILLAGER_ROOM_PIECES)),
                 exact("[PC] birth: block 0,0: 0 structures waiting, 1 actors made"),
