@@ -135,20 +135,40 @@ bool list_fits(const void* list, s32 depth, Walk& walk) {
     return false;
 }
 
-// What has been named: an object and a digest of its bytes when it was.
+// What has been named: an object and a digest of its bytes when it was, in
+// a table open to as many as a whole disc could refuse (each refused call of
+// a list asks it again every frame). Should it ever fill, it starts afresh.
 struct Refused {
     const void* object;
     u64 digest;
 };
-constexpr u32 kRefusedKept = 256;
-Refused l_refused[kRefusedKept];
-u32 l_refused_next;
+constexpr u32 kRefusedSlots = 1u << 13;
+Refused l_refused[kRefusedSlots];
+u32 l_refused_count;
 
 u64 digest_of(const void* object, u32 bytes) {
     u64 h = 1469598103934665603ull;
     const u8* p = static_cast<const u8*>(object);
     for (u32 i = 0; i < bytes; i++) h = (h ^ p[i]) * 1099511628211ull;
     return h;
+}
+
+// Whether the object was named already with these bytes; if not, it is now.
+bool named_before(const void* object, u64 digest) {
+    if (l_refused_count >= kRefusedSlots / 2) {
+        std::memset(l_refused, 0, sizeof l_refused);
+        l_refused_count = 0;
+    }
+    u32 slot = static_cast<u32>((reinterpret_cast<uintptr_t>(object) >> 4) ^ digest) & (kRefusedSlots - 1);
+    for (;; slot = (slot + 1) & (kRefusedSlots - 1)) {
+        Refused& r = l_refused[slot];
+        if (r.object == object && r.digest == digest) return true;
+        if (r.object == nullptr) {
+            r = {object, digest};
+            l_refused_count++;
+            return false;
+        }
+    }
 }
 
 }  // namespace
@@ -166,13 +186,7 @@ s32 pc_data_list_fits(const void* list) {
 }
 
 void pc_data_refuse(const void* object, u32 bytes, const char* what, ...) {
-    const u64 digest = object != nullptr ? digest_of(object, bytes) : 0;
-    for (const Refused& r : l_refused)
-        if (r.object == object && r.digest == digest && object != nullptr) return;
-    if (object != nullptr) {
-        l_refused[l_refused_next] = {object, digest};
-        l_refused_next = (l_refused_next + 1) % kRefusedKept;
-    }
+    if (object != nullptr && named_before(object, digest_of(object, bytes))) return;
     char line[200];
     va_list args;
     va_start(args, what);

@@ -5,11 +5,13 @@
 #include "pc_data_checks.h"
 
 #include "pc_data_objects.h"
+#include "pc_main.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -21,7 +23,7 @@ u64 at(const void* p) { return static_cast<u64>(reinterpret_cast<uintptr_t>(p));
 
 constexpr u64 kEnd = 0xDF000000u, kSync = 0xE7000000u, kCall = 0xDE000000u, kBranch = 0xDE010000u;
 constexpr u64 kNative = 0xDE020000u, kMatrix = 0xDA380003u, kImage = 0xFD100000u, kSegment8 = 0xDB060020u;
-constexpr u64 kHalf1 = 0xE1000000u, kBranchZ = 0x04000000u, kViewport = 0xDC080008u;
+constexpr u64 kHalf1 = 0xE1000000u, kBranchZ = 0x04000000u, kViewport = 0xDC080008u, kLight = 0xDC08060Au;
 u64 vertices(u32 n) { return 0x01000000u | n << 12 | (2 * n); }
 
 // The disc's data, each an object of its own.
@@ -69,6 +71,10 @@ TEST(DataChecks, AListFitsWhenWhatItCallsAndReadsLiesInRegisteredObjects) {
         {"it calls a list in no object", {kCall, at(own_list)}, {kEnd, 0}, false},
         {"it calls itself", {kCall, at(head)}, {kEnd, 0}, false},
         {"it calls through a segment, which the walk resolves", {kCall, 0x08000000u}, {kEnd, 0}, true},
+        {"it calls through the first segment the walk resolves", {kCall, 0x03000000u}, {kEnd, 0}, true},
+        {"it calls the last address of the segments", {kCall, 0x0FFFFFF0u}, {kEnd, 0}, true},
+        {"it calls just below the segments, no object", {kCall, 0x02FFFFF0u}, {kEnd, 0}, false},
+        {"it calls just above the segments, no object", {kCall, 0x10000000u}, {kEnd, 0}, false},
         {"it calls nothing, which the walk drops", {kCall, 0}, {kEnd, 0}, true},
         {"it branches to a list that ends", {kBranch, at(ends)}, {kSync, 0}, true},
         {"it branches to a list in no object", {kBranch, at(own_list)}, {kSync, 0}, false},
@@ -84,6 +90,9 @@ TEST(DataChecks, AListFitsWhenWhatItCallsAndReadsLiesInRegisteredObjects) {
         {"its matrix runs past its object", {kMatrix, at(matrix + 8)}, {kEnd, 0}, false},
         {"its matrix lies in no object", {kMatrix, at(own_data)}, {kEnd, 0}, false},
         {"its viewport lies in no object", {kViewport, at(own_data)}, {kEnd, 0}, false},
+        {"its light lies in an object", {kLight, at(texels)}, {kEnd, 0}, true},
+        {"its light runs past its object", {kLight, at(texels + 24)}, {kEnd, 0}, false},
+        {"its light lies in no object", {kLight, at(own_data)}, {kEnd, 0}, false},
         {"its texture image lies in an object", {kImage, at(texels + 31)}, {kEnd, 0}, true},
         {"its texture image lies in no object", {kImage, at(own_data)}, {kEnd, 0}, false},
         {"it points segment 8 into an object", {kSegment8, at(texels)}, {kEnd, 0}, true},
@@ -126,4 +135,20 @@ TEST(DataChecks, ATreeOfCallsPastAnyTheDiscHoldsDoesNotFit) {
         for (int i = 0; i < calls; i++) list[i] = {kCall, at(big)};
         EXPECT_EQ(pc_data_list_fits(list) != 0, calls == 7);
     }
+}
+
+// An object refused is named once, however many others are refused before
+// it is refused again (every refused call of a list asks each frame).
+TEST(DataChecks, ARefusalStaysNamedAmongThousandsOfOthers) {
+    static u8 objects[3000];
+    const s32 verbose = g_pc_verbose;
+    g_pc_verbose = 1;
+    testing::internal::CaptureStdout();
+    for (int round = 0; round < 2; round++)
+        for (u8& o : objects) pc_data_refuse(&o, 1, "checks object");
+    const std::string out = testing::internal::GetCapturedStdout();
+    g_pc_verbose = verbose;
+    size_t lines = 0;
+    for (char c : out) lines += c == '\n';
+    EXPECT_EQ(lines, sizeof objects);
 }
