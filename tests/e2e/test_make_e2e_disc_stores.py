@@ -2,7 +2,7 @@
 the next free place in its store, a piece that does not fit is named, the
 pieces' pointers hold one another's section addresses, and the records of a
 skeleton, an animation and a material animation point where their tables
-lie."""
+lie; the hostile disc's objects overrun each kind's tables."""
 import os
 import struct
 import sys
@@ -157,9 +157,13 @@ class HostileDisc(unittest.TestCase):
                                                     (2, stores.EVW_COLREG_LINEAR, store_piece(stores.EVW, "glow")),
                                                     (3, stores.EVW_TEXANIME, store_piece(stores.EVW, "flip"))])
         own = [("own_model", disc_models_gfx(0xE7000000) + disc_models_gfx(0xDF000000), [(0, 32, relocation.WORD)])]
-        return (model.pieces() + joints + still_pieces + keyed_pieces + evw + own +
+        # Two animations in one object, the second 40 bytes in.
+        second, second_fields, second_pieces = stores.animation_record("second", 10, [(0,) * 6, (0,) * 3])
+        pair = still + second
+        pair_fields = still_fields + [(o + len(still),) + tuple(rest) for o, *rest in second_fields]
+        return (model.pieces() + joints + still_pieces + keyed_pieces + second_pieces + evw + own +
                 [("arm_skeleton", skeleton, skeleton_fields), ("still", still, still_fields),
-                 ("keyed", keyed, keyed_fields), ("anime", entries, entry_fields)])
+                 ("keyed", keyed, keyed_fields), ("anime", entries, entry_fields), ("pair", pair, pair_fields)])
 
     def test_every_kind_overruns_its_tables(self):
         objs = hostile.hostile_objects(self.objects(), {"own_model"})
@@ -180,6 +184,8 @@ class HostileDisc(unittest.TestCase):
             counts = by_name[store_piece(stores.KEY, name + "_counts")][0]
             self.assertEqual(struct.unpack(">h", counts[:2])[0], hostile.KEY_COUNT)
         self.assertEqual(by_name[store_piece(stores.ANIME_FLAG, "still")][0][0], 0x20)
+        self.assertEqual(pointers[("pair", 48)], hostile.KEY_TAIL)
+        self.assertEqual(pointers[("pair", 40 + 16)], store_piece(stores.KEY, "second_counts"))
         # The colour and texture records and the scroll entry point at the
         # store's last bytes, with counts those cannot hold.
         glow, flip = store_piece(stores.EVW, "glow"), store_piece(stores.EVW, "flip")
@@ -195,7 +201,7 @@ class HostileDisc(unittest.TestCase):
     def test_the_tails_end_where_their_stores_do(self):
         objs = hostile.hostile_objects(self.objects(), set())
         syms = symbols(arm_skeleton=(0x8000, 16), still=(0x9000, 40), keyed=(0xA000, 40), anime=(0xB000, 48),
-                       own_model=(0xC000, 32))
+                       own_model=(0xC000, 32), pair=(0xD000, 80))
         _, records = layout(objs, syms)
         dests = {dest: length for _, _, _, _, _, length, dest in records}
         for store, tail in ((stores.KEY, hostile.KEY_TAIL), (stores.EVW, hostile.EVW_TAIL)):
