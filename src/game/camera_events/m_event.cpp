@@ -315,7 +315,12 @@ void init_special_event(void) { mFAs_SetFieldRank(); }
 
 void mEv_init(Game_play_event*) {
     if (mEv_CheckTitleDemo() > 0) return;
+    // A scene built on a later day than the list (midnight passed while play
+    // was away: at the 8-bit console, between two scenes) begins that day
+    // in play as a frame would: her calendar marks it too.
+    const bool new_day = rt().today_date.year != 0 && !list_is_today();
     if (list_count() == 0 || !list_is_today()) rebuild();
+    if (new_day) mCD_calendar_wellcome_on();
 }
 
 void mEv_init_force(Game_play_event*) {

@@ -461,10 +461,18 @@ TEST_F(CardFolderHand, MarkedDesignsAreExchangedInPairs) {
     std::vector<std::pair<s32, s32>> pairs;
     bool hidden_in_flight = true, drawn_between = false;
     for (s32 i = 0; i < 200 && tag->orig_state != 0; i++) {
+        const s32 state_before = tag->orig_state;
         frame();
         if (tag->orig_state == 2) {
             const std::pair<s32, s32> p{tag->orig_path.slot[0], tag->orig_path.slot[1]};
             if (pairs.empty() || pairs.back() != p) pairs.push_back(p);
+            if (state_before == 1) {
+                // The pair just chosen: both images stand where they start.
+                for (s32 side = 0; side < 2; side++) {
+                    EXPECT_EQ(tag->orig_fly[side].x, tag->orig_path.start[side][0]) << "side " << side;
+                    EXPECT_EQ(tag->orig_fly[side].y, tag->orig_path.start[side][1]) << "side " << side;
+                }
+            }
             hidden_in_flight = hidden_in_flight && mNW_check_hide_flg(submenu(), p.first) &&
                                mCO_check_hide_flg(submenu(), 0, p.second);
             EXPECT_EQ(static_cast<u16>(tag->orig_fly[0].image), mSM_ITEM_OWN_DESIGN + p.first);
