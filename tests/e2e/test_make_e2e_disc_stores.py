@@ -157,6 +157,11 @@ class HostileDisc(unittest.TestCase):
                                                     (2, stores.EVW_COLREG_LINEAR, store_piece(stores.EVW, "glow")),
                                                     (3, stores.EVW_TEXANIME, store_piece(stores.EVW, "flip"))])
         own = [("own_model", disc_models_gfx(0xE7000000) + disc_models_gfx(0xDF000000), [(0, 32, relocation.WORD)])]
+        # Lists in a record of the program's own (not registered as lists),
+        # and a list of the earlier 8-byte form, copied as bytes.
+        own += [("parts", disc_models_gfx(0xDF000000) + disc_models_gfx(0xDE000000) + disc_models_gfx(0xDF000000),
+                 [(0, 48, relocation.WORD)]),
+                ("raw_mode", struct.pack(">IIII", 0xE7000000, 0, 0xDF000000, 0), None)]
         # Two animations in one object, the second 40 bytes in.
         second, second_fields, second_pieces = stores.animation_record("second", 10, [(0,) * 6, (0,) * 3])
         pair = still + second
@@ -174,9 +179,10 @@ class HostileDisc(unittest.TestCase):
         self.assertEqual(by_name["arm_skeleton"][0][0], hostile.HOSTILE_JOINTS)
         # No list ends: the store's and the program's registered one.
         end = struct.pack(">IIII", 0xDF000000, 0, 0, 0)
-        for name in (store_piece(stores.GFX, "arm"), "own_model"):
+        for name in (store_piece(stores.GFX, "arm"), "own_model", "parts"):
             data = by_name[name][0]
             self.assertNotIn(end, [data[i:i + 16] for i in range(0, len(data), 16)], name)
+        self.assertEqual(by_name["raw_mode"][0], struct.pack(">IIII", 0xE7000000, 0, 0xE7000000, 0))
         # The animations read their keys from the last key of the store, as
         # many as a count holds; the still one now keys the root's x.
         for name in ("still", "keyed"):
@@ -201,7 +207,7 @@ class HostileDisc(unittest.TestCase):
     def test_the_tails_end_where_their_stores_do(self):
         objs = hostile.hostile_objects(self.objects(), set())
         syms = symbols(arm_skeleton=(0x8000, 16), still=(0x9000, 40), keyed=(0xA000, 40), anime=(0xB000, 48),
-                       own_model=(0xC000, 32), pair=(0xD000, 80))
+                       own_model=(0xC000, 32), pair=(0xD000, 80), parts=(0xE000, 48), raw_mode=(0xF000, 16))
         _, records = layout(objs, syms)
         dests = {dest: length for _, _, _, _, _, length, dest in records}
         for store, tail in ((stores.KEY, hostile.KEY_TAIL), (stores.EVW, hostile.EVW_TAIL)):

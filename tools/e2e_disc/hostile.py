@@ -12,8 +12,10 @@ Of every object the disc holds:
   skeletons     claim HOSTILE_JOINTS joints (more than any work table or
                 joint table holds)
   lists         lose their end commands (each a pipe sync instead): the
-                program's lists registered as lists (`lists`, their names)
-                and every piece of the store of lists
+                program's lists registered as lists (`lists`, their names),
+                every piece of the store of lists, every end on a
+                command's boundary of any other object and the ends of
+                the lists of the earlier 8-byte form
   animations    key every channel they key (the root's translation along
                 x where they key none) with KEY_COUNT keys, read from the
                 last key of the store of keys: their keys run past the store
@@ -47,6 +49,10 @@ TEXANIME_FRAMES = 3
 
 END = disc_models.gfx(*disc_models.END)
 NOT_END = disc_models.gfx(*disc_models.PIPE_SYNC)
+# The earlier form's commands: two big-endian words.
+SHORT_COMMAND = 8
+SHORT_END = struct.pack(">II", *disc_models.END)
+SHORT_NOT_END = struct.pack(">II", *disc_models.PIPE_SYNC)
 SKELETON_PREFIX = "cKF_bs_r_"
 TRANSLATION_X = 0x20
 ALL_CHANNELS = 0x3F
@@ -172,14 +178,27 @@ def _hostile_evw(disc):
                 disc.point(name, offset, EVW_TAIL)
 
 
+def _copied_whole(disc, name):
+    return [(offset, length, kind) for offset, length, kind, *_ in disc.fields[name]] == \
+        [(0, len(disc.data[name]), RAW)]
+
+
 def _hostile_lists(disc, lists):
+    """Every list loses its end: those of the store and the registered
+    lists wherever their ends lie; any other object wherever a command's
+    boundary holds an end (lists the program keeps in records of its own,
+    as the field items' part models); and the lists of the earlier 8-byte
+    form (copied as bytes, widened by the program as it starts)."""
     for name in disc.order:
-        if _store(name) != GFX and name not in lists:
-            continue
         data = disc.data[name]
         for at in range(0, len(data) - RECORD + 1, RECORD):
             if data[at:at + RECORD] == END:
                 data[at:at + RECORD] = NOT_END
+        if _store(name) == GFX or name in lists or not _copied_whole(disc, name):
+            continue
+        for at in range(0, len(data) - SHORT_COMMAND + 1, SHORT_COMMAND):
+            if data[at:at + SHORT_COMMAND] == SHORT_END:
+                data[at:at + SHORT_COMMAND] = SHORT_NOT_END
 
 
 def hostile_objects(objs, lists):

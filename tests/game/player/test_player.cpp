@@ -17,6 +17,7 @@
 #include "bg_item/bg_item.h"
 #include "frame/THA_GA.h"
 #include "graphics/m_disc_store.h"
+#include "disc_chain.h"
 
 #include <cmath>
 #include <functional>
@@ -1492,14 +1493,21 @@ TEST(PlayerModel, EachSexDrawsItsOwnSkeletonWhenItFits) {
         SCOPED_TRACE(c.what);
         if (c.table != nullptr) c.table[1].model = const_cast<Gfx*>(c.body);
         cKF_bs_r_boy_1 = {c.joints, c.drawn, c.table};
+        disc_chain::RefusalLog log;
         cKF_Skeleton_R* got = mPlib_get_player_mdl_p();
         ASSERT_NE(got, nullptr);
+        // Asked again (every scene asks), a refused skeleton is named once.
+        EXPECT_EQ(mPlib_get_player_mdl_p(), got);
+        const std::vector<std::string> refusals = log.refusals();
         if (c.used) {
             EXPECT_EQ(got, &cKF_bs_r_boy_1);
+            EXPECT_TRUE(refusals.empty());
         } else {
             EXPECT_NE(got, &cKF_bs_r_boy_1);
             EXPECT_EQ(got->num_joints, 0);
             EXPECT_EQ(got->num_dl_joints, 0);
+            EXPECT_EQ(refusals,
+                      std::vector<std::string>{"[PC] player: the boy's skeleton does not fit its tables; not used"});
         }
         if (c.table != nullptr) c.table[1].model = lists;
     }
@@ -1509,6 +1517,9 @@ TEST(PlayerModel, EachSexDrawsItsOwnSkeletonWhenItFits) {
     EXPECT_EQ(mPlib_get_player_mdl_p_of_sex(1), &cKF_bs_r_grl_1);
     EXPECT_EQ(mPlib_get_player_mdl_p_of_sex(0), &cKF_bs_r_boy_1);
     cKF_bs_r_grl_1 = {mPlayer_JOINT_NUM + 1, 1, girl};
+    disc_chain::RefusalLog log;
     EXPECT_NE(mPlib_get_player_mdl_p_of_sex(1), &cKF_bs_r_grl_1);
     EXPECT_EQ(mPlib_get_player_mdl_p_of_sex(0), &cKF_bs_r_boy_1);
+    EXPECT_EQ(log.refusals(),
+              std::vector<std::string>{"[PC] player: the girl's skeleton does not fit its tables; not used"});
 }

@@ -14,7 +14,7 @@ from ..checks.events import (
     ROOM_CELL_11, ROOM_CELL_41, ROOM_CELL_42, check_touch_day, check_touch_room_card, pocket_actions_shown,
     room_outline_at)
 from ..checks.first_day import check_start_written
-from ..checks.hostile import run_hostile
+from ..checks.hostile import SHOTS as HOSTILE_SHOTS, run_hostile
 from ..checks.letters import LETTER_EDITOR, line_edit_window, notice_board_reading
 from ..checks.korean import (
     KO_FONT_OFFSETS, KO_IMAGE, KO_QUESTION, check_ko_detected, check_ko_installed, check_ko_voices, check_ko_wait,
@@ -800,6 +800,7 @@ STAGES = {
             # The trademark's list, refused by the walk, which names it.
             exact("[PC] display list boot_initial_dl does not fit its tables; not used"),
             exact("[PC] play_init: scene 33"),          # the title demo
+            exact("[PC] player: the boy's skeleton does not fit its tables; not used"),
             exact("[PC] play_init: scene 7"),
             exact("[POS] frame 900 scene 7"),
             exact("[PC] menu hand's skeleton does not fit its tables; not used"),
@@ -823,8 +824,7 @@ STAGES = {
             exact("[PC] play_init: scene 40"),
             exact("[POS] frame 2930 scene 40"),
         ],
-        "shots": {"town": None, "pockets": None, "villager_room": None, "house": None, "tailor": None,
-                  "museum": None},
+        "shots": HOSTILE_SHOTS,
     },
     "demo": {
         "runner": run_demo,
