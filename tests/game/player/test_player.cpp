@@ -1478,15 +1478,18 @@ TEST(PlayerModel, EachSexDrawsItsOwnSkeletonWhenItFits) {
         cKF_Joint_R* table;
         const Gfx* body;
         bool used;
+        bool named = !used;  // refused by one line
     } cases[] = {
         {"two joints, the body drawn", 2, 1, boy, lists, true},
         {"every joint the player holds", mPlayer_JOINT_NUM, 1, boy, lists, true},
         {"one joint more than she holds", mPlayer_JOINT_NUM + 1, 1, boy, lists, false},
         {"more drawn joints than joints", 2, 3, boy, lists, false},
+        {"one joint, two drawn", 1, 2, boy, lists, false},
         {"the table's last joints at the store's end", 2, 1, last, lists, true},
         {"a table running past the store's end", 3, 1, last, lists, false},
         {"a body list that never ends", 2, 1, boy, lists + 2, false},
         {"no table", 2, 1, nullptr, lists, false},
+        {"no joints: the disc gave her none, not named", 0, 0, boy, lists, false, false},
     };
     common_data.now_private = nullptr;
     for (const Case& c : cases) {
@@ -1506,8 +1509,9 @@ TEST(PlayerModel, EachSexDrawsItsOwnSkeletonWhenItFits) {
             EXPECT_NE(got, &cKF_bs_r_boy_1);
             EXPECT_EQ(got->num_joints, 0);
             EXPECT_EQ(got->num_dl_joints, 0);
-            EXPECT_EQ(refusals,
-                      std::vector<std::string>{"[PC] player: the boy's skeleton does not fit its tables; not used"});
+            EXPECT_EQ(refusals, c.named ? std::vector<std::string>{"[PC] player: the boy's skeleton does not fit its "
+                                                                   "tables; not used"}
+                                        : std::vector<std::string>{});
         }
         if (c.table != nullptr) c.table[1].model = lists;
     }
