@@ -85,6 +85,8 @@ TEST(DataChecks, AListFitsWhenWhatItCallsAndReadsLiesInRegisteredObjects) {
         {"it loads the vertices of their object", {vertices(3), at(verts)}, {kEnd, 0}, true},
         {"it loads a vertex past them", {vertices(3), at(verts + 16)}, {kEnd, 0}, false},
         {"it loads vertices of no object", {vertices(1), at(own_data)}, {kEnd, 0}, false},
+        {"it loads no vertices from its object's last byte", {vertices(0), at(verts + 47)}, {kEnd, 0}, true},
+        {"it loads no vertices from no object", {vertices(0), at(own_data)}, {kEnd, 0}, false},
         {"it loads vertices through a segment", {vertices(30), 0x0A000000u}, {kEnd, 0}, true},
         {"its matrix lies in its object", {kMatrix, at(matrix)}, {kEnd, 0}, true},
         {"its matrix runs past its object", {kMatrix, at(matrix + 8)}, {kEnd, 0}, false},
