@@ -184,11 +184,11 @@ def _copied_whole(disc, name):
 
 
 def _hostile_lists(disc, lists):
-    """Every list loses its end: those of the store and the registered
-    lists wherever their ends lie; any other object wherever a command's
-    boundary holds an end (lists the program keeps in records of its own,
-    as the field items' part models); and the lists of the earlier 8-byte
-    form (copied as bytes, widened by the program as it starts)."""
+    """Every list loses its end: every end on a command's boundary of any
+    object (the store's pieces, the registered lists, and the lists the
+    program keeps in records of its own, as the field items' part models),
+    and the ends of the lists of the earlier 8-byte form (copied as bytes,
+    widened by the program as it starts)."""
     for name in disc.order:
         data = disc.data[name]
         for at in range(0, len(data) - RECORD + 1, RECORD):
