@@ -158,6 +158,8 @@ OUT/demo_town        town_full_home grown into the demo's town (make demo,
                      house (in the block west of hers), the museum, the
                      station, trees and flowers, its blocks of two plain
                      types in turn (DEMO_MAP_COMBIS)
+OUT/hostile_town     demo_town with a waterfall (HOSTILE_WATERFALL)
+                     between ELLA's house and the museum
 OUT/damaged/NAME     home_town with one record beyond what the game writes
                      (DAMAGED_RECORDS: a wallet, loan or savings of
                      0xFFFFFFFF, a pocket of 0xFFFF, a villager's home
@@ -297,6 +299,7 @@ def main():
         "insects_town": town_file(THIS, image=insects_town_image()),
         "island_town": town_file(THIS, image=island_town_image()),
         "demo_town": demo_town_file(),
+        "hostile_town": hostile_town_file(),
     }
     files.update(trip_files())
     files.update(houses_files())

@@ -2,7 +2,7 @@
 the next free place in its store, a piece that does not fit is named, the
 pieces' pointers hold one another's section addresses, and the records of a
 skeleton, an animation and a material animation point where their tables
-lie."""
+lie; the hostile disc's objects overrun each kind's tables."""
 import os
 import struct
 import sys
@@ -12,7 +12,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools")
 sys.path.insert(0, TOOLS)
-from e2e_disc import relocation, stores  # noqa: E402
+from e2e_disc import hostile, relocation, stores  # noqa: E402
 from e2e_disc.relocation import DATA_BASE, POINTER, FixtureError, layout, store_piece  # noqa: E402
 
 STORE_AT = 0x100000
@@ -137,6 +137,89 @@ class StorePieces(unittest.TestCase):
         _, scroll_source, _ = by_dest[syms[stores.EVW][0]]
         self.assertEqual(pointer_at(section, by_dest[0x8008][1]), (scroll_source, 0))
         self.assertEqual(section[scroll_source - DATA_BASE:scroll_source - DATA_BASE + 4], bytes([1, 0xFE, 32, 32]))
+
+
+class HostileDisc(unittest.TestCase):
+    """The hostile disc's objects: each kind made to overrun its tables."""
+
+    def objects(self):
+        model = stores.StoreModel("arm")
+        model.box((-5, 0, -5), (5, 40, 5))
+        skeleton, skeleton_fields, joints = stores.skeleton_record("arm", [(1, 0, (0, 0, 0), model.name),
+                                                                           (0, 0, (0, 40, 0), None)])
+        still, still_fields, still_pieces = stores.animation_record("still", 10, [(0,) * 6, (0,) * 3])
+        keyed, keyed_fields, keyed_pieces = stores.animation_record("keyed", 30, [
+            (0,) * 6, (0, [(1, 0, 0), (30, 900, 0)], 0)])
+        evw = stores.scroll_piece("water", [(1, 1, 32, 32)])
+        evw += stores.colreg_pieces("glow", 40, [(0, (255, 0, 0, 255, 128), (0, 0, 0, 255))])
+        evw += stores.texanime_pieces("flip", 2, [model.name], [0, 0])
+        entries, entry_fields = stores.evw_entries([(1, stores.EVW_SCROLL1, store_piece(stores.EVW, "water")),
+                                                    (2, stores.EVW_COLREG_LINEAR, store_piece(stores.EVW, "glow")),
+                                                    (3, stores.EVW_TEXANIME, store_piece(stores.EVW, "flip"))])
+        own = [("own_model", disc_models_gfx(0xE7000000) + disc_models_gfx(0xDF000000), [(0, 32, relocation.WORD)])]
+        # Lists in a record of the program's own (not registered as lists),
+        # and a list of the earlier 8-byte form, copied as bytes.
+        own += [("parts", disc_models_gfx(0xDF000000) + disc_models_gfx(0xDE000000) + disc_models_gfx(0xDF000000),
+                 [(0, 48, relocation.WORD)]),
+                ("raw_mode", struct.pack(">IIII", 0xE7000000, 0, 0xDF000000, 0), None)]
+        # Two animations in one object, the second 40 bytes in.
+        second, second_fields, second_pieces = stores.animation_record("second", 10, [(0,) * 6, (0,) * 3])
+        pair = still + second
+        pair_fields = still_fields + [(o + len(still),) + tuple(rest) for o, *rest in second_fields]
+        return (model.pieces() + joints + still_pieces + keyed_pieces + second_pieces + evw + own +
+                [("arm_skeleton", skeleton, skeleton_fields), ("still", still, still_fields),
+                 ("keyed", keyed, keyed_fields), ("anime", entries, entry_fields), ("pair", pair, pair_fields)])
+
+    def test_every_kind_overruns_its_tables(self):
+        objs = hostile.hostile_objects(self.objects(), {"own_model"})
+        by_name = {name: (data, fields) for name, data, fields in objs}
+        pointers = {(name, f[0]): f[3][0] for name, (_, fields) in by_name.items() for f in fields
+                    if f[2] == POINTER}
+        # The skeleton claims more joints than its table (or any) holds.
+        self.assertEqual(by_name["arm_skeleton"][0][0], hostile.HOSTILE_JOINTS)
+        # No list ends: the store's and the program's registered one.
+        end = struct.pack(">IIII", 0xDF000000, 0, 0, 0)
+        for name in (store_piece(stores.GFX, "arm"), "own_model", "parts"):
+            data = by_name[name][0]
+            self.assertNotIn(end, [data[i:i + 16] for i in range(0, len(data), 16)], name)
+        self.assertEqual(by_name["raw_mode"][0], struct.pack(">IIII", 0xE7000000, 0, 0xE7000000, 0))
+        # The animations read their keys from the last key of the store, as
+        # many as a count holds; the still one now keys the root's x.
+        for name in ("still", "keyed"):
+            self.assertEqual(pointers[(name, 8)], hostile.KEY_TAIL)
+            counts = by_name[store_piece(stores.KEY, name + "_counts")][0]
+            self.assertEqual(struct.unpack(">h", counts[:2])[0], hostile.KEY_COUNT)
+        self.assertEqual(by_name[store_piece(stores.ANIME_FLAG, "still")][0][0], 0x20)
+        self.assertEqual(pointers[("pair", 48)], hostile.KEY_TAIL)
+        self.assertEqual(pointers[("pair", 40 + 16)], store_piece(stores.KEY, "second_counts"))
+        # The colour and texture records and the scroll entry point at the
+        # store's last bytes, with counts those cannot hold.
+        glow, flip = store_piece(stores.EVW, "glow"), store_piece(stores.EVW, "flip")
+        for offset in (8, 16, 24):
+            self.assertEqual(pointers[(glow, offset)], hostile.EVW_TAIL)
+        self.assertEqual(struct.unpack_from(">H", by_name[glow][0], 2)[0], hostile.COLREG_KEYS)
+        self.assertEqual(pointers[(flip, 8)], hostile.EVW_TAIL)
+        self.assertEqual(pointers[(flip, 16)], hostile.EVW_TAIL)
+        self.assertEqual(struct.unpack_from(">H", by_name[flip][0], 0)[0], hostile.TEXANIME_FRAMES)
+        self.assertEqual(pointers[("anime", 8)], hostile.EVW_TAIL)
+        self.assertEqual(pointers[("anime", 24)], glow)
+
+    def test_the_tails_end_where_their_stores_do(self):
+        objs = hostile.hostile_objects(self.objects(), set())
+        syms = symbols(arm_skeleton=(0x8000, 16), still=(0x9000, 40), keyed=(0xA000, 40), anime=(0xB000, 48),
+                       own_model=(0xC000, 32), pair=(0xD000, 80), parts=(0xE000, 48), raw_mode=(0xF000, 16))
+        _, records = layout(objs, syms)
+        dests = {dest: length for _, _, _, _, _, length, dest in records}
+        for store, tail in ((stores.KEY, hostile.KEY_TAIL), (stores.EVW, hostile.EVW_TAIL)):
+            at, size = syms[store]
+            data = next(d for name, d, _ in objs if name == tail)
+            self.assertEqual(dests.get(at + size - len(data)), len(data), tail)
+        with self.assertRaisesRegex(FixtureError, "the store disc_key_store holds"):
+            layout(objs + [(store_piece(stores.KEY, "after"), bytes(2), None)], syms)
+
+
+def disc_models_gfx(w0):
+    return struct.pack(">IIII", w0, 0, 0, 0)
 
 
 if __name__ == "__main__":

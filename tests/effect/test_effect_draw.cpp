@@ -4,6 +4,7 @@
 #include "../static/libvinery/dlemu_fixture.h"
 #include "effect_scene.h"
 
+#include "disc_block.h"
 #include "pc_data_objects.h"
 
 extern Gfx ef_dust01_modelT[];
@@ -36,7 +37,10 @@ protected:
         eEC_actor_ct(&control_.actor, play_.get());
         std::memcpy(saved_model_, ef_dust01_modelT, sizeof(saved_model_));
         dlemu_known_region_add(&billboard_, sizeof(billboard_));
-        dlemu_known_region_add(vertices_, sizeof(vertices_));
+        vertices_[0] = vertex(0, 0, 0);
+        vertices_[1] = vertex(100, 0, 0);
+        vertices_[2] = vertex(0, 100, 0);
+        dlemu_known_region_add(vertices_.get(), 3 * sizeof(ListVtx));
         dlemu_known_region_add(ef_dust01_modelT, sizeof(saved_model_));
     }
     void TearDown() override {
@@ -54,7 +58,9 @@ protected:
     Actor player_{};
     Effect_Control control_{};
     Gfx saved_model_[32];
-    ListVtx vertices_[3] = {vertex(0, 0, 0), vertex(100, 0, 0), vertex(0, 100, 0)};
+    // The model's vertices, where the disc's lie: a list of the disc
+    // points into the disc's data only.
+    pi_test::DiscArray<ListVtx> vertices_{3};
 };
 
 }  // namespace

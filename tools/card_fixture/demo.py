@@ -92,3 +92,18 @@ def demo_town_image():
 
 def demo_town_file():
     return town_file(THIS, image=demo_town_image())
+
+
+# The hostile disc's town (its stage "hostile"): the demo's town with a
+# waterfall between ELLA's house and the museum, whose material animation
+# runs while the two are in view.
+HOSTILE_WATERFALL = (11, 11)
+WATERFALL = 0x580D
+
+
+def hostile_town_file():
+    img = demo_town_image()
+    ux, uz = HOSTILE_WATERFALL
+    struct.pack_into("<H", img, L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE + 2 * (uz * 16 + ux), WATERFALL)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return town_file(THIS, image=img)

@@ -464,9 +464,11 @@ def villager_room_messages(texts):
     return texts
 
 
-def villager_room_layouts():
+def villager_room_layouts(pieces=None):
+    """ELLA's room's two layouts: its pieces (unit -> item; VILLAGER_ROOM_PIECES
+    where None) and its exit."""
     first, second = VILLAGER_ROOM_LAYOUTS
-    items = {x + 16 * z: item for (x, z), item in VILLAGER_ROOM_PIECES.items()}
+    items = {x + 16 * z: item for (x, z), item in (pieces or VILLAGER_ROOM_PIECES).items()}
     items.update({x + 16 * z: 0x4080 for x, z in VILLAGER_ROOM_EXIT})
     return make_field_data.layout_record(first, items) + make_field_data.layout_record(second, {})
 

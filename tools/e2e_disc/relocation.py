@@ -59,6 +59,16 @@ def store_piece(store, tag):
     return "%s%s%s" % (store, STORE_PIECE, tag)
 
 
+# A piece whose tag starts so lies at the very end of its store, its last
+# byte the store's: what reads past it reads past the store.
+STORE_TAIL = "@end/"
+
+
+def store_tail(store, tag):
+    """The name of a piece of `store` that ends where the store does."""
+    return store_piece(store, STORE_TAIL + tag)
+
+
 def _destination(name, data, symbols, filled):
     """Where the object or store piece `name` goes in the program, and the
     room it has there."""
@@ -77,6 +87,10 @@ def _destination(name, data, symbols, filled):
     if at + len(data) > size:
         raise FixtureError("%s: the store %s holds %d bytes, %d are taken and the piece has %d" %
                            (name, store, size, at, len(data)))
+    if name.partition(STORE_PIECE)[2].startswith(STORE_TAIL):
+        # The store's last bytes: nothing may follow it.
+        filled[store] = size
+        return dest + size - len(data), len(data)
     filled[store] = at + len(data)
     return dest + at, len(data)
 

@@ -47,8 +47,9 @@ def skeleton_objects(area, skeleton, animation, joints, frames):
 # a chest with its lid, a cage with its insect and a roly-poly toy. Each is
 # boxes on joints in colours of their own, their lists in the shared store,
 # joint tables and still animations beside them. Model units, 0.01 a world
-# unit; the front faces the camera (+z).
-CLOCK_INDEX, CHEST_INDEX, CAGE_INDEX, TOY_INDEX = 931, 33, 761, 196
+# unit; the front faces the camera (+z). The hostile disc's villager room
+# also holds a storage chest (index 0), boxed as the chest is.
+CLOCK_INDEX, CHEST_INDEX, CAGE_INDEX, TOY_INDEX, STORAGE_INDEX = 931, 33, 761, 196, 0
 CLOCK_FACE = (200, 230, 60)
 CLOCK_HOUR_HAND = (20, 20, 170)
 CLOCK_MINUTE_HAND = (170, 20, 20)
@@ -61,9 +62,10 @@ ROOM_KIND_BOXES = {
     CHEST_INDEX: ((-1400, 0, -1000), (1400, 1800, 1000)),
     CAGE_INDEX: ((-1200, 0, -1200), (1200, 1600, 1200)),
     TOY_INDEX: ((-1000, 0, -1000), (1000, 2400, 1000)),
+    STORAGE_INDEX: ((-1400, 0, -1000), (1400, 1800, 1000)),
 }
 ROOM_KIND_COLOURS = {CLOCK_INDEX: (CLOCK_HOUR_HAND, CLOCK_MINUTE_HAND), CHEST_INDEX: (CHEST_BODY, CHEST_LID),
-                     CAGE_INDEX: (CAGE_BARS, CAGE_INSECT), TOY_INDEX: (TOY_BODY,)}
+                     CAGE_INDEX: (CAGE_BARS, CAGE_INSECT), TOY_INDEX: (TOY_BODY,), STORAGE_INDEX: (CHEST_BODY, CHEST_LID)}
 ROOM_KIND_SCALE = 0.01
 ROOM_KIND_FRAMES = 10
 
@@ -99,6 +101,7 @@ def _toy():
 ROOM_KINDS = {
     CLOCK_INDEX: ("room/clock", "cKF_bs_r_int_baf_ameclock", "cKF_ba_r_int_baf_ameclock", _clock),
     CHEST_INDEX: ("room/chest", "cKF_bs_r_int_rul_jpn_sai01", "cKF_ba_r_int_rul_jpn_sai01", _chest),
+    STORAGE_INDEX: ("room/storage", "cKF_bs_r_int_dov_hal_chest02", "cKF_ba_r_int_dov_hal_chest02", _chest),
     CAGE_INDEX: ("room/cage", "cKF_bs_r_int_dov_abura", "cKF_ba_r_int_dov_abura", _cage),
     TOY_INDEX: ("room/toy", "cKF_bs_r_int_dov_okiagari01", "cKF_ba_r_int_dov_okiagari01", _toy),
 }

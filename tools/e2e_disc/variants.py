@@ -44,6 +44,7 @@ from .screens import with_town_screens
 from .player_data import with_held_items
 from .snow_hut import snow_room_files, snow_room_layout_file, snow_room_objects
 from .lighthouse_room import lighthouse_room_objects
+from .hostile import hostile_objects, hostile_room_files, registered_lists, with_room_kinds
 from .room_kinds import (fire_room_layout_file, fire_room_objects, touch_pieces_room_layout_file,
     touch_pieces_room_objects)
 
@@ -78,8 +79,9 @@ IN_TOWN = (PEOPLE, SCENERY)
 # A variant as build() reads it: `objects` is the scenes' objects with what
 # the disc holds around them (the people's boxes and the scenery aside, which
 # build() adds), `people` and `scenery` say whether it holds those.
-Variant = collections.namedtuple("Variant", "objects messages layout people scenery choices strings records files holds",
-                                 defaults=(None, False, False, None, None, None, None, ()))
+Variant = collections.namedtuple("Variant",
+                                 "objects messages layout people scenery choices strings records files holds hostile",
+                                 defaults=(None, False, False, None, None, None, None, (), False))
 
 
 def disc(objects, messages, *holds, layout=None, choices=None, strings=None, records=None, files=None):
@@ -184,6 +186,12 @@ VARIANTS["demo"] = disc(lambda objs: demo_objects(objs, VARIANTS["town"].objects
                                                   VARIANTS["museum_donate"].objects),
                         demo_messages, *IN_TOWN, layout=demo_layout_file, choices=demo_choices,
                         strings=demo_strings, files=demo_files)
+# The hostile disc (hostile.py): the demo's scenes with ELLA's room
+# furnished with skeletons, every skeleton, list, animation and material
+# animation of it made to overrun its tables.
+_demo = VARIANTS["demo"]
+VARIANTS["hostile"] = _demo._replace(objects=lambda objs: with_room_kinds(_demo.objects(objs)),
+                                     files=hostile_room_files(_demo.files), hostile=True)
 # The variants whose scenes show people, and whose towns show their buildings.
 PEOPLE_VARIANTS = tuple(name for name, v in VARIANTS.items() if v.people)
 SCENERY_VARIANTS = tuple(name for name, v in VARIANTS.items() if v.scenery)
@@ -203,6 +211,8 @@ def build(program, nm="nm", objs=None, variant=None):
         if v.scenery:
             objs = objs + scenery_objects() + structure_data_objects() + wobblet_figure_objects()
     objs = npc_skeleton_objects(objs)
+    if v.hostile:
+        objs = hostile_objects(objs, registered_lists(program, symbols))
     section, records = layout(objs, symbols)
     if v.records is not None:
         records = records + v.records(symbols)

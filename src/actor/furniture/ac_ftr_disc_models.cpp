@@ -4,7 +4,6 @@
 // the profiles.
 #include "actor/furniture/ac_ftr_kinds.h"
 #include "graphics/m_disc_store.h"
-#include "pc_main.h"
 
 aMR_ftr_models aMR_ftr_model_table[aMR_FTR_INDEX_NUM];
 PC_DATA_OBJECT(aMR_ftr_model_table);
@@ -12,12 +11,6 @@ alignas(16) Gfx aMR_ftr_model_store[aMR_FTR_MODEL_STORE] = {{(u64)0xDF000000, 0}
 PC_DATA_OBJECT(aMR_ftr_model_store);
 alignas(16) Vtx aMR_ftr_model_store_v[aMR_FTR_MODEL_STORE_V];
 PC_DATA_OBJECT(aMR_ftr_model_store_v);
-
-namespace {
-
-bool l_refusal_logged[aMR_FTR_INDEX_NUM];
-
-}  // namespace
 
 bool aMR_DiscModelFits(const Gfx* model) {
     if (model == nullptr || (reinterpret_cast<uintptr_t>(model) & 15) != 0) return false;
@@ -34,11 +27,10 @@ void aMR_BindDiscModels(void) {
             if (from[k] == nullptr) continue;
             if (aMR_DiscModelFits(from[k])) {
                 *to[k] = from[k];
-            } else if (!l_refusal_logged[i]) {
+            } else {
                 // A list outside the program's data, or one that never
                 // ends there, would be read past its room: not drawn.
-                l_refusal_logged[i] = true;
-                pc_log("[PC] room: furniture %d's model is refused\n", (int)i);
+                disc_refuse(from[k], sizeof(Gfx), "room: furniture %d's model", (int)i);
             }
         }
     }

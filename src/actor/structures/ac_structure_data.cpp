@@ -23,8 +23,9 @@ void aSTR_call_model(THA_GA* buf, const Gfx* list) {
     if (disc_list_fits(list)) {
         gfx_buf_append(buf, 0xDE000000u, gfx_addr(list));
     } else {
-        disc_refuse(list, sizeof *list, "structure model at 0x%08X",
-                    static_cast<u32>(reinterpret_cast<uintptr_t>(list)));
+        char name[96];
+        disc_object_name(list, name, sizeof name);
+        disc_refuse(list, sizeof *list, "structure model %s", name);
     }
 }
 
@@ -43,8 +44,9 @@ void aSTR_evw_set(Game_play* play, const Evw_Anime* list) {
 
 cKF_Skeleton_R* aSTR_disc_skeleton(cKF_Skeleton_R* skeleton, s32 max_joints) {
     if (skeleton == nullptr || max_joints <= 0) return nullptr;
-    char what[48];
-    std::snprintf(what, sizeof what, "structure at 0x%08X", static_cast<u32>(reinterpret_cast<uintptr_t>(skeleton)));
+    char name[96], what[112];
+    disc_object_name(skeleton, name, sizeof name);
+    std::snprintf(what, sizeof what, "structure %s", name);
     const u32 joints = static_cast<u32>(max_joints);
     return disc_keyframe_fits(skeleton, nullptr, joints + 1, joints, what) ? skeleton : nullptr;
 }

@@ -90,16 +90,11 @@ int play_skeleton(cKF_SkeletonInfo_R* info) {
 
 // A draw row's own skeleton as the engine plays it, or null while the disc
 // gives it none or it does not fit its rooms.
-u8 l_logged_row_skeleton[aNPC_DISC_DRAW_ROWS];
-
 cKF_Skeleton_R* disc_skeleton(s32 row) {
     cKF_Skeleton_R* s = &aNPC_disc_skeletons[row];
     if (s->num_joints == 0) return nullptr;
     if (disc_skeleton_fits(s, aNPC_JOINT_MAX + 1, aNPC_JOINT_MAX)) return s;
-    if (!l_logged_row_skeleton[row]) {
-        l_logged_row_skeleton[row] = 1;
-        pc_log("[PC] npc: draw row %d's skeleton does not fit its tables; refused\n", (int)row);
-    }
+    disc_refuse(s, sizeof *s, "npc: draw row %d's skeleton", (int)row);
     return nullptr;
 }
 

@@ -194,8 +194,9 @@ void Evw_Anime_Set(Game_play* play, const Evw_Anime* list) {
             if (disc_evw_fits(e)) {
                 evw_anime_proc[e->type](play, segment, e->data);
             } else {
-                disc_refuse(e, sizeof *e, "material animation for segment %d at 0x%08X", segment,
-                            static_cast<u32>(reinterpret_cast<uintptr_t>(e)));
+                char name[96];
+                disc_object_name(e, name, sizeof name);
+                disc_refuse(e, sizeof *e, "material animation %s (segment %d)", name, segment);
                 bind_empty(play, segment);
             }
         } else {

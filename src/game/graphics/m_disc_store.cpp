@@ -5,8 +5,8 @@
 #include "graphics/m_disc_store.h"
 
 #include "graphics/evw_anime.h"
+#include "pc_data_checks.h"
 #include "pc_data_objects.h"
-#include "pc_main.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -61,36 +61,10 @@ const Gfx* branch_target(const Gfx& g) {
 }  // namespace
 
 bool disc_table_fits(const void* from, const void* table, u64 bytes) {
-    if (bytes == 0) return true;
-    if (table == nullptr) return false;
-    if (pc_data_object_find(table, bytes, nullptr)) return true;
-    return !registered(table) && !registered(from);
+    return pc_data_table_fits(from, table, bytes) != 0;
 }
 
-namespace {
-
-bool list_fits(const Gfx* list, s32 depth) {
-    PCDataObject obj;
-    if (list == nullptr) return false;
-    if (!pc_data_object_find(list, sizeof(Gfx), &obj)) return false;
-    if ((reinterpret_cast<const u8*>(list) - obj.addr) % sizeof(Gfx) != 0) return false;
-    const u8* end = obj.addr + obj.size;
-    for (const Gfx* g = list; reinterpret_cast<const u8*>(g + 1) <= end; g++) {
-        const u32 op = static_cast<u32>(g->w0 >> 24);
-        if (op == 0xDF) return true;
-        // A branch leaves the list for good: it fits when where it leads
-        // does.
-        if (op == 0xDE && static_cast<u8>(g->w0 >> 16) == 1 && g->w1 != 0) {
-            return depth < kMaxBranches &&
-                   list_fits(reinterpret_cast<const Gfx*>(static_cast<uintptr_t>(g->w1)), depth + 1);
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
-bool disc_list_fits(const Gfx* list) { return list_fits(list, 0); }
+bool disc_list_fits(const Gfx* list) { return pc_data_list_fits(list) != 0; }
 
 const Gfx* disc_list_home(const Gfx* list) {
     for (s32 hop = 0; hop < kMaxBranches && list != nullptr; hop++) {
@@ -178,40 +152,24 @@ bool disc_evw_fits(const Evw_Anime* entry) {
     }
 }
 
-namespace {
-
-// What has been named: an object and a digest of its bytes when it was.
-struct Refused {
-    const void* object;
-    u64 digest;
-};
-constexpr u32 kRefusedKept = 256;
-Refused l_refused[kRefusedKept];
-u32 l_refused_next;
-
-u64 digest_of(const void* object, u32 bytes) {
-    u64 h = 1469598103934665603ull;
-    const u8* p = static_cast<const u8*>(object);
-    for (u32 i = 0; i < bytes; i++) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
-
-}  // namespace
-
 void disc_refuse(const void* object, u32 bytes, const char* what, ...) {
-    const u64 digest = object != nullptr ? digest_of(object, bytes) : 0;
-    for (const Refused& r : l_refused)
-        if (r.object == object && r.digest == digest && object != nullptr) return;
-    if (object != nullptr) {
-        l_refused[l_refused_next] = {object, digest};
-        l_refused_next = (l_refused_next + 1) % kRefusedKept;
-    }
     char line[200];
     va_list args;
     va_start(args, what);
     std::vsnprintf(line, sizeof line, what, args);
     va_end(args);
-    pc_log("[PC] %s does not fit its tables; not used\n", line);
+    pc_data_refuse(object, bytes, "%s", line);
+}
+
+void disc_object_name(const void* object, char* out, u32 size) {
+    PCDataObject o;
+    if (!pc_data_object_holding(object, &o) || o.name == nullptr) {
+        std::snprintf(out, size, "at 0x%08X", static_cast<u32>(reinterpret_cast<uintptr_t>(object)));
+        return;
+    }
+    const u32 at = static_cast<u32>(static_cast<const u8*>(object) - o.addr);
+    if (at == 0) std::snprintf(out, size, "%s", o.name);
+    else std::snprintf(out, size, "%s+%u", o.name, at);
 }
 
 bool disc_model_fits(const Gfx* list, const char* what) {

@@ -37,11 +37,13 @@ extern u8 disc_texture_store[DISC_TEXTURE_STORE];
 extern u16 disc_palette_store[DISC_PALETTE_STORE];
 
 // ---- what a user checks before it builds, plays or draws the disc's data ----
-// A table that a record points at is read whole only when it lies inside the
-// registered object (or store) that holds its first byte. A record inside a
-// registered object is the disc's, so everything it points at must be the
-// disc's too; a record outside every registered object is the program's own,
-// and so may be the tables it points at (they are then taken as they are).
+// The rule is the port's one (pc_data_checks.h), which the display-list walk
+// applies too: a table that a record points at is read whole only when it
+// lies inside the registered object (or store) that holds its first byte. A
+// record inside a registered object is the disc's, so everything it points
+// at must be the disc's too; a record outside every registered object is the
+// program's own, and so may be the tables it points at (they are then taken
+// as they are).
 
 // Whether a table of `bytes` bytes that the record at `from` points at can be
 // read whole (no bytes always can; a null table with bytes never).
@@ -51,8 +53,10 @@ bool disc_table_fits(const void* from, const void* table, u64 bytes);
 // boundary and ends there (an end command before the object does), or
 // before that branches (a call that does not come back) to a list in a
 // registered object that fits in turn, as a list the relocation map leads
-// into a store does: a list that passes can be walked without reading past
-// its room.
+// into a store does; every list it calls, and everything else it points at
+// by a host address (vertices, matrices, lights, textures, palettes,
+// segments' bases), lies in registered objects (pc_data_list_fits): a list
+// that passes can be walked without reading past its room.
 bool disc_list_fits(const Gfx* list);
 
 // Where a list's own commands start: a list that leads elsewhere (its first
@@ -91,10 +95,16 @@ struct Evw_Anime;
 bool disc_evw_fits(const Evw_Anime* entry);
 
 // Names an object of the disc that a user does not take, on one line:
-// "[PC] <what> does not fit its tables; not used". The line is printed once
-// for what the object holds (its first `bytes` bytes): the same object
+// "[PC] <what> does not fit its tables; not used" (pc_data_refuse, which the
+// display-list walk names the lists it refuses by too). The line is printed
+// once for what the object holds (its first `bytes` bytes): the same object
 // refused again with the same bytes stays quiet.
 void disc_refuse(const void* object, u32 bytes, const char* what, ...) __attribute__((format(printf, 3, 4)));
+
+// What a line names an object of the data by: the registered object's name
+// that holds it, with where it starts in that object when it is not the
+// first thing there ("name+offset"), or its address when no name is known.
+void disc_object_name(const void* object, char* out, u32 size);
 
 // The check every user of a skeleton makes before it builds one: the
 // skeleton (disc_skeleton_fits on the user's own tables) and the animation

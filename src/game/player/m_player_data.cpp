@@ -225,14 +225,12 @@ cKF_Skeleton_R* mPlib_get_player_mdl_p_of_sex(s32 sex) {
     cKF_Skeleton_R* skeleton = sex == 1 ? &cKF_bs_r_grl_1 : &cKF_bs_r_boy_1;
     // A skeleton whose counts do not fit the joints the player keeps work
     // and matrices for, or whose table or lists run past their room, is
-    // drawn as none.
+    // drawn as none, and named once (a skeleton the disc left empty is
+    // not named).
     static cKF_Skeleton_R none = {0, 0, nullptr};
     if (!disc_skeleton_fits(skeleton, mPlayer_WORK_JOINT_NUM, mPlayer_JOINT_NUM)) {
-        static bool logged[2];
-        if (!logged[sex == 1] && skeleton->num_joints != 0)
-            pc_log("[PC] player: the disc's skeleton (%d joints, %d drawn) cannot be drawn; none shown\n",
-                   (int)skeleton->num_joints, (int)skeleton->num_dl_joints);
-        logged[sex == 1] = true;
+        if (skeleton->num_joints != 0)
+            disc_refuse(skeleton, sizeof *skeleton, "player: %s's skeleton", sex == 1 ? "the girl" : "the boy");
         return &none;
     }
     return skeleton;

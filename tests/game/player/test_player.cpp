@@ -17,6 +17,7 @@
 #include "bg_item/bg_item.h"
 #include "frame/THA_GA.h"
 #include "graphics/m_disc_store.h"
+#include "disc_chain.h"
 
 #include <cmath>
 #include <functional>
@@ -1477,29 +1478,40 @@ TEST(PlayerModel, EachSexDrawsItsOwnSkeletonWhenItFits) {
         cKF_Joint_R* table;
         const Gfx* body;
         bool used;
+        bool named = !used;  // refused by one line
     } cases[] = {
         {"two joints, the body drawn", 2, 1, boy, lists, true},
         {"every joint the player holds", mPlayer_JOINT_NUM, 1, boy, lists, true},
         {"one joint more than she holds", mPlayer_JOINT_NUM + 1, 1, boy, lists, false},
         {"more drawn joints than joints", 2, 3, boy, lists, false},
+        {"one joint, two drawn", 1, 2, boy, lists, false},
         {"the table's last joints at the store's end", 2, 1, last, lists, true},
         {"a table running past the store's end", 3, 1, last, lists, false},
         {"a body list that never ends", 2, 1, boy, lists + 2, false},
         {"no table", 2, 1, nullptr, lists, false},
+        {"no joints: the disc gave her none, not named", 0, 0, boy, lists, false, false},
     };
     common_data.now_private = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.table != nullptr) c.table[1].model = const_cast<Gfx*>(c.body);
         cKF_bs_r_boy_1 = {c.joints, c.drawn, c.table};
+        disc_chain::RefusalLog log;
         cKF_Skeleton_R* got = mPlib_get_player_mdl_p();
         ASSERT_NE(got, nullptr);
+        // Asked again (every scene asks), a refused skeleton is named once.
+        EXPECT_EQ(mPlib_get_player_mdl_p(), got);
+        const std::vector<std::string> refusals = log.refusals();
         if (c.used) {
             EXPECT_EQ(got, &cKF_bs_r_boy_1);
+            EXPECT_TRUE(refusals.empty());
         } else {
             EXPECT_NE(got, &cKF_bs_r_boy_1);
             EXPECT_EQ(got->num_joints, 0);
             EXPECT_EQ(got->num_dl_joints, 0);
+            EXPECT_EQ(refusals, c.named ? std::vector<std::string>{"[PC] player: the boy's skeleton does not fit its "
+                                                                   "tables; not used"}
+                                        : std::vector<std::string>{});
         }
         if (c.table != nullptr) c.table[1].model = lists;
     }
@@ -1509,6 +1521,9 @@ TEST(PlayerModel, EachSexDrawsItsOwnSkeletonWhenItFits) {
     EXPECT_EQ(mPlib_get_player_mdl_p_of_sex(1), &cKF_bs_r_grl_1);
     EXPECT_EQ(mPlib_get_player_mdl_p_of_sex(0), &cKF_bs_r_boy_1);
     cKF_bs_r_grl_1 = {mPlayer_JOINT_NUM + 1, 1, girl};
+    disc_chain::RefusalLog log;
     EXPECT_NE(mPlib_get_player_mdl_p_of_sex(1), &cKF_bs_r_grl_1);
     EXPECT_EQ(mPlib_get_player_mdl_p_of_sex(0), &cKF_bs_r_boy_1);
+    EXPECT_EQ(log.refusals(),
+              std::vector<std::string>{"[PC] player: the girl's skeleton does not fit its tables; not used"});
 }

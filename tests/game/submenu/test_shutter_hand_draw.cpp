@@ -2,6 +2,8 @@
 // order, with their matrices, colours and views.
 #include "menu_bench.h"
 #include "pc_data_objects.h"
+#include "pc_rel_overlay.h"
+#include "pi_test.h"
 #include "disc_chain.h"
 #include "menu_dl_trace.h"
 
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -283,6 +286,102 @@ TEST_F(HandDraw, ASkeletonPastTheHandsTablesDrawsNothingAndIsNamedOnce) {
         }
         const std::vector<std::string> refusals = log.refusals();
         if (joints <= mHD_JOINT_NUM) {
+            EXPECT_TRUE(refusals.empty());
+        } else {
+            EXPECT_EQ(refusals, std::vector<std::string>{"[PC] menu hand's skeleton does not fit its tables; not used"});
+        }
+    }
+}
+
+namespace {
+
+// The hand's skeleton record as one record of bytes of the relocation map
+// writes it (kind 0: the disc's bytes as they are, no pointer record): two
+// joints, one drawn, and whatever joint table the eight bytes of its
+// pointer field name.
+std::vector<unsigned char> hand_record_bytes(u64 joint_table) {
+    std::vector<unsigned char> b(16, 0);
+    b[0] = 2;
+    b[1] = 1;
+    std::memcpy(&b[8], &joint_table, sizeof joint_table);
+    return b;
+}
+
+struct ImageSource {
+    std::vector<unsigned char> image;
+    static u8* load(void* ctx, u32 module, const char*, u32* size) {
+        const std::vector<unsigned char>& img = static_cast<ImageSource*>(ctx)->image;
+        if (module != 0) return nullptr;
+        *size = static_cast<u32>(img.size());
+        u8* p = static_cast<u8*>(malloc(img.size()));
+        std::memcpy(p, img.data(), img.size());
+        return p;
+    }
+};
+
+// Applies a map of that one record over cKF_bs_r_hnd.
+void write_hand_by_bytes(u64 joint_table) {
+    static const char hex[] = "0123456789abcdef";
+    std::string section = "data0=0x80001000:hex:";
+    for (unsigned char c : hand_record_bytes(joint_table)) section += {hex[c >> 4], hex[c & 15]};
+    ASSERT_EQ(pi_test::run_tool("make_disc.py", {"dol.iso", "--dol-section", section}), 0);
+    const std::vector<unsigned char> iso = pi_test::read_file("dol.iso");
+    ASSERT_GE(iso.size(), 0x424u);
+    ImageSource src{std::vector<unsigned char>(iso.begin() + pc_be32(&iso[0x420]), iso.end())};
+    auto low32 = [](const void* p) { return std::to_string(static_cast<u32>(reinterpret_cast<uintptr_t>(p))); };
+    ASSERT_EQ(pi_test::run_tool("make_relmap.py", {"PellavineIvra.relmap", "--anchor", low32(&pc_rel_overlay_anchor),
+                                                   "--record", "0,0,0,1," + std::to_string(0x80001000u) + ",16," +
+                                                                   low32(&cKF_bs_r_hnd)}),
+              0);
+    const std::vector<unsigned char> map = pi_test::read_file("PellavineIvra.relmap");
+    PCRelSource source{ImageSource::load, &src};
+    testing::internal::CaptureStdout();
+    const s32 result = pc_rel_overlay_run(map.data(), map.size(), &source, 0, nullptr);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(result, PC_REL_OK);
+}
+
+}  // namespace
+
+// Whatever record of the map wrote the skeleton's joint-table pointer, the
+// hand follows it only into a registered object: bytes over the field that
+// name the disc's joints draw the hand; bytes that name a table of the
+// program's own, or an address inside no object, are refused, named once,
+// and nothing is drawn.
+TEST_F(HandDraw, AJointTableABytesRecordPointsIntoNoObjectIsRefused) {
+    static cKF_Joint_R own_joints[2];
+    std::memcpy(own_joints, hand_joints, sizeof own_joints);
+    struct Case {
+        const char* what;
+        u64 joint_table;
+        s32 drawn;  // the joint's list, in the shadow and the hand
+    };
+    const Case cases[] = {
+        {"the disc's joints", static_cast<u64>(reinterpret_cast<uintptr_t>(hand_joints)), 2},
+        {"the program's own joints", static_cast<u64>(reinterpret_cast<uintptr_t>(own_joints)), 0},
+        {"an address inside no object", 0x0000100000000040ull, 0},
+    };
+    open_inventory();
+    pi_test::ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_hand_by_bytes(c.joint_table);
+        ASSERT_EQ(cKF_bs_r_hnd.joint_table, reinterpret_cast<cKF_Joint_R*>(static_cast<uintptr_t>(c.joint_table)));
+        disc_chain::RefusalLog log;
+        for (s32 built = 0; built < 2; built++) {
+            mHD_hand_ovl_destruct(submenu());
+            mHD_hand_ovl_construct(submenu());
+            ASSERT_NE(hand(), nullptr);
+            hand()->shown = 1;
+            hand()->item = 0;
+            mMl_clear_mail(&hand()->mail);
+            graph_setup_double_buffer(&graph_class);
+            mHD_hand_ovl_draw(submenu(), play());
+            const Drawn d = read();
+            EXPECT_EQ(std::count(d.lines.begin(), d.lines.end(), "hand joint"), c.drawn);
+        }
+        const std::vector<std::string> refusals = log.refusals();
+        if (c.drawn > 0) {
             EXPECT_TRUE(refusals.empty());
         } else {
             EXPECT_EQ(refusals, std::vector<std::string>{"[PC] menu hand's skeleton does not fit its tables; not used"});

@@ -3,6 +3,7 @@
 // texture-coordinate half-texel shift is off only while the layer draws.
 #include "dlemu_fixture.h"
 
+#include "disc_block.h"
 #include "field_builder.h"
 #include "frame_rig.h"
 #include "bg_item/bg_item.h"
@@ -76,15 +77,19 @@ TEST_F(DlemuFieldItems, EachUnitInViewDrawsOnceWithTheHalfTexelShiftOff) {
     bIT_actor_move(a, play_);
 
     // The weed's first model draws one triangle; every other list only ends.
-    static const Vtx tri_v[3] = {{0, 0, 0, 0, 0, 0, {255, 0, 0, 255}},
-                                 {100, 0, 0, 0, 0, 0, {255, 0, 0, 255}},
-                                 {0, 100, 0, 0, 0, 0, {255, 0, 0, 255}}};
-    dlenc::List& weed = lists_.emplace_back();
-    weed.add({vtx(tri_v, 3, 0), tri1(0, 1, 2)});
-    weed.add(end());
+    // The disc's list and vertices lie in the disc's data, where the
+    // layer's table may lead.
+    pi_test::DiscArray<Vtx> tri_v(3);
+    tri_v[0] = {0, 0, 0, 0, 0, 0, {255, 0, 0, 255}};
+    tri_v[1] = {100, 0, 0, 0, 0, 0, {255, 0, 0, 255}};
+    tri_v[2] = {0, 100, 0, 0, 0, 0, {255, 0, 0, 255}};
+    pi_test::DiscArray<Gfx> weed(3);
+    weed[0] = vtx(tri_v.get(), 3, 0);
+    weed[1] = tri1(0, 1, 2);
+    weed[2] = end();
     Gfx (*weed_lists)[2] = bIT_type_part(&bIT_variant_normal, 6)->dl_table;
     const Gfx saved = weed_lists[1][0];
-    weed_lists[1][0] = branch(weed.data());
+    weed_lists[1][0] = branch(weed.get());
 
     THA_GA* opa = gfx_buf_opaque(&graph_class);
     Gfx* start = THA_GA_getHeadPtr(opa);

@@ -6,6 +6,7 @@
 #include "gx_recording_backend.h"
 #include "pc_boot_fixup.h"
 #include "pc_crash_guard.h"
+#include "pc_data_objects.h"
 #include "pc_gx_screen.h"
 #include "pc_gx_state.h"
 #include "pc_main.h"
@@ -224,6 +225,42 @@ TEST_F(DlemuWalk, BranchedListEndsIntoTheCallerOfTheBranchingList) {
     EXPECT_FALSE(marked(3));
     EXPECT_TRUE(marked(4));
     EXPECT_EQ(dlemu_class.end_dl, 1u);
+}
+
+// A list inside a registered data object is the disc's: it is walked only
+// when it fits its room, its calls and what it points at registered too. A
+// call to one that does not is left out, a branch to one ends the list that
+// branches; either is named once, however often it is walked.
+namespace {
+alignas(16) Gfx walk_disc[4];
+const PCDataObjectRegistration walk_disc_reg(walk_disc, sizeof walk_disc, PC_DATA_OBJECT_LIST, "walk_disc");
+// A trace a list of the disc may leave: segment n based n bytes into it.
+Gfx disc_mark(u32 n) { return segment_raw(static_cast<u16>(n * 4), ptr(walk_disc) + n); }
+bool disc_marked(u32 n) { return dlemu_class.segment_table[n] == ptr(walk_disc) + n; }
+}  // namespace
+
+TEST_F(DlemuWalk, ListsOfTheDiscAreWalkedOnlyWhereTheyFitTheirRoom) {
+    walk_disc[0] = disc_mark(2);
+    walk_disc[1] = end();
+    walk_disc[2] = disc_mark(3);  // runs off its object
+    walk_disc[3] = disc_mark(3);
+    List l;
+    Gfx* branching = l.add({branch(&walk_disc[2]), mark(6), end()});
+    Gfx* depth_branching = l.add({rdphalf_1(ptr(&walk_disc[2])), branch_z(), mark(7), end()});
+    Gfx* root = l.add({call(&walk_disc[0]), call(&walk_disc[2]), mark(4), call(branching), call(depth_branching),
+                       mark(5), end()});
+    std::string out;
+    for (int i = 0; i < 2; i++) {
+        for (u32 n = 2; n <= 7; n++) dlemu_class.segment_table[n] = 0;
+        out += walk(root);
+        EXPECT_TRUE(disc_marked(2));
+        EXPECT_FALSE(disc_marked(3));
+        EXPECT_TRUE(marked(4));
+        EXPECT_FALSE(marked(6));
+        EXPECT_FALSE(marked(7));
+        EXPECT_TRUE(marked(5));
+    }
+    EXPECT_EQ(out, "[PC] display list walk_disc+32 does not fit its tables; not used\n");
 }
 
 TEST_F(DlemuWalk, CallsThatAreNoListAreIgnored) {

@@ -4,6 +4,8 @@
 
 #include "pc_crash_guard.h"
 #include "pc_boot_fixup.h"
+#include "pc_data_checks.h"
+#include "pc_data_objects.h"
 #include "pc_gx_screen.h"
 #include "sdk/os.h"
 
@@ -188,12 +190,36 @@ void dlemu::end_list() {
     }
 }
 
+namespace {
+
+// A list inside the game's registered data objects is what the disc gave
+// (or may give) it: it is walked only when it fits its room, by the rule the
+// game's users check it by (pc_data_list_fits); one that does not is named
+// once and not walked. A list outside them is the program's own.
+bool may_walk(const void* list) {
+    PCDataObject obj;
+    if (!pc_data_object_find(list, sizeof(Gfx), &obj) || pc_raw_dl_host(list) != list) return true;
+    if (pc_data_list_fits(list)) return true;
+    const u32 at = static_cast<u32>(static_cast<const u8*>(list) - obj.addr);
+    if (obj.name == nullptr) pc_data_refuse(list, sizeof(Gfx), "the display list at %p", list);
+    else if (at == 0) pc_data_refuse(list, sizeof(Gfx), "display list %s", obj.name);
+    else pc_data_refuse(list, sizeof(Gfx), "display list %s+%u", obj.name, at);
+    return false;
+}
+
+}  // namespace
+
 void dlemu::dl_G_DL() {
     const u8 kind = cmd_kind(gfx_cmd[0]);
     next_dl = seg2k0(gfx_cmd[1]);
     if (next_dl == nullptr) return;
 
     if (kind != 2) {
+        if (!may_walk(next_dl)) {
+            // A call is left out; a branch leaves nothing of its list to walk.
+            if (kind == 1) end_list();
+            return;
+        }
         next_dl = pc_raw_dl_host(next_dl);
         // A target whose first command has no handler is not a list.
         u64 first_word;
@@ -233,6 +259,10 @@ void dlemu::dl_G_BRANCH_Z() {
     next_dl = seg2k0(rdp_half_1);
     // A branch to nowhere would walk from address -16; it is dropped.
     if (next_dl == nullptr) return;
+    if (!may_walk(next_dl)) {
+        end_list();
+        return;
+    }
     gfx_p = before(next_dl);
     Printf0("gsSPBranchLessZrawはまだインプリメントされていません\n");
 }

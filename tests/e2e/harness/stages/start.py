@@ -14,6 +14,7 @@ from ..checks.events import (
     ROOM_CELL_11, ROOM_CELL_41, ROOM_CELL_42, check_touch_day, check_touch_room_card, pocket_actions_shown,
     room_outline_at)
 from ..checks.first_day import check_start_written
+from ..checks.hostile import SHOTS as HOSTILE_SHOTS, run_hostile
 from ..checks.letters import LETTER_EDITOR, line_edit_window, notice_board_reading
 from ..checks.korean import (
     KO_FONT_OFFSETS, KO_IMAGE, KO_QUESTION, check_ko_detected, check_ko_installed, check_ko_voices, check_ko_wait,
@@ -786,6 +787,44 @@ STAGES = {
         "varies": ["[VESMO_OUT] frame=", "[UPDATE] "],
         "compare": ["PellavineIvra", "PellavineIvra.relmap"],
         "card_check": check_update_refused,
+    },
+    # The hostile disc (make_e2e_disc.py's "hostile"), the demo's town with
+    # a waterfall (hostile_town): one run, fast, under the sanitizers.
+    "hostile": {
+        "runner": run_hostile,
+        "script": os.path.join(HERE, "hostile.txt"),
+        "args": [],
+        "disc": "hostile",
+        "card": ["hostile_town"],
+        "order": [
+            # The trademark's list, refused by the walk, which names it.
+            exact("[PC] display list boot_initial_dl does not fit its tables; not used"),
+            exact("[PC] play_init: scene 33"),          # the title demo
+            exact("[PC] player: the boy's skeleton does not fit its tables; not used"),
+            exact("[PC] play_init: scene 7"),
+            exact("[POS] frame 900 scene 7"),
+            exact("[PC] menu hand's skeleton does not fit its tables; not used"),
+            # The waterfall's, between ELLA's house and the museum.
+            exact("[PC] material animation obj_fallS_evw_anime (segment 8) does not fit its tables; not used"),
+            exact("[POS] frame 1100 scene 7"),
+            exact("[PC] play_init: scene 6"),
+            exact("[PC] room: clock 931's skeleton does not fit its tables; not used"),
+            exact("[PC] room: chest's skeleton does not fit its tables; not used"),
+            exact("[PC] room: storage 0's skeleton does not fit its tables; not used"),
+            exact("[PC] room: scene 6, limit 30: 3 built, 0 left on the layer"),
+            exact("[POS] frame 1300 scene 6"),
+            exact("[POS] frame 1520 scene 7"),
+            exact("[PC] play_init: scene 46"),
+            exact("[PC] sewing machine's skeleton does not fit its tables; not used"),
+            exact("[POS] frame 1720 scene 46"),
+            exact("[POS] frame 1920 scene 7"),
+            exact("[PC] play_init: scene 35"),
+            exact("[POS] frame 2320 scene 35"),
+            exact("[POS] frame 2650 scene 7"),
+            exact("[PC] play_init: scene 40"),
+            exact("[POS] frame 2930 scene 40"),
+        ],
+        "shots": HOSTILE_SHOTS,
     },
     "demo": {
         "runner": run_demo,
