@@ -25,6 +25,7 @@
 #include "player_records/m_private_types.h"
 
 void mNpc_SetRemoveAnimalNo(u8* number, Animal_info* animals, s32 exclude);
+void mNpc_AnimalMail2Mail(Mail* dst, const Animal_mail* src, const Personal_id* sender, const Animal_info* recipient);
 
 namespace {
 
@@ -120,6 +121,25 @@ void close_then(Quest_manager_actor* m, u8 step) {
     m->talk_step = step;
 }
 
+// A letter the villager keeps, shown: unpacked into the talk's own letter
+// record (the island's, not the normal talk's) and read on the board as a
+// letter handed over.
+void island_open_letter(Quest_manager_actor* m) {
+    const Normal_info* info = aQMgr_get_normal_info();
+    Mail& mail = m->mail;
+    mMl_clear_mail(&mail);
+    if (info->mail != nullptr) {
+        mNpc_AnimalMail2Mail(&mail, info->mail, info->memory != nullptr ? &info->memory->player : nullptr,
+                             mNpc_NpcAnimalInfo(*m->client));
+    }
+    if (info->memory == nullptr) std::memset(mail.from.personal_id.player_name, mFont_SPACE, PLAYER_NAME_LEN);
+    mail.letter_kind = 0;
+    if (m->submenu != nullptr) mSM_open_submenu_new(m->submenu, 12, 4, 0, &mail);
+    m->wait_kind = aQMgr_WAIT_HAND_ITEM;
+    m->talk_step = 3;
+    mMsg_Set_LockContinue(window());
+}
+
 void island_open_gobi(Quest_manager_actor* m) {
     Animal_info* a = mNpc_NpcAnimalInfo(*m->client);
     if (a == nullptr || m->submenu == nullptr) {
@@ -144,7 +164,7 @@ void island_control_animal_info(Quest_manager_actor* m) {
 
 void island_common_free_str(Quest_manager_actor* m) {
     if (mNpc_NpcAnimalInfo(*m->client) == nullptr) return;
-    aQMgr_normal_set_free_str(m);
+    aQMgr_island_set_free_str(m);
 }
 
 }  // namespace
@@ -440,7 +460,7 @@ void aQMgr_talk_normal_open_letter_to_write(Quest_manager_actor* m) {
 const aQMgr_step_proc aQMgr_island_talk_proc[9] = {
     aQMgr_talk_island_select_talk,
     aQMgr_talk_island_demo_order,
-    aQMgr_talk_normal_open_letter,
+    island_open_letter,
     aQMgr_normal_talk_proc[3],
     aQMgr_normal_talk_proc[4],
     aQMgr_normal_talk_proc[5],

@@ -370,6 +370,8 @@ s32 aQMgr_decide_normal_msg_no_sub(Quest_manager_actor* manager, s32* topic, con
 u8 aQMgr_decide_idx_prob_table(const u8* weights, s32 count);
 s32 aQMgr_decide_fj_hint_msg_no(s32 looks);
 void aQMgr_normal_set_free_str(Quest_manager_actor* manager);
+// The island talk's: the same strings but the other villager's name (13).
+void aQMgr_island_set_free_str(Quest_manager_actor* manager);
 s32 aQMgr_check_client_remove(Quest_manager_actor* manager);
 s32 aQMgr_get_free_possession_idx(u16 excluded);
 s32 aQMgr_get_free_possession_idx_check_money(u16 excluded);
