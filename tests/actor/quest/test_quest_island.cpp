@@ -275,6 +275,7 @@ TEST_F(IslandTalk, AKeptLetterIsShownFromTheTalksOwnRecord) {
     const Mail shown = *aQMgr_get_show_mail();
     order(4, 1);
     ASSERT_EQ(mgr->talk_step, 2);
+    mMsg_Unset_LockContinue(mMsg_Get_base_window_p());
     aQMgr_talk_init(mgr);
     EXPECT_EQ(mgr->talk_step, 3);
     EXPECT_EQ(mgr->wait_kind, aQMgr_WAIT_HAND_ITEM);
@@ -287,11 +288,17 @@ TEST_F(IslandTalk, AKeptLetterIsShownFromTheTalksOwnRecord) {
     EXPECT_EQ(mgr->mail.to.kind, mMl_NAME_NPC);
     EXPECT_EQ(mgr->mail.letter_kind, 0);
     EXPECT_EQ(0, std::memcmp(aQMgr_get_show_mail(), &shown, sizeof shown));
-    // Without the memory that kept it, the sender's name is left blank.
+    // Without the memory that kept it, the sender's name is left blank;
+    // without a letter, the shown one is blank (nothing of the last one).
     aQMgr_get_normal_info()->memory = nullptr;
     mgr->talk_step = 2;
     aQMgr_talk_init(mgr);
     EXPECT_EQ(0, std::memcmp(mgr->mail.from.personal_id.player_name, "      ", 6));
+    aQMgr_get_normal_info()->mail = nullptr;
+    mgr->talk_step = 2;
+    aQMgr_talk_init(mgr);
+    EXPECT_EQ(mgr->mail.body[0], ' ');
+    EXPECT_EQ(mgr->mail.type, mMl_TYPE_FREE);
     mgr->submenu = nullptr;
     std::free(sub);
 }
@@ -445,6 +452,22 @@ TEST_F(IslandTalk, AnEmptyOfferIsNoHandOver) {
         EXPECT_EQ(mgr->wait_kind, aQMgr_WAIT_ITEM_PLAYER);
         EXPECT_EQ(mDemo_Get_OrderValue(4, 3), 2) << "held out";
     }
+}
+
+// The normal talk's swaps leave the island villager's visit record alone.
+TEST_F(IslandTalk, ANormalTalksSwapIsNoIslandPiece) {
+    give_template();
+    Normal_info& n = *aQMgr_get_normal_info();
+    aQMgr_init_normal_info();
+    me->pockets[2] = ftr(BEST, 1);
+    n.give_idx = 2;
+    n.items[0] = ftr(BEST, 1);
+    n.items[1] = ftr(OTHER);
+    mgr->order.value = 5;
+    aQMgr_order_trade(mgr);
+    EXPECT_EQ(me->pockets[2], 0);
+    EXPECT_EQ(mNpc_GetIslandFtrWork()->received[0], 0);
+    EXPECT_EQ(mNpc_GetIslandFtrWork()->slot_bits, 0);
 }
 
 TEST_F(IslandTalk, AShirtGivenToTheIslandVillagerIsWorn) {

@@ -616,6 +616,14 @@ TEST_F(Talk, ATextsOwnAnswersReplaceTheOwnersUnshownOnes) {
         EXPECT_EQ(mDemo_Get_OrderValue(4, 9), 1) << "the first of its own answers";
         mChoice_Clear_ChoseNum(cw);
     }
+    // A text that names more answers than the window holds asks with six.
+    mMsg_request_main_forceoff();
+    open(33);
+    idle(7);
+    ASSERT_TRUE(mChoice_check_main_normal(cw));
+    EXPECT_EQ(cw->count, 6);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(cw->text[5]), cw->len[5]), "Maybe");
+    EXPECT_EQ(cw->len[5], 5) << "the seventh wrote nothing past the sixth";
 }
 
 TEST_F(Talk, ChoiceDataAndTouchRows) {
