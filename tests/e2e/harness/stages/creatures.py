@@ -266,8 +266,8 @@ STAGES = {
                 make_e2e_disc.ISLAND_ROOM_PIECE, make_card_fixture.ISLAND_LAMP_POCKET)),
             ending("action 66 -> 67"),
             ending("action 69 -> 70"),
-            exact("[INPUT] frame 8445: talk over"),
-            exact("[POS] frame 8450 pockets 2200 2202 2800 %04X" % make_e2e_disc.ISLAND_ROOM_PIECE + " 0000" * 11),
+            exact("[INPUT] frame 8455: talk over"),
+            exact("[POS] frame 8460 pockets 2200 2202 2800 %04X" % make_e2e_disc.ISLAND_ROOM_PIECE + " 0000" * 11),
             # Leaving her room, the villager's own entry there keeps a unit:
             # its place outdoors names none in the room, so its home's.
             exact("[PC] island villager %04X: unit %d,%d kept in its list of block 0,0" % (
