@@ -25,7 +25,6 @@
 #include "player_records/m_private_types.h"
 
 void mNpc_SetRemoveAnimalNo(u8* number, Animal_info* animals, s32 exclude);
-void mNpc_AnimalMail2Mail(Mail* dst, const Animal_mail* src, const Personal_id* sender, const Animal_info* recipient);
 
 namespace {
 
@@ -124,21 +123,7 @@ void close_then(Quest_manager_actor* m, u8 step) {
 // A letter the villager keeps, shown: unpacked into the talk's own letter
 // record (the island's, not the normal talk's) and read on the board as a
 // letter handed over.
-void island_open_letter(Quest_manager_actor* m) {
-    const Normal_info* info = aQMgr_get_normal_info();
-    Mail& mail = m->mail;
-    mMl_clear_mail(&mail);
-    if (info->mail != nullptr) {
-        mNpc_AnimalMail2Mail(&mail, info->mail, info->memory != nullptr ? &info->memory->player : nullptr,
-                             mNpc_NpcAnimalInfo(*m->client));
-    }
-    if (info->memory == nullptr) std::memset(mail.from.personal_id.player_name, mFont_SPACE, PLAYER_NAME_LEN);
-    mail.letter_kind = 0;
-    if (m->submenu != nullptr) mSM_open_submenu_new(m->submenu, 12, 4, 0, &mail);
-    m->wait_kind = aQMgr_WAIT_HAND_ITEM;
-    m->talk_step = 3;
-    mMsg_Set_LockContinue(window());
-}
+void island_open_letter(Quest_manager_actor* m) { aQMgr_show_kept_letter(m, &m->mail, 4); }
 
 void island_open_gobi(Quest_manager_actor* m) {
     Animal_info* a = mNpc_NpcAnimalInfo(*m->client);

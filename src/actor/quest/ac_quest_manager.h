@@ -386,6 +386,9 @@ void aQMgr_set_free_str_memory(const Animal_memory* memory);
 Animal_mail* aQMgr_get_memory_mail_secret(Normal_info* info);
 void aQMgr_order_show_letter(Quest_manager_actor* manager);
 void aQMgr_talk_normal_open_letter(Quest_manager_actor* manager);
+// Step 2's work: the letter the talk's memory keeps, unpacked into `mail`
+// and shown on the letter board in `board_mode` (1 read, 4 read as handed).
+void aQMgr_show_kept_letter(Quest_manager_actor* manager, Mail* mail, s32 board_mode);
 void aQMgr_order_play_memory_melody(Quest_manager_actor* manager);
 const Mail* aQMgr_get_show_mail(void);
 
