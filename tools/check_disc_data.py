@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that every piece of game data the program draws can receive the
-disc's bytes.
+"""Checks that every piece of game data the program draws or reads can
+receive the disc's bytes.
 
 The relocation map writes the disc's bytes only into the program's
 registered data objects, and what an object points at into the shared
@@ -26,9 +26,18 @@ file, line and symbol:
                 0 or whose vertices or list are missing
   shared        two names a map would name that share one object, or one
                 name for two objects
+  no lead       a display list registered as no list: a longer list the
+                disc gives it could not lead there (docs/relocation_map.md)
+  null entry    a table of pointers to such data, not all zero, with
+                entries left null (written so, or left out) that nothing
+                sets and no registration covers; a one-dimensional table's
+                last entry, when null, is its end
+  unset data    a pointer to text or a table the game reads, null at
+                start, that no registration covers and nothing sets
 
 The objects the program builds itself (its own empty list, the lists it
-writes each frame) are listed, each with its reason, in
+writes each frame), the tables whose empty entries are the game's own and
+the pointers it leaves null by design are listed, each with its reason, in
 tools/disc_data_own.txt.
 
   check_disc_data.py PROGRAM [--source DIR]... [--own FILE]
@@ -402,6 +411,7 @@ class Types:
         self.structs = {}   # name -> [(field, type, pointer depth)]
         self.where = {}     # struct -> "path:line"
         self.records = []   # (type, name, initialiser) of the objects at file scope
+        self.data_pointers = []  # definitions of the pointers to text and tables at file scope
 
     def read(self, code, rel="?"):
         for m in re.finditer(r"\btypedef\s+(?:struct\s+|const\s+)*(" + IDENT + r")\s*(\**)\s*(" + IDENT +
@@ -470,9 +480,11 @@ class Types:
                         yield name, field, k
 
 
-def definitions_of_code(code, defines, rel, macros=None, types=None, records=None):
+def definitions_of_code(code, defines, rel, macros=None, types=None, records=None, data_pointers=None):
     """The definitions of drawn data at file scope; `records`, when given,
-    collects (type, name, initialiser) of every other object there."""
+    collects (type, name, initialiser) of every other object there, and
+    `data_pointers` the definitions of the other pointers to data (text and
+    tables the game reads, kind "text" or "table")."""
     macros = macros if macros is not None else {}
     macros = dict(macros, **object_macros(defines))
     types = types if types is not None else Types()
@@ -490,9 +502,26 @@ def definitions_of_code(code, defines, rel, macros=None, types=None, records=Non
                     records.append((type_name, name, init))
                 kind = types.kind(type_name, name, pointer)
                 if kind is None:
+                    if pointer and data_pointers is not None:
+                        data_pointers.append(Definition(rel, line + offset, name, data_kind(types, type_name),
+                                                        pointer, weak, init, piece))
                     continue
                 out.append(Definition(rel, line + offset, name, kind, pointer, weak, init, piece))
     return out
+
+
+TEXT_TYPES = {"char", "u8", "s8", "uint8_t", "int8_t", "char8_t"}
+
+
+def data_kind(types, type_name, depth=0):
+    """"text" for a pointer to characters, else "table"."""
+    if type_name in TEXT_TYPES:
+        return "text"
+    if type_name in types.aliases and depth < 6:
+        base, more = types.aliases[type_name]
+        if not more:
+            return data_kind(types, base, depth + 1)
+    return "table"
 
 
 def macro_calls(stmt, macros):
@@ -573,10 +602,10 @@ def read_sources(roots):
         if path.endswith(".h"):
             macros.update(object_macros(all_defines[path]))
         types.read(texts[path], os.path.relpath(path, tree_of(path)))
-    definitions, aliases, records = [], [], []
+    definitions, aliases, records, data_pointers = [], [], [], []
     for path in files:
         rel = os.path.relpath(path, tree_of(path))
-        definitions += definitions_of_code(texts[path], all_defines[path], rel, macros, types, records)
+        definitions += definitions_of_code(texts[path], all_defines[path], rel, macros, types, records, data_pointers)
         # A shorthand the file undefines again is no name a map would use.
         undefined = {m.group(1) for _, text in all_defines[path]
                      for m in [UNDEF.match(text.strip())] if m}
@@ -585,6 +614,7 @@ def read_sources(roots):
             if m and m.group(1) not in undefined:
                 aliases.append((rel, line, m.group(1), m.group(2)))
     types.records = records
+    types.data_pointers = data_pointers
     return definitions, aliases, texts, types
 
 
@@ -643,8 +673,8 @@ def read_symbols(program, nm="nm"):
 
 
 def read_registry(program, listing=None):
-    """(anchor address, sorted [(address, size)]) of the program's registry,
-    as the program writes it."""
+    """(anchor address, sorted [(address, size, flags)]) of the program's
+    registry, as the program writes it."""
     if listing is None:
         with tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "objects.txt")
@@ -655,39 +685,48 @@ def read_registry(program, listing=None):
                     listing = f.read()
             except (OSError, subprocess.SubprocessError) as e:
                 raise InputError("%s wrote no registry of its data objects: %s" % (program, e))
-    anchor, objects = None, []
+    anchor, objects = None, []  # objects: (address, size, flags)
     for line in listing.splitlines():
         parts = line.split()
         if len(parts) == 2 and parts[0] == "anchor":
             anchor = int(parts[1], 16)
-        elif len(parts) == 3:
-            objects.append((int(parts[0], 16), int(parts[1], 16)))
+        elif len(parts) in (3, 4):
+            objects.append((int(parts[0], 16), int(parts[1], 16), int(parts[2], 0)))
     if anchor is None:
         raise InputError("%s's registry names no anchor" % program)
     objects.sort()
     return anchor, objects
 
 
+# The registry's flag of an object registered as a display list.
+LIST_FLAG = 2
+
+
 class Registry:
     def __init__(self, objects, bias):
-        self.starts = [a - bias for a, _ in objects]
-        self.objects = [(a - bias, s) for a, s in objects]
+        objects = [o if len(o) == 3 else (o[0], o[1], 0) for o in objects]
+        self.starts = [a - bias for a, _, _ in objects]
+        self.objects = [(a - bias, s, f) for a, s, f in objects]
         ends, top = [], 0
-        for a, s in self.objects:
+        for a, s, _ in self.objects:
             top = max(top, a + s)
             ends.append(top)
         self.max_end = ends
 
-    def covers(self, address, size):
+    def holder(self, address, size):
+        """(address, size, flags) of an object that holds the range, or None."""
         i = bisect.bisect_right(self.starts, address)
         while i > 0:
             i -= 1
             if self.max_end[i] < address + size:
-                return False
-            a, s = self.objects[i]
+                return None
+            a, s, f = self.objects[i]
             if a <= address and address + size <= a + s:
-                return True
-        return False
+                return a, s, f
+        return None
+
+    def covers(self, address, size):
+        return self.holder(address, size) is not None
 
 
 def read_own(path):
@@ -843,11 +882,138 @@ def findings(definitions, aliases, texts, types, symbols, registry, own):
             continue
         out.append("%s: %s::%s: a pointer to a %s that nothing sets" % (types.where.get(struct, "?"), struct, field,
                                                                        kind))
+    out += lead_findings(definitions, located, registry, own)
+    out += null_entry_findings(definitions, writes_of(texts, definitions), own_inits_of(definitions), located,
+                               registry, own)
+    out += data_pointer_findings(types.data_pointers, texts, located, registry, own)
     for store, what in STORES.items():
         places = located(store)
         if not places or not all(registry.covers(a, max(s, 1)) for a, s in places):
             out.append("%s: no registered store of %s: what registered records point at has no room" %
                        (store, what))
+    return out
+
+
+def lead_findings(definitions, located, registry, own):
+    """A display list the relocation map cannot lead: when the data the disc
+    gives a list object is longer than the object, the map leads the object
+    to its copy in the store of lists by a branch it writes as the object's
+    first command, which the program makes only in an object registered as a
+    list (flag 2, which its type gives it)."""
+    out = []
+    for d in definitions:
+        if d.kind != "display list" or d.pointer or d.name in own:
+            continue
+        decl = declaration(d.statement)
+        if decl is None or decl[0] != "Gfx":
+            continue
+        for address, size in located(d.name):
+            held = registry.holder(address, max(size, 1))
+            if held is not None and not held[2] & LIST_FLAG:
+                out.append("%s:%d: %s: a display list registered as no list, which the map cannot lead" %
+                           (d.path, d.line, d.name))
+    return out
+
+
+def writes_of(texts, definitions):
+    return write_counts(texts, {d.name for d in definitions if d.pointer})
+
+
+def own_inits_of(definitions):
+    counts = collections.Counter()
+    for d in definitions:
+        if d.pointer:
+            counts[d.name] += own_writes(d)
+    return counts
+
+
+def array_dims(statement, name):
+    """The declared dimensions of `name` in its statement (None for one that
+    is not a number)."""
+    m = re.search(r"\b" + re.escape(name) + r"\s*((?:\[[^\]]*\]\s*)+)", statement)
+    if not m:
+        return []
+    dims = []
+    for d in re.findall(r"\[([^\]]*)\]", m.group(1)):
+        d = d.strip()
+        dims.append(int(d, 0) if re.fullmatch(r"(?:0x[0-9a-fA-F]+|\d+)", d) else None)
+    return dims
+
+
+def null_leaves(init, dims, top=True):
+    """How many entries of an array of pointers its initialiser leaves null
+    (written so, or left out where the dimensions tell); designated
+    initialisers are not read (0). The last entry of a one-dimensional
+    table, when null, is the table's end."""
+    values = initialiser_values(init) if init.strip().startswith("{") else [init.strip()]
+    if any(v.startswith((".", "[")) for v in values):
+        return 0
+    size = dims[0] if dims else None
+    if len(dims) > 1 and values and all(v.startswith("{") for v in values):
+        nulls = sum(null_leaves(v, dims[1:], False) for v in values)
+        rest = dims[1:]
+        if size is not None and all(r is not None for r in rest):
+            per = 1
+            for r in rest:
+                per *= r
+            nulls += max(size - len(values), 0) * per
+        return nulls
+    total = None
+    if dims and all(x is not None for x in dims):
+        total = 1
+        for x in dims:
+            total *= x
+    leaves = [v.strip("{} ") for v in values]
+    if top and len(dims) == 1 and leaves and leaves[-1] in NULL_VALUES and (total is None or len(leaves) == total):
+        leaves = leaves[:-1]  # a table ended by a null entry: the end, no entry
+    nulls = sum(1 for v in leaves if v in NULL_VALUES)
+    if total is not None:
+        nulls += max(total - len(leaves) - (len(values) - len(leaves)), 0)
+    return nulls
+
+
+def null_entry_findings(definitions, writes, own_inits, located, registry, own):
+    """A table of pointers to drawn data, not all zero, with entries left
+    null that nothing sets: what the game draws from those entries has no
+    place the disc can fill."""
+    out = []
+    for d in definitions:
+        if not d.pointer or d.name in own or d.init is None or zero_init(d.init):
+            continue
+        dims = array_dims(d.statement, d.name)
+        if not dims:
+            continue
+        places = located(d.name)
+        if not places or all(registry.covers(a, max(s, 1)) for a, s in places):
+            continue
+        if writes[d.name] > own_inits[d.name]:
+            continue
+        nulls = null_leaves(d.init, dims)
+        if nulls:
+            out.append("%s:%d: %s: a table of pointers to a %s with %d entr%s left null that nothing sets" %
+                       (d.path, d.line, d.name, d.kind, nulls, "y" if nulls == 1 else "ies"))
+    return out
+
+
+def data_pointer_findings(pointers, texts, located, registry, own):
+    """A pointer to text or a table the game reads, null at start, that no
+    registration covers and nothing sets: the game reads through null, or
+    finds nothing where the disc's text or table should be."""
+    # An array whose size its initialiser gives holds what the initialiser
+    # writes, even when the preprocessor wrote it (an included table).
+    candidates = [d for d in pointers if zero_init(d.init) and d.name not in own and
+                  None not in array_dims(d.statement, d.name)]
+    writes = write_counts(texts, {d.name for d in candidates})
+    own_inits = own_inits_of(candidates)
+    out = []
+    for d in candidates:
+        places = located(d.name)
+        if not places or all(registry.covers(a, max(s, 1)) for a, s in places):
+            continue
+        if writes[d.name] > own_inits[d.name]:
+            continue
+        out.append("%s:%d: %s: a pointer to %s, null at start, that no registration covers and nothing sets" %
+                   (d.path, d.line, d.name, "text" if d.kind == "text" else "a table"))
     return out
 
 

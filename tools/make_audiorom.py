@@ -22,11 +22,19 @@ envelope), a PCM8 sample for the drum. Wave bank 3 holds the samples: a
 looping sine of period 32 as four-bit ADPCM frames (encoded against the
 codebook's second predictor, the loop's state values being its first
 decoded frame) and a PCM8 sine of period 25.
+
+With --effects (the test disc's ROM), sequence 346, the effect sequence the
+game keeps on group 0, is a real one: each of its six trigger slots plays
+the instruments' sine for half a second when the game starts the boat's
+mooring sound (357) on it, at the slot's own pan, and holds port 5 up
+meanwhile; every other sound stays silent, as all are on the plain ROM.
 """
 import argparse
 import math
 import os
 import struct
+
+import seqasm
 
 SEQS, BANKS, WAVES = 353, 176, 4
 SEQ_ALIASES = {78: 77, 79: 77, 80: 77, 128: 127, 133: 125}
@@ -106,6 +114,56 @@ def seq_size(n):
     return 64 + n % 5 * 13
 
 
+EFFECT_SEQ = 346
+MOORING_SOUND = 357
+# Sub-tracks 0-5 are the trigger slots: the game writes a sound's low byte
+# to port 0 and bits 8-11 to port 1 (a read empties ports 0 and 1), sends
+# the slot's pan every frame and frees the slot when port 5 falls back to 0.
+# Pan weight 128: the slot's pan alone places the note. Port 5 starts at 0,
+# so the game sees it rise with the first sound.
+EFFECTS_SOURCE = """
+.group
+  enable 0x003F
+  tempo 120
+  gvolume 127
+  0x90 slot
+  0x91 slot
+  0x92 slot
+  0x93 slot
+  0x94 slot
+  0x95 slot
+idle: wait 127
+  jump idle
+.sub
+slot: instrument 0
+  volume 127
+  0xDC 128         ; pan weight
+  0xCC 0
+  0x75             ; port 5 = 0
+poll: 0x60         ; the value = port 0
+  0xF2 @rest       ; nothing written
+  0xC8 %d
+  0xF3 @low        ; the mooring's low byte
+rest: next
+  rjump @poll
+low: 0x61          ; the value = port 1
+  0xC8 %d
+  0xF3 @play
+  rjump @rest
+play: 0xCC 1
+  0x75             ; port 5 = 1 while the tone plays
+  0x88 tone        ; note track 0
+  wait 48
+  0xCC 0
+  0x75
+  rjump @poll
+.notes
+tone: velocity 100
+  note 39 48
+  end
+""" % (MOORING_SOUND & 0xFF, MOORING_SOUND >> 8)
+
+
 def bank_image():
     """One bank: drum table at 0x40, instruments at 0x60/0x80, drum at 0xA0,
     samples at 0xC0/0xD0, loops at 0xE0/0x110, codebook at 0x130,
@@ -147,12 +205,18 @@ def align(data, n=32):
     return data + bytes(-len(data) % n)
 
 
-def build():
-    """(the ROM's bytes, the table of contents' bytes)."""
+def build(effects=False):
+    """(the ROM's bytes, the table of contents' bytes); `effects` makes
+    sequence 346 the effect sequence above."""
     seq_sec, seq_tab = b"", []
     for n in range(SEQS):
         if n in SEQ_ALIASES:
             seq_tab.append(entry(SEQ_ALIASES[n], 0, 2, SEQ_POLICY.get(n, 2)))
+            continue
+        if effects and n == EFFECT_SEQ:
+            script = seqasm.Assembler(EFFECTS_SOURCE).assemble()
+            seq_tab.append(entry(len(seq_sec), len(script), 2, SEQ_POLICY.get(n, 2)))
+            seq_sec = align(seq_sec + script)
             continue
         seq_tab.append(entry(len(seq_sec), seq_size(n), 2, SEQ_POLICY.get(n, 2)))
         # A script that waits a tick and jumps back to its start, so a
@@ -218,8 +282,9 @@ def build():
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("out")
+    ap.add_argument("--effects", action="store_true", help="sequence 346 plays the mooring sound")
     a = ap.parse_args()
-    rom, toc = build()
+    rom, toc = build(a.effects)
     os.makedirs(a.out, exist_ok=True)
     with open(os.path.join(a.out, "audiorom.img"), "wb") as f:
         f.write(rom)

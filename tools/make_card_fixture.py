@@ -19,6 +19,10 @@ OUT/full/            127 passport files of BERT, numbers 0-126: a card
 OUT/home_town        this_town where ANNA, its one player, is at home and
                      one villager, 0xE000 of looks 0, lives: a town to go
                      on playing
+OUT/pockets_town     home_town with ANNA's wallet nearly full
+                     (POCKETS_BELLS) and a 100-bell bag in her fifth
+                     pocket (POCKETS_BAG_SLOT); house 0 hers, its Wobblet
+                     keeping a shovel for sale (POCKETS_STORED)
 OUT/town_day         home_town as the game leaves it once saved: house 0
                      is ANNA's and she has saved there, the town is marked
                      as saved to a card; for a day in town she holds 500
@@ -254,6 +258,7 @@ def main():
         "passport": passport(THIS),
         "passport_bad_sum": flipped(passport(THIS), L.PASSPORT_RECORD + 0x100),
         "home_town": town_file(THIS, image=home_town_image()),
+        "pockets_town": town_file(THIS, image=pockets_town_image()),
         "mended_names": town_file(THIS, image=mended_names_image()),
         "catalog_town": town_file(THIS, image=catalog_town_image()),
         "order_town": town_file(THIS, image=order_town_image()),

@@ -9,7 +9,11 @@ KIND: 0 bytes, 1 16-bit numbers, 2 32-bit numbers, 3 vertices, 4 one 8-byte
 pointer (main executable only; the disc holds the big-endian 32-bit address
 it points at, then four zero bytes, and the program turns it into the host
 address the same distance into the destination of the map's record whose
-source holds it).
+source holds it), 5 a lead (SRC is where the copy of an object's longer data
+starts, in the module and section given, which another record of the map
+places in a store; SIZE is the room of the object at DST that leads there: a
+display list becomes a branch into the copy, any other object is found in
+the copy by the drawing; docs/relocation_map.md).
 
     make_relmap.py --batch FILE
 

@@ -23,13 +23,15 @@ enum PCRelResult {
     PC_REL_MAP_MISSING,    // the map file can't be opened
     PC_REL_MAP_DAMAGED,    // short header, wrong magic, or fewer records than counted
     PC_REL_ASSETS_MISSING, // an asset record could not be applied
-    PC_REL_MAP_FOREIGN,    // an asset record points outside the program's data objects
+    PC_REL_MAP_FOREIGN,    // an asset record starts outside every data object: the map is another build's
 };
 
 struct PCRelStats {
     u32 applied;         // records applied
     u32 assets_applied;  // of those, assets
     u32 assets_total;    // asset records in the map
+    u32 refused;         // records left out because they run past their object
+    u32 assets_refused;  // of those, assets
 };
 
 // Where the bytes come from. load() returns a malloc'd buffer that the loader
@@ -71,7 +73,11 @@ s32 load_main_image(u8* data, u32 size, PCRelModule* mod);
 void free_rel(PCRelModule* mod);
 
 // Applies a map held in memory. Writes only into registered data objects.
-// Prints the loaded-objects line unless the map is damaged or foreign.
+// A record that starts inside an object but is longer than the room there is
+// left out alone, named on one line of standard error, and the rest of the
+// map is applied; an asset record that starts in no object makes the whole
+// map another build's (nothing is written). Prints the loaded-objects line
+// unless the map is damaged or foreign.
 s32 pc_rel_overlay_run(const u8* map, size_t map_size, const PCRelSource* src, s32 ko_mode,
                        PCRelStats* stats);
 

@@ -3,6 +3,7 @@
 // state is constant-initialised (plain zeroed statics and a constexpr mutex).
 #include "pc_data_objects.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -16,6 +17,15 @@ u32 s_count = 0;
 u32 s_capacity = 0;
 bool s_sorted = true;
 
+// The leads, sorted by start; a range leads once, so they never overlap.
+struct Lead {
+    uintptr_t start, end;
+    const u8* copy;
+};
+Lead* s_leads = nullptr;
+u32 s_lead_capacity = 0;
+std::atomic<u32> s_lead_count{0};
+
 bool grow() {
     u32 cap = s_capacity ? s_capacity * 2 : 256;
     if (cap <= s_capacity) return false;
@@ -27,6 +37,18 @@ bool grow() {
     s_max_end = ends;
     s_capacity = cap;
     return true;
+}
+
+// The number of objects that start at or before `at` (sorted order): the
+// last of them is the first that could hold it.
+u32 count_starting_by_locked(uintptr_t at) {
+    u32 lo = 0, hi = s_count;
+    while (lo < hi) {
+        u32 mid = lo + (hi - lo) / 2;
+        if (reinterpret_cast<uintptr_t>(s_objects[mid].addr) <= at) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
 }
 
 int compare(const void* a, const void* b) {
@@ -50,11 +72,11 @@ void sort_locked() {
 
 }  // namespace
 
-s32 pc_data_object_register(const void* addr, u32 size, u32 flags) {
+s32 pc_data_object_register(const void* addr, u32 size, u32 flags, const char* name) {
     if (!addr) return 0;
     std::lock_guard<std::mutex> lock(s_mutex);
     if (s_count == s_capacity && !grow()) return 0;
-    s_objects[s_count++] = PCDataObject{const_cast<u8*>(static_cast<const u8*>(addr)), size, flags};
+    s_objects[s_count++] = PCDataObject{const_cast<u8*>(static_cast<const u8*>(addr)), size, flags, name};
     s_sorted = false;
     return 1;
 }
@@ -65,15 +87,9 @@ s32 pc_data_object_find(const void* addr, u64 size, PCDataObject* out) {
     const uintptr_t end = start + size;
     std::lock_guard<std::mutex> lock(s_mutex);
     sort_locked();
-    // Last object that starts at or before the range.
-    u32 lo = 0, hi = s_count;
-    while (lo < hi) {
-        u32 mid = lo + (hi - lo) / 2;
-        if (reinterpret_cast<uintptr_t>(s_objects[mid].addr) <= start) lo = mid + 1;
-        else hi = mid;
-    }
-    // Walk back while an earlier object could still reach past the start.
-    for (u32 i = lo; i-- > 0;) {
+    // Walk back from the last object that starts at or before the range
+    // while an earlier object could still reach past its end.
+    for (u32 i = count_starting_by_locked(start); i-- > 0;) {
         if (reinterpret_cast<uintptr_t>(s_max_end[i]) < end) break;
         const PCDataObject& o = s_objects[i];
         const uintptr_t ostart = reinterpret_cast<uintptr_t>(o.addr);
@@ -85,6 +101,22 @@ s32 pc_data_object_find(const void* addr, u64 size, PCDataObject* out) {
     return 0;
 }
 
+s32 pc_data_object_holding(const void* addr, PCDataObject* out) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(addr);
+    std::lock_guard<std::mutex> lock(s_mutex);
+    sort_locked();
+    const PCDataObject* best = nullptr;
+    for (u32 i = count_starting_by_locked(at); i-- > 0;) {
+        if (reinterpret_cast<uintptr_t>(s_max_end[i]) <= at) break;
+        const PCDataObject& o = s_objects[i];
+        const uintptr_t end = reinterpret_cast<uintptr_t>(o.addr) + o.size;
+        if (at < end && (!best || end > reinterpret_cast<uintptr_t>(best->addr) + best->size)) best = &o;
+    }
+    if (!best) return 0;
+    if (out) *out = *best;
+    return 1;
+}
+
 s32 pc_data_object_write_list(const char* path, const void* anchor) {
     FILE* f = fopen(path, "w");
     if (!f) return 0;
@@ -94,9 +126,51 @@ s32 pc_data_object_write_list(const char* path, const void* anchor) {
         sort_locked();
         for (u32 i = 0; i < s_count && ok; i++) {
             const PCDataObject& o = s_objects[i];
-            ok = fprintf(f, "%#llx %#x %u\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(o.addr)),
-                         o.size, o.flags) > 0;
+            ok = fprintf(f, "%#llx %#x %u%s%s\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(o.addr)),
+                         o.size, o.flags, o.name ? " " : "", o.name ? o.name : "") > 0;
         }
     }
     return fclose(f) == 0 && ok;
+}
+
+s32 pc_data_object_lead(const void* addr, u32 size, const void* copy) {
+    if (!addr || !copy || size == 0 || !pc_data_object_find(addr, size, nullptr)) return 0;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(addr);
+    std::lock_guard<std::mutex> lock(s_mutex);
+    const u32 count = s_lead_count.load(std::memory_order_relaxed);
+    u32 at = 0;
+    while (at < count && s_leads[at].start < start) at++;
+    if (at > 0 && s_leads[at - 1].end > start) return 0;
+    if (at < count && s_leads[at].start < start + size) return 0;
+    if (count == s_lead_capacity) {
+        const u32 cap = s_lead_capacity ? s_lead_capacity * 2 : 64;
+        auto* leads = static_cast<Lead*>(realloc(s_leads, sizeof(Lead) * cap));
+        if (!leads) return 0;
+        s_leads = leads;
+        s_lead_capacity = cap;
+    }
+    for (u32 i = count; i > at; i--) s_leads[i] = s_leads[i - 1];
+    s_leads[at] = Lead{start, start + size, static_cast<const u8*>(copy)};
+    s_lead_count.store(count + 1, std::memory_order_release);
+    return 1;
+}
+
+const void* pc_data_object_follow(const void* addr) {
+    if (s_lead_count.load(std::memory_order_acquire) == 0) return addr;
+    const uintptr_t a = reinterpret_cast<uintptr_t>(addr);
+    std::lock_guard<std::mutex> lock(s_mutex);
+    u32 lo = 0, hi = s_lead_count.load(std::memory_order_relaxed);
+    while (lo < hi) {
+        const u32 mid = lo + (hi - lo) / 2;
+        if (s_leads[mid].start <= a) lo = mid + 1;
+        else hi = mid;
+    }
+    if (lo == 0 || a >= s_leads[lo - 1].end) return addr;
+    const Lead& l = s_leads[lo - 1];
+    return l.copy + (a - l.start);
+}
+
+void pc_data_object_clear_leads(void) {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    s_lead_count.store(0, std::memory_order_release);
 }

@@ -6,7 +6,7 @@
 // write wherever its stale addresses happen to point.
 //
 // Kinds: 0 bytes, 1 16-bit numbers, 2 32-bit numbers, 3 vertices, 4 a
-// pointer. A pointer record (main executable only) covers one 8-byte host
+// pointer, 5 a lead. A pointer record (main executable only) covers one 8-byte host
 // pointer: the disc holds the address it points at as a big-endian 32-bit
 // word followed by four zero bytes (zero: no pointer). The address is
 // turned into the host's through the map itself: it must fall inside the
@@ -14,6 +14,18 @@
 // lands the same distance into that record's destination, which the
 // registry has already checked. An address inside no record, a destination
 // not aligned for a pointer, or a record of another size writes nothing.
+//
+// A lead record says that what the disc gives an object is longer than the
+// object: the map has placed it in a store of its kind with a record of its
+// own, and the object leads there. Its source is where that copy starts (in
+// the module and section of the lead record, for module 0 a load address),
+// its size the room of the object it takes over, its destination the object.
+// It takes no bytes from the disc. A display list leads by its first
+// command, which becomes a branch into the copy; any other object leads
+// through the registry (pc_data_object_lead), which the display-list walk
+// follows. The copy's record must have been applied and hold the lead's
+// size (a list's need only hold its start); a list's room must hold the
+// branch, on a command's boundary, and its copy start on one.
 #include "pc_rel_overlay.h"
 
 #include "pc_data_objects.h"
@@ -45,7 +57,8 @@ const char kMapName[] = "PellavineIvra.relmap";
 
 enum { kHeaderSize = 16, kRecordSize = 16, kMinModuleSize = 64 };
 enum { kFlagAsset = 1 };
-enum { kKindPointer = 4 };
+enum { kKindPointer = 4, kKindLead = 5 };
+enum : u32 { kBranchCommand = 0xDE010000u };  // a call that does not come back
 enum { kRelocEnd = 203, kRelocSection = 202, kRelocNop = 201 };
 
 struct Record {
@@ -57,7 +70,9 @@ struct Record {
     u32 size;
     u32 dest;
     u8* target;          // host address of the destination, null when refused
-    PCDataObject object; // the data object holding it
+    PCDataObject object; // the data object holding it (for a record too long for it, the one it starts in)
+    bool too_long;       // starts inside `object` but runs past its end
+    bool applied;        // its bytes are in place
 };
 
 u32 le32(const u8* p) { return static_cast<u32>(p[0]) | p[1] << 8 | p[2] << 16 | static_cast<u32>(p[3]) << 24; }
@@ -169,14 +184,19 @@ bool write_bytes(const PCDataObject& object, u8* dst, const void* bytes, u32 len
 }
 
 // The host address of disc address `address`: the same distance into the
-// destination of the main-executable record whose source holds it, or null.
+// destination of the record of `module` (and for modules 1-4 of `section`)
+// whose source holds it, or null. When `room` is given the record must also
+// hold that many bytes from there and have been applied.
 // A pointer record's own field counts too: a joint table whose first joint
 // points at its model is pointed at through that field.
-u8* translate(const Record* recs, u32 count, u32 address) {
+u8* translate(const Record* recs, u32 count, u32 module, u32 section, u32 address, const u32* room = nullptr) {
     for (u32 i = 0; i < count; i++) {
         const Record& t = recs[i];
-        if (t.module != 0 || !t.target) continue;
-        if (address >= t.source && address - t.source < t.size) return t.target + (address - t.source);
+        // A lead's source is its copy's, which the copy's own record holds.
+        if (t.kind == kKindLead || t.module != module || (module != 0 && t.section != section) || !t.target) continue;
+        if (address < t.source || address - t.source >= t.size) continue;
+        if (room && (!t.applied || *room > t.size - (address - t.source))) return nullptr;
+        return t.target + (address - t.source);
     }
     return nullptr;
 }
@@ -196,7 +216,7 @@ bool apply_pointer(const Record& r, const u8* src, const Record* recs, u32 count
     }
     u8* host = nullptr;
     if (address != 0) {
-        host = translate(recs, count, address);
+        host = translate(recs, count, 0, 0, address);
         if (!host) {
             // Past the end of the record (a store's among them) or inside none.
             fprintf(stderr, "[PC] relocation map: the pointer for 0x%08X points at 0x%08X, which no record holds\n",
@@ -205,6 +225,40 @@ bool apply_pointer(const Record& r, const u8* src, const Record* recs, u32 count
         }
     }
     return write_bytes(r.object, r.target, &host, sizeof host);
+}
+
+// Makes one lead; false when it is refused, which one line names.
+bool apply_lead(const Record& r, const Record* recs, u32 count) {
+    const bool list = (r.object.flags & PC_DATA_OBJECT_LIST) != 0;
+    // A list's copy need only start inside an applied record (the branch
+    // lands there and the list goes on as long as it is; its first command
+    // may keep a word of the program's); any other copy must hold every
+    // address of the room that leads into it.
+    const u32 room = list ? 1u : r.size;
+    u8* copy = translate(recs, count, r.module, r.section, r.source, &room);
+    const u32 at = static_cast<u32>(r.target - r.object.addr);
+    const char* name = r.object.name ? r.object.name : "a data object";
+    if (!copy && list) {
+        fprintf(stderr, "[PC] relocation map: %s+%u leads to 0x%08X, which no applied record holds\n", name, at,
+                r.source);
+        return false;
+    }
+    if (!copy) {
+        fprintf(stderr, "[PC] relocation map: %s+%u leads to 0x%08X, where no applied record holds %u bytes\n", name,
+                at, r.source, room);
+        return false;
+    }
+    if (!list) {
+        if (pc_data_object_lead(r.target, r.size, copy)) return true;
+        fprintf(stderr, "[PC] relocation map: %s+%u leads twice\n", name, at);
+        return false;
+    }
+    if (r.size < sizeof(u64) * 2 || at % 16 != 0 || reinterpret_cast<uintptr_t>(copy) % 16 != 0) {
+        fprintf(stderr, "[PC] relocation map: %s+%u cannot lead by a branch (%u bytes of room)\n", name, at, r.size);
+        return false;
+    }
+    const u64 branch[2] = {kBranchCommand, static_cast<u64>(reinterpret_cast<uintptr_t>(copy))};
+    return write_bytes(r.object, r.target, branch, sizeof branch);
 }
 
 // Writes the elements of one record that differ from the disc. Returns false
@@ -257,6 +311,39 @@ const u8* locate(const PCRelModule& mod, u32 module, const Record& r, const u8**
     if (s.offset == 0 || !range_ok(r.source, r.size, s.size)) return nullptr;
     if (s.mask) *mask = s.mask + r.source;
     return mod.data + s.offset + r.source;
+}
+
+// A record that starts inside a data object but runs past its end belongs
+// to this build (its address is one of the program's) and is only too long:
+// it alone is left out. A record that starts in no object is not this
+// build's.
+bool starts_inside(Record& r, u8* target) {
+    if (!pc_data_object_holding(target, &r.object)) return false;
+    r.too_long = true;
+    return true;
+}
+
+// The one line that names a record left out for its length.
+void report_too_long(const Record& r, const u8* target) {
+    const PCDataObject& o = r.object;
+    const u32 at = static_cast<u32>(target - o.addr);
+    if (o.name) {
+        fprintf(stderr, "[PC] relocation map: %s (%u bytes) cannot take a record of %u bytes at +%u; the record is left out\n",
+                o.name, o.size, r.size, at);
+    } else {
+        fprintf(stderr,
+                "[PC] relocation map: the data object at %p (%u bytes) cannot take a record of %u bytes at +%u; the "
+                "record is left out\n",
+                static_cast<void*>(o.addr), o.size, r.size, at);
+    }
+}
+
+// Where a record's destination lies in this program. The offset from the
+// anchor is taken modulo 2^32, so a map written with 32-bit addresses also
+// fits a program loaded above 4 GiB.
+u8* destination(const Record& r, u32 anchor, uintptr_t here) {
+    const intptr_t offset = static_cast<s32>(r.dest - anchor);
+    return reinterpret_cast<u8*>(here + offset);
 }
 
 bool takes_part(const Record& r, u32 module, s32 ko_mode) {
@@ -322,7 +409,7 @@ s32 load_main_image(u8* data, u32 size, PCRelModule* mod) {
 
 s32 pc_rel_overlay_run(const u8* map, size_t map_size, const PCRelSource* src, s32 ko_mode,
                        PCRelStats* stats) {
-    PCRelStats st = {0, 0, 0};
+    PCRelStats st = {0, 0, 0, 0, 0};
     if (stats) *stats = st;
     if (!map || map_size < kHeaderSize || memcmp(map, "RELO", 4) != 0) return PC_REL_MAP_DAMAGED;
     const u32 count = le32(map + 8);
@@ -331,9 +418,9 @@ s32 pc_rel_overlay_run(const u8* map, size_t map_size, const PCRelSource* src, s
 
     Record* recs = static_cast<Record*>(calloc(count ? count : 1, sizeof(Record)));
     if (!recs) return PC_REL_MAP_DAMAGED;
+    // The leads belong to the map that makes them.
+    pc_data_object_clear_leads();
 
-    // The offset from the anchor is taken modulo 2^32, so a map written with
-    // 32-bit addresses also fits a program loaded above 4 GiB.
     const uintptr_t here = reinterpret_cast<uintptr_t>(&pc_rel_overlay_anchor);
     s32 result = PC_REL_OK;
     for (u32 i = 0; i < count; i++) {
@@ -347,18 +434,24 @@ s32 pc_rel_overlay_run(const u8* map, size_t map_size, const PCRelSource* src, s
         r.size = le32(p + 8);
         r.dest = le32(p + 12);
         if (r.flags & kFlagAsset) st.assets_total++;
-        const intptr_t offset = static_cast<s32>(r.dest - anchor);
-        u8* target = reinterpret_cast<u8*>(here + offset);
+        u8* target = destination(r, anchor, here);
         if (pc_data_object_find(target, r.size, &r.object)) {
             r.target = target;
+        } else if (starts_inside(r, target)) {
+            st.refused++;
+            if (r.flags & kFlagAsset) st.assets_refused++;
         } else if (r.flags & kFlagAsset) {
             result = PC_REL_MAP_FOREIGN;  // nothing is written from a map that does not fit
         }
     }
     if (result != PC_REL_OK) {
         free(recs);
+        st.refused = st.assets_refused = 0;
         if (stats) *stats = st;
         return result;
+    }
+    for (u32 i = 0; i < count; i++) {
+        if (recs[i].too_long) report_too_long(recs[i], destination(recs[i], anchor, here));
     }
 
     for (u32 module = 0; module < PC_REL_MODULE_COUNT; module++) {
@@ -372,18 +465,25 @@ s32 pc_rel_overlay_run(const u8* map, size_t map_size, const PCRelSource* src, s
         PCRelModule mod;
         const s32 ok = module ? load_rel(bytes, size, &mod) : load_main_image(bytes, size, &mod);
         if (!ok) continue;
-        // The numbers first, then the pointers, which may lie inside them.
+        // The numbers first, then the pointers, which may lie inside them,
+        // and the leads, which lead into them.
         for (int pass = 0; pass < 2; pass++) {
             for (u32 i = 0; i < count; i++) {
-                const Record& r = recs[i];
+                Record& r = recs[i];
                 if (!takes_part(r, module, ko_mode) || !r.target) continue;
-                if ((r.kind == kKindPointer) != (pass == 1)) continue;
+                const bool linking = r.kind == kKindPointer || r.kind == kKindLead;
+                if (linking != (pass == 1)) continue;
                 // A pointer of a relocatable module is the module's own to fix.
                 if (r.kind == kKindPointer && module != 0) continue;
-                const u8* mask = nullptr;
-                const u8* from = locate(mod, module, r, &mask);
-                if (!from) continue;
-                if (r.kind == kKindPointer ? !apply_pointer(r, from, recs, count) : !apply(r, from, mask)) continue;
+                if (r.kind == kKindLead) {
+                    if (!apply_lead(r, recs, count)) continue;
+                } else {
+                    const u8* mask = nullptr;
+                    const u8* from = locate(mod, module, r, &mask);
+                    if (!from) continue;
+                    if (r.kind == kKindPointer ? !apply_pointer(r, from, recs, count) : !apply(r, from, mask)) continue;
+                }
+                r.applied = true;
                 st.applied++;
                 if (r.flags & kFlagAsset) st.assets_applied++;
             }
@@ -395,7 +495,7 @@ s32 pc_rel_overlay_run(const u8* map, size_t map_size, const PCRelSource* src, s
     printf("[PC] loaded %u data objects from the disc (%u of %u assets)\n", st.applied, st.assets_applied,
            st.assets_total);
     if (stats) *stats = st;
-    return st.assets_applied < st.assets_total ? PC_REL_ASSETS_MISSING : PC_REL_OK;
+    return st.assets_applied + st.assets_refused < st.assets_total ? PC_REL_ASSETS_MISSING : PC_REL_OK;
 }
 
 // A folder `make demo` set up (tools/setup_demo.py leaves its arrival

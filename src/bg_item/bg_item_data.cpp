@@ -7,7 +7,7 @@
 
 // Registers a data object from inside a macro that makes several per line.
 #define BIT_DATA_OBJECT(obj) \
-    static const PCDataObjectRegistration obj##_registration(&(obj), static_cast<u32>(sizeof(obj)), 0u)
+    static const PCDataObjectRegistration obj##_registration(&(obj), static_cast<u32>(sizeof(obj)), 0u, #obj)
 
 #include <array>
 #include <cstdint>

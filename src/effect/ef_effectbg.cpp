@@ -12,7 +12,7 @@
 #include "collision/collision_neighbours.h"
 #include "field/m_field_pal.h"
 #include "graphics/c_keyframe.h"
-#include "graphics/c_keyframe_fits.h"
+#include "graphics/m_disc_store.h"
 #include "player/m_player_lib.h"
 #include "services/m_lib.h"
 #include "pc_main.h"
@@ -110,9 +110,9 @@ void object_ct(EffectBG_object* o, Game* game, s16 type, s16 kind) {
     cKF_Animation_R* anime = (*animes)[index];
     // A model the data left out, or one whose joints, lists or animation
     // tables the pose tables or its own room cannot hold, makes no tree.
-    if (skeleton == nullptr || anime == nullptr || !cKF_SkeletonFits(skeleton, EFBG_JOINT_CAP + 1, EFBG_JOINT_CAP) ||
+    if (skeleton == nullptr || anime == nullptr || !disc_skeleton_fits(skeleton, EFBG_JOINT_CAP + 1, EFBG_JOINT_CAP) ||
         anime->frames <= 0 ||
-        !cKF_AnimationFits(anime, skeleton->num_joints)) {
+        !disc_animation_fits(anime, skeleton->num_joints)) {
         pc_log("[PC] bg effect: no model %d for tree kind %d\n", (int)index, (int)kind);
         object_dt(o);
         return;

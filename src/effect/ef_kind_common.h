@@ -31,7 +31,7 @@
 #define EF_MODEL_VERTICES 16
 #define EF_MODEL(name)                                                                                  \
     alignas(16) Vtx name##_v[EF_MODEL_VERTICES] = {};                                                   \
-    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0);         \
+    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0, #name "_v"); \
     alignas(16) Gfx name[32] = {{static_cast<u64>(0xDF000000u), static_cast<u64>(gfx_addr(name##_v))}}; \
     PC_DATA_OBJECT(name)
 // A texture, palette or render-mode block of the game data.

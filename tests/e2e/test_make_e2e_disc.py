@@ -127,6 +127,26 @@ class FixturePointers(unittest.TestCase):
         with self.assertRaises(fixture.FixtureError):
             fixture.layout(objs, self.symbols(objs))
 
+    def test_a_lead_takes_its_targets_address_as_its_source_and_no_bytes(self):
+        # The list lies after the object that leads to it: its place is
+        # known only once all are placed.
+        objs = [("model", bytes(32), [(0, 32, fixture.LEAD, ("list", 16))]),
+                ("list", bytes(64), [(0, 64, fixture.WORD)])]
+        section, records = fixture.layout(objs, self.symbols(objs))
+        lead = [r for r in records if r[2] == fixture.LEAD]
+        self.assertEqual(len(lead), 1)
+        _, _, _, flags, source, size, dest = lead[0]
+        listed = [r for r in records if r[6] == 0x21000][0]
+        self.assertEqual((flags, size, dest, source), (1, 32, 0x20000, listed[4] + 16))
+        # The section's bytes under the lead are not copied by any record.
+        self.assertFalse([r for r in records if r[2] != fixture.LEAD and r[6] == 0x20000])
+        for what, target in (("past the list", ("list", 64)), ("an object not on the disc", ("nowhere", 0))):
+            with self.subTest(what=what):
+                objs = [("model", bytes(16), [(0, 16, fixture.LEAD, target)]), ("list", bytes(64), None)]
+                with self.assertRaises(fixture.FixtureError) as caught:
+                    fixture.layout(objs, self.symbols(objs))
+                self.assertIn("model", str(caught.exception))
+
 
 class FixtureMap(unittest.TestCase):
     def symbols(self):
@@ -160,6 +180,10 @@ class FixtureMap(unittest.TestCase):
                 # A pointer holds its target's address in the section.
                 target = struct.unpack_from(">I", section, start)[0]
                 self.assertTrue(fixture.DATA_BASE <= target < fixture.DATA_BASE + len(section), owner[0])
+            elif kind == relocation.LEAD:
+                # A lead's source is its copy's: inside another record.
+                self.assertTrue([r for r in read if r[2] != relocation.LEAD and r[4] <= source < r[4] + r[5]],
+                                owner[0])
             else:
                 self.assertEqual(section[start:start + size], data[offset:offset + size], owner[0])
             width = {1: 2, 2: 4}.get(kind, 1)

@@ -223,8 +223,21 @@ class BuildingAndItemShapes(unittest.TestCase):
         # The player's house wears its body on joint 2 of 3 (its joint 1 is a reward's).
         for name in fixture.MY_HOUSE_SKELETONS:
             self.assertEqual(self.objs[name], (struct.pack(">BB14x", 3, 1), [(0, 2, fixture.RAW)]))
+        # A villager's house wears its body on joint 1, its windows hang on
+        # joint 7 of 8.
         for name in fixture.HOUSE_SKELETONS:
-            self.assertEqual(self.objs[name], (struct.pack(">BB14x", 2, 1), [(0, 2, fixture.RAW)]))
+            self.assertEqual(self.objs[name], (struct.pack(">BB14x", 8, 1), [(0, 2, fixture.RAW)]))
+        # Every window model of every type and season leads to a pane's list
+        # longer than 32 commands; type 2 has one model.
+        panes = {fixture.store_piece(stores.GFX, "house/window" + p) for p in "LR"}
+        models = fixture.house_window_models()
+        self.assertEqual(len(models), 18)
+        for name, pane in models:
+            data, fields = self.objs[name]
+            self.assertEqual(fields, [(0, 16 * fixture.HOUSE_MODEL_ROOM, fixture.LEAD,
+                                       (fixture.store_piece(stores.GFX, "house/window" + pane), 0))])
+        for piece in panes:
+            self.assertGreater(len(self.objs[piece][0]) // 16, 32)
         # The bridge's deck on joint 1, its four boards (joints 2-5) the sway turns.
         for name in fixture.BRIDGE_SKELETONS:
             self.assertEqual(self.objs[name], (struct.pack(">BB14x", 6, 1), [(0, 2, fixture.RAW)]))
@@ -243,11 +256,13 @@ class BuildingAndItemShapes(unittest.TestCase):
         # Per shape the root with the body as its one child; the buildings
         # whose draws hang a part on a later joint (the mailbox's flag on
         # joint 3, within the six its pose tables hold; the cottages'
-        # windows on joint 6; the moon-viewing bench's seat on joint 7; the
-        # bridge's four boards its sway turns) the bare joints up to it, the
-        # body's children. The rows past a shape's joints are bare.
+        # windows on joint 6; the moon-viewing bench's seat and the villager
+        # houses' windows on joint 7; the bridge's four boards its sway
+        # turns) the bare joints up to it, the body's children. The rows past
+        # a shape's joints are bare.
         counts = {fixture.MAILBOX_COLOUR: 6, fixture.COTTAGE_MY_COLOUR: 7, fixture.COTTAGE_NPC_COLOUR: 7,
-                  fixture.MOON_STAND_COLOUR: 8, fixture.MY_HOUSE_WALL: 3, fixture.BRIDGE_DECK: 6}
+                  fixture.MOON_STAND_COLOUR: 8, fixture.MY_HOUSE_WALL: 3, fixture.BRIDGE_DECK: 6,
+                  fixture.HOUSE_WALL: 8}
         for shape, boxes in enumerate(fixture.BUILDING_SHAPES):
             with self.subTest(shape=shape):
                 count = counts.get(boxes[0][2], 2)
@@ -283,20 +298,24 @@ class BuildingAndItemShapes(unittest.TestCase):
                                         for i in range(len(fixture.BUILDING_SHAPES))))
         self.assertEqual(data[16 * fixture.shape_index(fixture.MOON_STAND_COLOUR)], 8)
         self.assertEqual(fields, [(16 * i, 2, fixture.RAW) for i in range(len(fixture.BUILDING_SHAPES))])
-        # The shrine's base models: the command word a branch, the address
-        # (the shape's, the program's own) left as it is.
+        # The shrine's base models lead to a list longer than 32 commands
+        # that calls the shrine's shape after its pauses.
         for name in fixture.SHRINE_SHAPE_MODELS:
             data, fields = self.objs[name]
-            self.assertEqual(struct.unpack(">I", data[:4])[0], 0xDE010000)
-            self.assertEqual(fields, [(0, 8, fixture.WORD)])
-        # The other parts' models likewise, each as long as the program's
-        # object, the rest of it left alone.
-        for name, length in fixture.BRANCH_SHAPE_MODELS:
+            self.assertEqual(fields, [(0, 16, fixture.LEAD, (fixture.store_piece(stores.GFX, fixture.SHRINE_BASE_LIST), 0))])
+            base, base_fields = self.objs[fields[0][3][0]]
+            self.assertGreater(len(base) // 16, 32)
+            calls = [f for f in base_fields if f[2] == fixture.POINTER]
+            self.assertEqual([f[3] for f in calls], [("aSTR_shape_model", fixture.shape_offset(fixture.SHRINE_COLOUR))])
+            self.assertEqual(calls[0][0], 16 * fixture.SHRINE_BASE_PAUSE + 8)
+        # The other parts' models lead into their shapes, each over the
+        # whole of the program's object.
+        for name, length, colour in fixture.BRANCH_SHAPE_MODELS:
             with self.subTest(name=name):
                 data, fields = self.objs[name]
                 self.assertEqual(len(data), 16 * length)
-                self.assertEqual(struct.unpack(">I", data[:4])[0], 0xDE010000)
-                self.assertEqual(fields, [(0, 8, fixture.WORD)])
+                self.assertEqual(fields, [(0, 16 * length, fixture.LEAD, ("aSTR_shape_model",
+                                                                         fixture.shape_offset(colour)))])
 
     def test_each_shape_draws_its_boxes_in_their_colours(self):
         for name, shapes in (("aSTR_shape_model", fixture.BUILDING_SHAPES), ("bIT_shape_model", fixture.ITEM_SHAPES)):

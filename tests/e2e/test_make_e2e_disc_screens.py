@@ -35,7 +35,8 @@ def continue_objects():
 
 
 def pointers(fields):
-    return [f[3][0] for f in fields or [] if f[2] == fixture.POINTER]
+    """The targets of the fields' pointers and leads."""
+    return [f[3][0] for f in fields or [] if f[2] in (fixture.POINTER, fixture.LEAD)]
 
 
 class ScreenPictures(unittest.TestCase):
@@ -66,7 +67,7 @@ class ScreenPictures(unittest.TestCase):
                 self.assertEqual(len(set(shown)), len(shown))
         self.assertEqual(len({player_data.item_colour(r) for r in range(len(player_data.ITEM_ROWS))}),
                          len(player_data.ITEM_ROWS))
-        # A model row calls its own list in the shared store.
+        # A model row leads to its own list in the shared store.
         targets = [pointers(by_name[n][1]) for n in player_data.ITEM_ROWS if n.endswith(("_model", "_modelT"))]
         self.assertTrue(all(len(t) == 1 for t in targets))
         targets = [t[0] for t in targets]

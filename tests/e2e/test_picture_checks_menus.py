@@ -5,7 +5,9 @@ them, and a menu word's best place in the text of a box. Each passes on a
 picture that shows what it looks for and fails on a blank one and on one
 with a part away or elsewhere."""
 import os
+import shutil
 import sys
+import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -14,11 +16,12 @@ from harness.checks import gui  # noqa: E402
 from harness.checks.menus import (  # noqa: E402
     CAMERA_HINT_COLOURS, COUNTER_FACE, camera_hint, catalog_window, counter_hidden, counter_shown,
     film_window, wobblet_board, wobblet_window)
-from harness.pictures import DESIGN_CURSOR_AT, design_window  # noqa: E402
+from harness.base import Failure  # noqa: E402
+from harness.pictures import DESIGN_CURSOR_AT, check_designs_exchanged, design_window  # noqa: E402
 from harness.pixels import menu_units_box, pixel_rows, unit_box  # noqa: E402
 from harness.text import (  # noqa: E402
-    WARNING_FACE, WARNING_INSIDE, calendar_cell_cursor, calendar_page, diary_page, lock_prompt_on_right,
-    warning_over_calendar)
+    WARNING_FACE, WARNING_INSIDE, calendar_cell_cursor, calendar_page, command_rows, diary_page, lock_prompt_on_right,
+    mailbox_question, music_command_rows, wallet_full_warning, warning_over_calendar)
 from picture_checks_common import BLACK, TEXT, WHITE, Picture  # noqa: E402
 import make_e2e_disc  # noqa: E402  (tools/, put on the path by the harness)
 
@@ -217,6 +220,99 @@ class MenuWindowModels(unittest.TestCase):
         self.assertIn("the warning", check(p.pixels()))
         p.line(DISC.WARNING_LOCKED_LINES[1], left + 36, top + 24, (255, 255, 0))
         self.assertIsNone(check(p.pixels()))
+
+
+class WarningsAndCommandTags(unittest.TestCase):
+    """The full wallet's warning, the mailbox's question, a command tag's
+    rows (the pockets' and the music list's): each passes on its picture
+    and fails on a blank one, with a line away or another answer chosen."""
+
+    def warning(self, lines, scale, answer=None):
+        p = Picture()
+        paint(p, WARNING_INSIDE, WARNING_FACE)
+        left, top = 160 - 120 * scale[0], 120 - 60 * scale[1]
+        for text, x, y in lines:
+            top += y
+            p.line(text, left + x, top, (255, 255, 0))
+            top += 16
+        if answer is not None:
+            row = 120 - 60 + 27 + 16 + 7 + 16 + 7
+            yes, no = ((160, 165, 185), (200, 130, 150)) if answer == 1 else ((200, 130, 150), (160, 165, 185))
+            p.line(b"Yes", 40 + 63, row, yes)
+            p.line(b"No", 40 + 150, row, no)
+            lo, hi = DISC.WARNING_CURSOR
+            paint(p, unit_box(lo, hi, (25 if answer == 1 else -62, -21)), DISC.WARNING_CURSOR_COLOUR)
+        return p.pixels()
+
+    def test_the_wallets_warning(self):
+        a, b = DISC.WARNING_WALLET_LINES
+        self.assertIsNone(wallet_full_warning(self.warning([(a, 32, 30), (b, 36, 8)], (0.85, 0.84))))
+        for what, pixels in [("blank", Picture().pixels()),
+                             ("the first line alone", self.warning([(a, 32, 30)], (0.85, 0.84))),
+                             ("at the locked diary's places", self.warning([(a, 48, 27), (b, 36, 8)], (0.8, 0.78)))]:
+            with self.subTest(what):
+                self.assertIsNotNone(wallet_full_warning(pixels))
+
+    def test_the_mailboxs_question(self):
+        a, b = DISC.WARNING_MAILBOX_LINES
+        lines = [(a, 44, 27), (b, 29, 7)]
+        self.assertIsNone(mailbox_question(self.warning(lines, (1.0, 1.0), 1)))
+        for what, pixels in [("blank", Picture().pixels()), ("no answers", self.warning(lines, (1.0, 1.0))),
+                             ("yes chosen", self.warning(lines, (1.0, 1.0), 0)),
+                             ("one line", self.warning(lines[:1], (1.0, 1.0), 1))]:
+            with self.subTest(what):
+                self.assertIsNotNone(mailbox_question(pixels))
+
+    def test_a_command_tags_rows(self):
+        rows = [b"Grab", b"Free", b"Quit"]
+
+        def tag(rows, face, lit, dim, cursor, selected=0):
+            p = Picture()
+            p.rect(100, 56, 64, 60, face)
+            p.rect(88, 58 + 16 * selected, 8, 8, cursor)
+            for n, text in enumerate(rows):
+                p.line(text, 100, 56 + 16 * n, lit if n == selected else dim)
+            return p.pixels()
+        cases = [(command_rows(rows, 100, 56), (190, 235, 245), (120, 35, 255), (140, 150, 190), (215, 30, 215)),
+                 (music_command_rows(rows, 100, 56), (20, 20, 20), (255, 215, 50), (115, 110, 70), (0, 255, 255))]
+        for check, face, lit, dim, cursor in cases:
+            self.assertIsNone(check(tag(rows, face, lit, dim, cursor)))
+            for what, pixels in [("blank", Picture().pixels()), ("a row missing", tag(rows[:2], face, lit, dim, cursor)),
+                                 ("the second chosen", tag(rows, face, lit, dim, cursor, 1)),
+                                 ("the other style", tag(rows, dim, face, lit, cursor))]:
+                with self.subTest(what):
+                    self.assertIsNotNone(check(pixels))
+
+
+class DesignsExchanged(unittest.TestCase):
+    """The card check of an exchange: an own design and a card design each
+    show afterwards what the other showed before."""
+
+    def shots(self, before, after):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        os.mkdir(os.path.join(folder, "shots"))
+        for name, squares in (("before", before), ("after", after)):
+            p = Picture()
+            for at, colour in squares.items():
+                x, y = at
+                paint(p, menu_units_box(((x - 12, y - 12), (x + 12, y + 12)), 0), colour)
+            with open(os.path.join(folder, "shots", name + ".ppm"), "wb") as f:
+                f.write(b"P6\n640 480\n255\n" + bytes(p.body))
+        return folder
+
+    def test_each_square_shows_the_other(self):
+        from e2e_disc.menu_letters import NEEDLEWORK_PLACES
+        own, card = NEEDLEWORK_PLACES[6], (32, -43)
+        red, blue = (200, 40, 40), (40, 40, 200)
+        check = check_designs_exchanged(6, 10, "before", "after")
+        self.assertIsNone(check(self.shots({own: red, card: blue}, {own: blue, card: red}), "swapped"))
+        for what, before, after in [("nothing changed", {own: red, card: blue}, {own: red, card: blue}),
+                                    ("both alike", {own: red, card: red}, {own: red, card: red}),
+                                    ("one side only", {own: red, card: blue}, {own: blue, card: blue})]:
+            with self.subTest(what):
+                with self.assertRaises(Failure):
+                    check(self.shots(before, after), what)
 
 
 class MenuWindowsOfTheDisc(unittest.TestCase):

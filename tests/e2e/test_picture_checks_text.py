@@ -203,7 +203,7 @@ class TextInFrontOfTheTown(unittest.TestCase):
                 for x in range(x0, x1):
                     p.put(x, y, colour)
 
-        def folders(front=names[0], ink=(64, 54, 68), tabs=range(1, 8), chosen=True, window=True):
+        def folders(front=names[0], ink=(64, 54, 68), tabs=range(1, 8), chosen=True, window=True, designs=12):
             p = Picture((40, 200, 120))
             if window:
                 edge, face = disc.CARD_DESIGNS_COLOURS
@@ -212,6 +212,9 @@ class TextInFrontOfTheTown(unittest.TestCase):
                 quad(p, ((x0 + 4, y0 + 4), (x1 - 4, y1 - 4)), face)
                 quad(p, disc.CARD_DESIGNS_BAR, disc.CARD_DESIGNS_BAR_COLOUR)
                 quad(p, disc.CARD_DESIGNS_PLATE, disc.CARD_DESIGNS_PLATE_COLOUR)
+                for place in range(designs):
+                    x, y = 32 * (place % 3), 44 - 29 * (place // 3)
+                    quad(p, ((x - 12, y - 12), (x + 12, y + 12)), (200, 60, 90))
             for f in tabs:
                 quad(p, card_folder_tab(f), card_folder_tab_face(f))
             if chosen:
@@ -235,6 +238,7 @@ class TextInFrontOfTheTown(unittest.TestCase):
                              ("a tab missing", folders(tabs=[1, 2, 3, 5, 6, 7])),
                              ("the front folder's own tab", folders(tabs=range(8))),
                              ("no chosen mark", folders(chosen=False)),
+                             ("the last design missing", folders(designs=11)),
                              ("the name in the plate's cream", folders(ink=disc.CARD_DESIGNS_PLATE_COLOUR))]:
             with self.subTest(what):
                 self.assertIsNotNone(check(pixels.pixels()))

@@ -20,6 +20,7 @@ CXX = os.environ.get("PI_CXX", "g++")
 TYPES_H = r"""
 #pragma once
 #include <cstdint>
+#include <type_traits>
 typedef uint8_t u8;
 typedef uint16_t u16;
 typedef uint32_t u32;
@@ -31,8 +32,12 @@ struct cKF_Skeleton_R { u8 num_joints, num_dl_joints; cKF_Joint_R* joint_table; 
 struct Structure_shadow_data { u32 vtx_num; const u8* vtx_fix; float size; Vtx* vtx; Gfx* dl; };
 struct Family { Gfx* window_model; int rank; };
 struct Sign { int kind; Gfx* board; };
-void reg(const void* a, unsigned size);
-#define PC_DATA_OBJECT(x) static const int x##_reg = (reg(&(x), sizeof(x)), 0)
+void reg(const void* a, unsigned size, unsigned flags = 0);
+// An array of commands registers as a list (flag 2), as the program's own.
+template <class T> constexpr unsigned list_flag() {
+    return std::is_same_v<std::remove_cv_t<std::remove_all_extents_t<T>>, Gfx> ? 2u : 0u;
+}
+#define PC_DATA_OBJECT(x) static const int x##_reg = (reg(&(x), sizeof(x), list_flag<decltype(x)>()), 0)
 #define MODEL_OBJECT(name) alignas(16) Gfx name[4] = {{0xDF000000u, 0}}; PC_DATA_OBJECT(name)
 """
 
@@ -42,15 +47,19 @@ MAIN_CPP = r"""
 #include <cstdlib>
 u32 pc_rel_overlay_anchor = 1;
 static const void* s_addr[256];
-static unsigned s_size[256];
+static unsigned s_size[256], s_flags[256];
 static int s_count;
-void reg(const void* a, unsigned size) { s_addr[s_count] = a; s_size[s_count++] = size; }
+void reg(const void* a, unsigned size, unsigned flags) {
+    s_addr[s_count] = a;
+    s_flags[s_count] = flags;
+    s_size[s_count++] = size;
+}
 int use_all();
 int main() {
     if (const char* path = getenv("PC_DATA_OBJECTS_FILE")) {
         FILE* f = fopen(path, "w");
         fprintf(f, "anchor %p\n", (void*)&pc_rel_overlay_anchor);
-        for (int i = 0; i < s_count; i++) fprintf(f, "%p %#x 0\n", s_addr[i], s_size[i]);
+        for (int i = 0; i < s_count; i++) fprintf(f, "%p %#x %u\n", s_addr[i], s_size[i], s_flags[i]);
         fclose(f);
     }
     return use_all() == 12345;
@@ -93,10 +102,31 @@ void house_make() { house_current_model = house_window_model; }
 static const Family house_family = {house_window_model, 2};
 // The program's own empty list (in the list of its own).
 alignas(16) Gfx house_empty[1] = {{0xDF000000u, 0}};
+// A table ended by a null entry; one whose empty slot the program fills.
+Gfx* const house_parts[3] = {house_window_model, house_window_model, nullptr};
+Gfx* house_slots[3] = {house_window_model, nullptr, house_window_model};
+// The house's sign text, which the program sets; its greeting, which its
+// initialiser sets; a table the disc fills, and a pointer to another that
+// the disc sets (its pointer record).
+const u8* house_sign_text;
+const char* house_greeting = "Welcome";
+const u16* house_roof_table;
+PC_DATA_OBJECT(house_roof_table);
+alignas(4) u16 house_steps[4];
+PC_DATA_OBJECT(house_steps);
+const u16* house_step_table;
+void house_fill() {
+    house_slots[1] = house_window_model;
+    house_sign_text = reinterpret_cast<const u8*>("Home");
+    house_step_table = house_steps;
+}
 int house_use() {
     house_make();
+    house_fill();
     return (int)(house_shadow.vtx_num + house_family.rank + (house_empty[0].w0 >> 24) + house_wall_tex_txt[0] + house_wall_tex_idx[1] + (int)(house_panes[1] != nullptr) + house_signs[1].kind +
-                 cKF_bs_r_obj_house.num_joints);
+                 cKF_bs_r_obj_house.num_joints + (int)(house_parts[2] != nullptr) + (int)(house_slots[1] != nullptr) +
+                 house_sign_text[0] + house_step_table[1] + house_greeting[0] +
+                 (int)(house_roof_table != nullptr));
 }
 """,
     "game/m_use.cpp": r"""
@@ -160,6 +190,41 @@ int planted_use() { return (int)planted_long_model[0].w1 + planted_long_model_re
 """, "src/game/m_planted.cpp:3: planted_long_model: a display list no registration covers"),
     ("a store left out", "game/stores.cpp", STORES_CPP.replace("PC_DATA_OBJECT(disc_key_store);", ""),
      "disc_key_store: no registered store of keys, key counts and constants"),
+    # Registered by its bytes, not its type: no list, so a longer list the
+    # disc gives it cannot lead there.
+    ("a list registered as no list", "game/m_planted.cpp", r"""
+#include "types.h"
+alignas(16) Gfx planted_short_model[1] = {{0xDF000000u, 0}};
+static const int planted_reg = (reg(static_cast<const void*>(planted_short_model), sizeof planted_short_model), 0);
+int planted_use() { return (int)planted_short_model[0].w1 + planted_reg; }
+""", "src/game/m_planted.cpp:3: planted_short_model: a display list registered as no list, which the map cannot "
+     "lead"),
+    ("a null entry in a table of models", "game/m_planted.cpp", r"""
+#include "types.h"
+extern Gfx house_window_model[4];
+Gfx* const planted_windows[2][2] = {{house_window_model, nullptr}, {house_window_model, house_window_model}};
+int planted_use() { return (int)(planted_windows[0][1] != nullptr); }
+""", "src/game/m_planted.cpp:4: planted_windows: a table of pointers to a display list with 1 entry left null that "
+     "nothing sets"),
+    ("entries left out of a table of models", "game/m_planted.cpp", r"""
+#include "types.h"
+extern Gfx house_window_model[4];
+Gfx* const planted_frames[4] = {house_window_model, house_window_model};
+int planted_use() { return (int)(planted_frames[3] != nullptr); }
+""", "src/game/m_planted.cpp:4: planted_frames: a table of pointers to a display list with 2 entries left null "
+     "that nothing sets"),
+    ("a text pointer nothing sets", "game/m_planted.cpp", r"""
+#include "types.h"
+const u8* planted_notice_line;
+int planted_use() { return planted_notice_line != nullptr ? planted_notice_line[0] : 0; }
+""", "src/game/m_planted.cpp:3: planted_notice_line: a pointer to text, null at start, that no registration covers "
+     "and nothing sets"),
+    ("a table pointer nothing sets", "game/m_planted.cpp", r"""
+#include "types.h"
+static const u16* planted_rows = nullptr;
+int planted_use() { return planted_rows != nullptr ? planted_rows[0] : 0; }
+""", "src/game/m_planted.cpp:3: planted_rows: a pointer to a table, null at start, that no registration covers and "
+     "nothing sets"),
 ]
 
 

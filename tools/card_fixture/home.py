@@ -10,8 +10,10 @@ import card_layout as L
 from .files import THIS, town_image
 
 
-# ANNA's record: at home (she last left by saving there).
+# ANNA's record: at home (she last left by saving there); her eight designs
+# in their places in order, as a new game sets them.
 IN_TOWN = 4082
+DESIGN_ORDER = 8896
 HOME_VILLAGER = 0xE000
 HOME_VILLAGER_NAME = b"ELLA  "
 
@@ -22,6 +24,7 @@ def home_town_image():
     img = town_image(THIS)
     land_name, land_id, _ = THIS
     img[L.PLAYERS + IN_TOWN] = 1
+    img[L.PLAYERS + DESIGN_ORDER:L.PLAYERS + DESIGN_ORDER + 8] = bytes(range(8))
     for p in range(1, 4):
         at = L.PLAYERS + p * L.PLAYER_SIZE
         img[at:at + 16] = L.personal_id(b" " * 6, b" " * 6, 0xFFFF, 0xFFFF)
@@ -71,6 +74,30 @@ def town_day_image():
     grid = L.ITEM_GRIDS + DOOR_GRID * L.GRID_SIZE
     for (ux, uz), item in ((TREE_UNIT, APPLE_TREE), (BOARD_UNIT, MESSAGE_BOARD)):
         struct.pack_into("<H", img, grid + 2 * (uz * 16 + ux), item)
+    L.fix_sum(img, 0, L.PART, L.CHECKSUM)
+    return img
+
+
+# The pockets stage's town: ANNA's wallet a little short of the most it
+# holds (99,999) and a 100-bell bag in her fifth pocket (the top row's
+# last), so that the bag dropped on the wallet would overflow it; house 0
+# hers, its Wobblet keeping a shovel for sale in its second slot
+# (POCKETS_STORED: slot, item, trade state, price).
+POCKETS_BELLS = 99950
+POCKETS_BAG, POCKETS_BAG_SLOT = 0x2103, 4
+HOME_WOBBLET_KEEP = 8556
+POCKETS_STORED = (1, SHOVEL, 2, 500)
+
+
+def pockets_town_image():
+    """home_town's image with the nearly full wallet, the bag and the
+    stored shovel in her own house."""
+    img = home_town_image()
+    saved_at_home(img)
+    struct.pack_into("<H", img, L.PLAYERS + POCKETS + 2 * POCKETS_BAG_SLOT, POCKETS_BAG)
+    struct.pack_into("<I", img, L.PLAYERS + MONEY, POCKETS_BELLS)
+    slot, item, state, price = POCKETS_STORED
+    struct.pack_into("<HhI", img, HOMES + HOME_WOBBLET_KEEP + 8 * slot, item, state, price)
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img
 

@@ -7,8 +7,8 @@ import struct
 import card_layout as L
 
 from .files import THIS, town_file
-from .home import (CARD_SAVED, DOOR_GRID, HOMES, HOME_FLAGS, HOME_SAVED, MONEY, NET, POCKETS, home_town_image,
-    saved_at_home, town_day_image)
+from .home import (CARD_SAVED, DESIGN_ORDER, DOOR_GRID, HOMES, HOME_FLAGS, HOME_SAVED, MONEY, NET, POCKETS,
+    home_town_image, saved_at_home, town_day_image)
 from .town_full import town_full_image
 from .villagers import errand_town_image
 
@@ -17,7 +17,7 @@ from .villagers import errand_town_image
 # fortune; the furniture, wallpaper and song marks; her designs and their
 # order.
 SAVINGS, LOAN = 4532, 152
-ORDERS, FORTUNE, FTR_MARKS, WALL_MARKS, SONG_MARKS, DESIGNS, DESIGN_ORDER = 4122, 4116, 4232, 4412, 4444, 4544, 8896
+ORDERS, FORTUNE, FTR_MARKS, WALL_MARKS, SONG_MARKS, DESIGNS = 4122, 4116, 4232, 4412, 4444, 4544
 
 
 # The chief's town: home_town with ANNA's fifteen pockets full, so that

@@ -3,10 +3,13 @@ shops and their upper floor, a villager's house, the shop's renewal and
 the tailor's."""
 import struct
 
+import disc_models
 import make_field_data
 import make_msg_archive
 
-from .relocation import HALF
+from .relocation import HALF, lead_object
+from .models import OPAQUE_SURFACE, TEXTURE_OFF
+from .stores import StoreModel
 from .actors import (ACTOR_LIST_RECORDS, BIRTH_CONTROL_PROFILE, HAND_OVER_PROFILE, HOUSE_NPC_CONTROL_PROFILE,
     QUEST_MANAGER_PROFILE, actor_record, controls_with, room_scene_objects)
 from .ground import (GROUND_MODEL_GFX, PLAIN_LAYOUT, PLAZA_TYPE, SHOP_TYPE, STATION_TYPE, ground_model, town_ground,
@@ -382,6 +385,38 @@ def villager_room_house_list():
     return bytes(data), None
 
 
+# The room's shell (the arrange-room actor, one of the room's controls):
+# its floor and walls each a list of its own in the store of lists, longer
+# than 32 commands (SHELL_PAUSE pipe syncs before its quad), which the
+# program's one-command models lead to. In the shell's model units (16 to a
+# world unit, from the world's origin): the floor a square in its colour at
+# the ground under the whole room, the back wall a flat face north of where
+# she and ELLA stand, reaching above the camera's view.
+ARRANGE_ROOM_PROFILE = 17
+VILLAGER_FLOOR_COLOUR, VILLAGER_WALL_COLOUR = (230, 200, 90), (90, 160, 230)
+SHELL_PAUSE = 34
+SHELL_SIZE = 16 * 640
+SHELL_WALL_Z, SHELL_WALL_HEIGHT = 16 * 80, 16 * 400
+
+
+def villager_room_shell_objects():
+    out = []
+    n = SHELL_SIZE
+    z, h = SHELL_WALL_Z, SHELL_WALL_HEIGHT
+    for model, tag, colour, corners in (
+            ("rom_myhome2_floor_model", "floor", VILLAGER_FLOOR_COLOUR, [(0, 0, 0), (n, 0, 0), (n, 0, n), (0, 0, n)]),
+            ("rom_myhome2_wall_model", "wall", VILLAGER_WALL_COLOUR, [(0, 0, z), (n, 0, z), (n, h, z), (0, h, z)])):
+        m = StoreModel("villager_room/" + tag)
+        for _ in range(SHELL_PAUSE):
+            m.command(*disc_models.PIPE_SYNC)
+        for c in (disc_models.PIPE_SYNC, TEXTURE_OFF, disc_models.geometry(disc_models.LIGHTING | disc_models.CULL_BOTH, 0),
+                  disc_models.combine_prim(), OPAQUE_SURFACE, disc_models.set_prim(colour)):
+            m.command(*c)
+        m.quad(corners)
+        out += m.pieces() + [lead_object(model, m.name, 16)]
+    return out
+
+
 def villager_room_objects(objs):
     out = []
     for name, data, fields in objs:
@@ -390,12 +425,13 @@ def villager_room_objects(objs):
             struct.pack_into(">HHbx", data, 6 * VILLAGER_ROOM_COMBI, town_ground(VILLAGER_ROOM_TYPE), PLAIN_LAYOUT, 0)
             data = bytes(data)
         out.append((name, data, fields))
-    controls = [HOUSE_NPC_CONTROL_PROFILE, BIRTH_CONTROL_PROFILE, QUEST_MANAGER_PROFILE] + ROOM_PROFILES
+    controls = ([HOUSE_NPC_CONTROL_PROFILE, BIRTH_CONTROL_PROFILE, QUEST_MANAGER_PROFILE] + ROOM_PROFILES +
+                [ARRANGE_ROOM_PROFILE])
     rooms = room_scene_objects("npc_room01", VILLAGER_ROOM_ENTRY, controls, [(0, 7, 0, (0, 0, 0))])
     # Left by the return door: the program's empty door list stays.
     out += [o for o in rooms if o[0] != "npc_room01_door"]
     data, fields = villager_room_house_list()
-    return out + [("npc_house_list", data, fields)]
+    return out + [("npc_house_list", data, fields)] + villager_room_shell_objects()
 
 
 # ELLA's lines at home: the quest manager greets a guest indoors from the

@@ -4,9 +4,10 @@ in town."""
 import colorsys
 import struct
 
-from .relocation import HALF, RAW
+from .relocation import HALF, RAW, lead_object
 from .models import ANIMATION_FRAMES_OFFSET, stand_in_animation
 from .scenery import shape_objects
+from .stores import solid_model
 
 
 # ---- the aquarium's fish and weeds: the program's plain shapes ----------------
@@ -259,6 +260,11 @@ def museum_exhibit_objects():
 # over the vertex block beside each model. The butterflies (kinds 0-3) are
 # violet, the cicadas (kinds 4-7) dark red; the fish shadow is a
 # flat dark slab and the hooked fish models (crucian carp, junk) a grey box.
+# The insects' and the fish shadow's lists are longer than the
+# program's room (LONG_MODEL_PAUSE pipe syncs before the box): they lie in
+# the store of lists, and the models lead there.
+LONG_MODEL_PAUSE = 34
+MODEL_ROOM = 32  # the program's room of an insect's and a fish's model, in commands
 BUTTERFLY_COLOUR = (150, 60, 230)
 CICADA_COLOUR = (140, 0, 0)
 FISH_SHADOW_COLOUR = (20, 40, 60)
@@ -278,10 +284,12 @@ FISH_BOX = ((-800, -400, -2000), (800, 400, 2000))
 
 def creature_model_objects():
     out = []
-    for names, (lo, hi), colour in ((BUTTERFLY_MODELS, BUTTERFLY_BOX, BUTTERFLY_COLOUR),
-                                    (CICADA_MODELS, CICADA_BOX, CICADA_COLOUR),
-                                    ([FISH_SHADOW_MODEL], FISH_SHADOW_BOX, FISH_SHADOW_COLOUR),
-                                    (FISH_MODELS, FISH_BOX, FISH_COLOUR)):
-        for name in names:
-            out += shape_objects(name, [[(lo, hi, colour)]])
+    for name in FISH_MODELS:
+        out += shape_objects(name, [[(FISH_BOX[0], FISH_BOX[1], FISH_COLOUR)]])
+    for tag, names, (lo, hi), colour in (("creature/butterfly", BUTTERFLY_MODELS, BUTTERFLY_BOX, BUTTERFLY_COLOUR),
+                                         ("creature/cicada", CICADA_MODELS, CICADA_BOX, CICADA_COLOUR),
+                                         ("creature/fish_shadow", [FISH_SHADOW_MODEL], FISH_SHADOW_BOX,
+                                          FISH_SHADOW_COLOUR)):
+        m = solid_model(tag, [(lo, hi, colour)], pause=LONG_MODEL_PAUSE)
+        out += m.pieces() + [lead_object(name, m.name, 16 * MODEL_ROOM) for name in names]
     return out

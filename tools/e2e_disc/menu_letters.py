@@ -305,6 +305,10 @@ def needlework_window_objects():
            ("nee_win2_model",) + framed_panel_model(NEEDLEWORK_WINDOW, NEEDLEWORK_COLOURS[1], 3),
            ("nee_sav_markT_model",) + program_coloured_quad(SAVE_MARK),
            ("inv_md_base_model_a",) + textured_quad_model(DESIGN_ICON, CI4_32, None, True, PALETTE),
+           # A design's square where the card screens draw it: the card
+           # designs in their folder, the handheld's images.
+           ("inv_md_base_model_before",) + menu_mode_model(),
+           ("inv_md_base_model_b",) + textured_quad_model(DESIGN_ICON, CI4_32, None, True, PALETTE),
            ("nee_win_pal",) + window_palette((24, 16, 31)),
            ("nee_win_tex",) + window_texture(5)]
     s = NEEDLEWORK_SQUARE

@@ -11,7 +11,8 @@ import struct
 
 import disc_models
 
-from .menus import (TEX_NATIVE_CI4, TEX_NATIVE_I4, TEXTURE_ON, flat_quad, framed_panel_model, icon_entry, menu_mode_model,
+from .menus import (TEX_NATIVE_CI4, TEX_NATIVE_I4, TEXTURE_ON, flat_quad, framed_panel, framed_panel_model, icon_entry,
+                    led_menu_model, menu_mode_model,
     menu_model, plain_quad_model, ring_picture, textured_quad_model, tiled_picture)
 from .models import TEXTURE_OFF
 from .relocation import HALF, RAW
@@ -203,9 +204,11 @@ TIME_HAND_COLOURS = {"minute": (20, 40, 200), "hour": (200, 20, 30), "centre": (
 
 
 def time_input_objects():
+    """The time input's models; its window's list longer than the program's
+    room, in the store of lists, where its model leads."""
     plate = (8, TEX_NATIVE_I4, 32, 16)
-    return [("tim_win_mode",) + menu_mode_model(),
-            ("tim_win_model",) + framed_panel_model(TIME_WINDOW, TIME_WINDOW_COLOURS),
+    return [("tim_win_mode",) + menu_mode_model()] + led_menu_model(
+        "tim_win_model", "menu/time_window", framed_panel(TIME_WINDOW, TIME_WINDOW_COLOURS)) + [
             ("tim_win_youbiT_model",) + textured_quad_model(TIME_PLATE, plate),
             ("tim_win_anime_tex_table", b"".join(ring_picture(32, 16, 4, d) for d in range(7)), None),
             ("tim_hari_mode",) + menu_mode_model(),

@@ -5,7 +5,8 @@ import struct
 
 import disc_models
 
-from .relocation import FixtureError, HALF, RAW, WORD
+from .relocation import FixtureError, HALF, POINTER, RAW, WORD, lead_object, store_piece
+from .stores import GFX as GFX_STORE
 from .models import TEXTURE_OFF, texel_drawn
 
 
@@ -63,6 +64,23 @@ def menu_model(build):
     model = disc_models.Model(MENU_MODEL_SEGMENT, MENU_MODEL_GFX)
     build(model)
     return model.data()
+
+
+# A menu model longer than the program's room: `pause` pipe syncs before what
+# `build` draws, the whole in the store of lists (its vertices after its
+# commands, addressed through the model's segment as in the room), which the
+# program's model `name` leads to.
+LONG_MODEL_PAUSE = 34
+
+
+def led_menu_model(name, tag, build, pause=LONG_MODEL_PAUSE):
+    model = disc_models.Model(MENU_MODEL_SEGMENT)
+    for _ in range(pause):
+        model.command(*disc_models.PIPE_SYNC)
+    build(model)
+    data, fields = model.data()
+    piece = store_piece(GFX_STORE, tag)
+    return [(piece, data, fields), lead_object(name, piece, 16 * MENU_MODEL_GFX)]
 
 
 def tag_frame_model(half):
@@ -171,7 +189,8 @@ def icon_table(name):
 
 # Command words the pockets' command tags list, in the test disc's ASCII.
 TAG_WORD_LABELS = {"tukamu": b"Grab", "zimennioku": b"Drop", "yameru": b"Quit", "zimenniumeru": b"Bury",
-                   "okuru": b"Send", "tegamiwokaku": b"Write"}
+                   "okuru": b"Send", "tegamiwokaku": b"Write", "tada": b"Free", "nedanwotukeru": b"Price",
+                   "miserudake": b"Show", "music_listen": b"Listen", "music_takeout": b"Take out", "yomu": b"Read"}
 TAG_WORD_SIZE = 16  # the label's 8 bytes and the program's own proc
 
 
@@ -226,16 +245,26 @@ WOBBLET_LINES = {"mes_ikaga": b"Like one?", "mes_dono": b"Which one? ", "mes_oik
                  "mes_tada2": b"is free! ", "mes_mise": b"to see ", "mes_beru": b" Bls", "mes_sore": b"It "}
 
 
-def framed_panel_model(corners, colours, edge=TAG_EDGE):
+def framed_panel(corners, colours, edge=TAG_EDGE, own_mode=False):
+    """What draws a panel: its edge's colour over the whole, its face's
+    inside the edge; with `own_mode` the list sets the menus' draw mode first
+    (no depth test), as a window drawn over any other menu must."""
     (x0, y0), (x1, y1) = corners
     edge_rgb, face_rgb = colours
 
     def build(m):
+        if own_mode:
+            for c in MENU_DRAW_MODE:
+                m.command(*c)
         m.colour(edge_rgb)
         flat_quad(m, (x0, y0), (x1, y1))
         m.colour(face_rgb)
         flat_quad(m, (x0 + edge, y0 + edge), (x1 - edge, y1 - edge))
-    return menu_model(build)
+    return build
+
+
+def framed_panel_model(corners, colours, edge=TAG_EDGE, own_mode=False):
+    return menu_model(framed_panel(corners, colours, edge, own_mode))
 
 
 def plain_quad_model(corners, rgb=None):
@@ -251,7 +280,7 @@ def plain_quad_model(corners, rgb=None):
 def hint_and_window_objects():
     """The warning window's panel and cursor, the message board's panel, the
     Wobblet's window and lines, and the play hints' windows."""
-    out = [("att_win_model",) + framed_panel_model(WARNING_PANEL, WARNING_COLOURS),
+    out = [("att_win_model",) + framed_panel_model(WARNING_PANEL, WARNING_COLOURS, own_mode=True),
            ("att_win_cursor_model",) + plain_quad_model(WARNING_CURSOR, WARNING_CURSOR_COLOUR),
            ("hni_den_model",) + framed_panel_model(BOARD_PANEL, BOARD_COLOURS),
            ("hni_win_mode",) + menu_mode_model(),
@@ -321,9 +350,40 @@ DIARY_PAGE = ((-120, -110), (120, 112))
 DIARY_PAGE_COLOURS = ((110, 80, 50), (250, 245, 225))
 DIARY_BUTTON = ((60, -108), (116, -84))
 DIARY_BUTTON_COLOUR = (40, 170, 60)
-# The locked diary's notice (warning kind 19), in the test disc's ASCII.
+# The warning window's lines, in the test disc's ASCII: each text is an
+# object of its own, the kinds' line tables name them. The locked diary's
+# notice is kind 19, the full wallet's kind 2, the mailbox's question kind
+# 0; the wallet's line table comes
+# from the disc too, with its lengths and its pointers at the texts.
 WARNING_LOCKED_LINES = (b"The diary is", b"locked.")
-WARNING_LINE_SIZE = 16
+WARNING_WALLET_LINES = (b"Your wallet", b"is too full!")
+# The mailbox's question (kind 0) when her letters are full.
+WARNING_MAILBOX_LINES = (b"Your letters are", b"full. Look anyway?")
+WARNING_LINE_SIZE = 32
+WARNING_TEXTS = {
+    "wr_mailbox_mes0": WARNING_MAILBOX_LINES[0], "wr_mailbox_mes1": WARNING_MAILBOX_LINES[1], "wr_yes_mes": b"Yes",
+    "wr_no_mes": b"No", "wr_pre_leave_mes0": b"Your pockets", "wr_pre_leave_mes1": b"are full.",
+    "wr_money_mes0": WARNING_WALLET_LINES[0], "wr_money_mes1": WARNING_WALLET_LINES[1],
+    "wr_pr_food_mes0": b"Food cannot go", "wr_present_mes": b"with a letter.",
+    "wr_pr_quest_mes0": b"An errand cannot go", "wr_put_max_furniture_mes0": b"The room holds",
+    "wr_put_max_furniture_mes1": b"no more.", "wr_put_furniture_mes0": b"There is no",
+    "wr_put_furniture_mes1": b"room there.", "wr_put_item_mes0": b"You cannot put",
+    "wr_put_item_mes1": b"that here.", "wr_put_plant_mes0": b"You cannot plant",
+    "wr_put_plant_mes1": b"that here.", "wr_hukubukuro_open_mes0": b"You need three",
+    "wr_hukubukuro_open_mes1": b"empty pockets.", "wr_present_mail_mes0": b"A present cannot",
+    "wr_present_mail_mes1": b"go with a letter.", "wr_write_mes0": b"You have no",
+    "wr_write_mes1": b"room for letters.", "wr_music_mes0": b"No pocket for",
+    "wr_music_mes1": b"the song.", "wr_music2_mes0": b"The player has",
+    "wr_music2_mes1": b"that song.", "wr_original_mes0": b"No pocket for",
+    "wr_original_mes1": b"what you", "wr_original_mes2": b"hold now.", "wr_put_sign_mes1": b"a sign here.",
+    "wr_put_sign_other_mes0": b"You cannot put", "wr_put_sign_island_mes0": b"No signs here.",
+    "wr_pr_card_mes0": b"A card cannot go", "wr_lock_diary_mes0": WARNING_LOCKED_LINES[0],
+    "wr_lock_diary_mes1": WARNING_LOCKED_LINES[1], "wr_put_ruvex_mes0": b"The console is",
+    "wr_put_ruvex_mes1": b"not for rooms.", "wr_pr_fork_mes0": b"A fork cannot go",
+}
+# The wallet's line table: (x, y) of each line, then its text's object.
+WARNING_WALLET_TABLE = (((32, 30), "wr_money_mes0"), ((36, 8), "wr_money_mes1"))
+WARNING_LINE_RECORD = 24  # f32 x, f32 y, the text's pointer, u32 length, padding
 
 
 def native_timg(form, width, height):
@@ -519,9 +579,17 @@ def diary_objects():
     return out
 
 
-def lock_notice_objects():
-    return [("wr_lock_diary_mes%d" % n, line.ljust(WARNING_LINE_SIZE), [(0, WARNING_LINE_SIZE, RAW)])
-            for n, line in enumerate(WARNING_LOCKED_LINES)]
+def warning_text_objects():
+    out = [(name, text.ljust(WARNING_LINE_SIZE), [(0, WARNING_LINE_SIZE, RAW)])
+           for name, text in WARNING_TEXTS.items()]
+    table, fields = bytearray(), []
+    for n, ((x, y), text) in enumerate(WARNING_WALLET_TABLE):
+        at = n * WARNING_LINE_RECORD
+        table += struct.pack(">ffQII", x, y, 0, len(WARNING_TEXTS[text]), 0)
+        fields += [(at, 4, WORD), (at + 4, 4, WORD), (at + 8, 8, POINTER, (text, 0)), (at + 16, 4, WORD),
+                   (at + 20, 4, RAW)]
+    out.append(("wr_money_line", bytes(table), fields))
+    return out
 
 
 # ---- the town tune's score ------------------------------------------------------
@@ -592,6 +660,6 @@ def town_tune_objects():
 
 def design_calendar_diary_objects():
     """The design editor's, the calendar's and the diary's models and
-    pictures, the locked diary's notice, and the town tune's score."""
-    return (design_window_objects() + calendar_objects() + diary_objects() + lock_notice_objects() +
+    pictures, the warning window's lines, and the town tune's score."""
+    return (design_window_objects() + calendar_objects() + diary_objects() + warning_text_objects() +
             town_tune_objects())

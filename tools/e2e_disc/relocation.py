@@ -8,7 +8,7 @@ DATA_BASE = 0x80400000
 ANCHOR = "pc_rel_overlay_anchor"
 
 # Conversion kinds of the map.
-RAW, HALF, WORD, VERTEX, POINTER = 0, 1, 2, 3, 4
+RAW, HALF, WORD, VERTEX, POINTER, LEAD = 0, 1, 2, 3, 4, 5
 
 
 class FixtureError(Exception):
@@ -85,12 +85,16 @@ def layout(objs, symbols):
     """The data section's bytes and the map's records for the objects. A
     field (offset, 8, POINTER, (target, target offset)) is a pointer at the
     target object's byte: the section holds the address that byte has in
-    the section, and the program turns it into its own."""
+    the section, and the program turns it into its own. A field (offset,
+    length, LEAD, (target, target offset)) leads that room of the object to
+    the target's byte (docs/relocation_map.md): a list by a branch, anything
+    else through the program's registry; the section's bytes there are not
+    copied."""
     if ANCHOR not in symbols:
         raise FixtureError("%s: no such symbol in the program" % ANCHOR)
     section = bytearray()
     records = []
-    placed, pointers = {}, []
+    placed, links = {}, []
     filled = {}
     for name, data, fields in objs:
         if name in placed:
@@ -106,15 +110,32 @@ def layout(objs, symbols):
             if kind == POINTER:
                 if length != 8 or len(target) != 1:
                     raise FixtureError("%s: a pointer at +%d is not 8 bytes with a target" % (name, offset))
-                pointers.append((name, source - DATA_BASE + offset, target[0]))
+                links.append((name, source - DATA_BASE + offset, target[0], None))
+            elif kind == LEAD:
+                if len(target) != 1:
+                    raise FixtureError("%s: a lead at +%d has no target" % (name, offset))
+                # Its source is the target's place, known once all are placed.
+                links.append((name, None, target[0], len(records)))
             records.append((0, 0, kind, 1, source + offset, length, (dest + offset) & 0xFFFFFFFF))
-    for name, at, (target, target_offset) in pointers:
+    for name, at, (target, target_offset), lead in links:
         if target not in placed or not 0 <= target_offset < placed[target][1]:
-            raise FixtureError("%s: a pointer at %s+%d, which the disc does not hold" % (name, target, target_offset))
+            raise FixtureError("%s: a %s at %s+%d, which the disc does not hold" %
+                               ("lead" if lead is not None else "pointer", name, target, target_offset))
         # The program finds the place through a record whose source holds it.
         address = placed[target][0] + target_offset
-        if not any(source <= address < source + length for _, _, _, _, source, length, _ in records):
-            raise FixtureError("%s: a pointer at %s+%d, which no record of the map covers" %
-                               (name, target, target_offset))
-        struct.pack_into(">II", section, at, placed[target][0] + target_offset, 0)
+        if not any(source <= address < source + length for _, _, k, _, source, length, _ in records if k != LEAD):
+            raise FixtureError("%s: a %s at %s+%d, which no record of the map covers" %
+                               ("lead" if lead is not None else "pointer", name, target, target_offset))
+        if lead is not None:
+            mod, sec, kind, flags, _, length, dest = records[lead]
+            records[lead] = (mod, sec, kind, flags, address, length, dest)
+        else:
+            struct.pack_into(">II", section, at, address, 0)
     return bytes(section), records
+
+
+def lead_object(name, target, size, offset=0):
+    """(name, bytes, fields) of an object of `size` bytes that leads, whole,
+    to `target` (a piece's or an object's name, at byte `offset`): the disc's
+    data for it is longer than it and lies there."""
+    return name, bytes(size), [(0, size, LEAD, (target, offset))]

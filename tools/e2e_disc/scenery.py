@@ -4,7 +4,8 @@ import struct
 
 import disc_models
 
-from .relocation import FixtureError, HALF, RAW, VERTEX, WORD
+from .relocation import FixtureError, HALF, RAW, VERTEX, WORD, lead_object
+from .stores import StoreModel
 from .store_shapes import item_kind_objects
 from .tree_shapes import SHAKEN_TREE_BOX, SHAKEN_TREE_CROWN, tree_objects  # noqa: F401
 from .models import (ANIMATION_FRAMES_OFFSET, BOX_TRIANGLES, GEOMETRY_PLAIN, GEOMETRY_SHADED, MODEL_COMMANDS,
@@ -285,7 +286,8 @@ def scenery_objects():
     shapes' joint tables and models (the police box, the museum, the booths
     and the other props call theirs without a skeleton), and the item
     layer's tree and thing shapes."""
-    out = [(name, struct.pack(">BB14x", 2, 1), [(0, 2, RAW)]) for name in HOUSE_SKELETONS]
+    house = len(shape_joints(shape_index(HOUSE_WALL)))
+    out = [(name, struct.pack(">BB14x", house, 1), [(0, 2, RAW)]) for name in HOUSE_SKELETONS]
     bridge = len(shape_joints(shape_index(BRIDGE_DECK)))
     out += [(name, struct.pack(">BB14x", bridge, 1), [(0, 2, RAW)]) for name in BRIDGE_SKELETONS]
     my_house = len(shape_joints(shape_index(MY_HOUSE_WALL)))
@@ -298,24 +300,76 @@ def scenery_objects():
             table += bytes(8) + struct.pack(">BB3h", children, 0, *place)
     out.append(("aSTR_shape_joints", table, fields))
     return (out + structure_shape_objects() + shape_objects("aSTR_shape_model", BUILDING_SHAPES) +
-            shape_objects("bIT_shape_model", ITEM_SHAPES) + item_kind_objects())
+            shape_objects("bIT_shape_model", ITEM_SHAPES) + item_kind_objects() + house_window_objects())
+
+
+# The villager houses' windows, lit by the house's draw while the villager
+# is at home and awake at night: two panes on the south wall (the left one
+# for a house of one window), each its own list in the store of lists,
+# longer than 32 commands (HOUSE_WINDOW_PAUSE pipe syncs before the pane),
+# which every house's window models lead to. The house draws them in the
+# list drawn before the buildings, so a pane is part of its wall: opaque and
+# z-buffered, the wall's colour while dark and moved toward the draw's
+# light by its level when lit.
+HOUSE_MODEL_ROOM = 4   # the program's room of a house's window model, in commands
+HOUSE_WINDOW_PAUSE = 34
+HOUSE_WINDOW_PANES = {"L": (-3000, -800), "R": (800, 3000)}
+HOUSE_WINDOW_Y = (1400, 3400)
+HOUSE_WINDOW_Z = 3630
+
+
+def house_window_models():
+    """[(the program's window model, pane)] of every house type and season."""
+    out = []
+    for s in "sw":
+        for n in range(1, 6):
+            if n == 2:
+                out.append(("obj_%s_house2_window_model" % s, "L"))
+                continue
+            out += [("obj_%s_house%d_window%s_model" % (s, n, pane), pane) for pane in "LR"]
+    return out
+
+
+def house_window_objects():
+    from .structure_data import NO_CULL, combine_toward_prim
+    out, piece = [], {}
+    r, g, b = HOUSE_WALL
+    for pane, (x0, x1) in HOUSE_WINDOW_PANES.items():
+        m = StoreModel("house/window" + pane)
+        for _ in range(HOUSE_WINDOW_PAUSE):
+            m.command(*disc_models.PIPE_SYNC)
+        for c in (disc_models.PIPE_SYNC, TEXTURE_OFF, NO_CULL, (0xFB000000, r << 24 | g << 16 | b << 8 | 255),
+                  combine_toward_prim(), OPAQUE_SURFACE):
+            m.command(*c)
+        y0, y1 = HOUSE_WINDOW_Y
+        z = HOUSE_WINDOW_Z
+        m.quad([(x0, y0, z), (x1, y0, z), (x1, y1, z), (x0, y1, z)])
+        out += m.pieces()
+        piece[pane] = m.name
+    return out + [lead_object(name, piece[pane], 16 * HOUSE_MODEL_ROOM) for name, pane in house_window_models()]
 
 
 # The game-named skeletons of the other structures that wear a plain shape,
 # the program's own skeleton of every shape (the structures whose skeletons
-# have no name of their own point at it), and the shrine's base models: one
-# command each whose address is the shrine shape's, made a branch there.
+# have no name of their own point at it), and the models that lead into a
+# shape: the shrine's parts, one command of room each, and the locomotive's
+# tender, 64. The shrine's base models lead to a list of their own longer
+# than 32 commands (SHRINE_BASE_PAUSE pipe syncs before it calls the shrine's
+# shape): the whole of it runs, or no shrine is drawn.
 TRAIN_SKELETONS = ["cKF_bs_r_obj_train1_1", "cKF_bs_r_obj_train1_3"]
 BOAT_SKELETONS = ["cKF_bs_r_obj_e_boat"]
 COTTAGE_SKELETONS = ["cKF_bs_r_obj_s_myhome_i", "cKF_bs_r_obj_s_house_i"]
 MAILBOX_SKELETONS = ["cKF_bs_r_obj_%s_post" % s for s in "sw"]
 SHRINE_SHAPE_MODELS = ["obj_%s_shrine_base_model" % s for s in "sw"]
-G_BRANCH = 0xDE010000
-# The other models made branches into their shapes, with their lengths in
-# commands: the tender and the shrine's parts.
-BRANCH_SHAPE_MODELS = ([("obj_train1_2_model", 64)] +
-                       [("obj_%s_shrine_%s_model" % (s, part), 1)
-                        for s in "sw" for part in ("trunk", "leaf", "figure", "statue", "water")])
+SHRINE_BASE_PAUSE = 36
+SHRINE_BASE_LIST = "shrine/base"
+# The other models that lead into their shapes, with their rooms in commands
+# and their shapes' colours: the tender and the shrine's parts.
+SHRINE_PART_COLOURS = {"trunk": SHRINE_TRUNK_COLOUR, "leaf": SHRINE_LEAVES_COLOUR, "figure": SHRINE_FIGURE_COLOUR,
+                       "statue": SHRINE_STATUE_COLOUR, "water": SHRINE_WATER_COLOUR}
+BRANCH_SHAPE_MODELS = ([("obj_train1_2_model", 64, TENDER_COLOUR)] +
+                       [("obj_%s_shrine_%s_model" % (s, part), 1, colour)
+                        for s in "sw" for part, colour in SHRINE_PART_COLOURS.items()])
 # The joints of a shape's table (SHAPE_JOINTS rows, the program's room):
 # the root, the body wearing the shape, and for the buildings whose draws
 # hang a part on a later joint the bare joints up to it, children of the
@@ -333,12 +387,21 @@ PART_JOINTS = {
     # The bridge's four boards, which its sway turns (bare: the deck is one
     # box on the body).
     BRIDGE_DECK: [(0, 0, 0)] * 4,
+    # The villager houses' window joint (7): its models hang on the body's
+    # place, their panes on the south wall.
+    HOUSE_WALL: [(0, 0, 0)] * 6,
 }
 
 
 def shape_index(colour):
     """The program's number of the shape whose first box has `colour`."""
     return next(i for i, boxes in enumerate(BUILDING_SHAPES) if boxes[0][2] == colour)
+
+
+def shape_offset(colour):
+    """Where the shape whose first box has `colour` starts in the program's
+    table of shapes (aSTR_shape_model), in bytes."""
+    return 16 * MODEL_COMMANDS * shape_index(colour)
 
 
 def shape_joints(shape):
@@ -368,9 +431,13 @@ def structure_shape_objects():
     skeletons = b"".join(struct.pack(">BB14x", len(shape_joints(shape)), shape_drawn_joints(shape))
                          for shape in range(len(BUILDING_SHAPES)))
     out.append(("aSTR_shape_skeleton", skeletons, [(16 * i, 2, RAW) for i in range(len(BUILDING_SHAPES))]))
-    out += [(name, disc_models.gfx(G_BRANCH, 0), [(0, 8, WORD)]) for name in SHRINE_SHAPE_MODELS]
-    out += [(name, disc_models.gfx(G_BRANCH, 0) + bytes(16 * (length - 1)), [(0, 8, WORD)])
-            for name, length in BRANCH_SHAPE_MODELS]
+    base = StoreModel(SHRINE_BASE_LIST)
+    for _ in range(SHRINE_BASE_PAUSE):
+        base.command(*disc_models.PIPE_SYNC)
+    base.call("aSTR_shape_model", shape_offset(SHRINE_COLOUR))
+    out += base.pieces() + [lead_object(name, base.name, 16) for name in SHRINE_SHAPE_MODELS]
+    out += [lead_object(name, "aSTR_shape_model", 16 * length, shape_offset(colour))
+            for name, length, colour in BRANCH_SHAPE_MODELS]
     return out + mailbox_anime_objects()
 
 

@@ -7,7 +7,7 @@ import struct
 
 import disc_models
 
-from .relocation import RAW, WORD
+from .relocation import RAW, WORD, lead_object
 from .models import TEXTURE_OFF
 from .menus import COMBINE_TEX_PRIM, TEX_NATIVE_I4, TEXTURE_ON, native_timg, tiled_picture
 from .stores import (EVW, EVW_COLREG_LINEAR, StoreModel, colreg_pieces, evw_entries, list_object, pointer_table,
@@ -274,15 +274,23 @@ def logo_objects():
         data += d
     out += pieces + [("aAL_mark_model_data", data, fields)]
     # The caption's three pictures: intensity-alpha texels, each of its own
-    # bars.
+    # bars. They lie in the store of textures and the program's table leads
+    # there, as a map leads an object whose data is longer than it: the
+    # drawing finds them through the lead.
     w, h = CAPTION_TEXTURE
     data = bytearray()
     for t in range(3):
         for y in range(h):
             for x in range(w):
-                data.append(0xFF if (x // (4 + 2 * t)) % 2 == 0 and 2 <= y < h - 2 else 0x00)
-    out.append(("aAL_press_start_tex", bytes(data), None))
+                data.append(0xFF if (x // caption_bar(t)) % 2 == 0 and 2 <= y < h - 2 else 0x00)
+    piece = texture_piece("title/caption", bytes(data))
+    out += piece + [lead_object("aAL_press_start_tex", piece[0][0], len(data))]
     return out
+
+
+def caption_bar(t):
+    """The width in texels of the bars (and of the gaps) of caption picture t."""
+    return 4 + 2 * t
 
 
 # ---- the wipes -------------------------------------------------------------------

@@ -1,5 +1,6 @@
 """Sound data: the synthetic audio ROM and the tables of it the program
-reads."""
+reads. The disc's ROM has the real effect sequence (make_audiorom.py's
+--effects): the boat's mooring sound plays, where it happens."""
 import make_audiorom
 
 from .relocation import FixtureError
@@ -13,7 +14,7 @@ AUDIO_TOC_OBJECTS = (("AudioseqHeaderStart", 24 + 353 * 24), ("AudiobankHeaderSt
 def audio_toc_objects():
     """The synthetic ROM's table of contents as the engine's own tables (the
     builder writes them in the program's layout)."""
-    _, toc = make_audiorom.build()
+    _, toc = make_audiorom.build(effects=True)
     out, at = [], 0
     for name, size in AUDIO_TOC_OBJECTS:
         out.append((name, toc[at:at + size], None))
@@ -25,7 +26,7 @@ def audio_toc_objects():
 
 def sound_files(res, extra):
     """The files with the synthetic audio ROM (its tables: audio_toc_objects)."""
-    rom, _ = make_audiorom.build()
+    rom, _ = make_audiorom.build(effects=True)
     return res, [(name, rom if name == "audiorom.img" else data) for name, data in extra]
 
 

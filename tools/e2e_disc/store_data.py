@@ -16,7 +16,7 @@ import disc_models
 from .models import GEOMETRY_PLAIN, OPAQUE_SURFACE, TEXTURE_OFF
 from .relocation import HALF, POINTER, WORD, FixtureError, store_piece
 from .stores import (EVW_COLREG_LINEAR, VTX, StoreModel, animation_record, colreg_pieces, evw_entries,
-    skeleton_record)
+    list_object, skeleton_record)
 
 
 def skeleton_objects(area, skeleton, animation, joints, frames):
@@ -133,7 +133,6 @@ def room_kind_place(index, unit_x, unit_z):
 LOGO_COLOUR = (0, 0x46, 0xFF)
 LOGO_HALF = (160, 60)    # half width and height in model units
 LOGO_SCALE = 0.004
-G_DL_BRANCH = 0xDE010000
 G_MTX_PROJECTION_LOAD = 0xDA380007   # projection, load, no push (its push bit stored inverted)
 G_MOVEMEM_VIEWPORT = 0xDC080008
 # The 320 x 240 screen's viewport: scale and translation, four halves each.
@@ -151,10 +150,9 @@ def tarn_matrix(m):
 
 
 def branch_object(name, target, commands=1):
-    """A list object of `commands` commands: a branch to the piece `target`,
-    then nothing."""
-    return (name, disc_models.gfx(G_DL_BRANCH, 0) + bytes(16 * (commands - 1)),
-            [(0, 8, WORD), (8, 8, POINTER, (target, 0))])
+    """A list object of `commands` commands that leads to the piece
+    `target` (the program writes its first command, a branch there)."""
+    return list_object(name, target, commands)
 
 
 def logo_objects():

@@ -23,7 +23,7 @@ import struct
 
 import disc_models
 
-from .relocation import HALF, POINTER, RAW, VERTEX, WORD, FixtureError, store_piece
+from .relocation import HALF, POINTER, RAW, VERTEX, WORD, FixtureError, lead_object, store_piece
 
 GFX, VTX = "disc_gfx_store", "disc_vtx_store"
 SKELETON, JOINT, ANIMATION = "disc_skeleton_store", "disc_joint_store", "disc_animation_store"
@@ -258,16 +258,13 @@ def palette_piece(tag, colours):
 
 def list_object(name, target, commands, offset=0):
     """(name, bytes, fields) of the program's list object `name`, a room of
-    `commands` records, that calls the list `target` (a piece's or an
-    object's name, at byte `offset`) and ends: a list of fixed room whose
-    model lies in the stores."""
-    if commands < 2:
-        raise FixtureError("%s: a call and an end need two records, not %d" % (name, commands))
-    data = disc_models.gfx(G_DL << 24, 0) + disc_models.gfx(*disc_models.END) + bytes(RECORD * (commands - 2))
-    fields = _command_fields(0, G_DL << 24, (target, offset)) + _command_fields(RECORD, disc_models.END[0])
-    if commands > 2:
-        fields.append((2 * RECORD, RECORD * (commands - 2), RAW))
-    return name, data, fields
+    `commands` records, that leads to the list `target` (a piece's or an
+    object's name, at byte `offset`): the disc's list is longer than the
+    room and lies in the stores; the program makes the room's first command
+    a branch there."""
+    if commands < 1:
+        raise FixtureError("%s: a lead needs a record of room, not %d" % (name, commands))
+    return lead_object(name, target, RECORD * commands, offset)
 
 
 def pointer_table(name, targets):
@@ -283,11 +280,14 @@ def pointer_table(name, targets):
     return name, bytes(8 * len(targets)), fields
 
 
-def solid_model(tag, boxes):
+def solid_model(tag, boxes, pause=0):
     """A store model of boxes, each (lo, hi, (r, g, b)) in a flat colour of
-    its own, drawn as opaque, depth-tested surfaces with no light."""
+    its own, drawn as opaque, depth-tested surfaces with no light; after
+    `pause` pipe syncs (a list longer than a program's room)."""
     from .models import GEOMETRY_PLAIN, OPAQUE_SURFACE, TEXTURE_OFF
     m = StoreModel(tag)
+    for _ in range(pause):
+        m.command(*disc_models.PIPE_SYNC)
     for c in (disc_models.PIPE_SYNC, TEXTURE_OFF, disc_models.combine_prim(), OPAQUE_SURFACE, GEOMETRY_PLAIN):
         m.command(*c)
     for lo, hi, rgb in boxes:

@@ -31,7 +31,7 @@
 // museum's dung beetle pushes the same balls (ac_museum_insect_ari.cpp).
 #define aBALL_MODEL(name)                                                                               \
     alignas(16) Vtx name##_v[16] = {};                                                                  \
-    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0);         \
+    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0, #name "_v"); \
     alignas(16) Gfx name[32] = {{static_cast<u64>(0xDF000000u), static_cast<u64>(gfx_addr(name##_v))}}; \
     PC_DATA_OBJECT(name)
 aBALL_MODEL(act_ball_b_model);

@@ -3,6 +3,7 @@
 
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "player/m_player.h"
@@ -35,8 +36,14 @@ void setup_fly(Balloon_actor* b) {
     auto* skeleton = static_cast<cKF_Skeleton_R*>(mPlib_Get_Item_DataPointer(Ac_Balloon_model_row(b->shape)));
     auto* floating = static_cast<cKF_Animation_R*>(mPlib_Get_Item_DataPointer(kFloatAnime));
     auto* release = static_cast<cKF_Animation_R*>(mPlib_Get_Item_DataPointer(kReleaseAnime));
-    // Without the balloon's data (no disc) it still flies, drawn as nothing.
-    if (skeleton != nullptr && skeleton->num_joints < aBL_JOINT_MAX) {
+    // Without the balloon's data (no disc), or with data that does not fit
+    // its own work tables and matrices, it still flies, drawn as nothing; an
+    // animation that does not fit is not played.
+    constexpr u32 work = sizeof b->work / sizeof(s_xyz);
+    constexpr u32 matrices = sizeof b->mtx[0] / sizeof(TarnMtx);
+    if (disc_keyframe_fits(skeleton, nullptr, work, matrices, "balloon")) {
+        if (!disc_keyframe_fits(skeleton, floating, work, matrices, "balloon")) floating = nullptr;
+        if (!disc_keyframe_fits(skeleton, release, work, matrices, "balloon")) release = nullptr;
         cKF_SkeletonInfo_R_ct(&b->keyframe, skeleton, nullptr, reinterpret_cast<s16*>(b->work),
                               reinterpret_cast<s16*>(b->morph));
         cKF_Animation_R* pose = b->frame >= 1.0f ? release : floating;

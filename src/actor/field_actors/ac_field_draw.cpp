@@ -14,6 +14,7 @@
 #include "frame/m_kankyo.h"
 #include "frame/m_play.h"
 #include "graphics/evw_anime.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "services/m_lib.h"
@@ -159,7 +160,9 @@ void aFD_DrawBlock(Field_Draw_actor* drawer, Game_play* play, const aFD_block_en
     const bool marine = marine_block(e.block_x, e.block_z);
     if (marine) set_beach_segment(drawer->marine, graph);
     if (opa != nullptr) {
-        put(bg, segment_word(10), gfx_addr(opa));
+        // The ground's model addresses its vertices through segment 10, from
+        // its own commands wherever the disc's list was placed.
+        put(bg, segment_word(10), gfx_addr(disc_list_home(static_cast<const Gfx*>(opa))));
         put(bg, 0xDE000000, gfx_addr(aFD_cull_set_model));
     }
     if (marine) set_sea_scroll_segments(drawer->marine, graph);

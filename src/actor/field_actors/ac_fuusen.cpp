@@ -13,6 +13,7 @@
 #include "frame/m_gfx_buf.h"
 #include "frame/m_kankyo.h"
 #include "frame/m_play.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "libcq/qrand.h"
@@ -265,8 +266,10 @@ void aFSN_setupAction(Fuusen_actor* f, Game_play* play, s32 action) {
 void aFSN_actor_ct(Actor* actor, Game_play* play) {
     Fuusen_actor* f = as(actor);
     f->timer = 2000;
-    // A skeleton larger than the record's joint tables (disc data) is not drawn.
-    if (cKF_bs_r_act_balloon.num_joints < aFSN_JOINT_NUM) {
+    // A skeleton or animation that does not fit the record's joint tables
+    // and matrices (disc data) is refused: the balloon flies unseen.
+    if (disc_keyframe_fits(&cKF_bs_r_act_balloon, &cKF_ba_r_act_balloon, aFSN_JOINT_NUM, aFSN_JOINT_NUM,
+                           "present balloon")) {
         cKF_SkeletonInfo_R_ct(&f->keyframe, &cKF_bs_r_act_balloon, &cKF_ba_r_act_balloon,
                               reinterpret_cast<s16*>(f->work), reinterpret_cast<s16*>(f->morph));
         cKF_SkeletonInfo_R_init_standard_repeat(&f->keyframe, &cKF_ba_r_act_balloon, nullptr);

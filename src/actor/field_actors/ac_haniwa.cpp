@@ -17,6 +17,7 @@
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/m_rcp.h"
 #include "message/m_msg.h"
 #include "message/m_string.h"
@@ -628,8 +629,11 @@ void aHNW_actor_ct(Actor* actor, Game_play* play) {
     Haniwa_actor* h = haniwa_of(actor);
     cKF_Skeleton_R* skeleton = &cKF_bs_r_hnw;
     // The work tables hold eight entries, the root's place and seven joints;
-    // a larger skeleton is not played (its pose would run past them).
-    if (skeleton->num_joints >= aHNW_JOINT_NUM) skeleton = nullptr;
+    // a larger skeleton, or one whose tables or animation do not hold what
+    // their counts ask, is not played (its pose would run past them).
+    if (skeleton->num_joints != 0 &&
+        !disc_keyframe_fits(skeleton, &cKF_ba_r_hnw_move, aHNW_JOINT_NUM, aHNW_JOINT_NUM, "Wobblet figure"))
+        skeleton = nullptr;
     cKF_SkeletonInfo_R_ct(&h->keyframe, skeleton, nullptr, &h->work[0].x, &h->morph[0].x);
     ClObjPipe_ct(play, &h->col_pipe);
     ClObjPipe_set5(play, &h->col_pipe, actor, &kPipe);
@@ -693,6 +697,7 @@ void aHNW_actor_draw(Actor* actor, Game_play* play) {
     _texture_z_light_fog_prim(graph);
     gfx_buf_append(opa, 0xDB06002Cu, gfx_addr(hnw_tmem_txt));
     gfx_buf_append(opa, 0xFA000080u, 0xFFFFFFFFu);
-    gfx_buf_append(opa, 0xDE000000u, gfx_addr(hnw_tex_model));
+    if (disc_model_fits(hnw_tex_model, "Wobblet figure's texture model"))
+        gfx_buf_append(opa, 0xDE000000u, gfx_addr(hnw_tex_model));
     cKF_Si3_draw_R_SV(&play->game, &h->keyframe, matrices, nullptr, nullptr, h);
 }

@@ -38,13 +38,13 @@ extern Actor_profile House_Clock_Profile __attribute__((alias("actor_profile_159
     alignas(16) Gfx obj_clock_##name##_short_model[128] = {{(u64)0xDF000000, 0}};                               \
     alignas(16) Gfx obj_clock_##name##_long_model[128] = {{(u64)0xDF000000, 0}};                                \
     static const PCDataObjectRegistration name##_skeleton_reg(&cKF_bs_r_obj_clock_##name,                        \
-                                                              sizeof(cKF_Skeleton_R), 0);                        \
+                                                              sizeof(cKF_Skeleton_R), 0, "cKF_bs_r_obj_clock_" #name); \
     static const PCDataObjectRegistration name##_animation_reg(&cKF_ba_r_obj_clock_##name,                       \
-                                                               sizeof(cKF_Animation_R), 0);                      \
+                                                               sizeof(cKF_Animation_R), 0, "cKF_ba_r_obj_clock_" #name); \
     static const PCDataObjectRegistration name##_short_reg(obj_clock_##name##_short_model,                       \
-                                                           sizeof(obj_clock_##name##_short_model), 0);           \
+                                                           sizeof(obj_clock_##name##_short_model), 0, "obj_clock_" #name "_short_model"); \
     static const PCDataObjectRegistration name##_long_reg(obj_clock_##name##_long_model,                         \
-                                                          sizeof(obj_clock_##name##_long_model), 0)
+                                                          sizeof(obj_clock_##name##_long_model), 0, "obj_clock_" #name "_long_model")
 
 aHC_CLOCK_DATA(shop1);
 aHC_CLOCK_DATA(shop2);

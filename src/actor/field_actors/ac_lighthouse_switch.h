@@ -18,8 +18,8 @@ struct aLS_switch {
     xyz_t pos;
     s16 on;
     cKF_SkeletonInfo_R keyframe;
-    s_xyz work[2];
-    s_xyz morph[2];
+    s_xyz work[3];  // the root's translation, then each of its 2 joints' rotations
+    s_xyz morph[3];
 };
 
 struct aLS_pole {

@@ -6,6 +6,7 @@
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "libcq/qrand.h"
@@ -86,8 +87,14 @@ void aMSN_DustclothCT(Misin_actor* a, Game_play* play) {
 void aMSN_MisinCT(Misin_actor* a) {
     aMSN_machine& m = a->machine;
     m.status = 1;
-    cKF_SkeletonInfo_R_ct(&m.skeleton, &cKF_bs_r_obj_misin, &cKF_ba_r_obj_misin, &m.joint[0].x, &m.morph[0].x);
-    cKF_SkeletonInfo_R_init_standard_repeat(&m.skeleton, &cKF_ba_r_obj_misin, nullptr);
+    // A skeleton or animation that does not fit the machine's own tables is
+    // refused: the machine then stands unseen.
+    constexpr u32 work = sizeof m.joint / sizeof(s_xyz);
+    constexpr u32 matrices = sizeof m.joint_mtx[0] / sizeof(TarnMtx);
+    const bool fits = disc_keyframe_fits(&cKF_bs_r_obj_misin, &cKF_ba_r_obj_misin, work, matrices, "sewing machine");
+    cKF_Animation_R* animation = fits ? &cKF_ba_r_obj_misin : nullptr;
+    cKF_SkeletonInfo_R_ct(&m.skeleton, fits ? &cKF_bs_r_obj_misin : nullptr, animation, &m.joint[0].x, &m.morph[0].x);
+    cKF_SkeletonInfo_R_init_standard_repeat(&m.skeleton, animation, nullptr);
     cKF_SkeletonInfo_R_play(&m.skeleton);
     m.speed = 1.0f;
     m.skeleton.frame_ctrl.speed = 1.0f;
@@ -137,7 +144,7 @@ void aMSN_DrawDustcloth(Misin_actor* a, Game_play* play) {
     TarnMtx* m = _Matrix_to_Mtx_new(g);
     if (m == nullptr) return;
     put(opa, 0xDA380003, m);
-    put(opa, 0xDE000000, obj_misin_cloth_model);
+    if (disc_model_fits(obj_misin_cloth_model, "sewing machine's cloth")) put(opa, 0xDE000000, obj_misin_cloth_model);
 }
 
 int aMSN_DrawMisinBefore(Game*, cKF_SkeletonInfo_R*, int joint, Gfx** model, u8*, void*, s_xyz*, xyz_t*) {
@@ -156,7 +163,7 @@ void aMSN_DrawMisinAfter(Game* game, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*,
     Matrix_scale(0.01f, 0.01f, 0.01f, 1);
     TarnMtx* m = _Matrix_to_Mtx_new(g);
     Matrix_pull();
-    if (m == nullptr) return;
+    if (m == nullptr || !disc_model_fits(obj_misin_hari_model, "sewing machine's needle")) return;
     THA_GA* opa = gfx_buf_opaque(g);
     put(opa, 0xDA380003, m);
     put(opa, 0xDE000000, obj_misin_hari_model);

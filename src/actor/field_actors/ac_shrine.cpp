@@ -41,31 +41,25 @@
 #include "player_records/m_private_types.h"
 
 // The shrine's models, textures and shadow come with the game data; until
-// they are in, the lists only end.
+// they are in, the lists only end. Each model is one command of room: the
+// data's list, longer, lies in the store of lists and the model leads there.
 #define aSHR_MODEL(name) alignas(16) Gfx name[1] = {{(u64)0xDF000000, 0}}; PC_DATA_OBJECT(name)
-// The base, the tree's trunk and leaves, the figure, the statue and the
-// water, summer and winter, wear plain shapes until then: each one command
-// holds its shape's address, so data that gives the command a branch word
-// leads the list into the shape.
-#define aSHR_SHAPE_MODEL(name, shape)                              \
-    alignas(16) Gfx name[1] = {aSTR_SHAPE_BRANCH(aSTR_SHAPE_##shape)}; \
-    PC_DATA_OBJECT(name)
 aSHR_MODEL(obj_s_shrine_bubble_model);
-aSHR_SHAPE_MODEL(obj_s_shrine_trunk_model, SHRINE_TRUNK);
-aSHR_SHAPE_MODEL(obj_s_shrine_leaf_model, SHRINE_LEAVES);
-aSHR_SHAPE_MODEL(obj_s_shrine_figure_model, SHRINE_FIGURE);
-aSHR_SHAPE_MODEL(obj_s_shrine_base_model, SHRINE);
-aSHR_SHAPE_MODEL(obj_s_shrine_statue_model, SHRINE_STATUE);
-aSHR_SHAPE_MODEL(obj_s_shrine_water_model, SHRINE_WATER);
+aSHR_MODEL(obj_s_shrine_trunk_model);
+aSHR_MODEL(obj_s_shrine_leaf_model);
+aSHR_MODEL(obj_s_shrine_figure_model);
+aSHR_MODEL(obj_s_shrine_base_model);
+aSHR_MODEL(obj_s_shrine_statue_model);
+aSHR_MODEL(obj_s_shrine_water_model);
 aSHR_MODEL(obj_s_shrine_sprash_model);
 aSHR_MODEL(obj_s_shrine_bubble2_model);
 aSHR_MODEL(obj_w_shrine_bubble_model);
-aSHR_SHAPE_MODEL(obj_w_shrine_trunk_model, SHRINE_TRUNK);
-aSHR_SHAPE_MODEL(obj_w_shrine_leaf_model, SHRINE_LEAVES);
-aSHR_SHAPE_MODEL(obj_w_shrine_figure_model, SHRINE_FIGURE);
-aSHR_SHAPE_MODEL(obj_w_shrine_base_model, SHRINE);
-aSHR_SHAPE_MODEL(obj_w_shrine_statue_model, SHRINE_STATUE);
-aSHR_SHAPE_MODEL(obj_w_shrine_water_model, SHRINE_WATER);
+aSHR_MODEL(obj_w_shrine_trunk_model);
+aSHR_MODEL(obj_w_shrine_leaf_model);
+aSHR_MODEL(obj_w_shrine_figure_model);
+aSHR_MODEL(obj_w_shrine_base_model);
+aSHR_MODEL(obj_w_shrine_statue_model);
+aSHR_MODEL(obj_w_shrine_water_model);
 aSHR_MODEL(obj_w_shrine_sprash_model);
 aSHR_MODEL(obj_w_shrine_bubble2_model);
 aSHR_MODEL(obj_shrine_shadow_model);

@@ -73,7 +73,7 @@ const f32 aGYO_bite_time[10] = {8.0f, 10.0f, 12.0f, 15.0f, 45.0f, 11.0f, 12.0f, 
 #define aGYO_MODEL_VERTICES 16
 #define aGYO_MODEL(name)                                                                                \
     alignas(16) Vtx name##_v[aGYO_MODEL_VERTICES] = {};                                                 \
-    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0);         \
+    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0, #name "_v"); \
     alignas(16) Gfx name[32] = {{static_cast<u64>(0xDF000000u), static_cast<u64>(gfx_addr(name##_v))}}; \
     PC_DATA_OBJECT(name)
 #define aGYO_TEXTURE(name)           \

@@ -9,8 +9,11 @@
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -192,7 +195,22 @@ const ClockKind* kind_of(const Ftr_record* piece) {
 
 Game_play* play_of(Game* game) { return reinterpret_cast<Game_play*>(game); }
 
-void call_model(THA_GA* list, Gfx* model) { gfx_buf_append(list, 0xDE000000, gfx_addr(model)); }
+// The name a kind's refused data goes by: "room: clock 931", or with a
+// model's part, "room: clock 931's hour hand".
+struct KindName {
+    char text[48];
+    explicit KindName(const ClockKind& k, const char* part = nullptr) {
+        if (part != nullptr)
+            std::snprintf(text, sizeof text, "room: clock %d's %s", (int)k.index, part);
+        else
+            std::snprintf(text, sizeof text, "room: clock %d", (int)k.index);
+    }
+};
+
+// A hand or glass model is called only when its list ends in its room.
+void call_model(THA_GA* list, const ClockKind& k, Gfx* model, const char* part) {
+    if (disc_model_fits(model, KindName(k, part).text)) gfx_buf_append(list, 0xDE000000, gfx_addr(model));
+}
 void load_current(Graph* g, THA_GA* list) {
     TarnMtx* m = _Matrix_to_Mtx_new(g);
     if (m != nullptr) gfx_buf_append(list, 0xDA380003, gfx_addr(m));
@@ -245,14 +263,14 @@ void aMR_ClockDwAfter(Game* game, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, vo
     if (k->hands == ROTATED_MODELS) {
         if (!hour && !minute) return;
         load_current(g, opa);
-        call_model(opa, hour ? k->short_model : k->long_model);
+        call_model(opa, *k, hour ? k->short_model : k->long_model, hour ? "hour hand" : "minute hand");
         return;
     }
     if (hour || minute) {
         rebuilt_matrix(piece, (s16)(u16)(0x4000 - (hour ? hour_angle() : minute_angle())), true);
         load_current(g, opa);
         Matrix_pull();
-        call_model(opa, hour ? k->short_model : k->long_model);
+        call_model(opa, *k, hour ? k->short_model : k->long_model, hour ? "hour hand" : "minute hand");
     } else if (joint == k->glass_joint) {
         THA_GA* xlu = gfx_buf_translucent(g);
         _texture_z_light_fog_prim_xlu(g);
@@ -260,13 +278,19 @@ void aMR_ClockDwAfter(Game* game, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, vo
         rebuilt_matrix(piece, 0x4000, false);
         load_current(g, xlu);
         Matrix_pull();
-        call_model(xlu, k->glass_model);
+        call_model(xlu, *k, k->glass_model, "glass");
     }
 }
 
 void aMR_ClockCt(Ftr_record* piece, u8*) {
     const ClockKind* k = kind_of(piece);
     if (k == nullptr) return;
+    // A skeleton or animation that does not fit the piece's tables is
+    // refused: the piece shows its profile's models only.
+    if (!aMR_KindKeyframeFits(k->skeleton, k->animation, KindName(*k).text)) {
+        aMR_KindSkeletonCt(piece, nullptr, nullptr);
+        return;
+    }
     if (k->move == CUCKOO) {
         aMR_KindSkeletonCt(piece, k->skeleton, k->animation);
         cuckoo_start(piece, *k, 1.0f);

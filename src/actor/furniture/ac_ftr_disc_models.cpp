@@ -3,6 +3,7 @@
 // them, through pointers of its relocation map; the binding hands them to
 // the profiles.
 #include "actor/furniture/ac_ftr_kinds.h"
+#include "graphics/m_disc_store.h"
 #include "pc_main.h"
 
 aMR_ftr_models aMR_ftr_model_table[aMR_FTR_INDEX_NUM];
@@ -19,13 +20,8 @@ bool l_refusal_logged[aMR_FTR_INDEX_NUM];
 }  // namespace
 
 bool aMR_DiscModelFits(const Gfx* model) {
-    PCDataObject obj;
     if (model == nullptr || (reinterpret_cast<uintptr_t>(model) & 15) != 0) return false;
-    if (!pc_data_object_find(model, sizeof(Gfx), &obj)) return false;
-    const Gfx* end = reinterpret_cast<const Gfx*>(obj.addr + (obj.size & ~15u));
-    for (const Gfx* g = model; g + 1 <= end; g++)
-        if ((u32)(g->w0 >> 24) == 0xDF) return true;
-    return false;
+    return disc_list_fits(model);
 }
 
 void aMR_BindDiscModels(void) {

@@ -2,7 +2,7 @@
 // does it as it is built, so the profiles it reads carry them), and the
 // skeleton helpers the kinds share.
 #include "actor/furniture/ac_ftr_kinds.h"
-#include "graphics/c_keyframe_fits.h"
+#include "graphics/m_disc_store.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "graphics/sys_matrix.h"
@@ -11,6 +11,8 @@
 #include "effect/ef_effect_control.h"
 #include "frame/m_common_data.h"
 #include "pc_main.h"
+
+#include <cstdio>
 
 void aMR_BindFurnitureKinds(void) {
     aMR_BindStorageKinds();
@@ -57,25 +59,25 @@ s32 aMR_KindSoundKey(const Ftr_record* piece) { return (s32)(u32)(uintptr_t)piec
 
 void aMR_KindLoopSound(const Ftr_record* piece, u8 num) { aMR_sound_pos(aMR_KindSoundKey(piece), num, &piece->position); }
 
-bool aMR_SkeletonTablesFit(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation, s32 joint_capacity) {
-    if (skeleton == nullptr || animation == nullptr) return false;
-    const s32 joints = skeleton->num_joints;
-    if (joints <= 0 || joints + 1 > joint_capacity) return false;
-    if (!cKF_TableFits(skeleton->joint_table, sizeof(cKF_Joint_R) * static_cast<u64>(joints))) return false;
-    return cKF_AnimationFits(animation, joints);
+bool aMR_KindKeyframeFits(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation, const char* kind) {
+    if (skeleton != nullptr && skeleton->num_joints == 0) return true;
+    return disc_keyframe_fits(skeleton, animation, aMR_KIND_WORK, aMR_KIND_MATRICES, kind);
 }
 
 bool aMR_KindSkeletonPresent(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation, const char* kind,
                              bool* reported) {
-    const bool present = skeleton != nullptr && animation != nullptr && skeleton->num_joints != 0 &&
-                         skeleton->joint_table != nullptr && animation->frames > 0 &&
-                         aMR_SkeletonTablesFit(skeleton, animation,
-                                               static_cast<s32>(sizeof(Ftr_record::joint) / sizeof(s_xyz)));
-    if (!present && reported != nullptr && !*reported) {
-        *reported = true;
-        pc_log("[PC] room: %s has no skeleton or animation on the disc; drawn without it\n", kind);
+    const bool there = skeleton != nullptr && animation != nullptr && skeleton->num_joints != 0 &&
+                       skeleton->joint_table != nullptr && animation->frames > 0;
+    if (!there) {
+        if (reported != nullptr && !*reported) {
+            *reported = true;
+            pc_log("[PC] room: %s has no skeleton or animation on the disc; drawn without it\n", kind);
+        }
+        return false;
     }
-    return present;
+    char name[48];
+    std::snprintf(name, sizeof name, "room: %s", kind);
+    return aMR_KindKeyframeFits(skeleton, animation, name);
 }
 
 void aMR_KindSkeletonDraw(Ftr_record* piece, Game_play* play, cKF_joint_before_proc before,

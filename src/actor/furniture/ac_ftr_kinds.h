@@ -101,18 +101,25 @@ extern void (*aMR_rumble)(s32 strength, s32 attack_pattern, s32 sustain_pattern,
 // Whether a piece is being born or removed: no sound, no effect then.
 inline bool aMR_KindQuiet(const Ftr_record* piece) { return piece->state >= 12 && piece->state <= 15; }
 
-// Whether a skeleton and its animation can be built on `joint_capacity`
-// joint records (the root's translation and each joint's rotation) and
-// played without reading past their tables: each table that lies in one of
-// the disc's data objects must hold what the counts ask of it (the joint
-// table, the flags, the key counts, the keys by their counts and the
-// constants). Tables the program keeps itself are taken as they are; an
-// animation without flags or constants is never played and fits.
-bool aMR_SkeletonTablesFit(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation, s32 joint_capacity);
+// The tables a piece's skeleton is played and drawn into: the record's
+// joint work table (the root's translation and up to nine joints'
+// rotations) and the joint matrices of one frame's parity.
+constexpr u32 aMR_KIND_WORK = sizeof(Ftr_record::joint) / sizeof(s_xyz);
+constexpr u32 aMR_KIND_MATRICES = sizeof(Ftr_record::joint_mtx[0]) / sizeof(TarnMtx);
 
-// Whether a kind's skeleton and animation came with the disc. A missing one
-// is reported once per kind (through *reported); the piece then shows its
-// profile's models only and never plays the empty animation.
+// Whether a piece can build `skeleton` with `animation` on its own tables
+// (graphics/m_disc_store.h's disc_keyframe_fits): tables in the disc's data
+// objects must hold what the counts ask of them, and the counts must fit the
+// piece's work table and matrices. One that is there but does not fit is
+// named once as "<kind>'s skeleton" (or animation). One the disc has not
+// filled (no joints) fits: it draws nothing, and its animation, which only
+// moves the root, is checked as it is played.
+bool aMR_KindKeyframeFits(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation, const char* kind);
+
+// Whether a kind's skeleton and animation came with the disc and fit the
+// piece's tables. A missing one is reported once per kind (through
+// *reported), one that does not fit once (aMR_KindKeyframeFits); the piece
+// then shows its profile's models only and never plays the animation.
 bool aMR_KindSkeletonPresent(const cKF_Skeleton_R* skeleton, const cKF_Animation_R* animation, const char* kind,
                              bool* reported);
 
@@ -131,7 +138,7 @@ struct aMR_KindSkel {
 // One data object of the disc, filled when the game data is loaded.
 #define aMR_DISC_DATA(type, name) \
     type name;                    \
-    static const PCDataObjectRegistration name##_registration(&name, static_cast<u32>(sizeof(name)), 0)
+    static const PCDataObjectRegistration name##_registration(&name, static_cast<u32>(sizeof(name)), 0, #name)
 
 // A kind's skeleton built on the piece's own joint and morph tables.
 inline void aMR_KindSkeletonCt(Ftr_record* piece, cKF_Skeleton_R* skeleton, cKF_Animation_R* animation) {
@@ -147,4 +154,4 @@ void aMR_KindLoadMatrix(Game_play* play);
 // One display list of the disc; until the disc's list is in, it only ends.
 #define aMR_DISC_MODEL(name)                              \
     alignas(16) Gfx name[128] = {{(u64)0xDF000000, 0}};   \
-    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0)
+    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0, #name)

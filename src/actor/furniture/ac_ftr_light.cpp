@@ -265,7 +265,7 @@ extern const Ftr_func fYC_func = {fYC_ct, fYC_mv, fYC_dw, fYC_dt, nullptr};
 // 32 x 32 texels of 16 bits each.
 #define TV_SCREEN(name)     \
     alignas(32) u8 name[2048]; \
-    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0)
+    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0, #name)
 TV_SCREEN(int_dov_tv01_front1_TA_tex_txt);
 TV_SCREEN(int_dov_tv01_front2_TA_tex_txt);
 TV_SCREEN(int_dov_tv01_front3_TA_tex_txt);

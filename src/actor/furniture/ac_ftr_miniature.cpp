@@ -17,7 +17,7 @@
 
 #define aNM_PAL(name)              \
     alignas(32) u16 name[16] = {}; \
-    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0)
+    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0, #name)
 
 aNM_PAL(int_tix_kamakura_off_pal);
 aNM_PAL(int_tix_kamakura_on_pal);

@@ -23,7 +23,7 @@
 #define aSKL_KEY_MAX 768
 #define aSKL_OBJECT(type, name, n) \
     alignas(16) type name[n] = {}; \
-    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0)
+    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0, #name)
 #define aSKL_DATA(data)                                                      \
     aMR_DISC_DATA(cKF_Skeleton_R, cKF_bs_r_int_##data);                      \
     aMR_DISC_DATA(cKF_Animation_R, cKF_ba_r_int_##data);                     \

@@ -5,12 +5,22 @@
 #include "actors/m_clip.h"
 #include "frame/m_play.h"
 
+#include <cstdio>
+
 namespace {
 
 // The skeleton is built closed: the pose of frame 1 with the animation
 // standing still. The snowbox and the third tri chest play their first
-// step before stopping, which leaves them on frame 1.5.
+// step before stopping, which leaves them on frame 1.5. One that does not
+// fit the piece's tables is refused: the piece then opens and closes at
+// once, drawn with its profile's models only.
 void storage_ct(Ftr_record* piece, cKF_Skeleton_R* skeleton, cKF_Animation_R* animation, bool play_first) {
+    char kind[32];
+    std::snprintf(kind, sizeof kind, "room: storage %d", (int)piece->name);
+    if (!aMR_KindKeyframeFits(skeleton, animation, kind)) {
+        aMR_KindSkeletonCt(piece, nullptr, nullptr);
+        return;
+    }
     aMR_KindSkeletonCt(piece, skeleton, animation);
     cKF_SkeletonInfo_R_init_standard_stop(&piece->keyframe, animation, nullptr);
     if (play_first) {

@@ -45,7 +45,7 @@ extern Actor_profile My_Indoor_Profile __attribute__((alias("actor_profile_89"))
 // and the room kind draws nothing there.
 #define aMI_DISC_MODEL(name)                            \
     alignas(16) Gfx name[128] = {{(u64)0xDF000000, 0}}; \
-    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0)
+    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0, #name)
 #define aMI_ROOM_MODELS(room)                   \
     aMI_DISC_MODEL(rom_##room##_floor_model);    \
     aMI_DISC_MODEL(rom_##room##_wall_model);     \

@@ -127,7 +127,7 @@ void aMR_DrawOneFurniture(Ftr_record* piece, My_Room_actor* room, Game_play* pla
         if (p->model_xlu != nullptr) gfx_buf_append(xlu, 0xDE000000, gfx_addr(p->model_xlu));
         if (p->model_xlu2 != nullptr) gfx_buf_append(xlu, 0xDE000000, gfx_addr(p->model_xlu2));
     }
-    if (p->key_anime != nullptr) {
+    if (p->key_anime != nullptr && piece->keyframe.skeleton != nullptr) {
         load_matrix(g, opa);
         load_matrix(g, xlu);
         cKF_Si3_draw_R_SV(&play->game, &piece->keyframe, piece->joint_mtx[play->game.frame_counter & 1], nullptr,

@@ -12,6 +12,7 @@
 #include "pc_main.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 aMR_profile_row aMR_profile_rows[aMR_FTR_INDEX_NUM];
@@ -382,6 +383,22 @@ s32 aMR_ftrID2Wpos(xyz_t* out, s32 slot) {
 
 // ---- building a piece
 
+// The skeleton a profile carries, built on the piece's own tables and
+// started looping (one step played, then speed 0.5). One that does not fit
+// them is named once and refused: the piece's keyframe holds no skeleton,
+// so the room neither plays nor draws it.
+static void aMR_KeyAnimeCt(Ftr_record* piece, const Ftr_key_anime* key) {
+    char kind[32];
+    std::snprintf(kind, sizeof kind, "room: furniture %d", (int)piece->name);
+    const bool fits = aMR_KindKeyframeFits(key->skeleton, key->animation, kind);
+    cKF_SkeletonInfo_R_ct(&piece->keyframe, fits ? key->skeleton : nullptr, fits ? key->animation : nullptr,
+                          &piece->joint[0].x, &piece->morph[0].x);
+    if (!fits) return;
+    cKF_SkeletonInfo_R_init_standard_repeat(&piece->keyframe, key->animation, nullptr);
+    cKF_SkeletonInfo_R_play(&piece->keyframe);
+    piece->keyframe.frame_ctrl.speed = 0.5f;
+}
+
 static s32 regist_move_bg(Ftr_record* piece, const Ftr_profile* p) {
     piece->move_bg_id = -1;
     if ((p->flags & aMR_FLAG_FLAT) && !aMR_InShop()) return 1;
@@ -425,13 +442,7 @@ s32 aMR_FurnitureCt(Ftr_record* piece, Game_play* play, s32 ux, s32 uz, u16 item
     if (p->flags & aMR_FLAG_RADIO) aMR_RadioCommonCt(piece);
     if (!regist_move_bg(piece, p)) return 0;
     aMR_SetInfoFurnitureTable(piece->shape, ux + 16 * uz, (u8)slot, layer);
-    if (p->key_anime != nullptr) {
-        cKF_SkeletonInfo_R_ct(&piece->keyframe, p->key_anime->skeleton, p->key_anime->animation, &piece->joint[0].x,
-                              &piece->morph[0].x);
-        cKF_SkeletonInfo_R_init_standard_repeat(&piece->keyframe, p->key_anime->animation, nullptr);
-        cKF_SkeletonInfo_R_play(&piece->keyframe);
-        piece->keyframe.frame_ctrl.speed = 0.5f;
-    }
+    if (p->key_anime != nullptr) aMR_KeyAnimeCt(piece, p->key_anime);
     if (p->func != nullptr && p->func->ct != nullptr) p->func->ct(piece, aMR_FtrNo2BankAddress(piece->name));
     aMR_SetFurniture2FG(piece, 1, piece->position.x, piece->position.z);
     (void)play;

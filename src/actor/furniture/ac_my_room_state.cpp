@@ -9,7 +9,7 @@
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "player/m_player_lib.h"
-#include "graphics/c_keyframe_fits.h"
+#include "graphics/m_disc_store.h"
 #include "pc_data_objects.h"
 
 #include <cmath>
@@ -30,13 +30,13 @@ namespace {
 // The skeleton when the room's work tables hold it, else none.
 cKF_Skeleton_R* move_skeleton() {
     const s32 capacity = static_cast<s32>(sizeof(My_Room_actor::move_joint) / sizeof(s_xyz));
-    return cKF_SkeletonFits(&cKF_bs_r_furniture_stop, capacity, capacity) ? &cKF_bs_r_furniture_stop : nullptr;
+    return disc_skeleton_fits(&cKF_bs_r_furniture_stop, capacity, capacity) ? &cKF_bs_r_furniture_stop : nullptr;
 }
 }  // namespace
 
 cKF_Animation_R* aMR_MoveAnimation(cKF_Animation_R* animation) {
     const cKF_Skeleton_R* skeleton = move_skeleton();
-    if (skeleton == nullptr || animation->frames <= 0 || !cKF_AnimationFits(animation, skeleton->num_joints))
+    if (skeleton == nullptr || animation->frames <= 0 || !disc_animation_fits(animation, skeleton->num_joints))
         return nullptr;
     return animation;
 }
@@ -228,7 +228,7 @@ void aMR_FurnitureMoveFunction(My_Room_actor* room, Game_play* play) {
         }
         if (r->state >= 0 && r->state < 16) l_state_proc[r->state](r, play, room);
         r->angle_s = aMR_AngleS(r->angle_y);
-        if (p->key_anime != nullptr) {
+        if (p->key_anime != nullptr && r->keyframe.skeleton != nullptr) {
             cKF_SkeletonInfo_R_play(&r->keyframe);
             r->keyframe.frame_ctrl.speed = 0.5f;
         }

@@ -9,6 +9,7 @@
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "graphics/evw_anime.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "libvinery/dlemu/dlemu.h"
@@ -138,7 +139,8 @@ void aANT_actor_draw(Actor* actor, Game_play* play) {
     Matrix_rotateXYZ(actor->shape_info.rot.x, actor->shape_info.rot.y, actor->shape_info.rot.z, 1);
     Matrix_scale(actor->scale.x, actor->scale.y, actor->scale.z, 1);
     TarnMtx* m = _Matrix_to_Mtx_new(graph);
-    if (m == nullptr) return;
+    // The disc's model is called only when its list ends in its room.
+    if (m == nullptr || !disc_model_fits(act_ant_model, "ant's model")) return;
     gfx_buf_append(xlu, 0xDA380003u, gfx_addr(m));
     gfx_buf_append(xlu, 0xFA0000FFu, static_cast<u8>(ant->alpha));
     gfx_buf_append(xlu, 0xDE000000u, gfx_addr(act_ant_model));

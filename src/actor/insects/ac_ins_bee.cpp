@@ -7,6 +7,7 @@
 #include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "pc_data_objects.h"
@@ -225,8 +226,15 @@ void anime_proc(Bee_actor* bee) {
 
 void aBEE_actor_ct(Actor* actor, Game_play*) {
     Bee_actor* bee = reinterpret_cast<Bee_actor*>(actor);
-    cKF_SkeletonInfo_R_ct(&bee->skeleton, &cKF_bs_r_act_bee, &cKF_ba_r_act_bee, bee->joint_work, bee->morph_work);
-    cKF_SkeletonInfo_R_init_standard_repeat(&bee->skeleton, &cKF_ba_r_act_bee, nullptr);
+    // A skeleton or animation that does not fit the swarm's own tables is
+    // refused: the swarm then chases unseen.
+    constexpr u32 work = sizeof bee->joint_work / (3 * sizeof(s16));
+    constexpr u32 matrices = sizeof bee->mtx[0] / sizeof(TarnMtx);
+    const bool fits = disc_keyframe_fits(&cKF_bs_r_act_bee, &cKF_ba_r_act_bee, work, matrices, "bee swarm");
+    cKF_Animation_R* animation = fits ? &cKF_ba_r_act_bee : nullptr;
+    cKF_SkeletonInfo_R_ct(&bee->skeleton, fits ? &cKF_bs_r_act_bee : nullptr, animation, bee->joint_work,
+                          bee->morph_work);
+    cKF_SkeletonInfo_R_init_standard_repeat(&bee->skeleton, animation, nullptr);
     bee->skeleton.frame_ctrl.current = 90.0f;
     cKF_SkeletonInfo_R_play(&bee->skeleton);
     bee->skeleton.frame_ctrl.speed = 0.0f;

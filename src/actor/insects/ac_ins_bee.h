@@ -19,9 +19,10 @@ typedef struct Bee_actor {
     aBEE_proc action_proc;
     s32 action;  // 0 appear, 1 fly, 2 caught, 3 attack wait, 4 attack, 5 disappear
     cKF_SkeletonInfo_R skeleton;
-    s16 joint_work[aBEE_JOINT_NUM * 3];
-    s16 morph_work[aBEE_JOINT_NUM * 3];
-    TarnMtx mtx[2][4];
+    // The root's translation, then each joint's rotation.
+    s16 joint_work[3 + aBEE_JOINT_NUM * 3];
+    s16 morph_work[3 + aBEE_JOINT_NUM * 3];
+    TarnMtx mtx[2][4];  // the drawn joints' matrices of alternate frames
     xyz_t target_scale;
     f32 target_speed;
     f32 bank;  // 0-180, 90 level

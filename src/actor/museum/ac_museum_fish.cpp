@@ -3,6 +3,7 @@
 // weeds, collisions, bubbles, talk, fish, lily pad, currents) and the draw
 // of weeds, fish and the five tanks.
 #include "ac_museum_fish.h"
+#include "graphics/m_disc_store.h"
 #include "ac_museum_fish_util.h"
 
 #include "actors/actor_neighbours.h"
@@ -64,9 +65,9 @@ Museum_Fish_actor* mf(Actor* a) { return reinterpret_cast<Museum_Fish_actor*>(a)
 u64 l_inert_logged = 0;
 
 // A skeleton fits the record when its joints and its drawn joints fit the
-// tables and the matrix banks.
+// tables and the matrix banks, and its joint table and lists their rooms.
 bool skeleton_fits(const cKF_Skeleton_R* s) {
-    return s == nullptr || (s->num_joints <= MFISH_JOINT_MAX && s->num_dl_joints <= MFISH_JOINT_MAX);
+    return s == nullptr || s->num_joints == 0 || disc_skeleton_fits(s, MFISH_JOINT_MAX + 1, MFISH_JOINT_MAX);
 }
 
 void kusa_ct(Museum_Fish_Keyframe* kf, s32 i) {

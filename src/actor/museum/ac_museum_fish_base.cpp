@@ -2,6 +2,7 @@
 // move, the base processes (rest, cruise, turn, peck at the player, peck at
 // the bottom), the base draw, and the plain family that uses them as they are.
 #include "ac_museum_fish.h"
+#include "graphics/m_disc_store.h"
 #include "ac_museum_fish_util.h"
 
 #include "graphics/sys_math3d.h"
@@ -22,8 +23,8 @@ bool mfish_util::kf_ready(const Museum_Fish_Keyframe* kf) {
 void mfish_util::build_skeleton(Museum_Fish_Prv_data* fish, f32 speed) {
     Museum_Fish_Keyframe* kf = &fish->keyframe;
     const cKF_Skeleton_R* s = kf->skeleton_data;
-    if (s != nullptr && (s->num_joints > MFISH_JOINT_MAX || s->num_dl_joints > MFISH_JOINT_MAX ||
-                         !mfish_shape_fits(s, kf->animation_data))) {
+    if (s != nullptr && s->num_joints > 0 &&
+        (!disc_skeleton_fits(s, MFISH_JOINT_MAX + 1, MFISH_JOINT_MAX) || !mfish_shape_fits(s, kf->animation_data))) {
         // Its pose would not fit the record's tables: the fish stays inert.
         mfish_note_inert(fish->kind, "has a skeleton beyond its tables; left inert");
         fish->flags &= ~MFISH_FLAG_SHOWN;

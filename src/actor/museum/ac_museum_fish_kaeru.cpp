@@ -3,6 +3,7 @@
 // off ripples and bobbing that run from pad to pad. Without the frog the
 // room plays and draws the pads alone, still.
 #include "ac_museum_fish.h"
+#include "graphics/m_disc_store.h"
 #include "ac_museum_fish_util.h"
 
 #include "actors/m_clip.h"
@@ -23,8 +24,7 @@ constexpr s32 kPadJoint[3] = {7, 4, 9};
 
 bool hasu_fits(const cKF_Skeleton_R* s, const cKF_Animation_R* a) {
     if (s == nullptr || a == nullptr || s->joint_table == nullptr || a->flag_table == nullptr) return false;
-    return s->num_joints > 0 && s->num_joints <= MFISH_HASU_JOINTS && s->num_dl_joints <= MFISH_JOINT_MAX &&
-           mfish_hasu_anime_fits(s, a);
+    return disc_skeleton_fits(s, MFISH_HASU_JOINTS + 1, MFISH_JOINT_MAX) && mfish_hasu_anime_fits(s, a);
 }
 
 void hasu_build(Museum_Fish_Lily_pad* hasu) {

@@ -140,7 +140,7 @@ typedef struct Museum_insect_init {
 #define MINSECT_MODEL_VERTICES 16
 #define MINSECT_MODEL(name)                                                                              \
     alignas(16) Vtx name##_v[MINSECT_MODEL_VERTICES] = {};                                               \
-    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0);          \
+    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0, #name "_v"); \
     alignas(16) Gfx name[32] = {{static_cast<u64>(0xDF000000u), static_cast<u64>(gfx_addr(name##_v))}}; \
     PC_DATA_OBJECT(name)
 // A kind's display-list table, ended by a null entry.

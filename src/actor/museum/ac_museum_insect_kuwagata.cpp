@@ -4,6 +4,7 @@
 // ends the other 17 frames later. A beetle without its partner battles
 // alone and leaves the partner's empty record alone.
 #include "ac_museum_insect_crawl_util.h"
+#include "graphics/m_disc_store.h"
 
 #include "pc_data_objects.h"
 
@@ -311,8 +312,9 @@ void minsect_kuwagata_ct(Museum_insect* insect, Game_play* play) {
         kf->animation = kuwagata_anim_tbl[place];
         const s32 capacity = static_cast<s32>(sizeof(kf->joint) / sizeof(kf->joint[0]));
         const s32 banks = static_cast<s32>(sizeof(kf->mtx[0]) / sizeof(kf->mtx[0][0]));
-        if (kf->model->num_joints + 1 > capacity || kf->model->num_dl_joints > banks ||
-            !minsect_kuwagata_anime_fits(kf->model, kf->animation)) {
+        if (kf->model->num_joints != 0 &&
+            (!disc_skeleton_fits(kf->model, static_cast<u32>(capacity), static_cast<u32>(banks)) ||
+             !minsect_kuwagata_anime_fits(kf->model, kf->animation))) {
             // Its pose would not fit the block: it keeps still and draws nothing.
             if (((l_inert_logged >> place) & 1) == 0) {
                 l_inert_logged |= 1u << place;

@@ -24,7 +24,7 @@
 // its own vertices.
 #define aMP_MODEL(name)                                                                                  \
     alignas(16) Vtx name##_v[16] = {};                                                                   \
-    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0);          \
+    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0, #name "_v"); \
     alignas(16) Gfx name[32] = {{static_cast<u64>(0xDF000000u), static_cast<u64>(gfx_addr(name##_v))}}; \
     PC_DATA_OBJECT(name)
 aMP_MODEL(obj_art01_model);

@@ -14,10 +14,10 @@
 // rest). Until the disc gives it the list only ends: the prop draws nothing.
 #define aTACC_MODEL(name)                                                                                    \
     alignas(16) Vtx name##_v[aTACC_MODEL_VERTICES] = {};                                                   \
-    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0);             \
+    static const PCDataObjectRegistration name##_v_registration(name##_v, sizeof(name##_v), 0, #name "_v"); \
     alignas(16) Gfx name[aTACC_MODEL_COMMANDS] = {                                                         \
         {static_cast<u64>(G_ENDDL) << 24, gfx_addr(name##_v)}};                                            \
-    static const PCDataObjectRegistration name##_registration(name, sizeof(name), 0)
+    static const PCDataObjectRegistration name##_registration(name, sizeof(name), 0, #name)
 
 enum { aTACC_MODEL_VERTICES = 16, aTACC_MODEL_COMMANDS = 32 };
 aTACC_MODEL(crw_anrium1_body_model);

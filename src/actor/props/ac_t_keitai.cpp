@@ -5,6 +5,7 @@
 
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "pc_data_objects.h"
@@ -70,11 +71,8 @@ bool setup(Prop_actor* p, s32 mode, Game_play*) {
     return true;
 }
 
-// The work tables hold the root and three joints.
-bool skeleton_usable(const cKF_SkeletonInfo_R* s) {
-    return s->skeleton != nullptr && s->skeleton->joint_table != nullptr &&
-           s->skeleton->num_joints < aTKT_JOINT_WORK_NUM;
-}
+// Built only when it fits (the work tables hold the root and three joints).
+bool skeleton_usable(const cKF_SkeletonInfo_R* s) { return s->skeleton != nullptr; }
 bool animation_usable(const cKF_SkeletonInfo_R* s) {
     return s->animation != nullptr && s->animation->flag_table != nullptr &&
            s->animation->const_value_table != nullptr;
@@ -82,7 +80,11 @@ bool animation_usable(const cKF_SkeletonInfo_R* s) {
 
 void aTKT_actor_ct(Actor* actor, Game_play* play) {
     TKeitai_actor* k = reinterpret_cast<TKeitai_actor*>(actor);
-    cKF_SkeletonInfo_R_ct(&k->skeleton, &cKF_bs_r_tol_keitai_1, &cKF_ba_r_tol_keitai_1_keitai_on1,
+    // A skeleton that does not fit the prop's work tables and matrices (its
+    // drawn joints) is refused: the prop is then unseen.
+    const bool fits =
+        disc_keyframe_fits(&cKF_bs_r_tol_keitai_1, nullptr, aTKT_JOINT_WORK_NUM, aTKT_JOINT_WORK_NUM, "mobile phone");
+    cKF_SkeletonInfo_R_ct(&k->skeleton, fits ? &cKF_bs_r_tol_keitai_1 : nullptr, &cKF_ba_r_tol_keitai_1_keitai_on1,
                           &k->joint_work[0].x, &k->morph_work[0].x);
     k->object_data = &cKF_bs_r_tol_keitai_1;
     setup(&k->prop, aTPR_MODE_TAKEOUT, play);

@@ -15,6 +15,7 @@
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "frame/THA_GA.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "player/m_player_lib.h"
@@ -55,10 +56,11 @@ u16 look_cloth(const PcMpLook& l) { return static_cast<u16>(l.b[4] | (l.b[5] << 
 // The design index a cloth value wears, or -1.
 s32 design_of_cloth(u16 cloth) { return cloth >= 0xFD00 && cloth <= 0xFD07 ? cloth - 0xFD00 : -1; }
 
-// A skeleton the puppet can play: no more joints than its work tables hold.
+// A skeleton the puppet can play: no more joints than its work tables hold,
+// its tables and lists within their rooms; one that does not fit is named
+// once. Its matrices are taken for its drawn joints.
 bool playable(const cKF_Skeleton_R* s) {
-    return s != nullptr && s->joint_table != nullptr && s->num_joints > 0 && s->num_joints < mPlayer_WORK_JOINT_NUM &&
-           s->num_dl_joints <= s->num_joints;
+    return disc_keyframe_fits(s, nullptr, mPlayer_WORK_JOINT_NUM, mPlayer_WORK_JOINT_NUM, "remote player");
 }
 
 void set_skeleton(Pc_Mp_Player_actor* p, s32 kind) {

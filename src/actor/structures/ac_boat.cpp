@@ -4,6 +4,7 @@
 // action shows that it was taken, so a request lost to a higher priority
 // costs a frame, never the trip.
 #include "actor/structures/ac_boat.h"
+#include "actor/structures/ac_structure_data.h"
 
 #include "actor/event_ctrl/ac_boat_demo.h"
 #include "actors/actor_neighbours.h"
@@ -298,7 +299,11 @@ void aBT_actor_ct(Actor* actor, Game_play* play) {
     actor->world.position.y = mCoBG_GetWaterHeight(actor->world.position) + 1.0f;
     actor->world.angle.y = actor->shape_info.rot.y = aBT_init_angleY[boat->direction];
     actor->home = actor->world;
-    cKF_Skeleton_R* skeleton = cKF_bs_r_obj_e_boat.num_joints <= aBT_JOINT_NUM ? &cKF_bs_r_obj_e_boat : nullptr;
+    // The work tables hold the root and fifteen joints; one of no joints
+    // draws nothing and is kept.
+    cKF_Skeleton_R* skeleton = cKF_bs_r_obj_e_boat.num_joints == 0
+                                   ? &cKF_bs_r_obj_e_boat
+                                   : aSTR_disc_skeleton(&cKF_bs_r_obj_e_boat, aBT_JOINT_NUM - 1);
     cKF_SkeletonInfo_R_ct(&boat->keyframe, skeleton, &cKF_ba_r_obj_e_boat, &boat->work[0].x, &boat->morph[0].x);
     cKF_SkeletonInfo_R_init(&boat->keyframe, skeleton, &cKF_ba_r_obj_e_boat, 1.0f, 81.0f, 1.0f, 0.0f, 0.0f,
                             cKF_FRAMECONTROL_REPEAT, nullptr);

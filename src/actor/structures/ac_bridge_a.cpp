@@ -4,6 +4,7 @@
 #include "ac_bridge_a.h"
 
 #include "ac_structure_base.h"
+#include "ac_structure_data.h"
 
 #include "collision/m_collision_bg.h"
 #include "field/m_field_info.h"
@@ -123,7 +124,8 @@ void bridge_ct(Actor* a, Game_play*) {
     s->season = common_data.time.season;
     a->world.position.y += 1.5f;
     cKF_Skeleton_R* skeleton = aBridgeA_skeleton[winter(s)];
-    if (skeleton != nullptr && skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
+    // One of no joints draws nothing and is kept: its animation still runs.
+    if (skeleton != nullptr && skeleton->num_joints != 0) skeleton = aSTR_disc_skeleton(skeleton, aSTR_JOINT_MAX);
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, aBridgeA_anime[winter(s)], &s->work[0].x, &s->morph[0].x);
     cKF_SkeletonInfo_R_init_standard_repeat(&s->keyframe, aBridgeA_anime[winter(s)], nullptr);
     s->keyframe_result = cKF_SkeletonInfo_R_play(&s->keyframe);

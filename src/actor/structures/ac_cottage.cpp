@@ -352,7 +352,8 @@ void move_open_out(Structure_actor* s, Game_play*) {
 void common_ct(Structure_actor* s) {
     const Cottage_data* d = Cottage_data_get(s);
     cKF_Skeleton_R* skeleton = d->skeleton;
-    if (skeleton != nullptr && skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
+    // One of no joints draws nothing and is kept: its animation still runs.
+    if (skeleton != nullptr && skeleton->num_joints != 0) skeleton = aSTR_disc_skeleton(skeleton, aSTR_JOINT_MAX);
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, nullptr, &s->work[0].x, &s->morph[0].x);
     cKF_SkeletonInfo_R_init(&s->keyframe, s->keyframe.skeleton, d->anime_in, 1.0f, kDoorEnd, 1.0f, 0.5f, 0.0f,
                             cKF_FRAMECONTROL_STOP, nullptr);

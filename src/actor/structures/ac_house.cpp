@@ -5,6 +5,7 @@
 #include "services/m_lib.h"
 
 #include "ac_structure_base.h"
+#include "ac_structure_data.h"
 #include "actor/controls/ac_event_manager.h"
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
@@ -83,18 +84,38 @@ PC_DATA_OBJECT(cKF_ba_r_obj_w_house5_out);
 
 // Window models: a left and a right one per type and season; type 2 has one.
 // Until the disc's data fills them, the models are empty lists: each starts
-// with its end command.
-#define aHUS_EMPTY {{{(u64)0xDF000000, 0}}, {{(u64)0xDF000000, 0}}}
-alignas(16) Gfx aHUS_window_dl[aHUS_TYPE_NUM][2][2][4] = {{aHUS_EMPTY, aHUS_EMPTY}, {aHUS_EMPTY, aHUS_EMPTY}, {aHUS_EMPTY, aHUS_EMPTY},
-                                                      {aHUS_EMPTY, aHUS_EMPTY}, {aHUS_EMPTY, aHUS_EMPTY}};
-PC_DATA_OBJECT(aHUS_window_dl);
-// Shadow vertices and models by shadow kind (type 1; types 2, 4, 5 each;
-// type 3).
-alignas(16) Vtx aHUS_shadow_vtx[aHUS_TYPE_NUM][28] = {};
-alignas(16) Gfx aHUS_shadow_dl[aHUS_TYPE_NUM][4] = {{{(u64)0xDF000000, 0}}, {{(u64)0xDF000000, 0}}, {{(u64)0xDF000000, 0}}, {{(u64)0xDF000000, 0}}, {{(u64)0xDF000000, 0}}};
-#undef aHUS_EMPTY
-PC_DATA_OBJECT(aHUS_shadow_vtx);
-PC_DATA_OBJECT(aHUS_shadow_dl);
+// with its end command (a longer list the data leads elsewhere).
+#define aHUS_DISC_MODEL(name) alignas(16) Gfx name[aHUS_MODEL_GFX] = {{(u64)0xDF000000, 0}}; PC_DATA_OBJECT(name)
+#define aHUS_WINDOWS(season, n) aHUS_DISC_MODEL(obj_##season##_house##n##_windowL_model); aHUS_DISC_MODEL(obj_##season##_house##n##_windowR_model)
+aHUS_WINDOWS(s, 1);
+aHUS_WINDOWS(w, 1);
+aHUS_DISC_MODEL(obj_s_house2_window_model);
+aHUS_DISC_MODEL(obj_w_house2_window_model);
+aHUS_WINDOWS(s, 3);
+aHUS_WINDOWS(w, 3);
+aHUS_WINDOWS(s, 4);
+aHUS_WINDOWS(w, 4);
+aHUS_WINDOWS(s, 5);
+aHUS_WINDOWS(w, 5);
+#undef aHUS_WINDOWS
+// The shadows' vertices and models by shadow kind (type 1; types 2, 4, 5
+// each; type 3), each with the vertices its shadow moves.
+alignas(16) Vtx obj_house1_shadow_v[20] = {};
+alignas(16) Vtx obj_s_house2_shadow_v[28] = {};
+alignas(16) Vtx obj_s_house3_shadow_v[24] = {};
+alignas(16) Vtx obj_s_house4_shadow_v[28] = {};
+alignas(16) Vtx obj_s_house5_shadow_v[28] = {};
+PC_DATA_OBJECT(obj_house1_shadow_v);
+PC_DATA_OBJECT(obj_s_house2_shadow_v);
+PC_DATA_OBJECT(obj_s_house3_shadow_v);
+PC_DATA_OBJECT(obj_s_house4_shadow_v);
+PC_DATA_OBJECT(obj_s_house5_shadow_v);
+aHUS_DISC_MODEL(obj_house1_shadow_model);
+aHUS_DISC_MODEL(obj_s_house2_shadow_model);
+aHUS_DISC_MODEL(obj_s_house3_shadow_model);
+aHUS_DISC_MODEL(obj_s_house4_shadow_model);
+aHUS_DISC_MODEL(obj_s_house5_shadow_model);
+#undef aHUS_DISC_MODEL
 
 namespace {
 
@@ -122,11 +143,21 @@ const u8 kAdjustMode[aHUS_TYPE_NUM * 2] = {1, 1, 0, 0, 1, 0, 1, 1, 1, 1};
 const u8 kShadowFix20[20] = {1, 0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1};
 const u8 kShadowFix28[28] = {1, 0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1};
 const Structure_shadow_data kShadow[aHUS_TYPE_NUM] = {
-    {20, kShadowFix20, 60.0f, aHUS_shadow_vtx[0], aHUS_shadow_dl[0]},
-    {28, kShadowFix28, 60.0f, aHUS_shadow_vtx[1], aHUS_shadow_dl[1]},
-    {24, kShadowFix28, 60.0f, aHUS_shadow_vtx[2], aHUS_shadow_dl[2]},
-    {28, kShadowFix28, 60.0f, aHUS_shadow_vtx[3], aHUS_shadow_dl[3]},
-    {28, kShadowFix28, 60.0f, aHUS_shadow_vtx[4], aHUS_shadow_dl[4]},
+    {20, kShadowFix20, 60.0f, obj_house1_shadow_v, obj_house1_shadow_model},
+    {28, kShadowFix28, 60.0f, obj_s_house2_shadow_v, obj_s_house2_shadow_model},
+    {24, kShadowFix28, 60.0f, obj_s_house3_shadow_v, obj_s_house3_shadow_model},
+    {28, kShadowFix28, 60.0f, obj_s_house4_shadow_v, obj_s_house4_shadow_model},
+    {28, kShadowFix28, 60.0f, obj_s_house5_shadow_v, obj_s_house5_shadow_model},
+};
+
+// The window models by type and season, the left one first; type 2 has no
+// right one.
+Gfx* const window_model_table[aHUS_TYPE_NUM][2][2] = {
+    {{obj_s_house1_windowL_model, obj_s_house1_windowR_model}, {obj_w_house1_windowL_model, obj_w_house1_windowR_model}},
+    {{obj_s_house2_window_model, nullptr}, {obj_w_house2_window_model, nullptr}},
+    {{obj_s_house3_windowL_model, obj_s_house3_windowR_model}, {obj_w_house3_windowL_model, obj_w_house3_windowR_model}},
+    {{obj_s_house4_windowL_model, obj_s_house4_windowR_model}, {obj_w_house4_windowL_model, obj_w_house4_windowR_model}},
+    {{obj_s_house5_windowL_model, obj_s_house5_windowR_model}, {obj_w_house5_windowL_model, obj_w_house5_windowR_model}},
 };
 
 // A 3 x 3 grid around the home unit: flat at 12, the middle of the front row
@@ -379,9 +410,9 @@ void draw_after(Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* arg, s_
     for (u32 mode : kGeometry) {
         gfx_buf_append(buf, prim(lod), colour);
         gfx_buf_append(buf, 0xD9000000u, mode);
-        // Type 2 has one window model, drawn as the left one.
-        if (t != 1) gfx_buf_append(buf, 0xDE000000u, gfx_addr(aHUS_window_dl[t][w][1]));
-        gfx_buf_append(buf, 0xDE000000u, gfx_addr(aHUS_window_dl[t][w][0]));
+        Gfx* const* models = window_model_table[t][w];
+        if (models[1] != nullptr) gfx_buf_append(buf, 0xDE000000u, gfx_addr(models[1]));
+        gfx_buf_append(buf, 0xDE000000u, gfx_addr(models[0]));
     }
     gfx_buf_append(buf, 0xD9FFFFAFu, 0);
 }
@@ -469,7 +500,8 @@ void aHUS_actor_ct(Actor* actor, Game_play* play) {
     }
     s->season = common_data.time.season;
     cKF_Skeleton_R* skeleton = kSkeleton[house_type(s)][winter(s)];
-    if (skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
+    // One of no joints draws nothing and is kept: its animation still runs.
+    if (skeleton != nullptr && skeleton->num_joints != 0) skeleton = aSTR_disc_skeleton(skeleton, aSTR_JOINT_MAX);
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, nullptr, &s->work[0].x, &s->morph[0].x);
     aSTR_set_bgOffset(s, &kFamily, 1);
     aSTR_change_FGUnit(s, 1);

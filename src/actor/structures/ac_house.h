@@ -11,6 +11,8 @@
 #define aHUS_COTTAGE_NPC_PROFILE_ID 203
 #define aHUS_ITEM_FIRST 0x5000
 #define aHUS_TYPE_NUM 5
+// The room of each window and shadow model, in commands.
+#define aHUS_MODEL_GFX 4
 #define aHUS_COLOR_NUM 5
 
 // The requests of the door.

@@ -5,6 +5,7 @@
 #include "ac_mailbox.h"
 
 #include "ac_structure.h"
+#include "ac_structure_data.h"
 #include "actors/actor_neighbours.h"
 #include "field/m_field_info.h"
 #include "frame/game.h"
@@ -257,8 +258,10 @@ void aMBX_actor_ct(Actor* actor, Game_play* play) {
     MailBox_actor* m = mailbox_of(actor);
     cKF_Skeleton_R* skeleton = common_data.time.season == 3 ? &cKF_bs_r_obj_w_post : &cKF_bs_r_obj_s_post;
     // The work tables hold seven entries, the root's place and six joints;
-    // a larger skeleton is not played (its pose would run past them).
-    if (skeleton->num_joints >= aMBX_JOINT_NUM) skeleton = nullptr;
+    // a larger skeleton, or one whose tables or lists run past their room,
+    // is not played. One of no joints draws nothing and is kept: the box
+    // still waves and chimes.
+    if (skeleton->num_joints != 0) skeleton = aSTR_disc_skeleton(skeleton, aMBX_JOINT_NUM - 1);
     cKF_SkeletonInfo_R_ct(&m->keyframe, skeleton, nullptr, &m->work[0].x, &m->morph[0].x);
     cKF_SkeletonInfo_R_ct(&m->flag_keyframe, skeleton, nullptr, &m->flag_work[0].x, &m->flag_morph[0].x);
     const s16 bank = actor->bank_idx;

@@ -6,6 +6,7 @@
 #include "services/m_lib.h"
 
 #include "ac_structure_base.h"
+#include "ac_structure_data.h"
 #include "actor/controls/ac_intro_demo.h"
 #include "actors/actor_neighbours.h"
 #include "actors/m_clip.h"
@@ -78,15 +79,24 @@ PC_DATA_OBJECT(cKF_ba_r_obj_w_myhome3_out);
 PC_DATA_OBJECT(cKF_ba_r_obj_w_myhome4_out);
 
 // Until the disc's data fills them, the models are empty lists: each starts
-// with its end command.
+// with its end command (a longer list the data leads elsewhere). The window
+// models by size and season.
+#define aMHS_WINDOW(name) alignas(16) Gfx name[aMHS_MODEL_GFX] = {{(u64)0xDF000000, 0}}; PC_DATA_OBJECT(name)
+aMHS_WINDOW(obj_s_myhome1_window_model);
+aMHS_WINDOW(obj_w_myhome1_window_model);
+aMHS_WINDOW(obj_s_myhome2_window_model);
+aMHS_WINDOW(obj_w_myhome2_window_model);
+aMHS_WINDOW(obj_s_myhome3_window_model);
+aMHS_WINDOW(obj_w_myhome3_window_model);
+aMHS_WINDOW(obj_s_myhome4_window_model);
+aMHS_WINDOW(obj_w_myhome4_window_model);
+#undef aMHS_WINDOW
 #define aMHS_EMPTY {{{(u64)0xDF000000, 0}}, {{(u64)0xDF000000, 0}}}
-alignas(16) Gfx aMHS_window_dl[aMHS_SIZE_NUM][2][4] = {aMHS_EMPTY, aMHS_EMPTY, aMHS_EMPTY, aMHS_EMPTY};
 alignas(16) Vtx aMHS_shadow_vtx[aMHS_SIZE_NUM][2][18] = {};
-alignas(16) Gfx aMHS_shadow_dl[aMHS_SIZE_NUM][2][4] = {aMHS_EMPTY, aMHS_EMPTY, aMHS_EMPTY, aMHS_EMPTY};
+alignas(16) Gfx aMHS_shadow_dl[aMHS_SIZE_NUM][2][aMHS_MODEL_GFX] = {aMHS_EMPTY, aMHS_EMPTY, aMHS_EMPTY, aMHS_EMPTY};
 #undef aMHS_EMPTY
 alignas(32) u8 obj_myhome_mark_tex_txt[512] = {};
 alignas(32) u16 obj_myhome_mark_pal[16] = {};
-PC_DATA_OBJECT(aMHS_window_dl);
 PC_DATA_OBJECT(aMHS_shadow_vtx);
 PC_DATA_OBJECT(aMHS_shadow_dl);
 PC_DATA_OBJECT(obj_myhome_mark_tex_txt);
@@ -96,6 +106,12 @@ s32 aMHS_door_closed_flag[aMHS_HOUSE_NUM];
 
 namespace {
 
+Gfx* const kWindowModel[aMHS_SIZE_NUM][2] = {
+    {obj_s_myhome1_window_model, obj_w_myhome1_window_model},
+    {obj_s_myhome2_window_model, obj_w_myhome2_window_model},
+    {obj_s_myhome3_window_model, obj_w_myhome3_window_model},
+    {obj_s_myhome4_window_model, obj_w_myhome4_window_model},
+};
 cKF_Skeleton_R* const kSkeleton[aMHS_SIZE_NUM][2] = {
     {&cKF_bs_r_obj_s_myhome1, &cKF_bs_r_obj_w_myhome1}, {&cKF_bs_r_obj_s_myhome2, &cKF_bs_r_obj_w_myhome2},
     {&cKF_bs_r_obj_s_myhome3, &cKF_bs_r_obj_w_myhome3}, {&cKF_bs_r_obj_s_myhome4, &cKF_bs_r_obj_w_myhome4},
@@ -405,7 +421,7 @@ void draw_after(Game*, cKF_SkeletonInfo_R*, int joint, Gfx**, u8*, void* arg, s_
     _texture_z_light_fog_prim_shadow(graph);
     gfx_buf_append(buf, 0xFA000000u | (u32)(120.0f * l), l > 0.0f ? rgba(255, 255, 150, 0) : 0u);
     gfx_buf_append(buf, 0xDA380003u, gfx_addr(m));
-    gfx_buf_append(buf, 0xDE000000u, gfx_addr(aMHS_window_dl[size_of(c->house)][winter(c->house)]));
+    gfx_buf_append(buf, 0xDE000000u, gfx_addr(kWindowModel[size_of(c->house)][winter(c->house)]));
 }
 
 void draw_ta(Graph* graph, u32 mode, u32 alpha) {
@@ -465,7 +481,8 @@ void aMHS_actor_ct(Actor* actor, Game_play* play) {
     s->pvalue1 = (void*)(intptr_t)(mEv_CheckFirstIntro() ? 1 : 0);
     s->season = common_data.time.season;
     cKF_Skeleton_R* skeleton = kSkeleton[size_of(s)][winter(s)];
-    if (skeleton->num_joints > aSTR_JOINT_MAX) skeleton = nullptr;
+    // One of no joints draws nothing and is kept: its animation still runs.
+    if (skeleton != nullptr && skeleton->num_joints != 0) skeleton = aSTR_disc_skeleton(skeleton, aSTR_JOINT_MAX);
     cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, nullptr, &s->work[0].x, &s->morph[0].x);
     const bool side0 = side_of(s) == 0;
     actor->world.position.x += side0 ? 20.0f : -20.0f;

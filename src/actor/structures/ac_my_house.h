@@ -10,6 +10,8 @@
 #define aMHS_ITEM_FIRST 0x5800
 #define aMHS_HOUSE_NUM 4
 #define aMHS_SIZE_NUM 4
+// The room of each window and shadow model, in commands.
+#define aMHS_MODEL_GFX 4
 
 // The requests of the door: the structure manager's 4 and 5 (the player came
 // out), and the save door the clay figure asks for.

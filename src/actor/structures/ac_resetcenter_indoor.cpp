@@ -6,6 +6,7 @@
 #include "frame/m_gfx_buf.h"
 #include "frame/m_kankyo.h"
 #include "frame/m_play.h"
+#include "graphics/m_disc_store.h"
 #include "graphics/m_rcp.h"
 #include "graphics/sys_matrix.h"
 #include "libcq/qrand.h"
@@ -55,6 +56,10 @@ Private_info* me() { return common_data.now_private; }
 void base_colour(Game_play* play, u8 out[3]) { mEnv_GetRoomPrimColor(&out[0], &out[1], &out[2], play); }
 
 void put(THA_GA* buf, u32 w0, const void* p) { gfx_buf_append(buf, w0, gfx_addr(p)); }
+// A model of the disc, called only when its list ends in its room.
+void call(THA_GA* buf, const Gfx* model, const char* what) {
+    if (disc_model_fits(model, what)) put(buf, 0xDE000000u, model);
+}
 u32 rgba(u32 r, u32 g, u32 b, u32 a) { return (r << 24) | (g << 16) | (b << 8) | a; }
 
 // The room's colour over the background, opaque and light lists, each with
@@ -118,12 +123,15 @@ void Resetcenter_Indoor_Actor_ct(Actor* actor, Game_play* play) {
     r->lamp_count = 0;
     r->lamp_angle = 0;
     r->lamp_light = mEnv_ReservePointLight(play, &kLampLightPos, 0, 0, 0, 1000);
-    cKF_Skeleton_R* skeleton = cKF_bs_r_int_rul_molcenter_light01.num_joints <= aRI_LAMP_JOINT_NUM
-                                   ? &cKF_bs_r_int_rul_molcenter_light01
-                                   : nullptr;
-    cKF_SkeletonInfo_R_ct(&r->lamp, skeleton, &cKF_ba_r_int_rul_molcenter_light01, &r->lamp_work[0].x,
+    // The lamp's skeleton and animation are built only when they fit the
+    // lamp's own work tables; its matrices are taken for its drawn joints.
+    constexpr u32 work = sizeof r->lamp_work / sizeof(s_xyz);
+    const bool fits = disc_keyframe_fits(&cKF_bs_r_int_rul_molcenter_light01, &cKF_ba_r_int_rul_molcenter_light01,
+                                         work, aRI_LAMP_JOINT_NUM, "reset centre's lamp");
+    cKF_Skeleton_R* skeleton = fits ? &cKF_bs_r_int_rul_molcenter_light01 : nullptr;
+    cKF_SkeletonInfo_R_ct(&r->lamp, skeleton, fits ? &cKF_ba_r_int_rul_molcenter_light01 : nullptr, &r->lamp_work[0].x,
                           &r->lamp_morph[0].x);
-    cKF_SkeletonInfo_R_init(&r->lamp, skeleton, &cKF_ba_r_int_rul_molcenter_light01, 1.0f,
+    cKF_SkeletonInfo_R_init(&r->lamp, skeleton, fits ? &cKF_ba_r_int_rul_molcenter_light01 : nullptr, 1.0f,
                             (f32)cKF_ba_r_int_rul_molcenter_light01.frames, 1.0f, 0.0f, 0.0f,
                             cKF_FRAMECONTROL_REPEAT, nullptr);
     if (skeleton != nullptr) cKF_SkeletonInfo_R_play(&r->lamp);
@@ -169,19 +177,19 @@ void Resetcenter_Indoor_Actor_draw(Actor* actor, Game_play* play) {
     aRI_set_bg_disp_prim_color(r, g);
     // The room.
     room_matrix(g, opa);
-    put(opa, 0xDE000000u, rom_futoumei_model);
-    put(opa, 0xDE000000u, rom_futoumeiT_model);
-    if (!r->boots_gone) put(opa, 0xDE000000u, rom_boots_cmo_model);
-    if (!r->boots2_gone) put(opa, 0xDE000000u, rom_boots_cmb_model);
+    call(opa, rom_futoumei_model, "reset centre: rom_futoumei_model");
+    call(opa, rom_futoumeiT_model, "reset centre: rom_futoumeiT_model");
+    if (!r->boots_gone) call(opa, rom_boots_cmo_model, "reset centre: rom_boots_cmo_model");
+    if (!r->boots2_gone) call(opa, rom_boots_cmb_model, "reset centre: rom_boots_cmb_model");
     // The door.
     room_matrix(g, xlu);
     gfx_buf_append(xlu, 0xE7000000u, 0);
     gfx_buf_append(xlu, 0xFA000000u,
                    rgba((u8)r->room_r, (u8)r->room_g, (u8)r->room_b, (u8)(255.0f * r->door_alpha)));
-    put(xlu, 0xDE000000u, rom_door_model);
+    call(xlu, rom_door_model, "reset centre: rom_door_model");
     // The lamp.
     room_matrix(g, light);
-    put(light, 0xDE000000u, rom_lightbase_model);
+    call(light, rom_lightbase_model, "reset centre: rom_lightbase_model");
     cKF_Skeleton_R* skeleton = r->lamp.skeleton;
     if (skeleton != nullptr && skeleton->num_joints > 0) {
         Matrix_translate(kLampPos.x, kLampPos.y, kLampPos.z, 0);
@@ -198,7 +206,7 @@ void Resetcenter_Indoor_Actor_draw(Actor* actor, Game_play* play) {
     gfx_buf_append(xlu, 0xE7000000u, 0);
     const f32 alpha = (r->tv_bright - r->tv_dim) * (sin_s(r->tv_phase) + 1.0f) / 2.0f + r->tv_dim;
     gfx_buf_append(xlu, 0xFA000000u, rgba(0x5A, 0x5A, 0x5A, (u8)alpha));
-    put(xlu, 0xDE000000u, rom_tvlight_model);
+    call(xlu, rom_tvlight_model, "reset centre: rom_tvlight_model");
 }
 
 // ---- the chair -----------------------------------------------------------------------
@@ -282,7 +290,7 @@ void Reset_Chair_Actor_draw(Actor* actor, Game_play* play) {
     if (m == nullptr) return;
     put(opa, 0xDA380003u, m);
     aRI_set_resetcenter_prim_color(g);
-    put(opa, 0xDE000000u, obj_item_movechair_model);
+    call(opa, obj_item_movechair_model, "reset centre: obj_item_movechair_model");
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ struct Resetcenter_indoor_actor {
     f32 room_r, room_g, room_b;
     s32 lamp_light;
     cKF_SkeletonInfo_R lamp;
-    s_xyz lamp_work[aRI_LAMP_JOINT_NUM];
-    s_xyz lamp_morph[aRI_LAMP_JOINT_NUM];
+    s_xyz lamp_work[aRI_LAMP_JOINT_NUM + 1];  // the root's translation, then each joint's rotation
+    s_xyz lamp_morph[aRI_LAMP_JOINT_NUM + 1];
     TarnMtx* lamp_mtx[2];  // joint matrices of alternate frames
     s16 lamp_angle;
     u8 boots_gone;

@@ -245,10 +245,5 @@ extern Vtx aSTR_shape_model_v[aSTR_SHAPE_NUM][aSTR_SHAPE_VERTICES];
 // and has no joints until the disc fills its counts.
 extern cKF_Skeleton_R aSTR_shape_skeleton[aSTR_SHAPE_NUM];
 
-// The one command of a model the game data gives whole, for a part that
-// wears a plain shape until then: it ends the list, and holds the shape's
-// address, so data that makes it a branch leads the list into the shape.
-#define aSTR_SHAPE_BRANCH(shape) {(u64)0xDF000000, gfx_addr(aSTR_shape_model[shape])}
-
 // Where the helicopter sound goes; tests listen here.
 extern void (*aSTR_sound_trg)(u16 se, const xyz_t* pos);

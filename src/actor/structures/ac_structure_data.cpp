@@ -5,6 +5,9 @@
 #include "frame/m_gfx_buf.h"
 #include "graphics/m_disc_store.h"
 
+#include <cstdint>
+#include <cstdio>
+
 bool aSTR_shadow_fits(const Structure_shadow_data& shadow) {
     if (shadow.vtx == nullptr || shadow.dl == nullptr || !disc_list_fits(shadow.dl)) return false;
     // A record of the program's own keeps the count and the tables the
@@ -16,7 +19,13 @@ bool aSTR_shadow_fits(const Structure_shadow_data& shadow) {
 }
 
 void aSTR_call_model(THA_GA* buf, const Gfx* list) {
-    if (buf != nullptr && disc_list_fits(list)) gfx_buf_append(buf, 0xDE000000u, gfx_addr(list));
+    if (buf == nullptr || list == nullptr) return;
+    if (disc_list_fits(list)) {
+        gfx_buf_append(buf, 0xDE000000u, gfx_addr(list));
+    } else {
+        disc_refuse(list, sizeof *list, "structure model at 0x%08X",
+                    static_cast<u32>(reinterpret_cast<uintptr_t>(list)));
+    }
 }
 
 void aSTR_evw_set(Game_play* play, const Evw_Anime* list) {
@@ -33,10 +42,9 @@ void aSTR_evw_set(Game_play* play, const Evw_Anime* list) {
 }
 
 cKF_Skeleton_R* aSTR_disc_skeleton(cKF_Skeleton_R* skeleton, s32 max_joints) {
-    if (skeleton == nullptr || skeleton->num_joints == 0 || skeleton->num_joints > max_joints ||
-        skeleton->num_dl_joints > skeleton->num_joints || skeleton->joint_table == nullptr) {
-        return nullptr;
-    }
-    const u64 bytes = static_cast<u64>(skeleton->num_joints) * sizeof(cKF_Joint_R);
-    return pc_data_object_find(skeleton->joint_table, bytes, nullptr) ? skeleton : nullptr;
+    if (skeleton == nullptr || max_joints <= 0) return nullptr;
+    char what[48];
+    std::snprintf(what, sizeof what, "structure at 0x%08X", static_cast<u32>(reinterpret_cast<uintptr_t>(skeleton)));
+    const u32 joints = static_cast<u32>(max_joints);
+    return disc_keyframe_fits(skeleton, nullptr, joints + 1, joints, what) ? skeleton : nullptr;
 }

@@ -21,7 +21,7 @@ enum {
 // Registers one of the objects below by its name (several may stand on one
 // line of a macro).
 #define aSTR_REGISTER(name) \
-    static const PCDataObjectRegistration aSTR_registration_##name(&(name), static_cast<u32>(sizeof(name)), 0u)
+    static const PCDataObjectRegistration aSTR_registration_##name(&(name), static_cast<u32>(sizeof(name)), 0u, #name)
 
 // A named display list: an end until the data fills it.
 #define aSTR_DISC_MODEL(name)                                          \
@@ -59,16 +59,18 @@ enum {
 
 // Appends a call of a list to a buffer when the list ends inside its own
 // object (graphics/m_disc_store.h's disc_list_fits); a list that does not
-// is not walked.
+// is not walked, and is named once.
 void aSTR_call_model(struct THA_GA* buf, const Gfx* list);
 
 // Sets a material animation's segments (Evw_Anime_Set) when its entry
 // array ends, by a negative segment, inside its own object; else nothing.
 void aSTR_evw_set(struct Game_play* play, const Evw_Anime* list);
 
-// The skeleton when it can be played and drawn: at most `max_joints` joints
-// (the actor's work tables), no more drawn joints than joints, and a joint
-// table with room for them inside a registered object; else null.
+// The skeleton when it can be played and drawn on work tables of
+// `max_joints` joints and the root, and as many matrices
+// (graphics/m_disc_store.h's disc_skeleton_fits: no more drawn joints than
+// joints, a joint table holding them, every list ending in its object);
+// else null, and a skeleton that is there but does not fit is named once.
 cKF_Skeleton_R* aSTR_disc_skeleton(cKF_Skeleton_R* skeleton, s32 max_joints);
 
 // Whether a shadow can be drawn: its vertices and their flags lie inside

@@ -2,6 +2,7 @@
 // wheels, puffs smoke and steam, drags the tender on its coupling, carries
 // the engineer and goes (with the car) when the train leaves the area.
 #include "ac_train.h"
+#include "actor/structures/ac_structure_data.h"
 
 #include "actors/m_clip.h"
 #include "camera_events/m_event.h"
@@ -32,10 +33,10 @@ extern Actor_profile Train0_Profile __attribute__((alias("actor_profile_72")));
 // The locomotive's skeleton, wheel animation and tender model come with the
 // game data; until they are in, the skeleton wears the plain shape's joint
 // table, which the data writes over with its own, and has no joints, and the
-// tender's list ends on the plain tender's address.
+// tender's list only ends (a longer list the data leads elsewhere).
 cKF_Skeleton_R cKF_bs_r_obj_train1_1 = {0, 0, aSTR_shape_joints[aSTR_SHAPE_TRAIN]};
 cKF_Animation_R cKF_ba_r_obj_train1_1;
-alignas(16) Gfx obj_train1_2_model[64] = {aSTR_SHAPE_BRANCH(aSTR_SHAPE_TENDER)};
+alignas(16) Gfx obj_train1_2_model[64] = {{(u64)0xDF000000, 0}};
 PC_DATA_OBJECT(cKF_bs_r_obj_train1_1);
 PC_DATA_OBJECT(cKF_ba_r_obj_train1_1);
 PC_DATA_OBJECT(obj_train1_2_model);
@@ -124,8 +125,13 @@ void aTR_coupling(f32* x, f32* speed, f32 front_x, f32 front_speed) {
 
 void aTR0_actor_ct(Actor* actor, Game_play*) {
     Structure_actor* s = as_structure(actor);
-    cKF_SkeletonInfo_R_ct(&s->keyframe, &cKF_bs_r_obj_train1_1, &cKF_ba_r_obj_train1_1, &s->work[0].x, &s->morph[0].x);
-    cKF_SkeletonInfo_R_init(&s->keyframe, &cKF_bs_r_obj_train1_1, &cKF_ba_r_obj_train1_1, 1.0f, 25.0f, 1.0f, 0.5f, 0.0f,
+    // A skeleton that does not fit the structure's work tables is refused;
+    // one of no joints draws nothing and is kept: its wheels' frames run.
+    cKF_Skeleton_R* skeleton = cKF_bs_r_obj_train1_1.num_joints == 0
+                                   ? &cKF_bs_r_obj_train1_1
+                                   : aSTR_disc_skeleton(&cKF_bs_r_obj_train1_1, aSTR_JOINT_MAX);
+    cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, &cKF_ba_r_obj_train1_1, &s->work[0].x, &s->morph[0].x);
+    cKF_SkeletonInfo_R_init(&s->keyframe, skeleton, &cKF_ba_r_obj_train1_1, 1.0f, 25.0f, 1.0f, 0.5f, 0.0f,
                             cKF_FRAMECONTROL_REPEAT, nullptr);
     cKF_SkeletonInfo_R_play(&s->keyframe);
     s->keyframe_frame = (s32)s->keyframe.frame_ctrl.current;

@@ -2,6 +2,7 @@
 // its doors with the train's state (and marks the platform doorway for the
 // player), and pins the player inside while riding in or boarding.
 #include "ac_train.h"
+#include "actor/structures/ac_structure_data.h"
 #include "actor/controls/ac_arrival.h"
 
 #include "actors/m_clip.h"
@@ -102,8 +103,12 @@ void aTR1_setupAction(Structure_actor* car, s32 state) {
 
 void aTR1_actor_ct(Actor* actor, Game_play*) {
     Structure_actor* s = as_structure(actor);
-    cKF_SkeletonInfo_R_ct(&s->keyframe, &cKF_bs_r_obj_train1_3, &cKF_ba_r_obj_train1_3_open, &s->work[0].x,
-                          &s->morph[0].x);
+    // A skeleton that does not fit the structure's work tables is refused;
+    // one of no joints draws nothing and is kept: its door's frames run.
+    cKF_Skeleton_R* skeleton = cKF_bs_r_obj_train1_3.num_joints == 0
+                                   ? &cKF_bs_r_obj_train1_3
+                                   : aSTR_disc_skeleton(&cKF_bs_r_obj_train1_3, aSTR_JOINT_MAX);
+    cKF_SkeletonInfo_R_ct(&s->keyframe, skeleton, &cKF_ba_r_obj_train1_3_open, &s->work[0].x, &s->morph[0].x);
     s->fvalue0 = 1.0f;
     aTR1_setupAction(s, mTRC_STATE_STANDING);
     s->keyframe_result = cKF_SkeletonInfo_R_play(&s->keyframe);

@@ -15,8 +15,8 @@ struct Game_play;
 struct Train_door_actor {
     Actor actor;
     cKF_SkeletonInfo_R keyframe;
-    s_xyz work[aTRD_JOINT_NUM];
-    s_xyz morph[aTRD_JOINT_NUM];
+    s_xyz work[aTRD_JOINT_NUM + 1];  // the root's translation, then each joint's rotation
+    s_xyz morph[aTRD_JOINT_NUM + 1];
     s32 open_request;  // the companion sets 1 to open the door
 };
 

@@ -388,6 +388,25 @@ static void aAL_ivra_draw(Pellavine_Logo_actor* logo, Graph* graph, THA_GA* list
     Matrix_pull();
 }
 
+
+// Binds one of the caption's 64 x 16 intensity-alpha pictures (8 bits a
+// texel) to the render tile: the texels are loaded as 16-bit words through
+// the load tile, then tile 0 takes them with a line of 8 words and the
+// picture's size, so that the rectangle draws this picture and no other.
+static void load_caption_picture(THA_GA* list, const u8* picture) {
+    constexpr u32 kWidth = 64, kHeight = 16;
+    constexpr u32 kWords = kWidth * kHeight / 2;            // 16-bit words loaded
+    constexpr u32 kLine = kWidth / 8;                       // 64-bit words a row
+    constexpr u32 kDxt = ((1u << 11) + kLine - 1) / kLine;  // rows' step
+    gfx_buf_append(list, 0xFD700000u, gfx_addr(picture));                        // image: IA, 16 bits, 1 wide
+    gfx_buf_append(list, 0xF5700000u, 0x07000000u);                              // load tile 7: IA, 16 bits
+    gfx_buf_append(list, 0xE6000000u, 0);                                        // load sync
+    gfx_buf_append(list, 0xF3000000u, 0x07000000u | (kWords - 1) << 12 | kDxt);  // load the words
+    gfx_buf_append(list, 0xE7000000u, 0);                                        // pipe sync
+    gfx_buf_append(list, 0xF5680000u | kLine << 9, 0);                           // tile 0: IA, 8 bits
+    gfx_buf_append(list, 0xF2000000u, ((kWidth - 1) * 4) << 12 | (kHeight - 1) * 4);  // its size
+}
+
 static void aAL_actor_draw(Actor* actor, Game_play* play) {
     Pellavine_Logo_actor* logo = reinterpret_cast<Pellavine_Logo_actor*>(actor);
     Graph* graph = play->game.graph;
@@ -424,7 +443,7 @@ static void aAL_actor_draw(Actor* actor, Game_play* play) {
         gfx_buf_append(list, 0xFC30B261u, 0x5566FF7Fu);
         for (s32 t = 0; t < 3; t++) {
             const u32 left = (u32)(79 + 64 * t) * 4, right = (u32)(143 + 64 * t) * 4;
-            gfx_buf_append(list, 0xFD680000u | 63u, gfx_addr(aAL_press_start_tex[t]));
+            load_caption_picture(list, aAL_press_start_tex[t]);
             gfx_buf_append(list, 0xE4000000u | (right << 12) | (170u * 4), (left << 12) | (154u * 4));
             gfx_buf_append(list, 0xE1000000u, 0);
             gfx_buf_append(list, 0xF1000000u, 0x04000400u);

@@ -68,6 +68,13 @@ bool skeleton_usable(const cKF_Skeleton_R* skeleton) {
         l_logged_skeleton = true;
         return false;
     }
+    // Its joint table and lists within their rooms, its drawn joints within
+    // the matrices it is drawn with.
+    if (skeleton->num_joints != 0 && !disc_skeleton_fits(skeleton, aNPC_JOINT_MAX + 1, aNPC_JOINT_MAX)) {
+        disc_refuse(skeleton, sizeof *skeleton, "npc: skeleton at 0x%08X",
+                    static_cast<u32>(reinterpret_cast<uintptr_t>(skeleton)));
+        return false;
+    }
     return true;
 }
 
@@ -87,7 +94,7 @@ u8 l_logged_row_skeleton[aNPC_DISC_DRAW_ROWS];
 cKF_Skeleton_R* disc_skeleton(s32 row) {
     cKF_Skeleton_R* s = &aNPC_disc_skeletons[row];
     if (s->num_joints == 0) return nullptr;
-    if (disc_skeleton_fits(s, aNPC_JOINT_MAX)) return s;
+    if (disc_skeleton_fits(s, aNPC_JOINT_MAX + 1, aNPC_JOINT_MAX)) return s;
     if (!l_logged_row_skeleton[row]) {
         l_logged_row_skeleton[row] = 1;
         pc_log("[PC] npc: draw row %d's skeleton does not fit its tables; refused\n", (int)row);

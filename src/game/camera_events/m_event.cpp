@@ -16,6 +16,7 @@
 #include "frame/m_play.h"
 #include "player_records/m_lighthouse.h"
 #include "pc_data_objects.h"
+#include "submenu/m_calendar.h"
 #include "villagers/m_npc_mail.h"
 #include <cstring>
 #include <initializer_list>
@@ -314,7 +315,12 @@ void init_special_event(void) { mFAs_SetFieldRank(); }
 
 void mEv_init(Game_play_event*) {
     if (mEv_CheckTitleDemo() > 0) return;
+    // A scene built on a later day than the list (midnight passed while play
+    // was away: at the 8-bit console, between two scenes) begins that day
+    // in play as a frame would: her calendar marks it too.
+    const bool new_day = rt().today_date.year != 0 && !list_is_today();
     if (list_count() == 0 || !list_is_today()) rebuild();
+    if (new_day) mCD_calendar_wellcome_on();
 }
 
 void mEv_init_force(Game_play_event*) {
@@ -397,8 +403,12 @@ void mEv_run(Game_play_event* event) {
     std::memset(ev.edges, 0, sizeof(ev.edges));
     if (mEv_CheckTitleDemo() <= 0) {
         // A new day rebuilds the list at once, so that an event going on past
-        // midnight keeps running.
-        if (ev.today_date.year != 0 && !list_is_today()) rebuild();
+        // midnight keeps running, and marks the day the player plays on her
+        // calendar.
+        if (ev.today_date.year != 0 && !list_is_today()) {
+            rebuild();
+            mCD_calendar_wellcome_on();
+        }
         ev.today_hour = now().hour;
         const s32 hour = now().hour;
         for (s32 i = 0; i < list_count(); i++) {

@@ -17,6 +17,12 @@
 
 // The ground records are game data: the disc fills them (a ground it lacks
 // stays zero, number 0), and a block whose ground has no record is left empty.
+// A record's opaque list is the program's own model of that record (below),
+// which the disc's list fills or leads from; its translucent list and its
+// material-animation records (with their count) are the disc's alone: the
+// relocation map links them with pointer records into the stores of lists
+// and material-animation records (docs/relocation_map.md), and a record the
+// map links none of draws no translucent ground and no ground animation.
 mFM_bg_data_c data_bgd[mFM_BG_DATA_NUM];
 PC_DATA_OBJECT(data_bgd);
 const s32 data_bgd_number = mFM_BG_DATA_NUM;

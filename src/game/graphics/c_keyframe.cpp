@@ -1,11 +1,15 @@
 // Keyframe animation: frame control, channel evaluation, morphing,
 // combining, drawing the joint tree and root motion.
 //
-// Skeleton and animation data come from the disc: the walks stay inside the
-// joint count, the matrix array and each channel's key count whatever the
-// data says, and a keyed channel without keys reads 0.
+// Skeleton and animation data come from the disc: an animation whose tables
+// do not hold what its counts ask for the skeleton is not read, the walks
+// stay inside the joint count, the matrix array and each channel's key count
+// whatever the data says, and a keyed channel without keys reads 0. Whether
+// a skeleton fits the work tables and matrices a user hands in is the
+// user's check (m_disc_store.h's disc_skeleton_fits).
 #include "c_keyframe.h"
 #include "services/m_lib.h"
+#include "m_disc_store.h"
 
 #include "frame/game.h"
 #include "frame/graph.h"
@@ -13,6 +17,7 @@
 #include "sys_matrix.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -287,6 +292,15 @@ static bool play_data_ok(const cKF_SkeletonInfo_R* info) {
            info->animation->flag_table != nullptr && info->animation->const_value_table != nullptr;
 }
 
+// Whether the animation's tables hold what its flags and counts ask for the
+// skeleton's joints; one that does not is not read (named once).
+static bool animation_fits(const cKF_SkeletonInfo_R* info) {
+    if (disc_animation_fits(info->animation, info->skeleton->num_joints)) return true;
+    disc_refuse(info->animation, sizeof *info->animation, "animation at 0x%08X for a skeleton of %d joints",
+                static_cast<u32>(reinterpret_cast<uintptr_t>(info->animation)), (int)info->skeleton->num_joints);
+    return false;
+}
+
 static s16* output_table(cKF_SkeletonInfo_R* info) {
     return std::fabs(info->morph_counter) < CKF_EPSILON ? info->joint_work : info->morph_work;
 }
@@ -319,6 +333,8 @@ static const u32 rotation_bits[3] = {0x04, 0x02, 0x01};
 
 int cKF_SkeletonInfo_R_play(cKF_SkeletonInfo_R* info) {
     if (!play_data_ok(info)) return 1;
+    // The pose holds while the frames run.
+    if (!animation_fits(info)) return cKF_FrameControl_play(&info->frame_ctrl);
     s16* out = output_table(info);
     if (out == nullptr) return 1;
     cKF_combine_work w;
@@ -374,7 +390,7 @@ void cKF_SkeletonInfo_R_combine_rotation(s16** out, u32* channel_bit, cKF_combin
 static bool combine_evaluate(cKF_SkeletonInfo_R** infos, const s8* selection, int count) {
     cKF_combine_work works[4];
     for (int i = 0; i < count; i++) {
-        if (!play_data_ok(infos[i])) return false;
+        if (!play_data_ok(infos[i]) || !animation_fits(infos[i])) return false;
         // Every animation must cover the owner's joints.
         if (infos[i]->skeleton->num_joints < infos[0]->skeleton->num_joints) return false;
         combine_work_init(&works[i], infos[i]);

@@ -1,16 +1,19 @@
-// Material animation. The data comes from the disc: key counts and periods
-// of 0, keys that do not rise, equal Lagrange abscissae or more than 50 keys
-// bind a list that only ends instead of dividing by zero or reading past the
-// tables.
+// Material animation. The data comes from the disc: a record whose tables
+// do not hold what its counts ask (m_disc_store.h's disc_evw_fits), key
+// counts and periods of 0, keys that do not rise, equal Lagrange abscissae
+// or more than 50 keys bind a list that only ends instead of dividing by
+// zero or reading past the tables.
 #include "evw_anime.h"
 
 #include "frame/graph.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
+#include "m_disc_store.h"
 #include "m_rcp.h"
 #include "pc_data_objects.h"
 
 #include <cmath>
+#include <cstdint>
 
 static void bind(Game_play* play, int segment, const Gfx* list) {
     Graph* graph = play->game.graph;
@@ -186,7 +189,15 @@ void Evw_Anime_Set(Game_play* play, const Evw_Anime* list) {
     for (const Evw_Anime* e = list; end == nullptr || e < end; e++) {
         int segment = (e->segment < 0 ? -e->segment : e->segment) + 7;
         if (e->type >= 0 && e->type < 6 && e->data != nullptr) {
-            evw_anime_proc[e->type](play, segment, e->data);
+            // The record and its inner tables are read only when they hold
+            // what the record's counts ask of them.
+            if (disc_evw_fits(e)) {
+                evw_anime_proc[e->type](play, segment, e->data);
+            } else {
+                disc_refuse(e, sizeof *e, "material animation for segment %d at 0x%08X", segment,
+                            static_cast<u32>(reinterpret_cast<uintptr_t>(e)));
+                bind_empty(play, segment);
+            }
         } else {
             bind_empty(play, segment);
         }

@@ -12,8 +12,10 @@
 #include "Kervane/kervwrap.h"
 #include "frame/brevik.h"
 #include "frame/m_common_data.h"
+#include "pc_data_objects.h"
 #include "player_records/m_private.h"
 
+#include <array>
 #include <cstring>
 #include "player_records/m_private_types.h"
 
@@ -69,7 +71,10 @@ s32 daily_index(s32 index) { return index > mEA_OTHER_CARD ? mEA_OTHER_CARD : in
 
 }  // namespace
 
-extern const std::array<mEA_scanla_row, mEA_CARD_ROWS> mEA_scanla_convert_dat = make_table();
+// The built-in contents, there from the program's start; the relocation map
+// writes the disc's table over them.
+constinit std::array<mEA_scanla_row, mEA_CARD_ROWS> mEA_scanla_convert_dat = make_table();
+PC_DATA_OBJECT(mEA_scanla_convert_dat);
 
 // ---- the download program -----------------------------------------------------------------
 

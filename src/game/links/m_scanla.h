@@ -25,8 +25,13 @@ struct mEA_scanla_row {
     u8 zero;
     u16 present;  // item number
 };
+static_assert(sizeof(mEA_scanla_row) == 8, "a card table row is 8 bytes");
 
-extern const std::array<mEA_scanla_row, mEA_CARD_ROWS> mEA_scanla_convert_dat;
+// The card table: game data the disc fills (a data object under this name).
+// Its card ids are built in, in row order, with the rows the card set's
+// content is known for; the disc's table gives the villager, stationery and
+// present of every row (and the same card ids).
+extern std::array<mEA_scanla_row, mEA_CARD_ROWS> mEA_scanla_convert_dat;
 
 void mEA_GetCardDLProgram(void);
 void mEA_CleanCardDLProgram(void);

@@ -11,7 +11,7 @@
 #include "frame/m_play.h"
 #include "player_records/m_private.h"
 #include "frame/m_scene.h"
-#include "graphics/c_keyframe_fits.h"
+#include "graphics/m_disc_store.h"
 #include "pc_data_objects.h"
 #include "pc_main.h"
 #include "sdk/os.h"
@@ -227,7 +227,7 @@ cKF_Skeleton_R* mPlib_get_player_mdl_p_of_sex(s32 sex) {
     // and matrices for, or whose table or lists run past their room, is
     // drawn as none.
     static cKF_Skeleton_R none = {0, 0, nullptr};
-    if (!cKF_SkeletonFits(skeleton, mPlayer_WORK_JOINT_NUM, mPlayer_JOINT_NUM)) {
+    if (!disc_skeleton_fits(skeleton, mPlayer_WORK_JOINT_NUM, mPlayer_JOINT_NUM)) {
         static bool logged[2];
         if (!logged[sex == 1] && skeleton->num_joints != 0)
             pc_log("[PC] player: the disc's skeleton (%d joints, %d drawn) cannot be drawn; none shown\n",

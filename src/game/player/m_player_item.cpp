@@ -22,7 +22,7 @@
 #include "player_records/m_pockets.h"
 #include "player_records/m_private.h"
 
-#include "graphics/c_keyframe_fits.h"
+#include "graphics/m_disc_store.h"
 #include "pc_data_objects.h"
 
 #include <cmath>
@@ -111,13 +111,13 @@ s32 Player_actor_Get_BasicItemMainIndex_fromItemKind(s32 kind) {
 // (m_player.h); each list ends at once until it is.
 #define mPlib_ITEM_MODEL(name)                                                        \
     alignas(16) Gfx name[mPlayer_ITEM_MODEL_GFX] = {{static_cast<u64>(0xDF000000u), 0}}; \
-    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0);
+    static const PCDataObjectRegistration name##_registration(name, static_cast<u32>(sizeof(name)), 0, #name);
 #define mPlib_ITEM_SKELETON(name) \
     cKF_Skeleton_R name;          \
-    static const PCDataObjectRegistration name##_registration(&name, static_cast<u32>(sizeof(name)), 0);
+    static const PCDataObjectRegistration name##_registration(&name, static_cast<u32>(sizeof(name)), 0, #name);
 #define mPlib_ITEM_ANIME(name) \
     cKF_Animation_R name;      \
-    static const PCDataObjectRegistration name##_registration(&name, static_cast<u32>(sizeof(name)), 0);
+    static const PCDataObjectRegistration name##_registration(&name, static_cast<u32>(sizeof(name)), 0, #name);
 mPlayer_ITEM_DATA(mPlib_ITEM_MODEL, mPlib_ITEM_SKELETON, mPlib_ITEM_ANIME)
 mPlib_ITEM_MODEL(tol_sponge_1_model)
 #undef mPlib_ITEM_ANIME
@@ -194,7 +194,7 @@ void Player_actor_Item_DMA_Data(Player_actor* player, s32 shape, s32 item_anime,
     cKF_SkeletonInfo_R& info = player->item_skeleton;
     // A skeleton the disc left out, or one its work tables and matrices
     // cannot hold, is not loaded: the hand shows nothing of it.
-    if (!cKF_SkeletonFits(skeleton, mPlayer_WORK_JOINT_NUM, mPlayer_WORK_JOINT_NUM)) {
+    if (!disc_skeleton_fits(skeleton, mPlayer_WORK_JOINT_NUM, mPlayer_WORK_JOINT_NUM)) {
         info.skeleton = nullptr;
         info.animation = nullptr;
         return;
@@ -210,7 +210,7 @@ void Player_actor_Item_DMA_Data(Player_actor* player, s32 shape, s32 item_anime,
     }
     if (item_anime < 0 || mPlib_Get_Item_DataPointerType(item_anime) < 2) return;
     auto* anime = static_cast<cKF_Animation_R*>(mPlib_Get_Item_DataPointer(item_anime));
-    if (anime->frames <= 0 || !cKF_AnimationFits(anime, skeleton->num_joints)) return;
+    if (anime->frames <= 0 || !disc_animation_fits(anime, skeleton->num_joints)) return;
     cKF_SkeletonInfo_R_init_standard_setframeandspeedandmorphandmode(&info, anime, nullptr, info.frame_ctrl.current,
                                                                      speed, morph, mode);
 }

@@ -272,7 +272,10 @@ void mCD_toNextLand(void) {
     common_data.fade_rate = fade_rate;
     common_data.field_type = field_type;
     common_data.land_left = land_left;
-    std::memcpy(common_data.save.image, l_keepSave, COMMON_DATA_SAVE_IMAGE_SIZE);
+    // The arriving town, from another console's card or the SD card, is
+    // installed as every loaded town is: mended where it holds what the game
+    // never writes, and a version-5 image's save time given to the board.
+    mFRm_InstallLandImage(l_keepSave);
     Save_Get(scene_no) = scene_no;
 
     if (mCD_castingoff_mura_chk() != 1) mTM_rtcTime_limit_check();

@@ -17,6 +17,7 @@
 #include "services/m_lib.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -64,12 +65,13 @@ void reset_preview(Catalog_preview* p) {
 }
 
 // Whether the profile's skeleton fits the preview's own joint buffers (the
-// root's translation and one rotation a joint) and its animation reads
-// within its tables.
-bool skeleton_fits(const Ftr_key_anime* key) {
-    return key != nullptr &&
-           aMR_SkeletonTablesFit(key->skeleton, key->animation,
-                                 static_cast<s32>(sizeof(Ftr_record::joint) / sizeof(s_xyz)));
+// root's translation and one rotation a joint) and matrices, and its
+// animation reads within its tables; one that does not is named once.
+bool skeleton_fits(const Ftr_key_anime* key, s32 index) {
+    if (key == nullptr || key->skeleton == nullptr || key->skeleton->num_joints == 0) return false;
+    char kind[32];
+    std::snprintf(kind, sizeof kind, "catalog: furniture %d", (int)index);
+    return aMR_KindKeyframeFits(key->skeleton, key->animation, kind);
 }
 
 void furniture_init(Catalog_preview* p, Item_no item) {
@@ -91,7 +93,7 @@ void furniture_init(Catalog_preview* p, Item_no item) {
     p->ftr.angle_y = 0.0f;
     p->counter = 15;
     const Ftr_key_anime* key = profile != nullptr ? profile->key_anime : nullptr;
-    if (skeleton_fits(key)) {
+    if (skeleton_fits(key, index)) {
         cKF_SkeletonInfo_R_ct(&p->ftr.keyframe, key->skeleton, key->animation, &p->ftr.joint[0].x,
                               &p->ftr.morph[0].x);
         cKF_SkeletonInfo_R_init_standard_repeat(&p->ftr.keyframe, key->animation, nullptr);
@@ -310,6 +312,7 @@ s32 mCL_get_tag_list(Submenu* submenu, mTG_catalog_list* out) {
     out->count = list->count;
     out->top = &list->top;
     out->item_change = &cl->item_change;
+    out->touched = &cl->touched;
     out->price = cl->previews[cl->active & 1].price;
     return 1;
 }
@@ -353,12 +356,13 @@ void move_Play(Submenu* submenu, Menu_info* info) {
     Catalog_list* list = &cl->lists[cl->order[0] % mCL_CATEGORY_NUM];
     const Tag_Window* cursor = ovl->tag_ovl != nullptr ? &ovl->tag_ovl->tags[0] : nullptr;
     // A cursor that reached another row of the list without the request (a
-    // plain table step, a touch) moves the preview as well.
+    // plain table step) or by a touch moves the preview as well.
     const bool moved = cursor != nullptr && cursor->table == mTG_TABLE_CATALOG && cursor->row != list->cursor;
-    if (cl->item_change || moved) {
+    if (cl->item_change || cl->touched || moved) {
         if (cursor != nullptr && cursor->table == mTG_TABLE_CATALOG) list->cursor = static_cast<s16>(cursor->row);
         mCL_item_data_set(submenu, cl->order[0]);
         cl->item_change = 0;
+        cl->touched = 0;
         return;
     }
     if (cl->change_timer == mCL_CHANGE_FRAMES) {

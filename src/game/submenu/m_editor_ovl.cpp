@@ -2,6 +2,7 @@
 // a pixel width, and every editing operation of the nine edit kinds.
 #include "m_editor_ovl.h"
 #include "m_board_ovl.h"
+#include "m_diary_ovl.h"
 #include "m_submenu_programs.h"
 
 #include "pc_main.h"
@@ -799,7 +800,19 @@ void mED_init(Submenu* submenu, Menu_info* info) {
         ed->length = 16;
     }
     ed->cursor = 0;
-    if (kind == mED_KIND_DIARY && info->param2 > 0) ed->cursor = ed->length;
+    const Diary_Overlay* di = submenu->overlay->diary_ovl;
+    if (kind == mED_KIND_DIARY && di != nullptr && di->resume) {
+        // Back to writing after "go on": at the start of the line the
+        // cursor stood on when the editor ended (the text's last line at
+        // most).
+        s16 col, last_line, x;
+        mED_get_col_line_width(ed, &col, &last_line, &x, ed->length);
+        ed->cursor_line = di->saved_line < 0 ? 0 : di->saved_line > last_line ? last_line : di->saved_line;
+        ed->cursor_x = 0;
+        mED_set_idxcol_inLineWidth(ed);
+    } else if (kind == mED_KIND_DIARY && info->param2 > 0) {
+        ed->cursor = ed->length;
+    }
     update_cursor_pos(ed);
     ed->exchange_code = -1;
 }

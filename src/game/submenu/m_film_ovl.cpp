@@ -7,6 +7,7 @@
 
 #include "Kervane/kervwrap.h"
 #include "frame/graph.h"
+#include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "frame/m_play.h"
 #include "graphics/sys_matrix.h"
@@ -535,8 +536,9 @@ void mFL_film_ovl_init(Submenu* submenu) {
         fl->read_buf = static_cast<u8*>(ZW_Get_SDCardBuffer_p());
         fl->after_open = mFL_STRB_READ;
     }
-    // The villagers' voices beep while the film talks.
-    sAdo_SetVoiceMode(1);
+    // The film talks in the villagers' voices as the save's option has them,
+    // beeping unless they are set to their third mode.
+    sAdo_SetVoiceMode(Save_Get(voice_option) == 2 ? 2 : 1);
 }
 
 void mFL_film_ovl_move(Submenu* submenu) {

@@ -3,6 +3,7 @@
 // their small views, what it holds between them.
 #include "m_hand_ovl.h"
 #include "services/m_lib.h"
+#include "m_cporiginal_ovl.h"
 #include "m_inventory_ovl.h"
 #include "m_menu_skeleton.h"
 #include "m_submenu_draw.h"
@@ -62,12 +63,30 @@ static const mHD_anime mHD_animeTable[mHD_ACT_NUM] = {
 static Hand_Overlay* hand_of(Submenu* submenu) { return submenu->overlay->hand_ovl; }
 static Tag_Overlay* tag_of(Submenu* submenu) { return submenu->overlay->tag_ovl; }
 
-static bool hand_has_data(void) { return cKF_bs_r_hnd.num_joints != 0 && cKF_bs_r_hnd.joint_table != nullptr; }
+// The hand's skeleton and animations are taken only when they fit the
+// hand's own work tables (the root and 28 joints) and matrices; what does
+// not is named once and left out: without the skeleton no hand is drawn,
+// without an animation its action holds the pose while its frames run.
+constexpr u32 kHandWork = mHD_JOINT_NUM + 1;
+constexpr u32 kHandMatrices = mHD_JOINT_NUM;
+
+static cKF_Skeleton_R* hand_skeleton(void) {
+    return disc_keyframe_fits(&cKF_bs_r_hnd, nullptr, kHandWork, kHandMatrices, "menu hand") ? &cKF_bs_r_hnd
+                                                                                              : nullptr;
+}
+
+static cKF_Animation_R* hand_animation(const Hand_Overlay* hand, cKF_Animation_R* animation) {
+    if (hand->keyframe.skeleton == nullptr) return nullptr;
+    return disc_keyframe_fits(hand->keyframe.skeleton, animation, kHandWork, kHandMatrices, "menu hand") ? animation
+                                                                                                         : nullptr;
+}
+
+static bool hand_has_data(const Hand_Overlay* hand) { return hand->keyframe.skeleton != nullptr; }
 
 static void start_action(Hand_Overlay* hand) {
     const mHD_anime& a = mHD_animeTable[hand->act];
-    cKF_SkeletonInfo_R_init(&hand->keyframe, &cKF_bs_r_hnd, a.animation, a.start, a.end, a.start, a.speed, 0.0f,
-                            a.mode, nullptr);
+    cKF_SkeletonInfo_R_init(&hand->keyframe, hand->keyframe.skeleton, hand_animation(hand, a.animation), a.start,
+                            a.end, a.start, a.speed, 0.0f, a.mode, nullptr);
     // Without the disc's animation the frame control still keeps time.
     cKF_FrameControl* fc = &hand->keyframe.frame_ctrl;
     fc->end = a.end;
@@ -75,7 +94,7 @@ static void start_action(Hand_Overlay* hand) {
 }
 
 static s32 play_action(Hand_Overlay* hand) {
-    if (hand_has_data() && hand->keyframe.animation != nullptr && hand->keyframe.animation->frames != 0) {
+    if (hand_has_data(hand) && hand->keyframe.animation != nullptr && hand->keyframe.animation->frames != 0) {
         return cKF_SkeletonInfo_R_play(&hand->keyframe);
     }
     return cKF_FrameControl_play(&hand->keyframe.frame_ctrl);
@@ -130,8 +149,7 @@ void mHD_hand_ovl_construct(Submenu* submenu) {
     }
     hand->ofs[0] = mHD_animeTable[hand->act].ofs_x;
     hand->ofs[1] = mHD_animeTable[hand->act].ofs_y;
-    cKF_SkeletonInfo_R_ct(&hand->keyframe, &cKF_bs_r_hnd, mHD_animeTable[hand->act].animation,
-                          &hand->joint_work[0].x, &hand->morph_work[0].x);
+    cKF_SkeletonInfo_R_ct(&hand->keyframe, hand_skeleton(), nullptr, &hand->joint_work[0].x, &hand->morph_work[0].x);
     start_action(hand);
     hand->anime_result = play_action(hand);
     mHD_set_hand_func(submenu);
@@ -548,9 +566,14 @@ static void mHD_open_end_proc_item_type17(Submenu* submenu, Hand_Overlay* hand, 
         case mTG_TABLE_HBX_NW: case mTG_TABLE_CARD_NW:
             number = (u16)(mSM_ITEM_OWN_DESIGN + slot);
             break;
-        case mTG_TABLE_CPORIGINAL:
-            number = mCO_check_hide_flg(submenu, slot) ? 0 : (u16)(mSM_ITEM_CARD_DESIGN + slot);
+        case mTG_TABLE_CPORIGINAL: {
+            // The design of the slot in the folder in front, or, carried
+            // back, in the folder it was taken from.
+            const s32 folder = hand->returning ? hand->src_page : mCO_top_folder(submenu);
+            const s32 card = folder * mCO_FOLDER_DESIGN_NUM + slot;
+            number = mCO_check_hide_flg(submenu, card) ? 0 : (u16)(mSM_ITEM_CARD_DESIGN + card);
             break;
+        }
         default:
             number = 0;
             break;
@@ -733,7 +756,7 @@ void call_mode(THA_GA* list, const Gfx* mode) {
 // have run out.
 void mHD_hand_shape_draw(Hand_Overlay* hand, Graph* graph, THA_GA* list, bool shadow) {
     const cKF_SkeletonInfo_R& kf = hand->keyframe;
-    if (!hand_has_data() || kf.skeleton == nullptr || kf.joint_work == nullptr) return;
+    if (!hand_has_data(hand) || kf.joint_work == nullptr) return;
     const s32 count = kf.skeleton->num_dl_joints;
     if (count <= 0) return;
     TarnMtx* matrices = static_cast<TarnMtx*>(

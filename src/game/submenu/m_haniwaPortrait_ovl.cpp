@@ -2,6 +2,7 @@
 // loop of its skeleton, drawn into the menu list inside a 128 x 128 view of
 // its own.
 #include "m_haniwaPortrait_ovl.h"
+#include "graphics/m_disc_store.h"
 
 #include "m_menu_skeleton.h"
 #include "frame/THA_GA.h"
@@ -33,9 +34,10 @@ constexpr f32 kFirstFrame = 1.0f;
 constexpr f32 kLastFrame = 9.0f;
 constexpr f32 kSpeed = 0.3f;
 
+// The figure's skeleton and dance when they fit the portrait's work tables
+// (the root and seven joints) and its matrices; else none, named once.
 bool has_skeleton() {
-    return cKF_bs_r_hnw.joint_table != nullptr && cKF_bs_r_hnw.num_joints != 0 &&
-           cKF_bs_r_hnw.num_joints <= mHP_JOINT_NUM && cKF_bs_r_hnw.num_dl_joints <= cKF_bs_r_hnw.num_joints;
+    return disc_keyframe_fits(&cKF_bs_r_hnw, &cKF_ba_r_hnw_move, mHP_JOINT_NUM + 1, mHP_JOINT_NUM, "Wobblet portrait");
 }
 
 void start_loop(Haniwa_Portrait_Overlay* hp) {

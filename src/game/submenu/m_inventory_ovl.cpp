@@ -1,6 +1,7 @@
 // The inventory: its modes and masks, the children it opens at once, its
 // step machine, page turns and debug keys.
 #include "m_inventory_ovl.h"
+#include "graphics/m_disc_store.h"
 #include "services/m_lib.h"
 #include "m_hand_ovl.h"
 #include "m_submenu_items.h"
@@ -106,11 +107,13 @@ static cKF_Animation_R* item_animation(s32 kind) {
 static void load_item_skeleton(Inventory_Overlay* inv, s32 kind) {
     cKF_SkeletonInfo_R* kf = &inv->item_skel.keyframe;
     cKF_Skeleton_R* skeleton = item_skeleton(kind);
-    if (skeleton == nullptr || skeleton->num_joints > mIV_PLAYER_JOINTS) {
+    cKF_Animation_R* anime = item_animation(kind);
+    // One that does not fit the figure's work tables and matrices is left
+    // out (named once).
+    if (!disc_keyframe_fits(skeleton, anime, mIV_PLAYER_JOINTS + 1, mIV_PLAYER_JOINTS, "inventory's held item")) {
         kf->skeleton = nullptr;
         return;
     }
-    cKF_Animation_R* anime = item_animation(kind);
     cKF_SkeletonInfo_R_ct(kf, skeleton, anime, &inv->item_skel.joint_work[0].x, &inv->item_skel.morph_work[0].x);
     const f32 frames = anime != nullptr && anime->frames != 0 ? static_cast<f32>(anime->frames) : 1.0f;
     const f32 speed = kind >= 17 && kind <= 24 ? 7.5f : 0.5f;

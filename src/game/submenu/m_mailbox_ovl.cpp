@@ -60,7 +60,7 @@ void mMB_mailbox_ovl_init(Submenu* submenu) {
     mb->marks = 0;
     mb->mark_state = 0;
     ovl->chg_base_proc(info, 3);
-    mb->open_flag = 1;
+    mb->take_all = 1;
 }
 
 namespace {
@@ -91,7 +91,7 @@ void mMB_move_Wait(Submenu* submenu, Menu_info* info) {
     } else {
         info->proc_status = mSM_OVL_PROC_PLAY;
         info->next_proc_status = mSM_OVL_PROC_PLAY;
-        work_of(submenu)->open_flag = 0;
+        work_of(submenu)->take_all = 0;
     }
 }
 

@@ -6,12 +6,14 @@
 #include "m_submenu.h"
 
 struct Mailbox_Overlay {
-    u8 take_all;      // 1 while every letter is being taken out
+    // 1 from the opening, while every letter is being taken out into the
+    // player's letters; 0 once the mailbox is empty or a child window (the
+    // question when the player's letters are full) returned to play.
+    u8 take_all;
     u8 frame;         // counts the transfer's frames (moves on every third)
     u16 marks;        // a bit per mailbox slot
     s32 mark_state;   // 0 none, 1 throw-away pending, 2 marked letters moving
     u8 transfer;      // 1 on frames a transfer step ran instead of the cursor
-    u8 open_flag;     // 1 at opening, 0 once a child window returned to play
     u8 arrow;         // the window shows its arrow frame
     s32 (*next_mail_proc)(void);  // the next mailbox letter to take out, -1 none
 };

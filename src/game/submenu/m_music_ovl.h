@@ -20,6 +20,7 @@ struct Music_Overlay {
     u32 mark_bits[5];                          // one per rack bit
     s16 rows;                                  // rows in use
     u8 rebuild;                                // set when the rack changed
+    u8 item_change;                            // the cursor's step moved the list or its cursor
     u8 blink;                                  // 0-29
     u8 blink_alpha;
 };

@@ -125,8 +125,11 @@ void mSM_load_plane_matrix(Graph* graph, THA_GA* list, f32 x, f32 y, f32 sx, f32
 
 void mSM_draw_model_list(THA_GA* list, const Gfx* model) {
     if (list == nullptr || model == nullptr) return;
-    gfx_buf_append(list, 0xDB060000u | (mSM_MODEL_SEGMENT * 4), gfx_addr(model));
-    gfx_buf_append(list, 0xDE000000u, gfx_addr(model));
+    // The model's vertices lie after its commands, wherever the disc's list
+    // was placed.
+    const Gfx* home = disc_list_home(model);
+    gfx_buf_append(list, 0xDB060000u | (mSM_MODEL_SEGMENT * 4), gfx_addr(home));
+    gfx_buf_append(list, 0xDE000000u, gfx_addr(home));
 }
 
 void mSM_draw_disc_model(THA_GA* list, const Gfx* model) {

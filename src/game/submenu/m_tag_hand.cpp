@@ -3,8 +3,15 @@
 // checks before the hand puts its item down or carries it back.
 #include "m_tag_ovl.h"
 #include "m_tag_mail.h"
+#include "m_cpmail_ovl.h"
+#include "m_cporiginal_ovl.h"
 #include "m_hand_ovl.h"
 #include "m_inventory_ovl.h"
+#include "m_mailbox_ovl.h"
+#include "m_music_ovl.h"
+#include "m_haniwa_ovl.h"
+#include "m_hbx_ovl.h"
+#include "m_needlework_ovl.h"
 #include "m_submenu_items.h"
 #include "submenu_neighbours.h"
 
@@ -16,6 +23,7 @@
 #include "villagers/m_quest_items.h"
 
 #include <cstring>
+#include "player_records/m_home_info_types.h"
 #include "player_records/m_private_types.h"
 #include "villagers/m_mail_types.h"
 
@@ -27,7 +35,7 @@ s32 mTG_itemNo_to_amount(u16 item) { return (s32)mSM_money_bag_amount(item); }
 
 // ---- marks ----
 enum { SET_NONE, SET_POCKET_FIELD, SET_POCKET_ROOM, SET_POCKET_SELL, SET_MAIL_DUMP, SET_MAIL_SEND, SET_MAIL_MAILBOX,
-       SET_MAIL_CPMAIL };
+       SET_MAIL_CPMAIL, SET_MAILBOX, SET_CPMAIL, SET_MUSIC, SET_DESIGN_OWN, SET_DESIGN_CARD };
 
 static s32 mark_set(Menu_info* info, s32 table) {
     const s32 ft = common_data.field_type;
@@ -39,10 +47,16 @@ static s32 mark_set(Menu_info* info, s32 table) {
             if (info->param1 == 5 && table == mTG_TABLE_ITEM) return SET_POCKET_SELL;
             if (info->param1 == 7 && table == mTG_TABLE_MAIL) return SET_MAIL_SEND;
             return SET_NONE;
-        case mSM_OVL_MAILBOX: return table == mTG_TABLE_MAIL ? SET_MAIL_MAILBOX : SET_NONE;
-        case mSM_OVL_CPMAIL: return table == mTG_TABLE_MAIL ? SET_MAIL_CPMAIL : SET_NONE;
-        // The mailbox's, the card mail's and the music list's own sets live
-        // in those menus' records.
+        case mSM_OVL_MAILBOX:
+            return table == mTG_TABLE_MAIL ? SET_MAIL_MAILBOX : table == mTG_TABLE_MBOX ? SET_MAILBOX : SET_NONE;
+        case mSM_OVL_CPMAIL:
+            return table == mTG_TABLE_MAIL ? SET_MAIL_CPMAIL : table == mTG_TABLE_CPMAIL ? SET_CPMAIL : SET_NONE;
+        case mSM_OVL_MUSIC: return SET_MUSIC;
+        // The card designs' screen marks the own and the card designs that
+        // the exchange swaps in pairs.
+        case mSM_OVL_CPORIGINAL:
+            return table == mTG_TABLE_CPORIGINAL_NW ? SET_DESIGN_OWN : table == mTG_TABLE_CPORIGINAL ? SET_DESIGN_CARD
+                                                                                                       : SET_NONE;
         default: return SET_NONE;
     }
 }
@@ -71,46 +85,110 @@ static bool pocket_markable(s32 set, u16 item, u8 cond) {
 }
 
 static bool mail_markable(s32 set, const Mail* m, Menu_info* info) {
-    if (m->type == mMl_TYPE_FREE) return false;
+    if (m == nullptr || m->type == mMl_TYPE_FREE) return false;
     switch (set) {
         case SET_MAIL_DUMP: case SET_MAIL_MAILBOX:
             return (m->type == 2 || m->type == 4) && m->present == 0;
-        case SET_MAIL_CPMAIL: return m->type != 1;
+        case SET_MAIL_CPMAIL: case SET_MAILBOX: case SET_CPMAIL: return m->type != 1;
         case SET_MAIL_SEND: return info->param1 == 7 && m->type == 1;
         default: return false;
     }
 }
 
 s32 mTG_mark_mainX(Submenu* submenu, Menu_info* info, s32 table, s32 slot, s32 op, s32* result) {
-    Inventory_Overlay* inv = inv_of(submenu);
-    Private_info* priv = common_data.now_private;
-    if (info == nullptr || inv == nullptr || priv == nullptr) return 0;
+    if (info == nullptr || submenu->overlay == nullptr || op < 0 || op > 4) return 0;
     const s32 set = mark_set(info, table);
     if (set == SET_NONE) return 0;
-    const bool pockets = set == SET_POCKET_FIELD || set == SET_POCKET_ROOM || set == SET_POCKET_SELL;
-    const s32 limit = pockets ? mPr_POCKETS_NUM : MAIL_BOX_NUM;
-    if (slot < 0 || slot >= limit) return 0;
-    u16 bits = pockets ? inv->mark_bits : (u16)inv->mark_mail_bits;
-    const u16 bit = (u16)(1u << slot);
-    if (op == 1 || op == 3) {
-        const bool ok = pockets ? pocket_markable(set, priv->pockets[slot], priv->pocket_cond[slot])
-                                : mail_markable(set, &priv->mailbox[slot], info);
-        if (!ok) return 0;
-    }
-    switch (op) {
-        case 0: break;
-        case 1: bits |= bit; break;
-        case 2: bits &= (u16)~bit; break;
-        case 3: bits ^= bit; break;
-        case 4: bits = 0; break;
+    Submenu_Overlay* ovl = submenu->overlay;
+    Inventory_Overlay* inv = inv_of(submenu);
+    Private_info* priv = common_data.now_private;
+    // Where the set's bits live, and whether a set or toggle may mark the slot.
+    u16* bits16 = nullptr;
+    u32* bits32 = nullptr;
+    // The slot's bit in the set's word, and how many slots the set has.
+    s32 bit = slot, limit = 0;
+    bool markable = false;
+    switch (set) {
+        case SET_POCKET_FIELD: case SET_POCKET_ROOM: case SET_POCKET_SELL:
+            if (inv == nullptr || priv == nullptr) return 0;
+            bits16 = &inv->mark_bits;
+            limit = mPr_POCKETS_NUM;
+            markable = slot >= 0 && slot < limit && pocket_markable(set, priv->pockets[slot], priv->pocket_cond[slot]);
+            break;
+        case SET_MAIL_DUMP: case SET_MAIL_SEND: case SET_MAIL_MAILBOX: case SET_MAIL_CPMAIL:
+            if (inv == nullptr || priv == nullptr) return 0;
+            bits16 = reinterpret_cast<u16*>(&inv->mark_mail_bits);
+            limit = MAIL_BOX_NUM;
+            markable = slot >= 0 && slot < limit && mail_markable(set, &priv->mailbox[slot], info);
+            break;
+        case SET_MAILBOX: {
+            Mailbox_Overlay* mb = ovl->mailbox_ovl;
+            Home_info* home = common_data.now_home;
+            if (mb == nullptr) return 0;
+            bits16 = &mb->marks;
+            limit = MAIL_BOX_NUM;
+            markable = home != nullptr && slot >= 0 && slot < limit && mail_markable(set, &home->mailbox[slot], info);
+            break;
+        }
+        case SET_CPMAIL: {
+            Cpmail_Overlay* cm = ovl->cpmail_ovl;
+            if (cm == nullptr) return 0;
+            bits32 = &cm->marks;
+            limit = mCM_FOLDER_MAIL_NUM;
+            markable = slot >= 0 && slot < limit && mail_markable(set, mCM_folder_mail(cm, slot), info);
+            break;
+        }
+        case SET_MUSIC: {
+            // The music set has a bit per song; every operation needs the
+            // slot's song to be in the rack.
+            Music_Overlay* mu = ovl->music_ovl;
+            if (mu == nullptr) return 0;
+            const s32 song = mMU_csr_idx_2_md_idx(mu, slot);
+            if (song < 0 || !mMU_md_rack_get(song)) return 0;
+            bits32 = &mu->mark_bits[song / 32];
+            bit = song % 32;
+            limit = 32;
+            markable = true;
+            break;
+        }
+        case SET_DESIGN_OWN: {
+            Needlework_Overlay* nw = ovl->needlework_ovl;
+            if (nw == nullptr) return 0;
+            bits16 = &nw->mark_bits;
+            limit = mNW_ORIGINAL_NUM;
+            markable = true;
+            break;
+        }
+        case SET_DESIGN_CARD: {
+            Cporiginal_Overlay* co = ovl->cporiginal_ovl;
+            if (co == nullptr) return 0;
+            bits16 = &co->marks;
+            limit = mCO_FOLDER_DESIGN_NUM;
+            markable = true;
+            break;
+        }
         default: return 0;
     }
-    if (pockets) {
-        inv->mark_bits = bits;
-    } else {
-        inv->mark_mail_bits = (s16)bits;
+    if (bit < 0 || bit >= limit) return 0;
+    if ((op == 1 || op == 3) && !markable) return 0;
+    u32 bits = bits16 != nullptr ? *bits16 : *bits32;
+    const u32 mask = 1u << bit;
+    switch (op) {
+        case 1: bits |= mask; break;
+        case 2: bits &= ~mask; break;
+        case 3: bits ^= mask; break;
+        case 4: bits = 0; break;
+        default: break;
     }
-    if (result != nullptr) *result = (bits & bit) != 0;
+    if (bits16 != nullptr) {
+        *bits16 = static_cast<u16>(bits);
+    } else if (set == SET_MUSIC && op == 4) {
+        // Clearing the music set clears every song's mark.
+        std::memset(ovl->music_ovl->mark_bits, 0, sizeof(ovl->music_ovl->mark_bits));
+    } else {
+        *bits32 = bits;
+    }
+    if (result != nullptr) *result = (bits & mask) != 0;
     return 1;
 }
 
@@ -121,12 +199,24 @@ s32 mTG_mark_main(Submenu* submenu, Menu_info* info, s32 op, s32* result) {
 }
 
 void mTG_mark_main_CLR(Submenu* submenu, Menu_info* info) {
+    if (info == nullptr || submenu->overlay == nullptr) return;
     Inventory_Overlay* inv = inv_of(submenu);
-    if (inv == nullptr || info == nullptr) return;
-    if (info->menu_kind == mSM_OVL_INVENTORY) inv->mark_bits = 0;
-    if (info->menu_kind == mSM_OVL_INVENTORY || info->menu_kind == mSM_OVL_MAILBOX ||
-        info->menu_kind == mSM_OVL_CPMAIL) {
-        inv->mark_mail_bits = 0;
+    switch (info->menu_kind) {
+        case mSM_OVL_INVENTORY:
+            if (inv != nullptr) {
+                inv->mark_bits = 0;
+                inv->mark_mail_bits = 0;
+            }
+            break;
+        case mSM_OVL_MAILBOX:
+            if (inv != nullptr) inv->mark_mail_bits = 0;
+            if (submenu->overlay->mailbox_ovl != nullptr) submenu->overlay->mailbox_ovl->marks = 0;
+            break;
+        case mSM_OVL_CPMAIL:
+            if (inv != nullptr) inv->mark_mail_bits = 0;
+            if (submenu->overlay->cpmail_ovl != nullptr) submenu->overlay->cpmail_ovl->marks = 0;
+            break;
+        default: break;
     }
 }
 
@@ -145,16 +235,29 @@ static void catch_item_from_table(Submenu* submenu, Mail* mail, u16* src, s32 co
         hand->src_table = (u8)table;
         hand->src_idx = (u8)slot;
         hand->src_page = 0;
+        if (table == mTG_TABLE_CPMAIL && submenu->overlay->cpmail_ovl != nullptr) {
+            // A letter carried back after the folder changed goes home to its own folder.
+            hand->src_page = submenu->overlay->cpmail_ovl->folder;
+        }
         if (mail != nullptr) {
             mMl_copy_mail(&hand->mail, mail);
             mMl_clear_mail(mail);
         } else if (src != nullptr) {
             hand->item = *src;
             hand->item_cond = cond;
-            if (table == mTG_TABLE_ITEM && priv != nullptr) {
-                mPr_SetPossessionItem(priv, slot, 0, 0);
-            } else {
-                *src = 0;
+            switch (table) {
+                // A design stays in its slot, hidden while the hand holds its image.
+                case mTG_TABLE_NEEDLEWORK: case mTG_TABLE_CPORIGINAL_NW: mNW_on_hide_flg(submenu, slot); break;
+                case mTG_TABLE_CPORIGINAL: {
+                    const s32 folder = mCO_top_folder(submenu);
+                    hand->src_page = (u8)folder;
+                    mCO_on_hide_flg(submenu, folder, slot);
+                    break;
+                }
+                case mTG_TABLE_ITEM:
+                    if (priv != nullptr) mPr_SetPossessionItem(priv, slot, 0, 0);
+                    break;
+                default: *src = 0; break;
             }
         }
     }
@@ -170,8 +273,10 @@ void mTG_catch_proc(Submenu* submenu, Menu_info* info) {
     const s32 slot = mTG_get_table_idx(&tag->tags[0]);
     Mail* mail = nullptr;
     u16* src = nullptr;
-    u16 present_item = 0;
+    u16 image = 0;
     s32 cond = 0;
+    u8* storage = nullptr;
+    mHW_slot stored{};
     switch (table) {
         case mTG_TABLE_ITEM:
             if (slot >= mPr_POCKETS_NUM) return;
@@ -198,19 +303,43 @@ void mTG_catch_proc(Submenu* submenu, Menu_info* info) {
         }
         case mTG_TABLE_MONEY: mTG_make_money_sack(submenu, info, 0x2103); return;
         case mTG_TABLE_PLAYER: src = &priv->equip; break;
-        // Stored items and design images are grabbed by the menus built
-        // with them.
+        case mTG_TABLE_HANIWA: {
+            // The storage slot of the tag's column in the house the window shows.
+            const s32 house = info->param2, col = tag->tags[0].col;
+            if (house < 0 || house >= 4 || col < 0 || col >= 4) return;
+            storage = common_data.save.save.homes[house].wobblet_keep + col * sizeof(mHW_slot);
+            std::memcpy(&stored, storage, sizeof(stored));
+            src = &stored.item;
+            break;
+        }
+        case mTG_TABLE_NEEDLEWORK: case mTG_TABLE_CPORIGINAL_NW:
+            if (slot >= mNW_ORIGINAL_NUM) return;
+            image = (u16)(mSM_ITEM_OWN_DESIGN + slot);
+            src = &image;
+            break;
+        case mTG_TABLE_CPORIGINAL:
+            if (slot >= mCO_FOLDER_DESIGN_NUM) return;
+            image = (u16)(mSM_ITEM_CARD_DESIGN + mCO_top_folder(submenu) * mCO_FOLDER_DESIGN_NUM + slot);
+            src = &image;
+            break;
+        case mTG_TABLE_HBX: case mTG_TABLE_CARD:
+            if (slot >= mGB_IMAGE_NUM) return;
+            image = (u16)(mGB_IMAGE_FIRST + slot);
+            src = &image;
+            break;
         default: return;
     }
-    (void)present_item;
     if (mail == nullptr && (src == nullptr || *src == 0)) return;
     mTG_mark_main_CLR(submenu, info);
     Hand_Overlay* hand = hand_of(submenu);
     if (hand != nullptr) {
-        hand->haniwa_state = 1;
-        hand->haniwa_price = 0;
+        hand->haniwa_state = storage != nullptr ? stored.state : 1;
+        hand->haniwa_price = storage != nullptr ? stored.price : 0;
     }
     catch_item_from_table(submenu, mail, src, cond, table, slot);
+    // A grabbed storage slot is left empty; its trade state and price go
+    // with the item.
+    if (storage != nullptr) std::memcpy(storage, &stored, sizeof(stored));
     close_to_name_tag(submenu);
 }
 

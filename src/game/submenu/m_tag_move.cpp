@@ -5,7 +5,9 @@
 #include "m_tag_ovl.h"
 #include "m_tag_catalog.h"
 #include "m_cpmail_ovl.h"
+#include "m_cporiginal_ovl.h"
 #include "m_mailbox_ovl.h"
+#include "m_music_ovl.h"
 #include "m_tag_mail.h"
 #include "m_hand_ovl.h"
 #include "m_inventory_ovl.h"
@@ -180,6 +182,7 @@ s32 mTG_normal_move(Submenu* submenu, Menu_info* info, Tag_Overlay* tag, Tag_Win
     switch (submenu->menu_kind) {
         case mSM_OVL_MAILBOX: mTG_move_base_mailbox(submenu, info, top); break;
         case mSM_OVL_CPMAIL: mTG_move_cpmail(submenu, info, top); break;
+        case mSM_OVL_CPORIGINAL: mTG_move_base_cporiginal(submenu, info, top); break;
         default: mTG_move_base(submenu, info, top); break;
     }
     return 0;
@@ -331,8 +334,19 @@ static void mTG_move_change(Submenu* submenu, Menu_info* info, Tag_Window* tag) 
         const s32 r = p == 1 ? 0 : p == 0 ? 2 : 1;
         mTG_init_tag_data(submenu, mTG_TABLE_WCHANGE, 0, 0, r, 0.0f, 0.0f);
         mTG_select_tag_decide_wchange(submenu, info, &submenu->overlay->tag_ovl->tags[0]);
+        return;
     }
-    // The catalog's and the card folders' page turns live with those menus.
+    // The card folders bring the next folder to the front; the cursor stays.
+    const s32 row = tag->row;
+    if (info->menu_kind == mSM_OVL_CPMAIL && submenu->overlay->cpmail_ovl != nullptr) {
+        tag->row = (submenu->overlay->cpmail_ovl->folder + 1) % mCM_FOLDER_NUM;
+        mTG_select_tag_decide_cpmail_wchange(submenu, info, tag);
+        tag->row = row;
+    } else if (info->menu_kind == mSM_OVL_CPORIGINAL) {
+        tag->row = (mCO_top_folder(submenu) + 1) % mCO_FOLDER_NUM;
+        mTG_select_tag_decide_cporiginal_wc(submenu, info, tag);
+        tag->row = row;
+    }
 }
 
 static void mTG_move_move(Submenu* submenu, Menu_info* info, Tag_Window* tag) {
@@ -734,6 +748,28 @@ s32 mTG_move_cursol_in_catalog(Submenu* submenu, Tag_Window* t) {
     return *list.item_change;
 }
 
+// The music list: seven rows of two columns (record and live form) over the
+// rack's songs, scrolled like the catalog's list.
+s32 mTG_move_cursol_in_music(Submenu* submenu, Tag_Window* t) {
+    Music_Overlay* mu = submenu->overlay->music_ovl;
+    if (mu == nullptr) return 0;
+    mu->item_change = 0;
+    const s32 input = submenu->overlay->trigger & 0xF;
+    const s32 stick = (getButton() | getTrigger()) & 0xF;
+    s32 row = t->row;
+    if (mTG_move_cursol_in_list(input, stick, mu->rows, &mu->top, &row)) {
+        t->row = row;
+        mu->item_change = 1;
+    } else if ((input & mSM_TRIG_LEFT) && t->col > 0) {
+        t->col--;
+        mu->item_change = 1;
+    } else if ((input & mSM_TRIG_RIGHT) && t->col == 0) {
+        t->col = 1;
+        mu->item_change = 1;
+    }
+    return mu->item_change;
+}
+
 // The card edit rows hold still.
 s32 mTG_move_cursol_in_cpedit(Submenu*, Tag_Window*) { return 0; }
 
@@ -829,6 +865,31 @@ static s32 between_cporiginal(Submenu* submenu, Tag_Window* t, s32 dir) {
     }
 }
 
+// The handheld's images (23, four by two) or the card's one image (25)
+// beside the own designs (24 or 26, two by four).
+static s32 between_hbx(Menu_info* info, Tag_Window* t, s32 dir) {
+    if (info->param1 == 3) {
+        if (t->table == mTG_TABLE_HBX && dir == mSM_TRIG_RIGHT) {
+            go(t, mTG_TABLE_HBX_NW, 0, t->row + 1);
+            return 1;
+        }
+        if (t->table == mTG_TABLE_HBX_NW && dir == mSM_TRIG_LEFT) {
+            go(t, mTG_TABLE_HBX, 3, t->row < 2 ? 0 : 1);
+            return 1;
+        }
+    } else if (info->param1 == 4) {
+        if (t->table == mTG_TABLE_CARD && dir == mSM_TRIG_RIGHT) {
+            go(t, mTG_TABLE_CARD_NW, 0, 1);
+            return 1;
+        }
+        if (t->table == mTG_TABLE_CARD_NW && dir == mSM_TRIG_LEFT) {
+            go(t, mTG_TABLE_CARD, 0, 0);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 // The catalog's list (14) beside its page tabs (15).
 static s32 between_catalog(Submenu* submenu, Tag_Window* t, s32 dir) {
     if (t->table == mTG_TABLE_CATALOG && dir == mSM_TRIG_RIGHT) {
@@ -854,10 +915,12 @@ static s32 between_catalog(Submenu* submenu, Tag_Window* t, s32 dir) {
 s32 mTG_move_cursol_base(Submenu* submenu, Tag_Window* t, Menu_info* info) {
     const s32 word = submenu->overlay->trigger;
     const s32 trig = word & 0xF;
-    // The catalog's list also takes the + pad's bits alone.
+    // The catalog's and the music's lists also take the + pad's bits alone.
     const bool list = t->table == mTG_TABLE_CATALOG;
-    if (trig == 0 && !(list && (word & 0x0F00))) return 0;
+    if (trig == 0 && !((list || t->table == mTG_TABLE_MUSIC_MAIN) && (word & 0x0F00))) return 0;
     if (t->table == mTG_TABLE_CPEDIT) return mTG_move_cursol_in_cpedit(submenu, t);
+    // The music list has no table beside it.
+    if (t->table == mTG_TABLE_MUSIC_MAIN) return mTG_move_cursol_in_music(submenu, t);
     const mTG_table* tbl = &mTG_table_data[t->table >= 0 && t->table < mTG_TABLE_NUM ? t->table : 0];
     s32 dir;
     if (list) {
@@ -920,6 +983,7 @@ s32 mTG_move_cursol_base(Submenu* submenu, Tag_Window* t, Menu_info* info) {
         case mSM_OVL_CPMAIL: return between_cpmail(submenu, t, dir);
         case mSM_OVL_CPORIGINAL: return between_cporiginal(submenu, t, dir);
         case mSM_OVL_CATALOG: return between_catalog(submenu, t, dir);
+        case mSM_OVL_HBX: return between_hbx(info, t, dir);
         default: return 0;
     }
 }
@@ -988,10 +1052,30 @@ s32 mTG_pc_touch_move(Submenu* submenu, Menu_info* info, Tag_Window* tag) {
         case mSM_OVL_HANIWA:
             ok = (t == mTG_TABLE_HANIWA && in_range(c, r, 4, 1)) || (t == mTG_TABLE_ITEM && in_range(c, r, 5, 3));
             break;
+        case mSM_OVL_CPMAIL:
+            ok = (t == mTG_TABLE_CPMAIL && in_range(c, r, 4, 5)) ||
+                 (t == mTG_TABLE_CPMAIL_WC && in_range(c, r, 1, 8)) ||
+                 (t == mTG_TABLE_CPMAIL_TI && c == 0 && r == 0 && empty) ||
+                 (t == mTG_TABLE_MAIL && in_range(c, r, 2, 5));
+            break;
+        case mSM_OVL_CATALOG:
+            if (t == mTG_TABLE_CATALOG && in_range(c, r, 1, 7)) {
+                // Only a row that shows an entry of the page.
+                mTG_catalog_list list{};
+                ok = mCL_get_tag_list(submenu, &list) && list.top != nullptr && r + *list.top < list.count;
+                if (ok && list.touched != nullptr) *list.touched = 1;
+            } else {
+                ok = t == mTG_TABLE_CATALOG_WC && in_range(c, r, 1, 9);
+            }
+            break;
         case mSM_OVL_MUSIC: ok = t == mTG_TABLE_MUSIC_MAIN && in_range(c, r, 2, 7); break;
         case mSM_OVL_NEEDLEWORK: ok = t == mTG_TABLE_NEEDLEWORK && in_range(c, r, 2, 4); break;
-        // The card screens and the catalog check their own requests with
-        // their work records.
+        case mSM_OVL_CPORIGINAL:
+            ok = (t == mTG_TABLE_CPORIGINAL_NW && in_range(c, r, 2, 4)) ||
+                 (t == mTG_TABLE_CPORIGINAL && in_range(c, r, 3, 4)) ||
+                 (t == mTG_TABLE_CPORIGINAL_WC && in_range(c, r, 1, 8)) ||
+                 (t == mTG_TABLE_CPORIGINAL_TI && c == 0 && r == 0 && empty);
+            break;
         default: break;
     }
     if (!ok) return 0;

@@ -248,9 +248,11 @@ void mTG_set_hand_pos(Submenu* submenu, f32* out, s32 table, s32 slot) {
 Mail* mTG_get_mail_pointer(Submenu* submenu, Hand_Overlay* hand) {
     Private_info* priv = common_data.now_private;
     s32 table, index;
+    s32 folder = -1;
     if (hand != nullptr) {
         table = hand->src_table;
         index = hand->src_idx;
+        folder = hand->src_page;
     } else {
         Tag_Overlay* tag = tag_of(submenu);
         if (tag == nullptr) return nullptr;
@@ -262,7 +264,16 @@ Mail* mTG_get_mail_pointer(Submenu* submenu, Hand_Overlay* hand) {
         if (home == nullptr || index < 0 || index >= MAIL_BOX_NUM) return nullptr;
         return &home->mailbox[index];
     }
-    if (table == mTG_TABLE_CPMAIL) return mCM_folder_mail(submenu->overlay->cpmail_ovl, index);
+    if (table == mTG_TABLE_CPMAIL) {
+        // A letter the hand carries belongs to the folder it was taken from.
+        Cpmail_Overlay* cm = submenu->overlay->cpmail_ovl;
+        if (folder < 0) return mCM_folder_mail(cm, index);
+        if (cm == nullptr || cm->save == nullptr || folder >= mCM_FOLDER_NUM || index < 0 ||
+            index >= mCM_FOLDER_MAIL_NUM) {
+            return nullptr;
+        }
+        return &cm->save->folder[folder][index];
+    }
     if (priv == nullptr || index < 0 || index >= MAIL_BOX_NUM) return nullptr;
     return &priv->mailbox[index];
 }

@@ -166,6 +166,14 @@ s32 mTG_select_tag_decide_cpmail_title(Submenu* submenu, Menu_info* info, Tag_Wi
 s32 mTG_select_tag_decide_cporiginal_ti(Submenu* submenu, Menu_info* info, Tag_Window* tag);
 s32 mTG_select_tag_decide_cporiginal(Submenu* submenu, Menu_info* info, Tag_Window* tag);
 s32 mTG_select_tag_decide_cporiginal_nw(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+// The Wobblet storage, the music list, the needlework designs, the
+// inventory's design tab, and the design slots beside the handheld images
+// and the card.
+s32 mTG_select_tag_decide_haniwa(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+s32 mTG_select_tag_decide_music_main(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+s32 mTG_select_tag_decide_needlework(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+s32 mTG_select_tag_decide_inv_wc_org(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+s32 mTG_select_tag_decide_hbx_nw(Submenu* submenu, Menu_info* info, Tag_Window* tag);
 
 // ---- placement ----
 void mTG_set_tag_win_scale_p(Tag_Window* tag, s32 win_kind, f32 width, f32 height);
@@ -191,6 +199,18 @@ s32 mTG_normal_move(Submenu* submenu, Menu_info* info, Tag_Overlay* tag, Tag_Win
 void mTG_move_base(Submenu* submenu, Menu_info* info, Tag_Window* tag);
 void mTG_move_base_mailbox(Submenu* submenu, Menu_info* info, Tag_Window* tag);
 void mTG_move_cpmail(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+// The card designs' screen: the exchange of marked designs while it runs,
+// else the buttons.
+void mTG_move_base_cporiginal(Submenu* submenu, Menu_info* info, Tag_Window* tag);
+struct Needlework_Overlay;
+struct Cporiginal_Overlay;
+// The exchange's steps: the next pair chosen (state 1), a frame of its flight
+// (state 2, the images swapped on arrival); `path` 0 the own design's image,
+// 1 the card design's.
+void mTG_change_original_mark_decide(Submenu* submenu, Needlework_Overlay* nw, Cporiginal_Overlay* co, s32 path);
+void mTG_change_original_mark_move(Submenu* submenu, Needlework_Overlay* nw, Cporiginal_Overlay* co, s32 path);
+s32 mTG_change_cporiginal_mark_main(Submenu* submenu, Needlework_Overlay* nw, Cporiginal_Overlay* co);
+void mTG_change_cporiginal_mark(Submenu* submenu);
 s32 mTG_check_move_proc(Submenu* submenu, Tag_Window* tag);
 void mTG_move_decide(Submenu* submenu, Menu_info* info, Tag_Window* tag);
 void mTG_move_cancel(Submenu* submenu, Menu_info* info, Tag_Window* tag);
@@ -204,13 +224,14 @@ Menu_info* mTG_menu_info(Submenu* submenu);
 s32 mTG_move_cursol_base(Submenu* submenu, Tag_Window* tag, Menu_info* info);
 // What the tag windows read and write of the catalog's front list while the
 // catalog is open: its entries, the first shown entry, the request that the
-// catalog show the entry under the cursor again, and the shown entry's
-// price (0 when it is not for sale).
+// catalog show the entry under the cursor again, the flag that a touch moved
+// the cursor, and the shown entry's price (0 when it is not for sale).
 struct mTG_catalog_list {
     const u16* entries;
     s32 count;
     s16* top;
     u8* item_change;
+    u8* touched;
     u32 price;
 };
 // Filled by the catalog; 0 when no catalog is open.
@@ -220,6 +241,7 @@ s32 mCL_get_tag_list(Submenu* submenu, mTG_catalog_list* out);
 // entry or the cursor row changed.
 s32 mTG_move_cursol_in_list(s32 input, s32 stick, s32 count, s16* top, s32* row);
 s32 mTG_move_cursol_in_catalog(Submenu* submenu, Tag_Window* tag);
+s32 mTG_move_cursol_in_music(Submenu* submenu, Tag_Window* tag);
 s32 mTG_move_cursol_in_cpedit(Submenu* submenu, Tag_Window* tag);
 s32 mTG_move_check_hand_item(Submenu* submenu, s32 table);
 s32 mTG_move_check_hand_item_on_player(u16 item);

@@ -6,6 +6,10 @@
 #include "m_inventory_ovl.h"
 #include "m_submenu_items.h"
 #include "m_tag_mail.h"
+#include "m_cpmail_ovl.h"
+#include "m_haniwa_ovl.h"
+#include "m_mailbox_ovl.h"
+#include "m_music_ovl.h"
 
 #include "camera_events/m_event.h"
 #include "frame/m_common_data.h"
@@ -327,14 +331,26 @@ static bool unread(const Mail* m) { return m->type == 0 || m->type == 3; }
 
 s32 mTG_select_tag_decide_mail(Submenu* submenu, Menu_info* info, Tag_Window* tag) {
     Inventory_Overlay* inv = inventory_of(submenu);
+    const Mailbox_Overlay* mb = submenu->overlay->mailbox_ovl;
+    const Cpmail_Overlay* cm = submenu->overlay->cpmail_ovl;
     const s32 slot = mTG_get_table_idx(tag);
-    // Marked letters in the inventory open the group commands; the mailbox's
-    // and the card mail's own marks belong to their overlays.
+    // A marked letter opens the group commands of its set: the player's
+    // letters, the mailbox's or the open card folder's.
+    s32 marked = 0;
     if (tag->table == mTG_TABLE_MAIL && inv != nullptr && ((u16)inv->mark_mail_bits >> slot) & 1) {
-        if (info->menu_kind == mSM_OVL_CPMAIL) return 47;
-        if (info->menu_kind == mSM_OVL_INVENTORY && info->param1 == 7) return 78;
-        return 44;
+        marked = info->menu_kind == mSM_OVL_CPMAIL ? 47
+                 : info->menu_kind == mSM_OVL_INVENTORY && info->param1 == 7 ? 78
+                                                                             : 44;
     }
+    if (info->menu_kind == mSM_OVL_MAILBOX && tag->table == mTG_TABLE_MBOX && mb != nullptr &&
+        (mb->marks >> slot) & 1) {
+        marked = 46;
+    }
+    if (info->menu_kind == mSM_OVL_CPMAIL && tag->table == mTG_TABLE_CPMAIL && cm != nullptr &&
+        (cm->marks >> slot) & 1) {
+        marked = 47;
+    }
+    if (marked != 0) return marked;
     Mail* m = mTG_get_mail_pointer(submenu, nullptr);
     if (m == nullptr || m->type == mMl_TYPE_FREE) return 0;
     if (info->menu_kind == mSM_OVL_CPMAIL) return unread(m) ? 20 : 19;
@@ -394,6 +410,68 @@ s32 mTG_select_tag_decide_wchange(Submenu* submenu, Menu_info* info, Tag_Window*
     return 0;
 }
 
+s32 mTG_select_tag_decide_haniwa(Submenu*, Menu_info* info, Tag_Window* tag) {
+    const mHW_slot slot = mHW_get_slot(info->param2, tag->col);
+    if (slot.item == 0) return 0;
+    if (info->param1 == 0) return 37;  // mTG_haniwa_item
+    return slot.state == 1 ? 0 : 40;   // a guest: show only, or mTG_haniwa_get_item
+}
+
+s32 mTG_select_tag_decide_music_main(Submenu* submenu, Menu_info*, Tag_Window* tag) {
+    const Music_Overlay* mu = submenu->overlay->music_ovl;
+    if (mu == nullptr) return 0;
+    const s32 song = mMU_csr_idx_2_md_idx(mu, mTG_get_table_idx(tag));
+    if (song < 0 || !mMU_md_rack_get(song)) return 0;
+    bool any = false;
+    for (s32 n = 0; n < mMU_RACK_BITS && !any; n++) any = mMU_mark_chk(mu, n) != 0;
+    return any && mMU_mark_chk(mu, song) ? 50 : 49;  // mTG_music_select_many, mTG_music_select
+}
+
+s32 mTG_select_tag_decide_needlework(Submenu*, Menu_info* info, Tag_Window*) {
+    if (info->param1 == 1) {
+        if (field_type() != 1) return 56;  // mTG_tag_nw_ot_room
+        return in_basement() ? 57 : 55;    // mTG_tag_nw_ug_room, mTG_tag_nw_my_room
+    }
+    switch (info->param3) {
+        case 1: return 74;  // mTG_tag_nw_select_change
+        case 2: return 75;  // mTG_tag_nw_select_put
+        default: return 54; // mTG_tag_nw_select
+    }
+}
+
+s32 mTG_select_tag_decide_inv_wc_org(Submenu* submenu, Menu_info* info, Tag_Window*) {
+    mTG_mark_main_CLR(submenu, info);
+    Inventory_Overlay* inv = inventory_of(submenu);
+    if (inv != nullptr) {
+        inv->design_wait = 0;
+        inv->hide_select = 1;
+    }
+    mSM_open_submenu_new(submenu, mSM_OVL_NEEDLEWORK, 1, 0, nullptr);
+    info->proc_status = mSM_OVL_PROC_WAIT;
+    info->next_proc_status = mSM_OVL_PROC_WAIT;
+    Hand_Overlay* hand = submenu->overlay->hand_ovl;
+    if (hand != nullptr && hand->hand_off_proc != nullptr) hand->hand_off_proc(submenu);
+    sAdo_SysTrgStart(2);
+    return 0;
+}
+
+s32 mTG_select_tag_decide_hbx_nw(Submenu* submenu, Menu_info*, Tag_Window* tag) {
+    if (mTG_check_hand_condition(submenu)) {
+        sAdo_SysTrgStart(4106);
+        return 0;
+    }
+    Tag_Overlay* ovl = submenu->overlay->tag_ovl;
+    // The held image is put only after the tags closed and the slot was
+    // decided again: then the put question opens over it.
+    if (ovl->flags & 4) {
+        ovl->flags = static_cast<u16>(ovl->flags & ~4);
+        tag->arrow = 0;
+        return mTG_KIND_PUT_CHK;
+    }
+    ovl->flags = static_cast<u16>(ovl->flags | 1);
+    return 0;
+}
+
 mTG_DECIDE_PROC mTG_get_decide_proc(s32 table) {
     switch (table) {
         case mTG_TABLE_ITEM: return mTG_select_tag_decide_item;
@@ -411,8 +489,13 @@ mTG_DECIDE_PROC mTG_get_decide_proc(s32 table) {
         case mTG_TABLE_CPORIGINAL_NW: return mTG_select_tag_decide_cporiginal_nw;
         case mTG_TABLE_CPORIGINAL_WC: return mTG_select_tag_decide_cporiginal_wc;
         case mTG_TABLE_CPORIGINAL_TI: return mTG_select_tag_decide_cporiginal_ti;
-        // The card edit rows open nothing; the other screens' handlers live
-        // with their menus.
+        case mTG_TABLE_HANIWA: return mTG_select_tag_decide_haniwa;
+        case mTG_TABLE_MUSIC_MAIN: return mTG_select_tag_decide_music_main;
+        case mTG_TABLE_NEEDLEWORK: return mTG_select_tag_decide_needlework;
+        case mTG_TABLE_INVENTORY_WC_ORG: return mTG_select_tag_decide_inv_wc_org;
+        case mTG_TABLE_HBX: case mTG_TABLE_CARD: return mTG_select_tag_decide_cporiginal_nw;
+        case mTG_TABLE_HBX_NW: case mTG_TABLE_CARD_NW: return mTG_select_tag_decide_hbx_nw;
+        // The card edit rows open nothing.
         default: return nullptr;
     }
 }

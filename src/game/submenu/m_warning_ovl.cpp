@@ -12,6 +12,7 @@
 #include "pc_data_objects.h"
 #include "sound/s_audio.h"
 
+#include <cmath>
 #include <cstring>
 
 Warning_Overlay wr_ovl_data;
@@ -31,88 +32,175 @@ const f32 kOptionX[2] = {63.0f, 150.0f};
 
 static const f32 add[2] = {-0.2f, 0.2f};
 
-// The locked diary's notice, the game's own lines in its font code from the
-// disc; the spaces and zeros after a line are not drawn.
-#define mWR_LOCK_DIARY_MES_LEN 16
-u8 wr_lock_diary_mes0[mWR_LOCK_DIARY_MES_LEN];
-PC_DATA_OBJECT(wr_lock_diary_mes0);
-u8 wr_lock_diary_mes1[mWR_LOCK_DIARY_MES_LEN];
-PC_DATA_OBJECT(wr_lock_diary_mes1);
+// ---- the warning kinds' lines ----
+// The game's own lines are fixed texts in its font code: each text is a data
+// object of its own that the disc fills (mWR_TEXT_LEN bytes, room for the
+// longest line the window holds; spaces and zeros after a text are not
+// drawn), and so is each kind's line table, which the program sets to the
+// kind's layout and texts before the disc gives its own.
 
-static s32 disc_line_length(const u8* text, s32 size) {
-    while (size > 0 && (text[size - 1] == ' ' || text[size - 1] == 0)) size--;
-    return size;
-}
+#define WR_TEXT(name) \
+    u8 name[mWR_TEXT_LEN]; \
+    PC_DATA_OBJECT(name)
+WR_TEXT(wr_mailbox_mes0);
+WR_TEXT(wr_mailbox_mes1);
+WR_TEXT(wr_yes_mes);
+WR_TEXT(wr_no_mes);
+WR_TEXT(wr_pre_leave_mes0);
+WR_TEXT(wr_pre_leave_mes1);
+WR_TEXT(wr_money_mes0);
+WR_TEXT(wr_money_mes1);
+WR_TEXT(wr_pr_food_mes0);
+WR_TEXT(wr_present_mes);
+WR_TEXT(wr_pr_quest_mes0);
+WR_TEXT(wr_put_max_furniture_mes0);
+WR_TEXT(wr_put_max_furniture_mes1);
+WR_TEXT(wr_put_furniture_mes0);
+WR_TEXT(wr_put_furniture_mes1);
+WR_TEXT(wr_put_item_mes0);
+WR_TEXT(wr_put_item_mes1);
+WR_TEXT(wr_put_plant_mes0);
+WR_TEXT(wr_put_plant_mes1);
+WR_TEXT(wr_hukubukuro_open_mes0);
+WR_TEXT(wr_hukubukuro_open_mes1);
+WR_TEXT(wr_present_mail_mes0);
+WR_TEXT(wr_present_mail_mes1);
+WR_TEXT(wr_write_mes0);
+WR_TEXT(wr_write_mes1);
+WR_TEXT(wr_music_mes0);
+WR_TEXT(wr_music_mes1);
+WR_TEXT(wr_music2_mes0);
+WR_TEXT(wr_music2_mes1);
+WR_TEXT(wr_original_mes0);
+WR_TEXT(wr_original_mes1);
+WR_TEXT(wr_original_mes2);
+WR_TEXT(wr_put_sign_mes1);
+WR_TEXT(wr_put_sign_other_mes0);
+WR_TEXT(wr_put_sign_island_mes0);
+WR_TEXT(wr_pr_card_mes0);
+WR_TEXT(wr_lock_diary_mes0);
+WR_TEXT(wr_lock_diary_mes1);
+WR_TEXT(wr_put_ruvex_mes0);
+WR_TEXT(wr_put_ruvex_mes1);
+WR_TEXT(wr_pr_fork_mes0);
+#undef WR_TEXT
 
+#define WR_LINE(x, y, text) {x, y, text, mWR_TEXT_LEN}
+#define WR_LINES(name, ...) \
+    mWR_line_data name[] = {__VA_ARGS__}; \
+    PC_DATA_OBJECT(name)
+WR_LINES(wr_mailbox_line, WR_LINE(44, 27, wr_mailbox_mes0), WR_LINE(29, 7, wr_mailbox_mes1),
+         WR_LINE(63, 7, wr_yes_mes), WR_LINE(150, -16, wr_no_mes));
+WR_LINES(wr_pre_leave_line, WR_LINE(36, 32, wr_pre_leave_mes0), WR_LINE(30, 8, wr_pre_leave_mes1));
+WR_LINES(wr_money_line, WR_LINE(32, 30, wr_money_mes0), WR_LINE(36, 8, wr_money_mes1));
+WR_LINES(wr_pr_food_line, WR_LINE(48, 27, wr_pr_food_mes0), WR_LINE(33, 8, wr_present_mes));
+WR_LINES(wr_pr_quest_line, WR_LINE(49, 26, wr_pr_quest_mes0), WR_LINE(34, 8, wr_present_mes));
+WR_LINES(wr_put_max_furniture_line, WR_LINE(37, 27, wr_put_max_furniture_mes0),
+         WR_LINE(37, 8, wr_put_max_furniture_mes1));
+WR_LINES(wr_put_furniture_line, WR_LINE(36, 30, wr_put_furniture_mes0), WR_LINE(36, 8, wr_put_furniture_mes1));
+WR_LINES(wr_put_item_line, WR_LINE(35, 25, wr_put_item_mes0), WR_LINE(35, 8, wr_put_item_mes1));
+WR_LINES(wr_put_plant_line, WR_LINE(44, 25, wr_put_plant_mes0), WR_LINE(44, 8, wr_put_plant_mes1));
+WR_LINES(wr_hukubukuro_open_line, WR_LINE(27, 32, wr_hukubukuro_open_mes0),
+         WR_LINE(27, 8, wr_hukubukuro_open_mes1));
+WR_LINES(wr_present_mail_line, WR_LINE(36, 29, wr_present_mail_mes0), WR_LINE(28, 8, wr_present_mail_mes1));
+WR_LINES(wr_write_line, WR_LINE(38, 30, wr_write_mes0), WR_LINE(38, 8, wr_write_mes1));
+WR_LINES(wr_music_line, WR_LINE(28, 30, wr_music_mes0), WR_LINE(51, 8, wr_music_mes1));
+WR_LINES(wr_music2_line, WR_LINE(39, 30, wr_music2_mes0), WR_LINE(45, 8, wr_music2_mes1));
+WR_LINES(wr_original_line, WR_LINE(43, 36, wr_original_mes0), WR_LINE(73, 8, wr_original_mes1),
+         WR_LINE(33, 8, wr_original_mes2));
+WR_LINES(wr_put_sign_line, WR_LINE(44, 25, wr_put_plant_mes0), WR_LINE(44, 8, wr_put_sign_mes1));
+WR_LINES(wr_put_sign_other_line, WR_LINE(44, 25, wr_put_sign_other_mes0), WR_LINE(44, 8, wr_put_sign_mes1));
+WR_LINES(wr_put_sign_island_line, WR_LINE(43, 42, wr_put_sign_island_mes0));
+WR_LINES(wr_pr_card_line, WR_LINE(48, 27, wr_pr_card_mes0), WR_LINE(32, 8, wr_present_mes));
+WR_LINES(wr_lock_diary_line, WR_LINE(48, 27, wr_lock_diary_mes0), WR_LINE(36, 8, wr_lock_diary_mes1));
+WR_LINES(wr_put_ruvex_line, WR_LINE(32, 34, wr_put_ruvex_mes0), WR_LINE(40, 8, wr_put_ruvex_mes1));
+WR_LINES(wr_pr_fork_line, WR_LINE(49, 26, wr_pr_fork_mes0), WR_LINE(34, 8, wr_present_mes));
+#undef WR_LINES
+#undef WR_LINE
+
+// The two notices in plain English are this program's own.
 static const u8 wr_word_over_mes0[] = "You don't have room";
 static const u8 wr_word_over_mes1[] = "to write any more.";
 static const u8 wr_pw_chk_mes0[] = "You entered letters";
 static const u8 wr_pw_chk_mes1[] = "that have nothing to do";
 static const u8 wr_pw_chk_mes2[] = "with secret codes!";
+#define WR_ENGLISH(x, y, text) {x, y, text, sizeof(text) - 1}
+static const mWR_line_data wr_word_over_line[] = {WR_ENGLISH(54, 40, wr_word_over_mes0),
+                                                  WR_ENGLISH(63, 24, wr_word_over_mes1)};
+static const mWR_line_data wr_pw_chk_line[] = {WR_ENGLISH(59, 40, wr_pw_chk_mes0), WR_ENGLISH(45, 24, wr_pw_chk_mes1),
+                                               WR_ENGLISH(63, 24, wr_pw_chk_mes2)};
+#undef WR_ENGLISH
 
-// Line positions (x from the window's left, y the gap above) of each kind.
-static const f32 wr_line_pos[mWR_KIND_NUM][4][2] = {
-    {{44, 27}, {29, 7}, {63, 7}, {150, -16}},
-    {{36, 32}, {30, 8}},
-    {{32, 30}, {36, 8}},
-    {{48, 27}, {33, 8}},
-    {{49, 26}, {34, 8}},
-    {{37, 27}, {37, 8}},
-    {{36, 30}, {36, 8}},
-    {{35, 25}, {35, 8}},
-    {{44, 25}, {44, 8}},
-    {{27, 32}, {27, 8}},
-    {{36, 29}, {28, 8}},
-    {{38, 30}, {38, 8}},
-    {{28, 30}, {51, 8}},
-    {{39, 30}, {45, 8}},
-    {{43, 36}, {73, 8}, {33, 8}},
-    {{44, 25}, {44, 8}},
-    {{44, 25}, {44, 8}},
-    {{43, 42}},
-    {{48, 27}, {32, 8}},
-    {{48, 27}, {36, 8}},
-    {{32, 34}, {40, 8}},
-    {{54, 40}, {63, 24}},
-    {{59, 40}, {45, 24}, {63, 24}},
-    {{49, 26}, {34, 8}},
+// The kinds: each one's line table, its line count and the window's scale.
+struct mWR_win_data {
+    const mWR_line_data* lines;
+    u8 count;
+    bool from_disc;
+    f32 scale[2];
 };
-static const u8 wr_line_count[mWR_KIND_NUM] = {4, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 2, 2, 1, 2, 2, 2, 2, 3, 2};
-static const f32 wr_scale[mWR_KIND_NUM][2] = {
-    {1.0f, 1.0f},   {0.87f, 0.87f}, {0.85f, 0.84f}, {0.80f, 0.78f}, {0.79f, 0.76f}, {0.80f, 0.78f},
-    {0.85f, 0.84f}, {0.77f, 0.75f}, {0.77f, 0.75f}, {0.87f, 0.90f}, {0.82f, 0.82f}, {0.85f, 0.84f},
-    {0.85f, 0.84f}, {0.85f, 0.84f}, {0.96f, 1.15f}, {0.77f, 0.75f}, {0.77f, 0.75f}, {1.0f, 0.85f},
-    {0.80f, 0.78f}, {0.80f, 0.78f}, {0.90f, 0.90f}, {1.0f, 1.0f},   {1.0f, 1.2f},   {0.80f, 0.78f},
+#define WR_KIND(lines, sx, sy) {lines, sizeof(lines) / sizeof(lines[0]), true, {sx, sy}}
+static const mWR_win_data wr_win_data[mWR_KIND_NUM] = {
+    WR_KIND(wr_mailbox_line, 1.0f, 1.0f),
+    WR_KIND(wr_pre_leave_line, 0.87f, 0.87f),
+    WR_KIND(wr_money_line, 0.85f, 0.84f),
+    WR_KIND(wr_pr_food_line, 0.80f, 0.78f),
+    WR_KIND(wr_pr_quest_line, 0.79f, 0.76f),
+    WR_KIND(wr_put_max_furniture_line, 0.80f, 0.78f),
+    WR_KIND(wr_put_furniture_line, 0.85f, 0.84f),
+    WR_KIND(wr_put_item_line, 0.77f, 0.75f),
+    WR_KIND(wr_put_plant_line, 0.77f, 0.75f),
+    WR_KIND(wr_hukubukuro_open_line, 0.87f, 0.90f),
+    WR_KIND(wr_present_mail_line, 0.82f, 0.82f),
+    WR_KIND(wr_write_line, 0.85f, 0.84f),
+    WR_KIND(wr_music_line, 0.85f, 0.84f),
+    WR_KIND(wr_music2_line, 0.85f, 0.84f),
+    WR_KIND(wr_original_line, 0.96f, 1.15f),
+    WR_KIND(wr_put_sign_line, 0.77f, 0.75f),
+    WR_KIND(wr_put_sign_other_line, 0.77f, 0.75f),
+    WR_KIND(wr_put_sign_island_line, 1.0f, 0.85f),
+    WR_KIND(wr_pr_card_line, 0.80f, 0.78f),
+    WR_KIND(wr_lock_diary_line, 0.80f, 0.78f),
+    WR_KIND(wr_put_ruvex_line, 0.90f, 0.90f),
+    {wr_word_over_line, 2, false, {1.0f, 1.0f}},
+    {wr_pw_chk_line, 3, false, {1.0f, 1.2f}},
+    WR_KIND(wr_pr_fork_line, 0.80f, 0.78f),
 };
+#undef WR_KIND
+
+// A line the disc gave stands only within the screen, and its text is drawn
+// only as far as it stays inside the data object it lies in.
+static bool disc_line_placed(const mWR_line_data& line) {
+    return std::fabs(line.x) <= 320.0f && std::fabs(line.y) <= 240.0f;
+}
+
+static s32 disc_line_length(const mWR_line_data& line) {
+    PCDataObject obj;
+    if (line.text == nullptr || !pc_data_object_find(line.text, 0, &obj)) return 0;
+    const u64 room = static_cast<u64>(obj.addr + obj.size - line.text);
+    s32 size = static_cast<s32>(line.length < room ? line.length : room);
+    while (size > 0 && (line.text[size - 1] == ' ' || line.text[size - 1] == 0)) size--;
+    return size;
+}
 
 mWR_line mWR_get_line(s32 kind, s32 line) {
     mWR_line out{};
-    if (kind < 0 || kind >= mWR_KIND_NUM || line < 0 || line >= wr_line_count[kind]) return out;
-    out.x = wr_line_pos[kind][line][0];
-    out.y = wr_line_pos[kind][line][1];
-    // The game's own lines are data of the disc's program; the two English
-    // notices are written here.
-    if (kind == 21) {
-        const u8* text = line == 0 ? wr_word_over_mes0 : wr_word_over_mes1;
-        out.text = text;
-        out.length = (s32)std::strlen(reinterpret_cast<const char*>(text));
-    } else if (kind == 19) {
-        out.text = line == 0 ? wr_lock_diary_mes0 : wr_lock_diary_mes1;
-        out.length = disc_line_length(out.text, mWR_LOCK_DIARY_MES_LEN);
-    } else if (kind == 22) {
-        const u8* texts[3] = {wr_pw_chk_mes0, wr_pw_chk_mes1, wr_pw_chk_mes2};
-        out.text = texts[line];
-        out.length = (s32)std::strlen(reinterpret_cast<const char*>(texts[line]));
-    }
+    if (kind < 0 || kind >= mWR_KIND_NUM || line < 0 || line >= wr_win_data[kind].count) return out;
+    const mWR_win_data& win = wr_win_data[kind];
+    const mWR_line_data& data = win.lines[line];
+    if (win.from_disc && !disc_line_placed(data)) return out;
+    out.x = data.x;
+    out.y = data.y;
+    out.length = win.from_disc ? disc_line_length(data) : static_cast<s32>(data.length);
+    if (out.length > 0) out.text = data.text;
     return out;
 }
 
-s32 mWR_line_count(s32 kind) { return kind >= 0 && kind < mWR_KIND_NUM ? wr_line_count[kind] : 0; }
+s32 mWR_line_count(s32 kind) { return kind >= 0 && kind < mWR_KIND_NUM ? wr_win_data[kind].count : 0; }
 
 void mWR_get_scale(s32 kind, f32* sx, f32* sy) {
     const s32 k = kind >= 0 && kind < mWR_KIND_NUM ? kind : 1;
-    *sx = wr_scale[k][0];
-    *sy = wr_scale[k][1];
+    *sx = wr_win_data[k].scale[0];
+    *sy = wr_win_data[k].scale[1];
 }
 
 static Menu_info* info_of(Submenu* submenu) { return &submenu->overlay->menu_info[mSM_OVL_WARNING]; }

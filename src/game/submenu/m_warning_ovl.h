@@ -3,6 +3,8 @@
 #include "m_submenu.h"
 
 #define mWR_KIND_NUM 24
+// The room of each of the game's warning texts (one line).
+#define mWR_TEXT_LEN 32
 
 struct Warning_Overlay {
     u8 answer;      // kind 0: 0 yes, 1 no
@@ -11,10 +13,20 @@ struct Warning_Overlay {
 };
 extern Warning_Overlay wr_ovl_data;
 
-// One line of a layout: x from the window's left edge, y the gap above.
+// A line of a kind's line table as the game holds it: where it stands (x
+// from the window's left edge, y the gap above it), its text and how many
+// bytes of the text are drawn.
+struct mWR_line_data {
+    f32 x, y;
+    const u8* text;
+    u32 length;
+};
+
+// One line of a layout as it is drawn: x from the window's left edge, y the
+// gap above.
 struct mWR_line {
     f32 x, y;
-    const u8* text;  // null where the game's own text is not at hand
+    const u8* text;  // null when the line has no text to draw
     s32 length;
 };
 mWR_line mWR_get_line(s32 kind, s32 line);

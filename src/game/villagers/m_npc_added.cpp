@@ -236,7 +236,7 @@ void mAN_set_draw_data(Npc_draw_data* draw, u16 npc_id) {
     const u8* row = npc_race_data_tbl + rec->race * 32;
     // The race's skeleton, when the disc gives one that fits its rooms.
     cKF_Skeleton_R* skeleton = npc_race_skeleton_tbl[rec->race];
-    draw->skeleton = disc_skeleton_fits(skeleton, aNPC_JOINT_MAX) ? skeleton : nullptr;
+    draw->skeleton = disc_skeleton_fits(skeleton, aNPC_JOINT_MAX + 1, aNPC_JOINT_MAX) ? skeleton : nullptr;
     for (s32 i = 0; i < 3; i++) draw->values[i] = static_cast<s32>(be32(row + 4 + 4 * i));
     const u32 scale_bits = be32(row + 16);
     std::memcpy(&draw->scale, &scale_bits, 4);

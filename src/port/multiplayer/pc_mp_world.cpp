@@ -56,7 +56,12 @@ bool image_ok(const u8* image) {
     }
     return true;
 }
-bool wipe_running(void* play) { return static_cast<Game_play*>(play)->wipe_state != 0; }
+// A scene starts with its fade-in asked for and makes the wipe at its first
+// step; a frame that runs no step (paused) has not made it yet.
+bool wipe_running(void* play) {
+    const Game_play* p = static_cast<const Game_play*>(play);
+    return p->wipe_state != 0 || p->change_request != 0;
+}
 s32 land_slot() {
     const s32 slot = mCD_GetThisLandSlotNo();
     return slot == 1 ? 1 : 0;

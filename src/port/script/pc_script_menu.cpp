@@ -73,6 +73,9 @@ s32 pc_script_menu_command(const PCScriptEvent* ev, u32 frame) {
     std::memset(s_menu_scratch, ' ', sizeof(s_menu_scratch));
     printf("[INPUT] frame %u: submenu %u (%u, %u)\n", frame, static_cast<u32>(ev->a), static_cast<u32>(ev->b),
            static_cast<u32>(ev->c));
-    mSM_open_submenu_new(&play->submenu, ev->a, ev->b, ev->c, s_menu_scratch);
+    // The card letter folders take a letters save as their data, or make a
+    // blank one of their own when given none: never the scratch text.
+    const bool card_letters = ev->a == mSM_OVL_CPMAIL || (ev->a == mSM_OVL_INVENTORY && ev->b == 14);
+    mSM_open_submenu_new(&play->submenu, ev->a, ev->b, ev->c, card_letters ? nullptr : s_menu_scratch);
     return 1;
 }

@@ -1,9 +1,11 @@
 // The paper airplane's throw, wind and landings; the released balloon's
 // flight; the present balloon's entry, leaving and trees.
 #include "actor_fixture.h"
+#include "disc_chain.h"
 #include "actor/field_actors/ac_airplane.h"
 #include "actor/field_actors/ac_balloon.h"
 #include "actor/field_actors/ac_fuusen.h"
+#include "player/m_player.h"
 #include "frame/m_gfx_buf.h"
 #include "graphics/sys_matrix.h"
 #include "libcq/qrand.h"
@@ -231,3 +233,32 @@ TEST(Fuusen, TreesAndCatchPoints) {
 }
 
 }  // namespace
+
+// The released balloon draws its skeleton only when it fits its work table
+// and its 16 matrices a frame: 15 joints (the root and 15 fill the table)
+// are drawn; 16, a joint past the table, draw nothing and are named once.
+TEST_F(ReleasedBalloon, ASkeletonPastTheBalloonsTablesIsNotDrawnAndNamedOnce) {
+    auto* skeleton = static_cast<cKF_Skeleton_R*>(mPlib_Get_Item_DataPointer(Ac_Balloon_model_row(0)));
+    ASSERT_NE(skeleton, nullptr);
+    const s_xyz angle = {0, 0, 0};
+    const xyz_t from = {120.0f, 57.5f, 90.0f};
+    for (const u8 joints : {u8(aBL_JOINT_MAX - 1), u8(aBL_JOINT_MAX)}) {
+        SCOPED_TRACE(int(joints));
+        const bool fits = joints < aBL_JOINT_MAX;
+        disc_chain::DiscChain chain(skeleton, nullptr, joints);
+        disc_chain::RefusalLog log;
+        for (s32 flight = 0; flight < 2; flight++) {
+            Ac_Balloon_request_fly(&balloon_.actor, play(), 0, &angle, 0, &from, 3.0f, 7.0f);
+            Ac_Balloon_main(&balloon_.actor, play());
+            ASSERT_EQ(balloon_.mode, aBL_MODE_FLY);
+            Graph* g = play()->game.graph;
+            const Gfx* start = THA_GA_getHeadPtr(gfx_buf_opaque(g));
+            Ac_Balloon_draw(&balloon_.actor, play());
+            EXPECT_EQ(balloon_.keyframe.skeleton, fits ? skeleton : nullptr);
+            EXPECT_EQ(chain.calls(start, THA_GA_getHeadPtr(gfx_buf_opaque(g))), fits ? joints : 0);
+        }
+        EXPECT_EQ(log.refusals(), fits ? std::vector<std::string>{}
+                                       : std::vector<std::string>{
+                                             "[PC] balloon's skeleton does not fit its tables; not used"});
+    }
+}

@@ -162,7 +162,7 @@ TEST_F(Haniwa, ASkeletonPastThePoseTablesIsNotPlayed) {
     const cKF_Skeleton_R kept = cKF_bs_r_hnw;
     for (u8 joints : {(u8)(aHNW_JOINT_NUM - 1), (u8)aHNW_JOINT_NUM}) {
         cKF_bs_r_hnw.num_joints = joints;
-        cKF_bs_r_hnw.num_dl_joints = 1;
+        cKF_bs_r_hnw.num_dl_joints = 4;  // the plain shape's four models
         Haniwa_actor* h = figure(0);
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(h->keyframe.skeleton, joints < aHNW_JOINT_NUM ? &cKF_bs_r_hnw : nullptr) << (int)joints;
@@ -627,6 +627,6 @@ TEST(HaniwaShape, TheSkeletonWearsThePlainFigureUntilTheDataFillsIt) {
                                static_cast<const void*>(hnw_shape_model), static_cast<const void*>(hnw_shape_model_v)}) {
         PCDataObject found{};
         EXPECT_EQ(pc_data_object_find(object, 1, &found), 1);
-        EXPECT_EQ(found.flags, 0u);
+        EXPECT_EQ(found.flags & PC_DATA_OBJECT_READONLY, 0u);
     }
 }

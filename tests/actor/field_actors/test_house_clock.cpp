@@ -2,6 +2,7 @@
 // 120-frame cycle, the hands drawn from the game clock's angles, and the
 // shop clocks hidden during a renewal.
 #include "actor_fixture.h"
+#include "disc_block.h"
 #include "../insects/insect_rig.h"
 #include "actor/field_actors/ac_house_clock.h"
 #include "camera_events/m_event.h"
@@ -27,13 +28,15 @@ PC_DATA_OBJECT(clock_joints);
 // of their own but joint 1's: enough for the hands' joints to be visited.
 struct ClockSkeleton {
     cKF_Joint_R* const joints = clock_joints;
-    Gfx body[1] = {{(u64)0xDF000000, 0}};
-    Gfx hand_of_skeleton[1] = {{(u64)0xDF000000, 0}};
-    u8 flags[aHC_JOINT_NUM + 1] = {};
-    s16 values[3 + 3 * aHC_JOINT_NUM] = {};
+    pi_test::DiscArray<Gfx> body{1};
+    pi_test::DiscArray<Gfx> hand_of_skeleton{1};
+    pi_test::DiscArray<u8> flags{aHC_JOINT_NUM + 1};
+    pi_test::DiscArray<s16> values{3 + 3 * aHC_JOINT_NUM};
     cKF_Skeleton_R kept_skeleton[aHC_CLOCK_NUM];
     cKF_Animation_R kept_animation[aHC_CLOCK_NUM];
     ClockSkeleton() {
+        body[0] = {(u64)0xDF000000, 0};
+        hand_of_skeleton[0] = {(u64)0xDF000000, 0};
         for (s32 i = 0; i < aHC_JOINT_NUM; i++)
             joints[i] = {hand_of_skeleton, static_cast<u8>(i + 1 < aHC_JOINT_NUM ? 1 : 0), 0,
                          {static_cast<s16>(i == 0 ? 0 : 100), 0, 0}};
@@ -153,13 +156,13 @@ TEST_F(HouseClock, HandsAreDrawnTurnedByAQuarterLessTheirAngle) {
         common_data.time.minute_angle = c.minute_angle;
         const aHC_draw_entry& d = aHC_draw_data[a->clock_no];
         for (s32 joint = 0; joint < aHC_JOINT_NUM; joint++) {
-            Gfx* model = skeleton_.hand_of_skeleton;
+            Gfx* model = skeleton_.hand_of_skeleton.get();
             u8 flags = 0;
             s_xyz rot{};
             xyz_t tr{};
             aHC_DrawClockBefore(&play()->game, &a->skeleton, joint, &model, &flags, a, &rot, &tr);
             const bool hand = joint == c.hour_joint || joint == c.minute_joint;
-            EXPECT_EQ(model, hand ? nullptr : skeleton_.hand_of_skeleton) << c.scene << " joint " << joint;
+            EXPECT_EQ(model, hand ? nullptr : skeleton_.hand_of_skeleton.get()) << c.scene << " joint " << joint;
             Matrix_translate(7.0f, 8.0f, 9.0f, 0);
             Graph* g = play()->game.graph;
             const Gfx* start = THA_GA_getHeadPtr(gfx_buf_opaque(g));
@@ -202,8 +205,8 @@ TEST_F(HouseClock, AWholeDrawCallsEachHandOnceAndTheBody) {
     const aHC_draw_entry& d = aHC_draw_data[7];
     EXPECT_EQ(std::count(got.begin(), got.end(), d.short_model), 1);
     EXPECT_EQ(std::count(got.begin(), got.end(), d.long_model), 1);
-    EXPECT_EQ(std::count(got.begin(), got.end(), skeleton_.body), 1);
-    EXPECT_EQ(std::count(got.begin(), got.end(), skeleton_.hand_of_skeleton), 4) << "joints 0, 2, 5, 6 keep theirs";
+    EXPECT_EQ(std::count(got.begin(), got.end(), skeleton_.body.get()), 1);
+    EXPECT_EQ(std::count(got.begin(), got.end(), skeleton_.hand_of_skeleton.get()), 4) << "joints 0, 2, 5, 6 keep theirs";
 }
 
 TEST_F(HouseClock, DuringARenewalOnlyTheShopClocksAreHiddenAndTheyStillTick) {

@@ -2,6 +2,8 @@
 // needle standing around the turns, the machine slowing to a stop, the
 // tailor's stop and start requests, and the cloth's pattern.
 #include "actor_fixture.h"
+#include "disc_chain.h"
+#include "disc_block.h"
 #include "scripted_rand.h"
 #include "../insects/insect_rig.h"
 #include "actor/field_actors/ac_misin.h"
@@ -225,12 +227,14 @@ TEST_F(Misin, OneTimeInThreeTheClothShowsATownDesignWithItsPalette) {
 }
 
 TEST_F(Misin, TheNeedleIsDrawnInPlaceOfJointThreeAtItsHeight) {
-    // A chain of four joints, each with a body model of its own.
-    Gfx body[1] = {{(u64)0xDF000000, 0}};
-    cKF_Joint_R joints[4];
+    // A chain of four joints, each with a body model of its own, where the
+    // disc's data would lie.
+    pi_test::DiscArray<Gfx> body(1);
+    body[0] = {(u64)0xDF000000, 0};
+    pi_test::DiscArray<cKF_Joint_R> joints(4);
     for (s32 i = 0; i < 4; i++) joints[i] = {body, static_cast<u8>(i < 3 ? 1 : 0), 0, {0, 0, 0}};
-    u8 flags[5] = {};
-    s16 values[3 + 12] = {};
+    pi_test::DiscArray<u8> flags(5);
+    pi_test::DiscArray<s16> values(3 + 12);
     const cKF_Skeleton_R kept_s = cKF_bs_r_obj_misin;
     const cKF_Animation_R kept_a = cKF_ba_r_obj_misin;
     cKF_bs_r_obj_misin = {4, 4, joints};
@@ -247,7 +251,7 @@ TEST_F(Misin, TheNeedleIsDrawnInPlaceOfJointThreeAtItsHeight) {
     for (const Gfx* x = start; x < THA_GA_getHeadPtr(gfx_buf_opaque(g)); x++) {
         if ((u32)x->w0 == 0xDA380003u) last_load = x;
         if ((u32)x->w0 != 0xDE000000u) continue;
-        bodies += x->w1 == gfx_addr(body);
+        bodies += x->w1 == gfx_addr(body.get());
         if (x->w1 == gfx_addr(obj_misin_hari_model)) {
             needles++;
             needle_load = last_load;
@@ -286,3 +290,29 @@ TEST_F(Misin, WithoutATextureTheClothIsNotDrawnButStillMovesAndStopsTheNeedle) {
 }
 
 }  // namespace
+
+// The machine takes its skeleton only when it fits its own work tables, the
+// root and 16 joints: a chain of 16 is built and drawn; one of 17, a joint
+// past them, is neither and is named once.
+TEST_F(Misin, ASkeletonPastTheMachinesTablesIsNotBuiltAndNamedOnce) {
+    for (const u8 joints : {u8(aMSN_WORK_JOINTS - 1), u8(aMSN_WORK_JOINTS)}) {
+        SCOPED_TRACE(int(joints));
+        const bool fits = joints < aMSN_WORK_JOINTS;
+        disc_chain::DiscChain chain(&cKF_bs_r_obj_misin, &cKF_ba_r_obj_misin, joints);
+        disc_chain::RefusalLog log;
+        Misin_actor* a = make_misin();
+        ASSERT_NE(a, nullptr);
+        Graph* g = play()->game.graph;
+        const Gfx* start = THA_GA_getHeadPtr(gfx_buf_opaque(g));
+        for (s32 f = 0; f < 2; f++) {
+            Actor_info_call_actor(play(), info());
+            Misin_Actor_draw(&a->actor, play());
+        }
+        EXPECT_EQ(a->machine.skeleton.skeleton, fits ? &cKF_bs_r_obj_misin : nullptr);
+        EXPECT_EQ(chain.calls(start, THA_GA_getHeadPtr(gfx_buf_opaque(g))) > 0, fits);
+        EXPECT_EQ(log.refusals(), fits ? std::vector<std::string>{}
+                                       : std::vector<std::string>{
+                                             "[PC] sewing machine's skeleton does not fit its tables; not used"});
+        Actor_info_delete(info(), &a->actor, play());
+    }
+}

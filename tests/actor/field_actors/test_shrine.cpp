@@ -382,11 +382,10 @@ TEST_F(TownShrineTest, TransferSoundFollowsTheRequestsFrameByFrame) {
 }
 
 // Without models of its own from the game data the shrine's base, summer
-// and winter, is one command that holds the plain shrine shape's address:
-// once the disc makes it a branch, the shrine's lists lead into that shape
-// and no other, and while it only ends they draw nothing.
-TEST_F(TownShrineTest, TheBaseLeadsIntoItsShapeOnceTheDiscMakesItABranch) {
-    const u64 shape = gfx_addr(aSTR_shape_model[aSTR_SHAPE_SHRINE]);
+// and winter, is one command that only ends: once the map leads it into
+// the plain shrine shape, the shrine's lists lead into that shape and no
+// other, and while it only ends they draw nothing.
+TEST_F(TownShrineTest, TheBaseLeadsIntoItsShapeOnceTheMapLeadsIt) {
     Gfx* const bases[2] = {obj_s_shrine_base_model, obj_w_shrine_base_model};
     // The shapes a draw's calls reach, directly or through one branch.
     auto reached = [&](bool filled) {
@@ -410,24 +409,19 @@ TEST_F(TownShrineTest, TheBaseLeadsIntoItsShapeOnceTheDiscMakesItABranch) {
         EXPECT_EQ(filled ? 1u : 0u, out.size());
         return out;
     };
-    for (Gfx* base : bases) {
-        EXPECT_EQ(base[0].w0, (u64)0xDF000000);
-        EXPECT_EQ(base[0].w1, shape);
-    }
+    for (Gfx* base : bases) EXPECT_EQ(base[0].w0, (u64)0xDF000000);
     for (u8 season : {0, 3}) {
         SCOPED_TRACE(static_cast<int>(season));
         shrine_->season = season;
         EXPECT_EQ(reached(false), std::vector<s32>{});
-        Gfx* base = bases[season == 3 ? 1 : 0];
-        base[0].w0 = 0xDE010000u;
+        building_rig::BranchModels lead({{bases[season == 3 ? 1 : 0], aSTR_SHAPE_SHRINE}});
         EXPECT_EQ(reached(true), std::vector<s32>{aSTR_SHAPE_SHRINE});
-        base[0].w0 = 0xDF000000u;
     }
 }
 
 // The tree's trunk and leaves, the figure, the statue and the water wear
-// plain shapes of their own too, summer and winter: each branch the disc
-// makes leads into its own shape, and a part left ending draws none.
+// plain shapes of their own too, summer and winter: each model the map
+// leads into its own shape draws it, and a part left ending draws none.
 TEST_F(TownShrineTest, EachPartLeadsIntoItsOwnShape) {
     struct Part {
         Gfx* summer;
@@ -445,16 +439,16 @@ TEST_F(TownShrineTest, EachPartLeadsIntoItsOwnShape) {
         shrine_->season = season;
         for (const Part& p : parts) {
             SCOPED_TRACE(testing::Message() << "season " << (int)season << " shape " << p.shape);
-            building_rig::BranchModels branch({season == 3 ? p.winter : p.summer});
+            building_rig::BranchModels lead({{season == 3 ? p.winter : p.summer, p.shape}});
             EXPECT_EQ(building_rig::shapes_drawn(&shrine_->actor, play()), std::vector<s32>{p.shape});
         }
         // All at once: every part's shape, and the other season's parts none.
-        std::vector<Gfx*> all;
         std::vector<s32> want;
         for (const Part& p : parts) want.push_back(p.shape);
         std::sort(want.begin(), want.end());
-        building_rig::BranchModels branch({parts[0].summer, parts[1].summer, parts[2].summer, parts[3].summer,
-                                           parts[4].summer, parts[5].summer});
+        building_rig::BranchModels lead({{parts[0].summer, parts[0].shape}, {parts[1].summer, parts[1].shape},
+                                         {parts[2].summer, parts[2].shape}, {parts[3].summer, parts[3].shape},
+                                         {parts[4].summer, parts[4].shape}, {parts[5].summer, parts[5].shape}});
         EXPECT_EQ(building_rig::shapes_drawn(&shrine_->actor, play()),
                   season == 3 ? std::vector<s32>{} : want);
     }

@@ -70,6 +70,9 @@ protected:
         win()->continue_msg_num = -1;
     }
     void TearDown() override {
+        // A test that stops inside a transfer leaves the link holding the
+        // handheld's port; the tests after it start with no handheld.
+        mVnthbx_Finish();
         aSHR_sys_lev_start = sAdo_SysLevStart;
         aSHR_sys_lev_stop = sAdo_SysLevStop;
         win()->main_index = 0;

@@ -5,6 +5,7 @@
 // for, with a scripted rhythm counter and insect chirps.
 #pragma once
 #include "room_fixture.h"
+#include "disc_block.h"
 #include "actor/furniture/ac_ftr_kinds.h"
 #include "frame/graph.h"
 #include "frame/m_gfx_buf.h"
@@ -21,18 +22,18 @@
 namespace room_test {
 
 // A chain of `count` joints, each with its own list, and a still animation
-// whose last frame is `frames`.
+// whose last frame is `frames`, their tables where the disc's would lie.
 struct KindSkeleton {
     cKF_Skeleton_R* skeleton;
     cKF_Animation_R* animation;
-    cKF_Joint_R joints[4] = {};
-    Gfx lists[4][1];
-    u8 flags[4] = {};
-    s16 values[3 + 3 * 4] = {};
+    pi_test::DiscArray<cKF_Joint_R> joints{4};
+    pi_test::DiscArray<Gfx> lists{4};
+    pi_test::DiscArray<u8> flags{4};
+    pi_test::DiscArray<s16> values{3 + 3 * 4};
     KindSkeleton(cKF_Skeleton_R* s, cKF_Animation_R* a, s16 frames, u8 count = 2) : skeleton(s), animation(a) {
         for (u8 i = 0; i < count; i++) {
-            lists[i][0] = {static_cast<u64>(0xDF000000u), 0};
-            joints[i] = {lists[i], (u8)(i + 1 < count ? 1 : 0), 0, {0, (s16)(i == 0 ? 0 : 10), 0}};
+            lists[i] = {static_cast<u64>(0xDF000000u), 0};
+            joints[i] = {&lists[i], (u8)(i + 1 < count ? 1 : 0), 0, {0, (s16)(i == 0 ? 0 : 10), 0}};
         }
         *s = {count, count, joints};
         *a = {flags, nullptr, nullptr, values, 0, frames};

@@ -154,7 +154,7 @@ TEST_F(RoomAnimated, PawnDrawsItsTopFacingTheCameraInsteadOfJoint1) {
             ASSERT_GT(i, 0u);
             EXPECT_EQ(cmds[i - 1].first, 0xDA380003u);
         }
-        if (cmds[i].second == gfx_addr(skel.lists[1])) joint1++;
+        if (cmds[i].second == gfx_addr(&skel.lists[1])) joint1++;
     }
     EXPECT_EQ(tops, 1);
     EXPECT_EQ(joint1, 0);

@@ -3,6 +3,8 @@
 // ticking beat, the opening frames and sounds of each storage style, the
 // radio's notes and the record player.
 #include "room_fixture.h"
+#include "disc_block.h"
+#include "disc_chain.h"
 #include "actor/furniture/ac_ftr_clock.h"
 #include "actor/furniture/ac_ftr_kinds.h"
 #include "frame/graph.h"
@@ -16,6 +18,10 @@
 #include <map>
 
 extern s32 mPlib_fake_main_index;
+extern cKF_Skeleton_R cKF_bs_r_int_baf_ameclock;
+extern cKF_Animation_R cKF_ba_r_int_baf_ameclock;
+extern cKF_Skeleton_R cKF_bs_r_int_dov_mizunomi;
+extern cKF_Animation_R cKF_ba_r_int_dov_mizunomi;
 extern cKF_Skeleton_R cKF_bs_r_int_dov_log_hatoclk;
 extern cKF_Animation_R cKF_ba_r_int_dov_log_hatoclk;
 extern cKF_Skeleton_R cKF_bs_r_int_dov_whi_chest01;
@@ -40,10 +46,12 @@ namespace {
 struct StillAnimation {
     cKF_Skeleton_R* skeleton;
     cKF_Animation_R* animation;
-    u8 flags[9] = {};
-    s16 values[3 + 27] = {};
-    StillAnimation(cKF_Skeleton_R* s, cKF_Animation_R* a, s16 frames, u8 joints = 3) : skeleton(s), animation(a) {
-        *s = {joints, 0, nullptr};
+    pi_test::DiscArray<cKF_Joint_R> joints{9};
+    pi_test::DiscArray<u8> flags{9};
+    pi_test::DiscArray<s16> values{3 + 27};
+    StillAnimation(cKF_Skeleton_R* s, cKF_Animation_R* a, s16 frames, u8 count = 3) : skeleton(s), animation(a) {
+        for (u8 i = 0; i + 1 < count; i++) joints[i].child_count = 1;
+        *s = {count, 0, joints};
         *a = {flags, nullptr, nullptr, values, 0, frames};
     }
     ~StillAnimation() {
@@ -376,8 +384,6 @@ TEST_F(RoomKinds, RadioNotesAndRecordPlayer) {
     EXPECT_EQ(room_actor_->bgm_now, -1) << "the room's own music again";
 
     StillAnimation anim(&cKF_bs_r_int_dov_reco01, &cKF_ba_r_int_dov_reco01, 40);
-    static cKF_Joint_R reco_joints[3] = {{nullptr, 1, 0, {}}, {nullptr, 1, 0, {}}, {nullptr, 0, 0, {}}};
-    cKF_bs_r_int_dov_reco01.joint_table = reco_joints;
     destroy_room();
     make_room();
     Ftr_record* reco = rec(1);
@@ -389,4 +395,55 @@ TEST_F(RoomKinds, RadioNotesAndRecordPlayer) {
     reco->switch_on = 1;
     for (s32 f = 0; f < 4; f++) mv(reco);
     EXPECT_EQ(reco->keyframe.frame_ctrl.current, still + 2.0f) << "half a frame a frame while on";
+}
+
+// The room's skeleton users take a skeleton only when it fits the piece's
+// own tables, the root and nine joints: one of nine joints is built, played
+// and drawn; one of ten, a joint past the work table, is neither and is
+// named once, however many frames the room runs. The clock and the chest
+// build theirs in their kind's own construction, the water bowl's is the
+// profile's, which the room builds.
+TEST_F(RoomKinds, SkeletonsPastThePiecesTablesAreNotUsedAndNamedOnce) {
+    struct User {
+        const char* what;
+        u16 index;
+        cKF_Skeleton_R* skeleton;
+        cKF_Animation_R* animation;
+    } users[] = {
+        {"room: clock 931", 931, &cKF_bs_r_int_baf_ameclock, &cKF_ba_r_int_baf_ameclock},
+        {"room: storage 16", 16, &cKF_bs_r_int_dov_whi_chest01, &cKF_ba_r_int_dov_whi_chest01},
+        {"room: furniture 195", 195, &cKF_bs_r_int_dov_mizunomi, &cKF_ba_r_int_dov_mizunomi},
+    };
+    ASSERT_EQ(aMR_KIND_WORK, 10u);
+    for (const User& u : users) {
+        for (const u8 joints : {u8(aMR_KIND_WORK - 1), u8(aMR_KIND_WORK)}) {
+            SCOPED_TRACE(testing::Message() << u.what << ", " << int(joints) << " joints");
+            const bool fits = joints < aMR_KIND_WORK;
+            disc_chain::DiscChain chain(u.skeleton, u.animation, joints);
+            set_row(u.index, 4);
+            aMR_RefreshProfiles(-1);
+            put(u.index, 4, 4);
+            disc_chain::RefusalLog log;
+            make_room();
+            Graph* g = play()->game.graph;
+            const Gfx* start = THA_GA_getHeadPtr(gfx_buf_opaque(g));
+            for (s32 f = 0; f < 3; f++) {
+                frame();
+                My_Room_Actor_draw(&room_actor_->actor, play());
+            }
+            const s32 drawn = chain.calls(start, THA_GA_getHeadPtr(gfx_buf_opaque(g)));
+            const std::vector<std::string> refusals = log.refusals();
+            EXPECT_EQ(rec(0)->keyframe.skeleton, fits ? u.skeleton : nullptr);
+            if (fits) {
+                EXPECT_GT(drawn, 0);
+                EXPECT_TRUE(refusals.empty()) << refusals[0];
+            } else {
+                EXPECT_EQ(drawn, 0);
+                ASSERT_EQ(refusals.size(), 1u);
+                EXPECT_EQ(refusals[0], std::string("[PC] ") + u.what + "'s skeleton does not fit its tables; not used");
+            }
+            destroy_room();
+            cell(0, 4, 4) = 0;
+        }
+    }
 }

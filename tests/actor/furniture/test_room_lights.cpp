@@ -4,6 +4,7 @@
 // tools/tv_screen_oracle.py, their sounds, and the pictures standing still
 // under a submenu.
 #include "room_fixture.h"
+#include "disc_block.h"
 #include "actor/furniture/ac_ftr_kinds.h"
 #include "frame/graph.h"
 #include "frame/m_gfx_buf.h"
@@ -107,14 +108,14 @@ Cmd call(const void* list) { return {0xDE000000u, gfx_addr(list)}; }
 struct SyntheticSkeleton {
     cKF_Skeleton_R* skeleton;
     cKF_Animation_R* animation;
-    cKF_Joint_R joints[8] = {};
-    Gfx lists[8][1];
-    u8 flags[8] = {};
-    s16 values[3 + 3 * 8] = {};
+    pi_test::DiscArray<cKF_Joint_R> joints{8};
+    pi_test::DiscArray<Gfx> lists{8};
+    pi_test::DiscArray<u8> flags{8};
+    pi_test::DiscArray<s16> values{3 + 3 * 8};
     SyntheticSkeleton(cKF_Skeleton_R* s, cKF_Animation_R* a, u8 count, s16 frames) : skeleton(s), animation(a) {
         for (u8 i = 0; i < count; i++) {
-            lists[i][0] = {static_cast<u64>(0xDF000000u), 0};
-            joints[i] = {lists[i], (u8)(i + 1 < count ? 1 : 0), 0, {0, (s16)(i == 0 ? 0 : 10), 0}};
+            lists[i] = {static_cast<u64>(0xDF000000u), 0};
+            joints[i] = {&lists[i], (u8)(i + 1 < count ? 1 : 0), 0, {0, (s16)(i == 0 ? 0 : 10), 0}};
         }
         *s = {count, count, joints};
         *a = {flags, nullptr, nullptr, values, 0, frames};
@@ -345,8 +346,8 @@ TEST_F(RoomLights, SkeletonFiresRepeatAndDrawACameraFacingFlameOnJointTwo) {
             translucent_calls.push_back(x[i].w1);
             if (x[i].w1 == gfx_addr(c.flame)) flame_at = (s32)i;
         }
-        EXPECT_EQ(opaque_calls, (std::vector<u64>{gfx_addr(sk.lists[0]), gfx_addr(sk.lists[1]),
-                                                  gfx_addr(sk.lists[3])}))
+        EXPECT_EQ(opaque_calls, (std::vector<u64>{gfx_addr(&sk.lists[0]), gfx_addr(&sk.lists[1]),
+                                                  gfx_addr(&sk.lists[3])}))
             << "joint 2's own list is not drawn";
         EXPECT_EQ(translucent_calls, std::vector<u64>{gfx_addr(c.flame)});
         ASSERT_GT(flame_at, 0);
@@ -582,59 +583,3 @@ TEST_F(RoomLights, ASkeletonCountsAsPresentOnlyWithJointsATableAndFrames) {
     EXPECT_FALSE(aMR_KindSkeletonPresent(nullptr, nullptr, "test kind", nullptr));
 }
 
-// Tables that lie in the disc's data objects must hold what the skeleton's
-// and the animation's counts read from them; the program's own are taken as
-// they are. Two joints, joint 1's y rotation keyed by two keys, the other
-// eight channels constant, unless a case says otherwise.
-TEST(SkeletonTablesFit, CountsReadWithinTheDiscsTables) {
-    alignas(16) static cKF_Joint_R disc_joints[3];
-    alignas(16) static u8 disc_flags[2];
-    alignas(16) static s16 disc_counts[1];
-    alignas(16) static s16 disc_keys[6];
-    alignas(16) static s16 disc_consts[8];
-    static const PCDataObjectRegistration r1(disc_joints, sizeof disc_joints, 0), r2(disc_flags, sizeof disc_flags, 0),
-        r3(disc_counts, sizeof disc_counts, 0), r4(disc_keys, sizeof disc_keys, 0),
-        r5(disc_consts, sizeof disc_consts, 0);
-    static cKF_Joint_R own_joints[16];
-    static u8 own_flags[16];
-    static s16 own_counts[8], own_keys[64], own_consts[64];
-    struct Case {
-        const char* what;
-        u8 joints;
-        s32 capacity;
-        bool own;          // the program's tables instead of the disc's
-        u8 root_flags;     // the root's translation keyed too
-        s16 keys;          // keys of the first keyed channel
-        bool fits;
-    };
-    const Case cases[] = {
-        {"the disc's tables, just big enough", 2, 10, false, 0, 2, true},
-        {"one key more than the key table holds", 2, 10, false, 0, 3, false},
-        {"a third joint past the joint, flag and constant tables", 3, 10, false, 0, 2, false},
-        {"a keyed root asks a second count", 2, 10, false, 0x20, 1, false},
-        {"joints and the root fill the capacity", 2, 3, false, 0, 2, true},
-        {"one joint past the capacity", 2, 2, false, 0, 2, false},
-        {"the program's own tables", 3, 10, true, 0x20, 9, true},
-        {"no joints", 0, 10, false, 0, 2, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        u8* flags = c.own ? own_flags : disc_flags;
-        s16* counts = c.own ? own_counts : disc_counts;
-        flags[0] = c.root_flags;
-        flags[1] = 0x02;
-        counts[0] = c.keys;
-        cKF_Skeleton_R s = {c.joints, 1, c.own ? own_joints : disc_joints};
-        cKF_Animation_R a = {flags, c.own ? own_keys : disc_keys, counts, c.own ? own_consts : disc_consts, 0, 30};
-        EXPECT_EQ(aMR_SkeletonTablesFit(&s, &a, c.capacity), c.fits);
-    }
-    // Without flags or constants the animation is never played.
-    cKF_Skeleton_R s = {2, 1, disc_joints};
-    cKF_Animation_R a = {nullptr, disc_keys, disc_counts, disc_consts, 0, 30};
-    EXPECT_TRUE(aMR_SkeletonTablesFit(&s, &a, 10));
-    // Keys asked of no key table.
-    disc_flags[0] = 0;
-    disc_counts[0] = 2;
-    a = {disc_flags, nullptr, disc_counts, disc_consts, 0, 30};
-    EXPECT_FALSE(aMR_SkeletonTablesFit(&s, &a, 10));
-}

@@ -277,7 +277,7 @@ TEST_F(RoomMiniatures, StationsPickBuildingAndColourAndShowTheGameClock) {
     // Then the building itself: its joints' lists.
     s32 joints = 0;
     for (const Cmd& c : cmds)
-        if (c.w0 == 0xDE000000u && (c.w1 == gfx_addr(skel.lists[0]) || c.w1 == gfx_addr(skel.lists[1]))) joints++;
+        if (c.w0 == 0xDE000000u && (c.w1 == gfx_addr(&skel.lists[0]) || c.w1 == gfx_addr(&skel.lists[1]))) joints++;
     EXPECT_EQ(joints, 2);
 }
 

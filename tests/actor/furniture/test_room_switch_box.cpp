@@ -3,6 +3,7 @@
 // it stands open, the inner scroll lists, and the hal box's one-shot
 // animation against touches while it runs and while it is being born.
 #include "room_fixture.h"
+#include "disc_block.h"
 #include "actor/furniture/ac_ftr_common.h"
 #include "actor/furniture/ac_ftr_kinds.h"
 #include "frame/graph.h"
@@ -36,12 +37,12 @@ void rec_loop(s32 key, u8 num, const xyz_t*) { loops().push_back({key, num}); }
 // Six still joints in a chain, each with its own list, and still animations.
 struct Skeleton6 {
     cKF_Skeleton_R* skeleton;
-    cKF_Joint_R joints[6] = {};
-    Gfx lists[6][1];
+    pi_test::DiscArray<cKF_Joint_R> joints{6};
+    pi_test::DiscArray<Gfx> lists{6};
     Skeleton6(cKF_Skeleton_R* s) : skeleton(s) {
         for (u8 i = 0; i < 6; i++) {
-            lists[i][0] = {static_cast<u64>(0xDF000000u), 0};
-            joints[i] = {lists[i], (u8)(i < 5 ? 1 : 0), 0, {}};
+            lists[i] = {static_cast<u64>(0xDF000000u), 0};
+            joints[i] = {&lists[i], (u8)(i < 5 ? 1 : 0), 0, {}};
         }
         *s = {6, 6, joints};
     }
@@ -49,8 +50,8 @@ struct Skeleton6 {
 };
 struct StillAnimation {
     cKF_Animation_R* animation;
-    u8 flags[6] = {};
-    s16 values[3 + 18] = {};
+    pi_test::DiscArray<u8> flags{6};
+    pi_test::DiscArray<s16> values{3 + 18};
     StillAnimation(cKF_Animation_R* a, s16 frames) : animation(a) { *a = {flags, nullptr, nullptr, values, 0, frames}; }
     ~StillAnimation() { *animation = {}; }
 };

@@ -3,8 +3,10 @@
 // ant's material animation bound through its records (its segment gets a
 // scroll list, not the entry's bytes) and the swarm's primitive colour.
 #include "actor_fixture.h"
+#include "disc_chain.h"
 #include "actor/insects/ac_ins_ant.h"
 #include "actor/insects/ac_ins_bee.h"
+#include "frame/m_common_data.h"
 #include "frame/m_gfx_buf.h"
 #include "graphics/evw_anime.h"
 #include "graphics/m_disc_store.h"
@@ -81,3 +83,39 @@ TEST_F(CreatureDraw, TheSwarmIsHighlightedBeforeItsColour) {
 }
 
 }  // namespace
+
+// The swarm's work table holds the root and its eight joints (3 + 3 x 8
+// values) and it draws with four matrices a frame: eight joints, four drawn,
+// are built and drawn; a ninth joint past the table, or a fifth drawn joint
+// past the matrices, and nothing is built or drawn, and it is named once.
+TEST_F(CreatureDraw, TheSwarmBuildsOnlyASkeletonItsTablesHold) {
+    static_assert(sizeof(Bee_actor::joint_work) / sizeof(s16) == 3 + 3 * aBEE_JOINT_NUM, "the root and 8 joints");
+    extern cKF_Skeleton_R cKF_bs_r_act_bee;
+    extern cKF_Animation_R cKF_ba_r_act_bee;
+    struct Case {
+        u8 joints, drawn;
+        bool fits;
+    } cases[] = {{8, 4, true}, {9, 4, false}, {8, 5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.joints) << " joints, " << int(c.drawn) << " drawn");
+        disc_chain::DiscChain chain(&cKF_bs_r_act_bee, &cKF_ba_r_act_bee, c.joints, 180, c.drawn);
+        disc_chain::RefusalLog log;
+        for (s32 made = 0; made < 2; made++) {
+            auto bee = std::make_unique<Bee_actor>();
+            std::memset(bee.get(), 0, sizeof(Bee_actor));
+            Bee_Profile.ct(&bee->actor, play());
+            bee->actor.world.position = {100.0f, 40.0f, 100.0f};
+            THA_GA* opa = &graph_class.polygon_opaque_thaga;
+            const Gfx* start = THA_GA_getHeadPtr(opa);
+            Bee_Profile.draw(&bee->actor, play());
+            EXPECT_EQ(bee->skeleton.skeleton, c.fits ? &cKF_bs_r_act_bee : nullptr);
+            EXPECT_EQ(chain.calls(start, THA_GA_getHeadPtr(opa)), c.fits ? c.drawn : 0);
+            // The swarm's appearance marks a swarm out in the town; the
+            // tests after this one expect a town without one.
+            common_data.bee_out = 0;
+        }
+        EXPECT_EQ(log.refusals(), c.fits ? std::vector<std::string>{}
+                                         : std::vector<std::string>{
+                                               "[PC] bee swarm's skeleton does not fit its tables; not used"});
+    }
+}

@@ -3,6 +3,7 @@
 // two-key animation).
 #pragma once
 #include "effect/ef_effect_control.h"
+#include "disc_block.h"
 #include "graphics/c_keyframe.h"
 
 #include <vector>
@@ -28,6 +29,7 @@ inline void record_effect(s32 kind, xyz_t pos, s32 priority, s16 angle, Game*, u
 // two keys on joint 1's y rotation, its last key at `last_frame`.
 struct FakeSkeleton {
     explicit FakeSkeleton(u8 joints, s16 last_frame = 2) {
+        list[0] = {static_cast<u64>(0xDF000000u), 0};
         for (u8 i = 0; i < joints && i < 16; i++) {
             table[i] = {list, static_cast<u8>(i + 1 < joints ? 1 : 0), 0, {0, 0, 100}};
         }
@@ -42,13 +44,14 @@ struct FakeSkeleton {
         key_counts[0] = 2;
         animation = {flags, keys, key_counts, consts, 0, last_frame};
     }
-    Gfx list[1] = {{static_cast<u64>(0xDF000000u), 0}};
-    cKF_Joint_R table[16]{};
+    // The tables lie where the disc's would.
+    pi_test::DiscArray<Gfx> list{1};
+    pi_test::DiscArray<cKF_Joint_R> table{16};
     cKF_Skeleton_R skeleton{};
-    u8 flags[17]{};
-    s16 keys[6]{};
-    s16 key_counts[4]{};
-    s16 consts[64]{};
+    pi_test::DiscArray<u8> flags{17};
+    pi_test::DiscArray<s16> keys{6};
+    pi_test::DiscArray<s16> key_counts{4};
+    pi_test::DiscArray<s16> consts{64};
     cKF_Animation_R animation{};
 };
 

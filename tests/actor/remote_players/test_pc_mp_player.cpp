@@ -4,6 +4,7 @@
 // the umbrella rows, what its draw puts in the display list, and its
 // removal once its player is no longer wanted here.
 #include "actor_fixture.h"
+#include "disc_block.h"
 #include "actor/props/ac_t_umbrella.h"
 #include "actor/remote_players/ac_pc_mp_player.h"
 #include "frame/m_common_data.h"
@@ -59,14 +60,15 @@ s32 fake_design(s32, s32 index, u8* palette, const u8** texture, u32* changes) {
 
 // A playable stand-in of the player's skeleton: a chain of 21 joints (the
 // hand is the last), the first body joint wearing an empty list, on a joint
-// table of the test's own.
+// table where the disc's would lie.
 struct Skeletons {
     static constexpr u8 kJoints = 21;
-    Gfx body[1] = {{(u64)0xDF000000, 0}};
-    cKF_Joint_R joints[kJoints];
+    pi_test::DiscArray<Gfx> body{1};
+    pi_test::DiscArray<cKF_Joint_R> joints{kJoints};
     cKF_Skeleton_R kept_boy, kept_girl;
     cKF_Animation_R kept_anime[mPlayer_ANIME_NUM];
     Skeletons() {
+        body[0] = {(u64)0xDF000000, 0};
         for (u8 i = 0; i < kJoints; i++) joints[i] = {nullptr, static_cast<u8>(i + 1 < kJoints ? 1 : 0), 0, {}};
         joints[1].model = body;
         kept_boy = cKF_bs_r_boy_1;

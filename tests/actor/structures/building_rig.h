@@ -97,8 +97,8 @@ protected:
     Player_actor* player_ = nullptr;
 };
 
-// The one-command models made branches into their shapes, as the disc
-// makes them (see BranchModels).
+// The models led into their shapes, as a map's leads make them (see
+// BranchModels).
 inline std::vector<const Gfx*>& branch_models() {
     static std::vector<const Gfx*> models;
     return models;
@@ -230,25 +230,29 @@ private:
     s32 shape_;
 };
 
-// Makes models whose one command holds a plain shape's address branches
-// there, as the disc does, and ends them again when done.
+// Leads models into plain shapes as a relocation map's leads do (their
+// first command a branch into the shape), and ends them again when done.
 class BranchModels {
 public:
-    explicit BranchModels(std::initializer_list<Gfx*> models) : models_(models) {
-        for (Gfx* m : models_) {
-            m[0].w0 = 0xDE010000u;
-            branch_models().push_back(m);
+    struct Lead {
+        Gfx* model;
+        s32 shape;
+    };
+    explicit BranchModels(std::initializer_list<Lead> leads) : leads_(leads) {
+        for (const Lead& l : leads_) {
+            l.model[0] = Gfx{0xDE010000u, gfx_addr(aSTR_shape_model[l.shape])};
+            branch_models().push_back(l.model);
         }
     }
     ~BranchModels() {
-        for (Gfx* m : models_) m[0].w0 = 0xDF000000u;
+        for (const Lead& l : leads_) l.model[0] = Gfx{0xDF000000u, 0};
         branch_models().clear();
     }
     BranchModels(const BranchModels&) = delete;
     BranchModels& operator=(const BranchModels&) = delete;
 
 private:
-    std::vector<Gfx*> models_;
+    std::vector<Lead> leads_;
 };
 
 // Every list an actor's draw calls, in the opaque, translucent, ground

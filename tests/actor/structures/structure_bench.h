@@ -62,9 +62,9 @@ inline void rec_offset(xyz_t pos, u64 value, const char* file, s32 line) {
 // Four joints: the root, the body, the window frame (2) and the window (3);
 // a door animation of 16 frames whose channels are all constant.
 
-inline Gfx bench_body_dl[1];
-inline Gfx bench_frame_dl[1];
-inline Gfx bench_window_dl[1];
+inline Gfx bench_body_dl[1] = {{0xDF000000ull, 0}};
+inline Gfx bench_frame_dl[1] = {{0xDF000000ull, 0}};
+inline Gfx bench_window_dl[1] = {{0xDF000000ull, 0}};
 inline Gfx bench_window_model[2][1] = {{{0xDF000000ull, 0}}, {{0xDF000000ull, 0}}};  // seasons 0-2, winter
 inline cKF_Joint_R bench_joints[4] = {
     {nullptr, 1, 0, {0, 0, 0}},
@@ -72,12 +72,19 @@ inline cKF_Joint_R bench_joints[4] = {
     {bench_frame_dl, 0, 0, {0, 100, 0}},
     {bench_window_dl, 0, 0, {0, 100, 40}},
 };
-// The bench's joints and windows lie in registered objects, as the data's do.
+// The bench's joints, lists and windows lie in registered objects, as the
+// data's do.
 inline const PCDataObjectRegistration bench_joints_registered(bench_joints, sizeof bench_joints, 0);
+inline const PCDataObjectRegistration bench_body_registered(bench_body_dl, sizeof bench_body_dl, 0);
+inline const PCDataObjectRegistration bench_frame_registered(bench_frame_dl, sizeof bench_frame_dl, 0);
+inline const PCDataObjectRegistration bench_window_registered(bench_window_dl, sizeof bench_window_dl, 0);
 inline const PCDataObjectRegistration bench_windows_registered(bench_window_model, sizeof bench_window_model, 0);
 inline cKF_Skeleton_R bench_skeleton[2] = {{4, 3, bench_joints}, {4, 3, bench_joints}};
 inline u8 bench_anime_flags[4] = {0, 0, 0, 0};
 inline s16 bench_anime_const[3 + 4 * 3] = {};
+// Registered too: the disc's own animations of the kinds are given them.
+inline const PCDataObjectRegistration bench_flags_registered(bench_anime_flags, sizeof bench_anime_flags, 0);
+inline const PCDataObjectRegistration bench_const_registered(bench_anime_const, sizeof bench_anime_const, 0);
 inline cKF_Animation_R bench_anime[2] = {
     {bench_anime_flags, nullptr, nullptr, bench_anime_const, 0, 16},
     {bench_anime_flags, nullptr, nullptr, bench_anime_const, 0, 16},

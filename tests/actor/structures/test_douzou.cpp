@@ -193,6 +193,7 @@ void record_statue_shadow(Game_play*, const bIT_shadow_data* d, s32) { statue_sh
 
 TEST_F(Statues, EachStatueWearsItsLooksFaceAndItsShadow) {
     static Gfx body[2] = {{0xE7000000ull, 0}, {0xDF000000ull, 0}};
+    PC_DATA_OBJECT(body);  // where the disc's list would lie
     statue(1, 2);
     statue(3, 0);
     Save_Get(private_info)[1].sex = 1;

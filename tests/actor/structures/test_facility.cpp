@@ -383,6 +383,7 @@ TEST_F(Facility, WalkInDoorsWriteTheirExit) {
 // office sets its edge alpha around its drawing.
 TEST_F(Facility, DrawsItsOwnModelsInEachSeason) {
     static Gfx body[2] = {{0xE7000000ull, 0}, {0xDF000000ull, 0}};
+    PC_DATA_OBJECT(body);  // where the disc's list would lie
     cKF_Skeleton_R* const skeletons[2][2] = {{&cKF_bs_r_obj_s_needlework, &cKF_bs_r_obj_w_needlework},
                                              {&cKF_bs_r_obj_s_post_office, &cKF_bs_r_obj_w_post_office}};
     cKF_Animation_R* const doors[2][2] = {{&cKF_ba_r_obj_s_needlework, &cKF_ba_r_obj_w_needlework},

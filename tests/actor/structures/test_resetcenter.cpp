@@ -3,6 +3,7 @@
 // television's flicker steps, the alarm lamp's blinking and the chair that
 // slides out of sight and back.
 #include "actor_fixture.h"
+#include "disc_chain.h"
 #include "actor/structures/ac_resetcenter_indoor.h"
 #include "actors/m_clip.h"
 #include "frame/m_common_data.h"
@@ -288,3 +289,35 @@ TEST_F(ResetCenterTest, ChairSlidesAwayAndBack) {
 }
 
 }  // namespace
+
+// The alarm lamp is built only on a skeleton its work tables hold, the root
+// and eight joints: a chain of eight is drawn; one of nine, a joint past
+// them, is neither built nor drawn, and is named once.
+TEST_F(ResetCenterTest, ALampPastItsTablesIsNotBuiltAndNamedOnce) {
+    extern cKF_Skeleton_R cKF_bs_r_int_rul_molcenter_light01;
+    extern cKF_Animation_R cKF_ba_r_int_rul_molcenter_light01;
+    for (const u8 joints : {u8(aRI_LAMP_JOINT_NUM), u8(aRI_LAMP_JOINT_NUM + 1)}) {
+        SCOPED_TRACE(int(joints));
+        const bool fits = joints <= aRI_LAMP_JOINT_NUM;
+        disc_chain::DiscChain chain(&cKF_bs_r_int_rul_molcenter_light01, &cKF_ba_r_int_rul_molcenter_light01, joints);
+        disc_chain::RefusalLog log;
+        for (s32 made = 0; made < 2; made++) {
+            Resetcenter_indoor_actor* r = make_room();
+            ASSERT_NE(r, nullptr);
+            THA_GA* light = gfx_buf_light(play()->game.graph);
+            THA_GA* opa = gfx_buf_opaque(play()->game.graph);
+            const Gfx* light_start = THA_GA_getHeadPtr(light);
+            const Gfx* opa_start = THA_GA_getHeadPtr(opa);
+            frame();
+            r->actor.draw(&r->actor, play());
+            EXPECT_EQ(r->lamp.skeleton, fits ? &cKF_bs_r_int_rul_molcenter_light01 : nullptr);
+            const s32 drawn = chain.calls(light_start, THA_GA_getHeadPtr(light)) +
+                              chain.calls(opa_start, THA_GA_getHeadPtr(opa));
+            EXPECT_EQ(drawn, fits ? joints : 0);
+            Actor_info_delete(info(), &r->actor, play());
+        }
+        EXPECT_EQ(log.refusals(), fits ? std::vector<std::string>{}
+                                       : std::vector<std::string>{
+                                             "[PC] reset centre's lamp's skeleton does not fit its tables; not used"});
+    }
+}

@@ -584,7 +584,10 @@ namespace {
 
 // Nine joints in a chain, each but the root with its own list: enough for
 // every size's frame and window joints.
-Gfx g_joint_dl[9][1];
+Gfx g_joint_dl[9][1] = {{{0xDF000000ull, 0}}, {{0xDF000000ull, 0}}, {{0xDF000000ull, 0}},
+                        {{0xDF000000ull, 0}}, {{0xDF000000ull, 0}}, {{0xDF000000ull, 0}},
+                        {{0xDF000000ull, 0}}, {{0xDF000000ull, 0}}, {{0xDF000000ull, 0}}};
+PC_DATA_OBJECT(g_joint_dl);
 cKF_Joint_R g_joints9[9] = {
     {nullptr, 1, 0, {0, 0, 0}},       {g_joint_dl[1], 1, 0, {0, 0, 0}}, {g_joint_dl[2], 1, 0, {0, 0, 0}},
     {g_joint_dl[3], 1, 0, {0, 0, 0}}, {g_joint_dl[4], 1, 0, {0, 0, 0}}, {g_joint_dl[5], 1, 0, {0, 0, 0}},

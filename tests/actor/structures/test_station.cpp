@@ -83,6 +83,7 @@ void record_shadow(Game_play*, const bIT_shadow_data* d, s32 mode) { g_shadows.p
 
 TEST_F(StationBuilding, DrawsItsSkeletonAndItsGroupsTwoShadows) {
     static Gfx body[2] = {{0xE7000000ull, 0}, {0xDF000000ull, 0}};
+    PC_DATA_OBJECT(body);  // where the disc's list would lie
     bIT_clip items{};
     items.draw_shadow = record_shadow;
     CLIP(CLIP_BG_ITEM) = &items;

@@ -28,6 +28,9 @@
 #include "actor/structures/ac_tent.h"
 #include "actor/structures/ac_toudai.h"
 #include "actor/structures/ac_train_window.h"
+#include "disc_chain.h"
+#include "frame/THA_GA.h"
+#include "graphics/m_disc_store.h"
 #include "pc_data_objects.h"
 
 #include <gtest/gtest.h>
@@ -195,3 +198,27 @@ TEST(StructureDataRegistry, EachDrawnObjectIsARegisteredObjectOfItsOwnWithItsRoo
 }
 
 }  // namespace
+
+// A structure's model is called only when its list ends in its room; one
+// that does not is named once, however often it is drawn; none is nothing,
+// quietly. The lists lie at the end of the store of lists.
+TEST(StructureData, AModelIsCalledOnlyWhenItsListEndsInItsRoom) {
+    Gfx* const lists = disc_gfx_store + DISC_GFX_STORE - 2;
+    const pi_test::KeptBytes kept(lists, 2 * sizeof(Gfx));
+    lists[0] = {0xDF000000u, 0};  // ends
+    lists[1] = {0xE7000000u, 0};  // runs off the store's end
+    static Gfx room[8];
+    THA_GA buf;
+    disc_chain::RefusalLog log;
+    for (s32 frame = 0; frame < 2; frame++) {
+        THA_GA_ct(&buf, room, sizeof room);
+        aSTR_call_model(&buf, &lists[0]);
+        aSTR_call_model(&buf, &lists[1]);
+        aSTR_call_model(&buf, nullptr);
+        aSTR_call_model(nullptr, &lists[0]);
+        ASSERT_EQ(THA_GA_getHeadPtr(&buf) - room, 1);
+        EXPECT_EQ(room[0].w1, static_cast<u64>(reinterpret_cast<uintptr_t>(&lists[0])));
+    }
+    EXPECT_EQ(log.refusals().size(), 1u);
+}
+

@@ -286,13 +286,13 @@ TEST_F(TrainCars, EachCarWearsItsShapeUntilTheDataGivesItsOwn) {
     EXPECT_EQ(building_rig::shapes_drawn(car_, play()), std::vector<s32>{aSTR_SHAPE_TRAIN_CAR});
 }
 
-// The locomotive's tender wears a plain shape of its own: once the disc
-// makes its model a branch, the locomotive draws both shapes.
+// The locomotive's tender wears a plain shape of its own: once the map
+// leads its model there, the locomotive draws both shapes.
 TEST_F(TrainCars, TheTenderLeadsIntoItsShape) {
     building_rig::FilledShapes filled({&cKF_bs_r_obj_train1_1, &cKF_bs_r_obj_train1_3});
     make_train();
     {
-        building_rig::BranchModels tender({obj_train1_2_model});
+        building_rig::BranchModels tender({{obj_train1_2_model, aSTR_SHAPE_TENDER}});
         EXPECT_EQ(building_rig::shapes_drawn(loco_, play()),
                   (std::vector<s32>{aSTR_SHAPE_TRAIN, aSTR_SHAPE_TENDER}));
         EXPECT_EQ(building_rig::shapes_drawn(car_, play()), std::vector<s32>{aSTR_SHAPE_TRAIN_CAR});

@@ -152,7 +152,9 @@ TEST_F(TrainInteriorTest, DoorRunsOnceAndWaitsShut) {
     static cKF_Joint_R joints[1] = {{nullptr, 0, 0, {0, 0, 0}}};
     PC_DATA_OBJECT(joints);
     static u8 flags[1] = {0};
+    PC_DATA_OBJECT(flags);
     static s16 consts[6] = {};
+    PC_DATA_OBJECT(consts);
     const cKF_Skeleton_R keep_s = cKF_bs_r_obj_romtrain_door;
     const cKF_Animation_R keep_a = cKF_ba_r_obj_romtrain_door;
     cKF_bs_r_obj_romtrain_door = {1, 0, joints};
@@ -190,6 +192,7 @@ TEST_F(TrainInteriorTest, DoorRunsOnceAndWaitsShut) {
 // clouds, the trees and the glass in the translucent list.
 TEST_F(TrainInteriorTest, TheDoorAndTheViewDrawTheirOwnLists) {
     static Gfx body[2] = {{0xE7000000ull, 0}, {0xDF000000ull, 0}};
+    PC_DATA_OBJECT(body);  // where the disc's list would lie
     building_rig::StoreSkeleton door(&cKF_bs_r_obj_romtrain_door, 2, body);
     auto* d = reinterpret_cast<Train_door_actor*>(
         Actor_info_make_actor(info(), play(), aTRD_PROFILE_ID, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, -1, -1));

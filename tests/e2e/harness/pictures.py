@@ -10,8 +10,8 @@ import make_e2e_disc
 from e2e_disc import player_data, room_kinds, screens
 
 from .base import Failure, read_ppm, summary
-from .pixels import (SCREEN_H, SCREEN_W, blend, colour_share, model_absent, model_shown, near, share_near,
-    unit_box)
+from .pixels import (SCREEN_H, SCREEN_W, blend, colour_share, menu_units_box, model_absent, model_shown, near,
+    share_near, unit_box)
 
 # ---- the demo sky -----------------------------------------------------------
 
@@ -186,6 +186,45 @@ def logo_shown(pixels):
     box = inset(screens.logo_screen_box(screens.TRADEMARK_AT, screens.TRADEMARK_HALF), 4)
     problem = model_shown(pixels, "the trademark symbol", box, screens.TRADEMARK_COLOUR, 0.8)
     return problem and problem + ": " + summary(pixels)
+
+
+# The title's press-start caption (stage "title"): its three 64 x 16
+# pictures side by side, one texel a pixel of the 320 x 240 screen (two of
+# the shot), each of its own bars: picture t bars 4 + 2t texels wide with
+# gaps as wide. Each picture bound before its rectangle draws: a row through
+# the bars' middle shows exactly the runs of its own picture (another
+# texture, or a picture of the others, shows other runs or none).
+CAPTION_LEFT, CAPTION_ROW = 79, 162
+
+
+def caption_runs(pixels, t, background):
+    """The lengths in texels of the runs unlike the background along the
+    caption's middle row over picture t."""
+    y = 2 * CAPTION_ROW
+    runs, run = [], 0
+    for x in range(2 * (CAPTION_LEFT + 64 * t), 2 * (CAPTION_LEFT + 64 * t + 64)):
+        p = pixels[y * SCREEN_W + x]
+        if sum(abs(a - b) for a, b in zip(p, background)) > 60:
+            run += 1
+        elif run:
+            runs.append(run)
+            run = 0
+    if run:
+        runs.append(run)
+    return [r / 2 for r in runs]
+
+
+def caption_shown(pixels):
+    background = pixels[2 * (CAPTION_ROW - 20) * SCREEN_W + 2 * CAPTION_LEFT]
+    for t in range(3):
+        bar = screens.caption_bar(t)
+        want = [bar] * ((64 + 2 * bar - 1) // (2 * bar))
+        if 64 % (2 * bar) and 64 % (2 * bar) < bar:
+            want[-1] = 64 % (2 * bar)
+        got = caption_runs(pixels, t, background)
+        if got != want:
+            return "the caption's picture %d shows runs %s, not %s: %s" % (t, got, want, summary(pixels))
+    return None
 
 
 # The town's opening wipe (stage "continue"): the disc's first wipe
@@ -441,6 +480,47 @@ def design_window(pixels):
             model_shown(pixels, "the cursor", unit_box(lo, hi, DESIGN_CURSOR_AT, 2), cursor) or
             model_absent(pixels, "the cursor", unit_box(lo, hi, (DESIGN_CURSOR_AT[0] - 20, DESIGN_CURSOR_AT[1])),
                          cursor))
+
+
+def mean_colour(pixels, box):
+    """The mean (red, green, blue) of the screen pixels in `box` (x0, y0,
+    x1, y1, end excluded)."""
+    body = pixels.body
+    x0, y0, x1, y1 = box
+    sums, n = [0, 0, 0], 0
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            at = 3 * (SCREEN_W * y + x)
+            for c in range(3):
+                sums[c] += body[at + c]
+            n += 1
+    return tuple(v / n for v in sums)
+
+
+def check_designs_exchanged(own, card, before, after):
+    """A card check: own design `own` (beside the card folders) and card
+    design `card` of the front folder changed places between the shots
+    `before` and `after`: each square now shows what the other showed (the
+    middle of each, away from the marks), and the two differed."""
+    from e2e_disc.menu_letters import NEEDLEWORK_PLACES
+    places = {"own design %d" % own: NEEDLEWORK_PLACES[own],
+              "card design %d" % card: (32 * (card % 3), 44 - 29 * (card // 3))}
+
+    def middle(pixels, at):
+        x, y = at
+        return mean_colour(pixels, menu_units_box(((x - 5, y - 5), (x + 5, y + 5)), 0))
+
+    def check(folder, name):
+        shots = [read_ppm(os.path.join(folder, "shots", shot + ".ppm"))[2] for shot in (before, after)]
+        (a_name, a_at), (b_name, b_at) = places.items()
+        a0, b0 = middle(shots[0], a_at), middle(shots[0], b_at)
+        a1, b1 = middle(shots[1], a_at), middle(shots[1], b_at)
+        if max(abs(u - v) for u, v in zip(a0, b0)) < 30:
+            raise Failure("%s: %s and %s look alike in %s (%s, %s)" % (name, a_name, b_name, before, a0, b0))
+        for what, now, was in ((a_name, a1, b0), (b_name, b1, a0)):
+            if max(abs(u - v) for u, v in zip(now, was)) > 8:
+                raise Failure("%s: %s in %s shows %s, not the other design's %s" % (name, what, after, now, was))
+    return check
 
 
 def check_shots(stage, folder, name):

@@ -94,6 +94,8 @@ def run_stage(program, name, keep):
                 stage["err_check"](err_lines, run_name)
             if "card_check" in stage:
                 stage["card_check"](folder, run_name)
+            if "sound_check" in stage:
+                stage["sound_check"](folder, run_name)
             if "then" in stage:
                 then_out, then_err = run_then(program, stage, folder, fast, run_name)
                 stage["then"]["check"](out_lines, then_out, folder, run_name)

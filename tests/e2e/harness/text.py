@@ -46,13 +46,20 @@ def card_folder_tab_face(folder):
     return (205 - 110 * folder // 7, 195 - 150 * folder // 7, 110 - 90 * folder // 7)
 
 
+def card_design_place(place):
+    """The middle of the card design at `place` of the front folder (three a
+    row, four rows), in menu units."""
+    return 32 * (place % 3), 44 - 29 * (place // 3)
+
+
 def card_folders(names, ink=card_folder_ink, front=0):
     """A check: the card design folders' window with folder `front` (named
-    names[front]) in front and chosen, in `ink`."""
+    names[front]) in front and chosen, in `ink`, its face left of its
+    designs, and each of its twelve designs' squares over the face."""
     def check(pixels):
         edge, face = make_e2e_disc.CARD_DESIGNS_COLOURS
         (x0, y0), (x1, y1) = make_e2e_disc.CARD_DESIGNS_WINDOW
-        problems = [shows(pixels, ((x0 + 8, y0 + 12), (x1 - 8, y1 - 8)), face, 0.9, "the folder window's face"),
+        problems = [shows(pixels, ((x0 + 4, y0 + 12), (x0 + 10, y1 - 8)), face, 0.9, "the folder window's face"),
                     shows(pixels, ((x0, y0 + 8), (x0 + 4, y1 - 8)), edge, 0.9, "the folder window's edge", 1),
                     shows(pixels, make_e2e_disc.CARD_DESIGNS_BAR, make_e2e_disc.CARD_DESIGNS_BAR_COLOUR, 0.5,
                           "the folder's top bar", 1)]
@@ -68,6 +75,10 @@ def card_folders(names, ink=card_folder_ink, front=0):
                                       make_e2e_disc.CARD_DESIGNS_CHOSEN_COLOUR, 0.8, "the chosen folder's mark"))
             else:
                 problems.append(shows(pixels, inside, card_folder_tab_face(folder), 0.8, "folder %d's tab" % folder))
+        for place in range(12):
+            x, y = card_design_place(place)
+            problems.append(model_absent(pixels, "the face over card design %d" % place,
+                                         unit_box((x - 6, y - 6), (x + 6, y + 6)), face))
         text = names[front]
         left = CARD_FOLDER_FRONT[0] - len(text) * make_e2e_disc.MSG_CODE_WIDTH * CARD_FOLDER_FRONT[2] / 2
         problems.append(line_problem(pixels, text, left, CARD_FOLDER_FRONT[1], ink, "the folder",
@@ -122,25 +133,69 @@ def warning_ink(c):
     return r >= 110 and g >= 110 and b <= 140
 
 
+def warning_lines_problem(pixels, scale, lines):
+    """None when the warning window's face shows with its lines, else what
+    is wrong. `scale` is the kind's (x, y) scale of the full window, each
+    line (text, x, y): x from the window's left edge, y the gap above it
+    (the line before ends 16 units below its top)."""
+    share = colour_share(pixels, WARNING_INSIDE, near_colour(WARNING_FACE))
+    if share < PANEL_SHARE:
+        return "the warning window's face covers %.0f%% of its place, not %.0f%%" % (100 * share,
+                                                                                     100 * PANEL_SHARE)
+    left, top = 160 - 120 * scale[0], 120 - 60 * scale[1]
+    for text, x, y in lines:
+        top += y
+        problem = line_problem(pixels, text, left + x, top, warning_ink, "the warning")
+        if problem:
+            return problem
+        top += 16
+    return None
+
+
+def answer_white(c):
+    """A white answer's glyphs and their blend with the window's blue face
+    (red and green alike, unlike the chosen answer's pink)."""
+    return c[0] >= 95 and abs(c[0] - c[1]) <= 15
+
+
+def mailbox_question(pixels):
+    """The mailbox's question (warning kind 0, the full window): its two
+    yellow lines, "Yes" in white and the chosen "No" (not white, in the
+    chosen answer's pink) on one row below them, the cursor over "No"."""
+    lines = make_e2e_disc.WARNING_MAILBOX_LINES
+    problem = warning_lines_problem(pixels, (1.0, 1.0), [(lines[0], 44, 27), (lines[1], 29, 7)])
+    if problem:
+        return problem
+    row = 120 - 60 + 27 + 16 + 7 + 16 + 7
+    problem = line_problem(pixels, b"Yes", 40 + 63, row, answer_white, "the answer")
+    if problem:
+        return problem
+    if find_line(pixels, b"No", 40 + 150, row, answer_white)[0] > 0.3:
+        return "the chosen answer 'No' shows in white"
+    lo, hi = make_e2e_disc.WARNING_CURSOR
+    return (model_shown(pixels, "the cursor", unit_box(lo, hi, (25, -21), 2), make_e2e_disc.WARNING_CURSOR_COLOUR) or
+            model_absent(pixels, "the cursor", unit_box(lo, hi, (-62, -21)), make_e2e_disc.WARNING_CURSOR_COLOUR))
+
+
 def warning_over_calendar(month):
     """A check: the warning window's face with the locked diary's two lines
     over the page of `month`, whose background still shows above it. The
     window of kind 19 is 0.8 x 0.78 of the full one; its lines stand 27 and
     8 units apart from its top, at 48 and 36 units from its left."""
-    left, top = 160 - 120 * 0.8, 120 - 60 * 0.78
     lines = make_e2e_disc.WARNING_LOCKED_LINES
 
     def check(pixels):
-        share = colour_share(pixels, WARNING_INSIDE, near_colour(WARNING_FACE))
-        if share < PANEL_SHARE:
-            return "the warning window's face covers %.0f%% of its place, not %.0f%%" % (100 * share,
-                                                                                         100 * PANEL_SHARE)
-        first = top + 27
-        return (line_problem(pixels, lines[0], left + 48, first, warning_ink, "the warning") or
-                line_problem(pixels, lines[1], left + 36, first + 16 + 8, warning_ink, "the warning") or
+        return (warning_lines_problem(pixels, (0.8, 0.78), [(lines[0], 48, 27), (lines[1], 36, 8)]) or
                 model_shown(pixels, "month %d's page" % month, CALENDAR_BACKGROUND,
                             make_e2e_disc.texel_drawn(make_e2e_disc.CALENDAR_MONTHS[month - 1])))
     return check
+
+
+def wallet_full_warning(pixels):
+    """The full wallet's warning (kind 2, 0.85 x 0.84 of the full window):
+    its two lines at (32, 30) and (36, 8)."""
+    lines = make_e2e_disc.WARNING_WALLET_LINES
+    return warning_lines_problem(pixels, (0.85, 0.84), [(lines[0], 32, 30), (lines[1], 36, 8)])
 
 
 def diary_page(pixels):
@@ -564,26 +619,62 @@ def other_row(c):
     return c[1] <= 205 and 0 <= c[2] - c[1] <= 60 and c[0] < 180
 
 
-def command_tag(rows, left, top):
+def command_rows(rows, left, top, selected=0, face_colour=COMMAND_FILL, lit=selected_row, dim=other_row,
+                 cursor=ROW_CURSOR):
     """A check: a command tag listing `rows` from (left, top) of the text
-    space, the first selected with the cursor before it, on the tag's face,
-    over the item name tag's face with its arrow."""
+    space, row `selected` (in `lit`, the others in `dim`) with the cursor
+    before it, on the tag's face."""
     def check(pixels):
         for n, text in enumerate(rows):
-            problem = line_problem(pixels, text, left, top + 16 * n, selected_row if n == 0 else other_row,
+            problem = line_problem(pixels, text, left, top + 16 * n, lit if n == selected else dim,
                                    "the command row", slack=6)
             if problem:
                 return problem
         x, y = 2 * left, 2 * top
-        if colour_share(pixels, (x - 24, y + 4, x - 8, y + 20), near_colour(ROW_CURSOR)) < 0.5:
-            return "no row cursor before %r" % rows[0]
+        if colour_share(pixels, (x - 24, y + 4 + 32 * selected, x - 8, y + 20 + 32 * selected),
+                        near_colour(cursor)) < 0.5:
+            return "no row cursor before %r" % rows[selected]
         width = max(len(r) for r in rows) * 16
         face = (x, y - 4, x + width, y + 32 * len(rows))
-        on_face = (lambda c: near_colour(COMMAND_FILL)(c) or selected_row(c) or other_row(c))
+        on_face = (lambda c: near_colour(face_colour)(c) or lit(c) or dim(c))
         if colour_share(pixels, face, on_face) < 0.95:
             return "the command tag's face does not lie under its rows"
-        if colour_share(pixels, face, near_colour(COMMAND_FILL)) < 0.6:
-            return "the command tag's face is not its colour %s" % (COMMAND_FILL,)
+        if colour_share(pixels, face, near_colour(face_colour)) < 0.6:
+            return "the command tag's face is not its colour %s" % (face_colour,)
+        return None
+    return check
+
+
+# The music list's command tags: a dark face, the chosen row in yellow after
+# a cyan cursor, the others olive (each blended with the face).
+MUSIC_TAG_FACE = (20, 20, 20)
+MUSIC_TAG_CURSOR = (0, 255, 255)
+
+
+def music_tag_lit(c):
+    return c[0] >= 70 and c[2] <= 0.45 * c[0]
+
+
+def music_tag_dim(c):
+    return c[0] >= 35 and 0.5 * c[0] < c[2] <= 0.75 * c[0]
+
+
+def music_command_rows(rows, left, top):
+    return command_rows(rows, left, top, 0, MUSIC_TAG_FACE, music_tag_lit, music_tag_dim, MUSIC_TAG_CURSOR)
+
+
+def command_tag(rows, left, top):
+    """A check: a command tag listing `rows` from (left, top) of the text
+    space, the first selected with the cursor before it, on the tag's face,
+    over the item name tag's face with its arrow."""
+    listed = command_rows(rows, left, top)
+
+    def check(pixels):
+        problem = listed(pixels)
+        if problem:
+            return problem
+        x, y = 2 * left, 2 * top
+        width = max(len(r) for r in rows) * 16
         below = (x - 40, y + 32 * len(rows) + 48, x + width, y + 32 * len(rows) + 60)
         if colour_share(pixels, below, near_colour(NAME_FILL)) < 0.9:
             return "no item name tag's face below the command tag"

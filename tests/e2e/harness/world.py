@@ -180,7 +180,11 @@ def lit_over(wall, light=WINDOW_LIGHT, least=None):
 
 # Night sights: a building's lit windows over its walls, as a predicate
 # over the building's box.
+# The shrine's base, drawn by the list its model leads to.
+SHRINE_BOX = (6000, 4000, 6000)
 SCENERY_SIGHTS.update({
+    "shrine": ((make_e2e_disc.SHRINE_COLOUR,), SHRINE_BOX),
+    "house_lit": (lit_over(make_e2e_disc.HOUSE_WALL), make_e2e_disc.HOUSE_BOX),
     "police_box_lit": (lit_over(make_e2e_disc.POLICE_BOX_WALL), make_e2e_disc.POLICE_BOX_BOX),
     "shop_lit": (lit_over(make_e2e_disc.SHOP_WALL), make_e2e_disc.SHOP_BOX),
     # The snow hut's white walls leave the light only its blue to lower.

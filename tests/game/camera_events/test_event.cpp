@@ -11,6 +11,7 @@
 #include "pc_os_internal.h"
 #include "sdk/vi.h"
 #include "services/m_time.h"
+#include "submenu/m_calendar.h"
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -227,6 +228,51 @@ TEST_F(Events, CountdownRunsPastMidnightWithItsBits) {
     EXPECT_FALSE(mEv_check_schedule(64));
     EXPECT_TRUE(mEv_check_status(64, mEv_STATUS_OVER));
     EXPECT_TRUE(mEv_check_status_edge(mEv_STATUS_OVER));
+}
+
+// A day that begins while she plays is marked on her calendar at once, the
+// record's newest month moving on with it, also into a new year: found by a
+// frame, or by the next scene's start when midnight passed while play was
+// away (the 8-bit console, a scene change).
+TEST_F(Events, ANewDayInPlayIsMarkedOnTheCalendar) {
+    struct Case {
+        lbRTC_time before, after;
+        u16 year;
+        u8 month;
+        bool by_scene;
+    };
+    const Case cases[] = {
+        {at(2027, 1, 31, 23, 59, 59), at(2027, 2, 1, 0, 0, 1), 2027, 2, false},
+        {at(2027, 12, 31, 23, 59, 59), at(2028, 1, 1, 0, 0, 1), 2028, 1, false},
+        {at(2027, 1, 31, 23, 59, 59), at(2027, 2, 1, 0, 0, 1), 2027, 2, true},
+        {at(2027, 12, 31, 23, 59, 59), at(2028, 1, 1, 0, 0, 1), 2028, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.by_scene ? "the next scene" : "a frame");
+        mEv_ClearEventInfo();
+        Calendar_info* cal = mCD_calendar_record(0);
+        std::memset(cal, 0, sizeof(*cal));
+        cal->last_year = c.before.year;
+        cal->last_month = c.before.month;
+        cal->played_days[c.before.month - 1] = 1u << 29;  // the 30th
+        cal->played_days[c.after.month - 1] = 0x3;        // a year ago
+        set_now(c.before);
+        mEv_init(&play_event_);
+        frame();
+        mEv_init(&play_event_);  // a scene on the same day
+        EXPECT_EQ(cal->last_month, c.before.month) << "no new day yet";
+        EXPECT_EQ(cal->played_days[c.before.month - 1], 1u << 29) << "the day before not marked by a scene";
+        set_now(c.after);
+        if (c.by_scene) mEv_init(&play_event_);
+        frame();
+        EXPECT_EQ(cal->played_days[c.after.month - 1], 1u) << "the first marked, the month a year ago dropped";
+        EXPECT_EQ(cal->last_year, c.year);
+        EXPECT_EQ(cal->last_month, c.month);
+        EXPECT_EQ(cal->played_days[c.before.month - 1], 1u << 29) << "the month before kept";
+        frame();
+        mEv_init(&play_event_);
+        EXPECT_EQ(cal->played_days[c.after.month - 1], 1u) << "marked once";
+    }
 }
 
 // The deterministic clock as "--deterministic --days 60 --time 23:59:00" sets

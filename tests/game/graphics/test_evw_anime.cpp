@@ -4,6 +4,8 @@
 #include "graphics/evw_anime.h"
 #include "frame/m_gfx_buf.h"
 #include "pc_data_objects.h"
+#include "disc_chain.h"
+#include "graphics/m_disc_store.h"
 
 using namespace actor_test;
 
@@ -141,6 +143,119 @@ TEST_F(MaterialAnimation, TextureSwapHoldsEachIndexTwoFrames) {
         ASSERT_EQ(b.size(), 1u);
         EXPECT_EQ(b[0].segment, 10);
         EXPECT_EQ(b[0].list, lists[want[frame]]) << frame;
+    }
+}
+
+// The disc's entry, in a registered object: what it points at must be the
+// disc's too and hold what the record's counts ask of it.
+alignas(16) Evw_Anime ma_disc_entry[1];
+PC_DATA_OBJECT(ma_disc_entry);
+
+// A record whose inner tables hold what its counts ask is run; one with a
+// table one short, past the end of its store, or outside every registered
+// object, binds the empty list and is named once however often it runs.
+// The tables lie at the ends of the disc's stores.
+TEST_F(MaterialAnimation, ARecordWhoseTablesDoNotHoldItsCountsIsNotRun) {
+    // Each table ends where a store does: three colours, three key frames,
+    // four patterns, two textures (each list ending in the store of lists,
+    // a third that does not) and two scrolls.
+    const pi_test::KeptBytes kept[] = {
+        {disc_evw_store, DISC_EVW_STORE},
+        {disc_key_store + DISC_KEY_STORE - 3, 3 * sizeof(s16)},
+        {disc_anime_flag_store + DISC_ANIME_FLAG_STORE - 4, 4},
+        {disc_gfx_store + DISC_GFX_STORE - 3, 3 * sizeof(Gfx)},
+        {disc_texture_store + DISC_TEXTURE_STORE - 2 * sizeof(Gfx*), 2 * sizeof(Gfx*)},
+        {disc_palette_store + DISC_PALETTE_STORE - 4, 4 * sizeof(u16)},
+    };
+    auto* prims = reinterpret_cast<EVW_ANIME_COL_PRIM*>(disc_evw_store + DISC_EVW_STORE) - 3;
+    auto* envs = reinterpret_cast<EVW_ANIME_COL_ENV*>(disc_evw_store + DISC_EVW_STORE / 4);
+    auto* keys = reinterpret_cast<u16*>(disc_key_store + DISC_KEY_STORE) - 3;
+    u8* const patterns = disc_anime_flag_store + DISC_ANIME_FLAG_STORE - 4;
+    Gfx* const lists = disc_gfx_store + DISC_GFX_STORE - 3;
+    lists[0] = lists[1] = {0xDF000000u, 0};
+    lists[2] = {0xE7000000u, 0};
+    auto* textures = reinterpret_cast<Gfx**>(disc_texture_store + DISC_TEXTURE_STORE) - 2;
+    textures[0] = &lists[0];
+    for (u16 k = 0; k < 3; k++) keys[k] = static_cast<u16>(10 * k);
+    auto* scroll = reinterpret_cast<EVW_ANIME_SCROLL*>(disc_palette_store + DISC_PALETTE_STORE) - 2;
+    auto* records = reinterpret_cast<u8*>(disc_evw_store + DISC_EVW_STORE / 2);
+    auto* manual = reinterpret_cast<EVW_ANIME_COLREG_MANUAL_DATA*>(records);
+    auto* linear = reinterpret_cast<EVW_ANIME_COLREG*>(records + 64);
+    auto* tex = reinterpret_cast<EVW_ANIME_TEXANIME*>(records + 128);
+    static EVW_ANIME_COL_PRIM own_prims[4];
+    struct Case {
+        const char* what;
+        s16 type;
+        void* data;
+        void (*set)(EVW_ANIME_COLREG_MANUAL_DATA*, EVW_ANIME_COLREG*, EVW_ANIME_TEXANIME*, u8*);
+        bool runs;
+    } cases[] = {
+        {"three colours", EVW_ANIME_TYPE_COLREG_MANUAL, manual,
+         [](EVW_ANIME_COLREG_MANUAL_DATA* m, EVW_ANIME_COLREG*, EVW_ANIME_TEXANIME*, u8*) { m->key_count = 3; }, true},
+        {"a fourth colour past the store", EVW_ANIME_TYPE_COLREG_MANUAL, manual,
+         [](EVW_ANIME_COLREG_MANUAL_DATA* m, EVW_ANIME_COLREG*, EVW_ANIME_TEXANIME*, u8*) { m->key_count = 4; }, false},
+        {"colours of the program's own", EVW_ANIME_TYPE_COLREG_MANUAL, manual,
+         [](EVW_ANIME_COLREG_MANUAL_DATA* m, EVW_ANIME_COLREG*, EVW_ANIME_TEXANIME*, u8*) {
+             m->key_count = 3;
+             m->prim = own_prims;
+         },
+         false},
+        {"three keys", EVW_ANIME_TYPE_COLREG_LINEAR, linear,
+         [](EVW_ANIME_COLREG_MANUAL_DATA*, EVW_ANIME_COLREG* l, EVW_ANIME_TEXANIME*, u8*) { l->key_count = 3; }, true},
+        {"a fourth key past the store", EVW_ANIME_TYPE_COLREG_NONLINEAR, linear,
+         [](EVW_ANIME_COLREG_MANUAL_DATA*, EVW_ANIME_COLREG* l, EVW_ANIME_TEXANIME*, u8*) { l->key_count = 4; }, false},
+        {"four patterns of two textures", EVW_ANIME_TYPE_TEXANIME, tex,
+         [](EVW_ANIME_COLREG_MANUAL_DATA*, EVW_ANIME_COLREG*, EVW_ANIME_TEXANIME* t, u8* p) {
+             t->frame_count = 4;
+             p[3] = 1;
+         },
+         true},
+        {"a fifth pattern past the store", EVW_ANIME_TYPE_TEXANIME, tex,
+         [](EVW_ANIME_COLREG_MANUAL_DATA*, EVW_ANIME_COLREG*, EVW_ANIME_TEXANIME* t, u8*) { t->frame_count = 5; },
+         false},
+        {"a pattern naming a third texture", EVW_ANIME_TYPE_TEXANIME, tex,
+         [](EVW_ANIME_COLREG_MANUAL_DATA*, EVW_ANIME_COLREG*, EVW_ANIME_TEXANIME* t, u8* p) {
+             t->frame_count = 4;
+             p[3] = 2;
+         },
+         false},
+        {"a texture list that never ends", EVW_ANIME_TYPE_TEXANIME, tex,
+         [](EVW_ANIME_COLREG_MANUAL_DATA*, EVW_ANIME_COLREG*, EVW_ANIME_TEXANIME* t, u8* p) {
+             t->frame_count = 4;
+             p[3] = 1;
+             t->texture_table[1] = t->texture_table[0] + 2;
+         },
+         false},
+        {"the first texture's list never ends", EVW_ANIME_TYPE_TEXANIME, tex,
+         [](EVW_ANIME_COLREG_MANUAL_DATA*, EVW_ANIME_COLREG*, EVW_ANIME_TEXANIME* t, u8*) {
+             t->frame_count = 4;
+             t->texture_table[0] = t->texture_table[1] + 1;
+         },
+         false},
+        {"two scrolls", EVW_ANIME_TYPE_SCROLL2, scroll, nullptr, true},
+        {"two scrolls from the last one's place", EVW_ANIME_TYPE_SCROLL2, scroll + 1, nullptr, false},
+    };
+    s8 segment = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case's entry its own (a refusal is named once for what an
+        // entry holds).
+        segment = static_cast<s8>(segment % 7 + 1);
+        *manual = {0, prims, envs};
+        *linear = {30, 0, prims, envs, keys};
+        *tex = {0, textures, patterns};
+        textures[0] = &lists[0];
+        textures[1] = &lists[1];
+        std::memset(patterns, 0, 4);
+        if (c.set != nullptr) c.set(manual, linear, tex, patterns);
+        ma_disc_entry[0] = {static_cast<s8>(-segment), 0, c.type, {}, c.data};
+        disc_chain::RefusalLog log;
+        for (u32 frame : {6u, 7u}) {
+            auto b = run(ma_disc_entry, frame);
+            ASSERT_EQ(b.size(), 1u);
+            EXPECT_EQ(b[0].list == gfx_empty_list, !c.runs) << frame;
+        }
+        EXPECT_EQ(log.refusals().size(), c.runs ? 0u : 1u);
     }
 }
 

@@ -3,6 +3,8 @@
 // callbacks, and root motion.
 #include "actor_fixture.h"
 #include "graphics/c_keyframe.h"
+#include "graphics/m_disc_store.h"
+#include "disc_chain.h"
 #include "frame/m_gfx_buf.h"
 
 #include <cmath>
@@ -129,6 +131,59 @@ TEST(KeyframePlay, KeyedAndConstantChannels) {
     s.animation.key_count_table = nullptr;
     cKF_SkeletonInfo_R_play(&s.info);
     EXPECT_EQ(s.joint_work[0], 0);
+}
+
+// An animation of the disc whose tables do not hold what its flags and
+// counts ask for the skeleton it is set on is not read: the pose holds
+// while its frames run, and it is named once. Its record lies in the store of animations, its
+// flags and keys at the ends of their stores; the root's translation is
+// keyed by `keys` keys, everything else constant.
+TEST(KeyframePlay, AnAnimationPastItsTablesIsNotPlayed) {
+    cKF_Joint_R joints[2] = {{nullptr, 1, 0, {}}, {nullptr, 0, 0, {}}};
+    s16 joint_work[3 + 3 * 2] = {}, morph_work[3 + 3 * 2] = {};
+    u8* const flag_end = disc_anime_flag_store + DISC_ANIME_FLAG_STORE;
+    s16* const key_end = disc_key_store + DISC_KEY_STORE;
+    s16* const counts = disc_key_store + 16;
+    s16* const consts = disc_key_store + 32;
+    cKF_Animation_R& animation = disc_animation_store[DISC_ANIMATION_STORE - 1];
+    const pi_test::KeptBytes kept[] = {{flag_end - 2, 2}, {key_end - 6, 6 * sizeof(s16)}, {counts, sizeof(s16)}};
+    struct Case {
+        const char* what;
+        u8 joints;
+        u8 flag_bytes;  // at the flag store's end
+        s16 keys;       // of the root's x, at the key store's end (two there)
+        bool played;
+    } cases[] = {
+        {"two joints, two flags, two keys", 2, 2, 2, true},
+        {"a third key past the store", 2, 2, 3, false},
+        {"a second joint's flag past the store", 2, 1, 2, false},
+        {"no joints: the root's one flag", 0, 1, 2, true},
+        {"no joints: a third key past the store", 0, 1, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        u8* flags = flag_end - c.flag_bytes;
+        std::memset(flags, 0, c.flag_bytes);
+        flags[0] = 0x20;
+        s16* keys = key_end - 6;
+        const s16 two_keys[6] = {1, 100, 0, 20, 100, 0};
+        std::memcpy(keys, two_keys, sizeof two_keys);
+        counts[0] = c.keys;
+        animation = {flags, keys, counts, consts, static_cast<s16>(c.joints), 20};
+        cKF_Skeleton_R skeleton = {c.joints, 0, joints};
+        cKF_SkeletonInfo_R info;
+        cKF_SkeletonInfo_R_ct(&info, &skeleton, &animation, joint_work, morph_work);
+        cKF_SkeletonInfo_R_init_standard_repeat(&info, &animation, nullptr);
+        disc_chain::RefusalLog log;
+        for (s32 frame = 0; frame < 2; frame++) {
+            joint_work[0] = 77;
+            cKF_SkeletonInfo_R_play(&info);
+            EXPECT_EQ(joint_work[0], c.played ? 100 : 77);
+        }
+        EXPECT_EQ(info.frame_ctrl.current, 2.0f) << "the frames run either way";
+        EXPECT_EQ(log.refusals().size(), c.played ? 0u : 1u);
+    }
+    animation = {};
 }
 
 TEST(KeyframePlay, MorphHoldsOrRuns) {

@@ -3,10 +3,16 @@
 #include "links/m_scanla.h"
 
 #include "frame/m_common_data.h"
+#include "pc_data_objects.h"
+#include "pc_rel_overlay.h"
+#include "pi_test.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 #include "player_records/m_private_types.h"
 
 namespace {
@@ -51,6 +57,62 @@ TEST(Scanla, CardTableRows) {
         EXPECT_EQ(mEA_animal_scanla_info_to_present(c.value), c.present);
         EXPECT_EQ(mEA_animal_scanla_info_to_check_special_npc(c.value), c.special);
     }
+}
+
+// The card table is the game's data object under its own name, 307 rows of
+// 8 bytes; the disc's table, written over it by the relocation map (card id
+// and villager as 16-bit numbers, stationery and its zero byte as bytes, the
+// present a 16-bit number), is what the lookups read.
+TEST(Scanla, TheDiscsTableIsWhatTheLookupsRead) {
+    PCDataObject o{};
+    ASSERT_EQ(pc_data_object_holding(mEA_scanla_convert_dat.data(), &o), 1);
+    EXPECT_EQ(static_cast<const void*>(o.addr), static_cast<const void*>(mEA_scanla_convert_dat.data()));
+    EXPECT_EQ(o.size, 307u * 8u);
+    EXPECT_STREQ(o.name, "mEA_scanla_convert_dat");
+    EXPECT_EQ(o.flags & PC_DATA_OBJECT_READONLY, 0u);
+
+    pi_test::ScratchDir dir;
+    // Row 5 of the disc: card 6 from villager 0xE012, stationery 7, present 0x2A31.
+    ASSERT_EQ(pi_test::run_tool("make_disc.py", {"dol.iso", "--dol-section", "data0=0x80001000:hex:0006e01207002a31"}),
+              0);
+    std::vector<unsigned char> img = pi_test::read_file("dol.iso");
+    ASSERT_GE(img.size(), 0x424u);
+    struct Source {
+        std::vector<unsigned char> image;
+        static u8* load(void* ctx, u32 module, const char*, u32* size) {
+            const auto& img = static_cast<Source*>(ctx)->image;
+            if (module != 0) return nullptr;
+            *size = static_cast<u32>(img.size());
+            u8* p = static_cast<u8*>(malloc(img.size()));
+            memcpy(p, img.data(), img.size());
+            return p;
+        }
+    } src{std::vector<unsigned char>(img.begin() + pc_be32(&img[0x420]), img.end())};
+    const u8* row = reinterpret_cast<const u8*>(&mEA_scanla_convert_dat[5]);
+    auto rec = [&](u32 kind, u32 at, u32 size) {
+        return "0," "0," + std::to_string(kind) + ",1," + std::to_string(0x80001000u + at) + "," + std::to_string(size) +
+               "," + std::to_string(static_cast<u32>(reinterpret_cast<uintptr_t>(row + at)));
+    };
+    ASSERT_EQ(pi_test::run_tool("make_relmap.py",
+                                {"map.relmap", "--anchor",
+                                 std::to_string(static_cast<u32>(reinterpret_cast<uintptr_t>(&pc_rel_overlay_anchor))),
+                                 "--record", rec(1, 0, 4), "--record", rec(0, 4, 2), "--record", rec(1, 6, 2)}),
+              0);
+    const std::vector<unsigned char> map = pi_test::read_file("map.relmap");
+    const mEA_scanla_row kept = mEA_scanla_convert_dat[5];
+    PCRelSource source{Source::load, &src};
+    PCRelStats st{};
+    testing::internal::CaptureStdout();
+    const s32 r = pc_rel_overlay_run(map.data(), map.size(), &source, 0, &st);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r, PC_REL_OK);
+    EXPECT_EQ(st.assets_applied, 3u);
+    EXPECT_EQ(mEA_animal_scanla_info_to_letter_no(0x0600), 5);
+    EXPECT_EQ(mEA_animal_scanla_info_to_npc_no(0x0600), 0xE012);
+    EXPECT_EQ(mEA_animal_scanla_info_to_paper_idx(0x0600), 7);
+    EXPECT_EQ(mEA_animal_scanla_info_to_present(0x0600), 0x2A31);
+    EXPECT_EQ(mEA_animal_scanla_info_to_check_special_npc(0x0600), 0) << "a built-in villager's card";
+    mEA_scanla_convert_dat[5] = kept;
 }
 
 TEST(Scanla, EveryRowIsFoundAtItsRow) {

@@ -6,6 +6,7 @@
 // from profile row 0, as a scene makes it.
 #pragma once
 #include "graphics/c_keyframe.h"
+#include "pc_data_objects.h"
 #include "camera_events/m_demo.h"
 #include "play_scene.h"
 #include "player/m_player.h"
@@ -52,9 +53,13 @@ inline f32 sub_stick_value = 0.0f;
 inline s16 sub_stick_angle = 0;
 
 // ---- model data --------------------------------------------------------------------------
-inline std::array<cKF_Joint_R, mPlayer_JOINT_NUM> joints{};
-inline std::array<u8, 32> flag_table{};
-inline std::array<s16, 6 * mPlayer_WORK_JOINT_NUM> const_values{};
+// Where the disc's tables would lie.
+alignas(16) inline std::array<cKF_Joint_R, mPlayer_JOINT_NUM> joints{};
+alignas(16) inline std::array<u8, 32> flag_table{};
+alignas(16) inline std::array<s16, 6 * mPlayer_WORK_JOINT_NUM> const_values{};
+inline const PCDataObjectRegistration joints_registration(joints.data(), sizeof joints, 0);
+inline const PCDataObjectRegistration flag_table_registration(flag_table.data(), sizeof flag_table, 0);
+inline const PCDataObjectRegistration const_values_registration(const_values.data(), sizeof const_values, 0);
 // Frame counts of the rig's animations: 30 + n % 41 (30-70 frames).
 inline s16 rig_frames(s32 n) { return static_cast<s16>(30 + n % 41); }
 

@@ -391,6 +391,32 @@ TEST_F(CardSdStationSave, AResidentLeavingForTheSdTown) {
     EXPECT_EQ(SoftResetEnable, 1);
 }
 
+// The SD town is installed on arrival as every loaded town is: saved in
+// version 5, its board takes the header's save time; a villager count past
+// the records is mended and named.
+TEST_F(CardSdStationSave, TheSdTownArrivesThroughTheLoadsInstall) {
+    resident_leaving();
+    const lbRTC_time saved_at = {5, 4, 3, 21, 2, 7, 2004};
+    Bytes elm = elm_;
+    std::memcpy(&elm[10], &saved_at, sizeof saved_at);
+    elm[__builtin_offsetof(Save, now_npc_max)] = 200;
+    const s32 five = 5;
+    std::memcpy(&elm[0], &five, 4);
+    elm[18] = elm[19] = 0;
+    const u16 fix = mFRm_GetFlatCheckSum(elm.data(), COMMON_DATA_SAVE_IMAGE_SIZE, 0);
+    std::memcpy(&elm[18], &fix, 2);
+    sd_.files = {{"MYTOWN.PLV", sd_file_with_diary(elm, diary(0x5A))}};
+    ASSERT_EQ(save().answer, 0);
+    ASSERT_EQ(l_keepSave_set, 1);
+    testing::internal::CaptureStderr();
+    mCD_toNextLand();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(Save_Get(land_id), kElmId);
+    EXPECT_EQ(std::memcmp(&Save_Get(board_last_run_time), &saved_at, sizeof saved_at), 0);
+    EXPECT_LE(Save_Get(now_npc_max), ANIMAL_NUM_MAX);
+    EXPECT_NE(said.find("[CARD] The town read from the card held"), std::string::npos) << said;
+}
+
 TEST_F(CardSdStationSave, AFailedDepartureKeepsNothingAndGivesTheBelongingsBack) {
     struct Case {
         const char* what;

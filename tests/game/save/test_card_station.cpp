@@ -172,3 +172,67 @@ TEST_F(Station, ArrivalTakesOnlyAUsableKeptTown) {
     EXPECT_EQ(l_keepSave_set, 0);
     EXPECT_EQ(common_data.submenu_first, 1);
 }
+
+namespace {
+
+// An image made good again after its bytes were changed: its version set and
+// its words summed to zero through the header's checksum word.
+void reseal(Bytes& img, s32 version) {
+    std::memcpy(&img[0], &version, 4);
+    img[18] = img[19] = 0;
+    const u16 fix = mFRm_GetFlatCheckSum(img.data(), COMMON_DATA_SAVE_IMAGE_SIZE, 0);
+    std::memcpy(&img[18], &fix, 2);
+}
+
+bool same_time(const lbRTC_time& a, const lbRTC_time& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+// The town that arrives is installed as every loaded town is: a record the
+// game never writes (a villager count past the records) is mended and named,
+// a genuine town arrives byte for byte and silently, and the notice board's
+// last-update time is the header's save time for a version-5 image and the
+// town's own for a version-6 one.
+TEST_F(Station, ArrivalInstallsTheTownAsEveryLoadDoes) {
+    const lbRTC_time saved_at = {5, 4, 3, 21, 2, 7, 2004};
+    const lbRTC_time board_own = {0, 30, 6, 1, 4, 4, 2003};
+    struct Case {
+        s32 version;
+        bool damaged;
+    };
+    for (const Case& c : {Case{5, false}, Case{6, false}, Case{5, true}, Case{6, true}}) {
+        SCOPED_TRACE(testing::Message() << "version " << c.version << (c.damaged ? ", damaged" : ""));
+        Bytes img = other_town();
+        std::memcpy(&img[10], &saved_at, sizeof saved_at);
+        std::memcpy(&img[__builtin_offsetof(Save, board_last_run_time)], &board_own, sizeof board_own);
+        if (c.damaged) img[__builtin_offsetof(Save, now_npc_max)] = 200;
+        reseal(img, c.version);
+        std::memcpy(l_keepSave, img.data(), img.size());
+        l_keepSave_set = 1;
+        Save_Get(scene_no) = 11;
+        testing::internal::CaptureStderr();
+        mCD_toNextLand();
+        const std::string said = testing::internal::GetCapturedStderr();
+
+        ASSERT_EQ(Save_Get(land_id), 0x3055);
+        EXPECT_TRUE(same_time(Save_Get(board_last_run_time), c.version == 5 ? saved_at : board_own));
+        if (c.damaged) {
+            EXPECT_LE(Save_Get(now_npc_max), ANIMAL_NUM_MAX);
+            EXPECT_NE(said.find("[CARD] The town read from the card held"), std::string::npos) << said;
+            EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+        } else {
+            EXPECT_EQ(said, "");
+            // Byte for byte but the running scene and the board's time.
+            Bytes want = img;
+            const s32 scene = 11;
+            std::memcpy(&want[__builtin_offsetof(Save, scene_no)], &scene, sizeof scene);
+            std::memcpy(&want[__builtin_offsetof(Save, board_last_run_time)], &Save_Get(board_last_run_time), 8);
+            EXPECT_EQ(std::memcmp(common_data.save.image, want.data(), want.size()), 0);
+        }
+        // Back home for the next case.
+        end_town();
+        card_fixture::fresh_cards(arena_, sizeof arena_);
+        town_with_player(player(0, 0x3021));
+        common_data.player_no = 0;
+    }
+}

@@ -1,6 +1,7 @@
 // The on-screen clock: digit flips, the permission latch, the corner test
 // with its slide, and the projection the corner test uses.
 #include "services/m_banti.h"
+#include "disc_block.h"
 #include "frame/m_common_data.h"
 #include "frame/m_play.h"
 #include "frame/play_neighbours.h"
@@ -203,12 +204,14 @@ TEST_F(Banti, FlippingRowsDrawTheirNewValueAndAnimation) {
     ASSERT_EQ(banti.flip_timer[BANTI_MIN_ONES], 20);
 
     // A colour animation on the minute-ones row shows which frame was drawn.
-    static EVW_ANIME_COL_PRIM prim[30];
-    static EVW_ANIME_COL_ENV env[30];
+    // Its record and colours lie where the disc's would.
+    pi_test::DiscArray<EVW_ANIME_COL_PRIM> prim(30);
+    pi_test::DiscArray<EVW_ANIME_COL_ENV> env(30);
     for (int k = 0; k < 30; k++) prim[k] = {static_cast<u8>(k), 0, 0, 255, 0};
-    static EVW_ANIME_COLREG_MANUAL_DATA manual = {30, prim, env};
+    pi_test::DiscArray<EVW_ANIME_COLREG_MANUAL_DATA> manual(1);
+    manual[0] = {30, prim, env};
     const Evw_Anime saved = clk_num_evw_anime[5][0];
-    clk_num_evw_anime[5][0] = {-1, 0, EVW_ANIME_TYPE_COLREG_MANUAL, {}, &manual};
+    clk_num_evw_anime[5][0] = {-1, 0, EVW_ANIME_TYPE_COLREG_MANUAL, {}, manual};
 
     static Gfx font[256], opa[256], xlu[64], bg[64];
     Graph graph{};

@@ -338,6 +338,45 @@ TEST_F(DiaryMenu, StoringWritesThePageThenTheLockPromptTakesOnlyA) {
     EXPECT_EQ(submenu()->menu_kind, 0);
 }
 
+// The editor opens with its cursor after the page's last character; after
+// "go on" it opens again at the start of the line its cursor stood on.
+TEST_F(DiaryMenu, GoingOnWritingStartsTheLineTheCursorStoodOn) {
+    ASSERT_TRUE(open(0, 0, 2));
+    frame(0x8000);  // A: write
+    wait_for(mSM_OVL_EDITOR);
+    Menu_info* ed_info = info(mSM_OVL_EDITOR);
+    auto run = [&](s32 command, u16 code) {
+        mED_pc_run(submenu(), ed_info, mED_edit_func_of(mED_KIND_DIARY), command, code, -1);
+    };
+    for (char c : std::string("one|two two|three")) {
+        run(mED_CMD_INPUT, c == '|' ? mED_CODE_BREAK : static_cast<u8>(c));
+    }
+    const Edit_Overlay* ed = ovl()->editor_ovl;
+    EXPECT_EQ(ed->cursor_line, 2);
+    run(mED_CMD_UP, 0);
+    run(mED_CMD_LEFT, 0);
+    ASSERT_EQ(ed->cursor_line, 1);
+    ASSERT_EQ(ed->cursor_col, 4);
+    frame(0x1000);  // START ends the editor
+    wait_for(mSM_OVL_EDITENDCHK);
+    EXPECT_EQ(di()->saved_line, 1);
+    frame(0x4000);  // B: go on writing
+    wait_for(mSM_OVL_EDITOR);
+    ed = ovl()->editor_ovl;
+    EXPECT_EQ(ed->cursor_line, 1);
+    EXPECT_EQ(ed->cursor_col, 0);
+    EXPECT_EQ(ed->cursor, 4) << "after the first line's break";
+    EXPECT_EQ(ed->length, 17);
+    // Ended on the last line and going on again: that line's start.
+    run(mED_CMD_DOWN, 0);
+    frame(0x1000);
+    wait_for(mSM_OVL_EDITENDCHK);
+    frame(0x4000);
+    wait_for(mSM_OVL_EDITOR);
+    EXPECT_EQ(ovl()->editor_ovl->cursor_line, 2);
+    EXPECT_EQ(ovl()->editor_ovl->cursor, 12);
+}
+
 TEST_F(DiaryMenu, LockPromptOpensOnTheStoredAnswer) {
     for (u8 locked : {u8{0}, u8{1}}) {
         mCD_calendar_record(0)->diary_locked = locked;
@@ -372,8 +411,8 @@ TEST_F(DiaryMenu, LockPromptOpensOnTheStoredAnswer) {
 DIA_OBJECTS(DIA_EXTERN)
 extern u8 month_tex_table[12][256];
 extern u8 letter_color[3];
-extern u8 wr_lock_diary_mes0[16];
-extern u8 wr_lock_diary_mes1[16];
+extern u8 wr_lock_diary_mes0[32];
+extern u8 wr_lock_diary_mes1[32];
 namespace {
 #define DIA_NAME(name) {name, #name},
 

@@ -12,6 +12,7 @@
 #include "save/m_card.h"
 #include "sd_fixture.h"
 #include "submenu/m_film_ovl.h"
+#include "zaudio/sound.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // ---- the SD buffer and the picture converter, as a test sets them ----
@@ -265,6 +267,21 @@ TEST_F(Film, WithoutACardTheCaptureShowsMessageElevenAndAnyKeyCloses) {
         EXPECT_LT(run_until_closed(120), 120);
         EXPECT_EQ(submenu()->result_value, 0);
     }
+}
+
+// The film talks in the villagers' voices as the save's option sets them:
+// their third mode stays, any other beeps.
+TEST_F(Film, TheVillagersVoiceModeFollowsTheSavesOption) {
+    const std::pair<u8, u8> cases[] = {{0, 1}, {1, 1}, {2, 2}};
+    for (auto [option, mode] : cases) {
+        Save_Set(voice_option, option);
+        sou_voice_mode = 9;
+        no_card();
+        open(0, -1);
+        EXPECT_EQ(sou_voice_mode, mode) << static_cast<s32>(option);
+        ASSERT_LT(run_until_closed(300, A), 300);
+    }
+    Save_Set(voice_option, 0);
 }
 
 // What the film window draws for fixed states: the photo in its frame with

@@ -13,12 +13,16 @@
 #include "submenu/m_hand_ovl.h"
 #include "submenu/m_inventory_ovl.h"
 #include "submenu/m_needlework_ovl.h"
+#include "submenu/m_submenu_items.h"
 #include "submenu/m_tag_ovl.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 #include "player_records/m_home_info_types.h"
 
@@ -30,6 +34,7 @@ struct FakeCatalog {
     std::vector<u16> entries;
     s16 top = 0;
     u8 item_change = 0;
+    u8 touched = 0;
     u32 price = 0;
 };
 FakeCatalog* s_catalog = nullptr;
@@ -44,6 +49,7 @@ extern "C" s32 __wrap__Z16mCL_get_tag_listP7SubmenuP16mTG_catalog_list(Submenu* 
     out->count = static_cast<s32>(s_catalog->entries.size());
     out->top = &s_catalog->top;
     out->item_change = &s_catalog->item_change;
+    out->touched = &s_catalog->touched;
     out->price = s_catalog->price;
     return 1;
 }
@@ -369,6 +375,283 @@ TEST_F(FolderMoves, CatalogListAndTabsAndTheOrder) {
     submenu()->selected_count = 0;
     mTG_order_proc(submenu(), info);
     EXPECT_EQ(submenu()->selected_count, 0) << "past the list's end nothing is ordered";
+    // A touch reaches a row that shows an entry (and tells the catalog), or
+    // a tab.
+    struct Touch {
+        const char* what;
+        s32 table, col, row, top, count;
+        s32 moved;
+        u8 touched;
+    } touches[] = {
+        {"a row of the page", mTG_TABLE_CATALOG, 0, 3, 0, 5, 1, 1},
+        {"a row past the page's entries", mTG_TABLE_CATALOG, 0, 5, 0, 5, 0, 0},
+        {"a row past the last entry further down", mTG_TABLE_CATALOG, 0, 4, 16, 20, 0, 0},
+        {"a row above the last entry further down", mTG_TABLE_CATALOG, 0, 3, 16, 20, 1, 1},
+        {"below the seven rows", mTG_TABLE_CATALOG, 0, 7, 0, 20, 0, 0},
+        {"the last tab", mTG_TABLE_CATALOG_WC, 0, 8, 0, 20, 1, 0},
+        {"past the tabs", mTG_TABLE_CATALOG_WC, 0, 9, 0, 20, 0, 0},
+        {"the pockets", mTG_TABLE_ITEM, 0, 0, 0, 20, 0, 0},
+    };
+    ovl()->menu_info[mSM_OVL_CATALOG].menu_kind = mSM_OVL_CATALOG;
+    for (const Touch& t : touches) {
+        cat.entries.assign(all.begin(), all.begin() + t.count);
+        cat.top = static_cast<s16>(t.top);
+        cat.touched = 0;
+        cursor()->table = mTG_TABLE_CATALOG;
+        cursor()->col = 0;
+        cursor()->row = 0;
+        mTG_PC_touch_cursor(t.table, t.col, t.row);
+        EXPECT_EQ(mTG_pc_touch_move(submenu(), &ovl()->menu_info[mSM_OVL_CATALOG], cursor()), t.moved) << t.what;
+        EXPECT_EQ(cat.touched, t.touched) << t.what;
+    }
+}
+
+// ---- marks, grabs, the exchange and touches in the card folders ----
+class CardFolderHand : public FolderMoves {
+protected:
+    // The cursor on a slot, then the frame's button and the hand's flight.
+    void press_on(s32 table, s32 slot, u16 button) {
+        Tag_Window* t = cursor();
+        t->table = table;
+        t->col = slot % mTG_table_data[table].cols;
+        t->row = slot / mTG_table_data[table].cols;
+        frame(button);
+        for (s32 i = 0; i < 30; i++) frame();
+    }
+    s32 sounds(u16 s) const { return static_cast<s32>(std::count(recorder_.sounds.begin(), recorder_.sounds.end(), s)); }
+    // Each own design and card design of folder 0 named by a letter of its own.
+    void name_designs() {
+        for (s32 i = 0; i < 8; i++) mNW_get_image_data(submenu(), i)->name[0] = static_cast<u8>('a' + i);
+        for (s32 i = 0; i < 12; i++) mCO_itemNo_to_data(submenu(), mCO_ITEM_CARD + i)->name[0] = static_cast<u8>('A' + i);
+    }
+    char own(s32 place) { return static_cast<char>(mNW_get_image_data(submenu(), place)->name[0]); }
+    char card(s32 place) { return static_cast<char>(mCO_itemNo_to_data(submenu(), mCO_ITEM_CARD + place)->name[0]); }
+};
+
+// X marks own and card designs; the exchange command on a marked design
+// pairs the lowest marks of each side (the side with more loses its
+// highest) and swaps the pairs one after the other: both images fly past
+// each other with their slots hidden, then the designs change places with
+// sound 1094.
+TEST_F(CardFolderHand, MarkedDesignsAreExchangedInPairs) {
+    Cporiginal_Overlay* co = open_designs();
+    ASSERT_NE(co, nullptr);
+    Needlework_Overlay* nw = ovl()->needlework_ovl;
+    Tag_Overlay* tag = ovl()->tag_ovl;
+    name_designs();
+    for (s32 place : {0, 2, 5}) press_on(mTG_TABLE_CPORIGINAL_NW, place, BUTTON_X);
+    for (s32 place : {1, 4}) press_on(mTG_TABLE_CPORIGINAL, place, BUTTON_X);
+    EXPECT_EQ(nw->mark_bits, 0x25);
+    EXPECT_EQ(co->marks, 0x12);
+    EXPECT_EQ(sounds(1118), 5);
+    press_on(mTG_TABLE_CPORIGINAL, 4, BUTTON_X);
+    EXPECT_EQ(co->marks, 0x02) << "X again clears the mark";
+    press_on(mTG_TABLE_CPORIGINAL, 4, BUTTON_X);
+    // A on a marked design: the exchange command, then A on it.
+    press_on(mTG_TABLE_CPORIGINAL, 1, BUTTON_A);
+    ASSERT_EQ(tag->sel_tag, 1);
+    EXPECT_EQ(tag->tags[1].kind, 69);
+    rec().sounds.clear();
+    frame(BUTTON_A);
+    EXPECT_EQ(tag->orig_state, 1);
+    EXPECT_EQ(tag->orig_mask_nw, 0x05) << "the third own mark is dropped";
+    EXPECT_EQ(tag->orig_mask_co, 0x12);
+    EXPECT_EQ(nw->mark_bits, 0);
+    EXPECT_EQ(co->marks, 0);
+    std::vector<std::pair<s32, s32>> pairs;
+    bool hidden_in_flight = true, drawn_between = false;
+    for (s32 i = 0; i < 200 && tag->orig_state != 0; i++) {
+        const s32 state_before = tag->orig_state;
+        frame();
+        if (tag->orig_state == 2) {
+            const std::pair<s32, s32> p{tag->orig_path.slot[0], tag->orig_path.slot[1]};
+            if (pairs.empty() || pairs.back() != p) pairs.push_back(p);
+            if (state_before == 1) {
+                // The pair just chosen: both images stand where they start.
+                for (s32 side = 0; side < 2; side++) {
+                    EXPECT_EQ(tag->orig_fly[side].x, tag->orig_path.start[side][0]) << "side " << side;
+                    EXPECT_EQ(tag->orig_fly[side].y, tag->orig_path.start[side][1]) << "side " << side;
+                }
+            }
+            hidden_in_flight = hidden_in_flight && mNW_check_hide_flg(submenu(), p.first) &&
+                               mCO_check_hide_flg(submenu(), 0, p.second);
+            EXPECT_EQ(static_cast<u16>(tag->orig_fly[0].image), mSM_ITEM_OWN_DESIGN + p.first);
+            EXPECT_EQ(static_cast<u16>(tag->orig_fly[1].image), mSM_ITEM_CARD_DESIGN + p.second);
+            const f32 x0 = tag->orig_path.start[0][0], x1 = tag->orig_path.end[0][0];
+            drawn_between = drawn_between || (tag->orig_fly[0].x > std::min(x0, x1) && tag->orig_fly[0].x < std::max(x0, x1));
+        }
+    }
+    EXPECT_EQ(tag->orig_state, 0);
+    EXPECT_EQ(pairs, (std::vector<std::pair<s32, s32>>{{0, 1}, {2, 4}}));
+    EXPECT_TRUE(hidden_in_flight);
+    EXPECT_TRUE(drawn_between);
+    EXPECT_EQ(sounds(1094), 2);
+    EXPECT_EQ(std::string({own(0), own(2), own(5), card(1), card(4)}), "BEfac");
+    EXPECT_EQ(tag->orig_fly[0].image, 0);
+    EXPECT_FALSE(mNW_check_hide_flg(submenu(), 0));
+    EXPECT_FALSE(mCO_check_hide_flg(submenu(), 0, 1));
+    // A side left without a pair ends the exchange at once.
+    tag->orig_mask_nw = 1u << 2;
+    tag->orig_mask_co = 0;
+    tag->orig_state = 1;
+    frame();
+    EXPECT_EQ(tag->orig_state, 0);
+    EXPECT_EQ(own(2), 'E') << "nothing swapped";
+    // With no card design marked the command refuses.
+    press_on(mTG_TABLE_CPORIGINAL_NW, 3, BUTTON_X);
+    press_on(mTG_TABLE_CPORIGINAL_NW, 3, BUTTON_A);
+    ASSERT_EQ(tag->tags[1].kind, 69);
+    rec().sounds.clear();
+    frame(BUTTON_A);
+    EXPECT_EQ(sounds(4106), 1);
+    EXPECT_EQ(tag->orig_state, 0);
+    EXPECT_EQ(nw->mark_bits, 0);
+}
+
+// The grab takes a design's image into the hand and hides the design it
+// holds; a card design belongs to the folder in front, and carried back it
+// goes home to that folder whatever folder is in front then.
+TEST_F(CardFolderHand, AGrabbedDesignIsItsFoldersAndGoesBackThere) {
+    Cporiginal_Overlay* co = open_designs();
+    ASSERT_NE(co, nullptr);
+    Hand_Overlay* hand = ovl()->hand_ovl;
+    for (s32 i = 0; i < 12; i++) {
+        mCO_itemNo_to_data(submenu(), mCO_ITEM_CARD + i)->name[0] = static_cast<u8>('A' + i);
+        mCO_itemNo_to_data(submenu(), mCO_ITEM_CARD + 24 + i)->name[0] = static_cast<u8>('a' + i);
+    }
+    press_on(mTG_TABLE_CPORIGINAL_NW, 1, BUTTON_L);
+    EXPECT_EQ(hand->item, mSM_ITEM_OWN_DESIGN + 1);
+    EXPECT_TRUE(mNW_check_hide_flg(submenu(), 1));
+    frame(BUTTON_B);
+    for (s32 i = 0; i < 40; i++) frame();
+    EXPECT_EQ(hand->item, 0);
+    EXPECT_FALSE(mNW_check_hide_flg(submenu(), 1));
+
+    ASSERT_EQ(mCO_change_up_folder(submenu(), 2), 1);
+    for (s32 i = 0; i < 45; i++) frame();
+    ASSERT_EQ(mCO_top_folder(submenu()), 2);
+    press_on(mTG_TABLE_CPORIGINAL, 3, BUTTON_L);
+    EXPECT_EQ(hand->item, mSM_ITEM_CARD_DESIGN + 2 * 12 + 3);
+    EXPECT_EQ(hand->src_page, 2);
+    EXPECT_TRUE(mCO_check_hide_flg(submenu(), 2, 3));
+    EXPECT_FALSE(mCO_check_hide_flg(submenu(), 0, 3));
+    // Folder 0 comes to the front while the hand holds it; B carries it back.
+    co->order[0] = 0;
+    co->order[2] = 2;
+    frame(BUTTON_B);
+    for (s32 i = 0; i < 40; i++) frame();
+    EXPECT_EQ(hand->item, 0);
+    EXPECT_FALSE(mCO_check_hide_flg(submenu(), 2, 3));
+    EXPECT_EQ(mCO_itemNo_to_data(submenu(), mCO_ITEM_CARD + 24 + 3)->name[0], 'd');
+    EXPECT_EQ(mCO_itemNo_to_data(submenu(), mCO_ITEM_CARD + 3)->name[0], 'D') << "folder 0's design is untouched";
+}
+
+// R brings the next folder to the front in both card screens, the cursor
+// where it was.
+TEST_F(CardFolderHand, ThePageButtonTurnsTheFolders) {
+    Cporiginal_Overlay* co = open_designs();
+    ASSERT_NE(co, nullptr);
+    press_on(mTG_TABLE_CPORIGINAL, 5, 0);
+    rec().sounds.clear();
+    frame(BUTTON_R);
+    EXPECT_EQ(co->folder, 1);
+    EXPECT_EQ(co->change_timer, 40);
+    EXPECT_EQ(cursor()->table, mTG_TABLE_CPORIGINAL);
+    EXPECT_EQ(mTG_get_table_idx(cursor()), 5);
+    EXPECT_EQ(sounds(1052), 1);
+    run_until_closed(300, BUTTON_B);
+
+    Cpmail_Overlay* cm = open_letters();
+    ASSERT_NE(cm, nullptr);
+    press_on(mTG_TABLE_CPMAIL, 6, 0);
+    frame(BUTTON_R);
+    EXPECT_EQ(cm->folder, 1);
+    EXPECT_GE(cm->change_timer, 39) << "the change started this frame";
+    EXPECT_EQ(mTG_get_table_idx(cursor()), 6);
+}
+
+// X marks the open folder's letters that are not to be sent; A on a marked
+// one offers the marked exchange. A grabbed letter keeps its folder: carried
+// back after the folder changed, it goes home there.
+TEST_F(CardFolderHand, FolderLettersMarkAndALetterGoesBackToItsFolder) {
+    letters_.folder[0][5].type = 2;
+    letters_.folder[0][5].present = 0x2201;
+    letters_.folder[0][6].type = 1;
+    Cpmail_Overlay* cm = open_letters();
+    ASSERT_NE(cm, nullptr);
+    press_on(mTG_TABLE_CPMAIL, 5, BUTTON_X);
+    EXPECT_EQ(cm->marks, 1u << 5);
+    rec().sounds.clear();
+    press_on(mTG_TABLE_CPMAIL, 6, BUTTON_X);
+    EXPECT_EQ(cm->marks, 1u << 5) << "a letter to send is not marked";
+    EXPECT_EQ(sounds(4106), 1);
+    press_on(mTG_TABLE_CPMAIL, 5, BUTTON_A);
+    EXPECT_EQ(ovl()->tag_ovl->tags[1].kind, 47);
+    frame(BUTTON_B);
+    for (s32 i = 0; i < 20; i++) frame();
+    // The grab clears the marks and takes the whole letter.
+    press_on(mTG_TABLE_CPMAIL, 5, BUTTON_L);
+    Hand_Overlay* hand = ovl()->hand_ovl;
+    EXPECT_EQ(hand->mail.present, 0x2201);
+    EXPECT_EQ(hand->src_page, 0);
+    EXPECT_EQ(cm->marks, 0u);
+    EXPECT_EQ(letters_.folder[0][5].type, mMl_TYPE_FREE);
+    cm->folder = 3;
+    cm->order[0] = 3;
+    cm->order[3] = 0;
+    frame(BUTTON_B);
+    for (s32 i = 0; i < 40; i++) frame();
+    EXPECT_EQ(hand->mail.type, mMl_TYPE_FREE);
+    EXPECT_EQ(letters_.folder[0][5].present, 0x2201) << "back in its own folder";
+    EXPECT_EQ(letters_.folder[3][5].type, mMl_TYPE_FREE);
+}
+
+// Touches move the cursor in the card screens under the slot rules: the
+// tables of the screen in their bounds, the title only with an empty hand.
+TEST_F(CardFolderHand, TouchesFollowEachCardScreensSlots) {
+    struct Case {
+        const char* what;
+        s32 table, col, row;
+        bool holding;
+        s32 moved;
+    };
+    const Case designs[] = {
+        {"an own design", mTG_TABLE_CPORIGINAL_NW, 1, 3, false, 1},
+        {"past the own designs", mTG_TABLE_CPORIGINAL_NW, 2, 0, false, 0},
+        {"a card design", mTG_TABLE_CPORIGINAL, 2, 3, false, 1},
+        {"below the card designs", mTG_TABLE_CPORIGINAL, 0, 4, false, 0},
+        {"the last tab", mTG_TABLE_CPORIGINAL_WC, 0, 7, false, 1},
+        {"the title", mTG_TABLE_CPORIGINAL_TI, 0, 0, false, 1},
+        {"the title with a design held", mTG_TABLE_CPORIGINAL_TI, 0, 0, true, 0},
+        {"another screen's table", mTG_TABLE_CPMAIL, 0, 0, false, 0},
+    };
+    ASSERT_NE(open_designs(), nullptr);
+    for (const Case& c : designs) {
+        press_on(mTG_TABLE_CPORIGINAL, 0, 0);
+        ovl()->hand_ovl->item = c.holding ? 0xFE26 : 0;
+        mTG_PC_touch_cursor(c.table, c.col, c.row);
+        EXPECT_EQ(mTG_pc_touch_move(submenu(), &ovl()->menu_info[mSM_OVL_CPORIGINAL], cursor()), c.moved) << c.what;
+        EXPECT_EQ(mTG_pc_touch_table, -1) << c.what;
+    }
+    ovl()->hand_ovl->item = 0;
+    run_until_closed(300, BUTTON_B);
+    const Case letters[] = {
+        {"a folder letter", mTG_TABLE_CPMAIL, 3, 4, false, 1},
+        {"past the folder", mTG_TABLE_CPMAIL, 4, 0, false, 0},
+        {"a tab", mTG_TABLE_CPMAIL_WC, 0, 7, false, 1},
+        {"the title", mTG_TABLE_CPMAIL_TI, 0, 0, false, 1},
+        {"the title with a letter item held", mTG_TABLE_CPMAIL_TI, 0, 0, true, 0},
+        {"her own letters", mTG_TABLE_MAIL, 1, 4, false, 1},
+        {"the slot it is on", mTG_TABLE_CPMAIL, 0, 0, false, 0},
+    };
+    ASSERT_NE(open_letters(), nullptr);
+    for (const Case& c : letters) {
+        press_on(mTG_TABLE_CPMAIL, 0, 0);
+        ovl()->hand_ovl->item = c.holding ? 0x2201 : 0;
+        mTG_PC_touch_cursor(c.table, c.col, c.row);
+        EXPECT_EQ(mTG_pc_touch_move(submenu(), &ovl()->menu_info[mSM_OVL_CPMAIL], cursor()), c.moved) << c.what;
+    }
+    ovl()->hand_ovl->item = 0;
 }
 
 // ---- the needlework window's room commands ----

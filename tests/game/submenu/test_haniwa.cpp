@@ -3,9 +3,11 @@
 // price entry of the price tag, and the figure beside it (its loop, where it
 // is drawn and what it writes into the menu list).
 #include "menu_bench.h"
+#include "pc_data_objects.h"
 
 #include "frame/graph.h"
 #include "frame/THA_GA.h"
+#include "submenu/m_hand_ovl.h"
 #include "submenu/m_haniwaPortrait_ovl.h"
 #include "submenu/m_haniwa_ovl.h"
 #include "submenu/m_tag_ovl.h"
@@ -295,6 +297,79 @@ TEST_F(WobbletStorage, ThePriceEntryMovesItsDigitsAndDecides) {
     EXPECT_EQ(rec().sounds, std::vector<u16>{4099});
 }
 
+// A on a storage slot opens the owner's commands or, for a guest, the
+// buying command of a slot that is not only shown; the owner's grab takes
+// the stored item back into the hand with its trade state and price, and
+// the hand puts it into an empty pocket.
+TEST_F(WobbletStorage, AStoredItemOpensItsCommandsAndTheOwnerTakesItBack) {
+    struct Case {
+        const char* what;
+        s32 mode;     // the storage window's: 0 the owner, 1 a guest
+        u16 item;
+        s16 state;
+        u8 kind;      // the command tag opened, 0 none
+    };
+    const Case cases[] = {
+        {"the owner's stored item", 0, 0x2201, 1, 37},
+        {"an empty slot", 0, 0, 0, 0},
+        {"a guest, an item for sale", 1, 0x2201, 2, 40},
+        {"a guest, a free item", 1, 0x2201, 0, 40},
+        {"a guest, an item only shown", 1, 0x2201, 1, 0},
+    };
+    put_slot(1, 2, 0x2201, 2, 500);
+    open_storage(2, 1);
+    run_to_play();
+    frame();  // the first Play frame opens the item name tag
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put_slot(1, 2, c.item, c.state, 500);
+        info()->param1 = c.mode;
+        tags_at(0, 2);
+        mTG_move_decide(submenu(), info(), &tag()->tags[0]);
+        EXPECT_EQ(tag()->sel_tag, c.kind != 0 ? 1 : 0);
+        if (c.kind != 0) { EXPECT_EQ(tag()->tags[1].kind, c.kind); }
+    }
+    // The owner's grab ("tukamu", the first row).
+    put_slot(1, 2, 0x2201, 2, 500);
+    info()->param1 = 0;
+    tags_at(37, 2);
+    mTG_catch_proc(submenu(), info());
+    Hand_Overlay* hand = ovl()->hand_ovl;
+    EXPECT_EQ(hand->item, 0x2201);
+    EXPECT_EQ(hand->haniwa_state, 2);
+    EXPECT_EQ(hand->haniwa_price, 500);
+    EXPECT_EQ(hand->src_table, mTG_TABLE_HANIWA);
+    EXPECT_EQ(hand->src_idx, 2);
+    EXPECT_EQ(mHW_get_slot(1, 2).item, 0) << "the slot is left empty";
+    // Down into the pockets and A: the item lands in the pocket under it.
+    for (s32 i = 0; i < 30; i++) frame();
+    frame(BUTTON_CDOWN);
+    for (s32 i = 0; i < 30; i++) frame();
+    EXPECT_EQ(tag()->tags[0].table, mTG_TABLE_ITEM);
+    EXPECT_EQ(tag()->tags[0].col, 4);
+    rec().sounds.clear();
+    frame(BUTTON_A);
+    for (s32 i = 0; i < 40; i++) frame();
+
+    EXPECT_EQ(priv()->pockets[4], 0x2201);
+    EXPECT_EQ(hand->item, 0);
+    // Grabbed from a pocket and put into the storage, an item is shown only
+    // until she prices it.
+    frame(BUTTON_L);
+    for (s32 i = 0; i < 30; i++) frame();
+    EXPECT_EQ(hand->item, 0x2201);
+    EXPECT_EQ(hand->haniwa_state, 1);
+    EXPECT_EQ(hand->haniwa_price, 0);
+    frame(BUTTON_CUP);
+    for (s32 i = 0; i < 30; i++) frame();
+    frame(BUTTON_A);
+    for (s32 i = 0; i < 40; i++) frame();
+    const mHW_slot kept = mHW_get_slot(1, 2);
+    EXPECT_EQ(kept.item, 0x2201);
+    EXPECT_EQ(kept.state, 1);
+    EXPECT_EQ(kept.price, 0);
+}
+
 TEST_F(WobbletStorage, AHouseOutsideTheFourIsRefused) {
     mSM_open_submenu(submenu(), mSM_OVL_HANIWA, 0, 4);
     run_until_closed(200);
@@ -332,11 +407,15 @@ TEST_F(WobbletStorage, EachStoredItemIsDrawnAtItsSlot) {
 }
 
 // ---- the figure ----
+// Where the disc's lists and joints would lie.
 alignas(16) Gfx joint_model[4][2];
-cKF_Joint_R joints[mHP_JOINT_NUM];
+PC_DATA_OBJECT(joint_model);
+alignas(16) cKF_Joint_R joints[mHP_JOINT_NUM];
+PC_DATA_OBJECT(joints);
 
 void fake_skeleton() {
-    // Seven joints in a chain, four of them with a model.
+    // Seven joints in a chain, four of them with a model that ends.
+    for (auto& m : joint_model) m[1] = {static_cast<u64>(0xDF000000u), 0};
     for (s32 i = 0; i < mHP_JOINT_NUM; i++) {
         joints[i] = cKF_Joint_R{};
         joints[i].child_count = i + 1 < mHP_JOINT_NUM ? 1 : 0;

@@ -3,6 +3,7 @@
 // the card's single image and the image quad's drawing.
 #include "menu_bench.h"
 
+#include "submenu/m_hand_ovl.h"
 #include "submenu/m_hbx_ovl.h"
 #include "submenu/m_needlework_ovl.h"
 #include "submenu/m_tag_ovl.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 #include "player_records/m_private_types.h"
 
@@ -152,6 +154,93 @@ TEST_F(Hbx, TheEditEndAnswersKeepGoOnOrQuit) {
     mGB_hbx_ovl_move(submenu());
     EXPECT_EQ(gb()->proc_status, mSM_OVL_PROC_WAIT);
     gb()->next_kind = mSM_OVL_NONE;
+}
+
+// The player's way with an image: A on it offers the grab, the grab puts
+// its image in the hand, the stick carries it across to the own designs, A
+// there asks first (after the tags closed and the slot was decided again)
+// and the put copies it; A on an own design with an empty hand refuses.
+TEST_F(Hbx, AnImageIsCarriedOntoAnOwnDesignThroughThePutQuestion) {
+    open(3);
+    Tag_Overlay* tag = ovl()->tag_ovl;
+    Hand_Overlay* hand = ovl()->hand_ovl;
+    auto settle = [&](u16 button) {
+        frame(button);
+        for (s32 i = 0; i < 30; i++) frame();
+    };
+    for (s32 i = 0; i < 20; i++) frame();
+    tag->tags[0].table = mTG_TABLE_HBX;
+    tag->tags[0].col = 2;
+    tag->tags[0].row = 0;
+    settle(BUTTON_A);
+    EXPECT_EQ(tag->tags[1].kind, mTG_KIND_CATCH);
+    settle(BUTTON_B);
+    settle(BUTTON_L);
+    EXPECT_EQ(hand->item, mGB_IMAGE_FIRST + 2);
+    settle(BUTTON_CRIGHT);
+    settle(BUTTON_CRIGHT);
+    EXPECT_EQ(tag->tags[0].table, mTG_TABLE_HBX_NW) << "right of the images' last column";
+    EXPECT_EQ(tag->tags[0].col, 0);
+    EXPECT_EQ(tag->tags[0].row, 1);
+    frame(BUTTON_A);
+    EXPECT_EQ(tag->sel_tag, 0) << "no tag yet: the tags close and the slot is decided again";
+    EXPECT_NE(tag->flags & 3, 0);
+    for (s32 i = 0; i < 30; i++) frame();
+    ASSERT_EQ(tag->sel_tag, 1);
+    EXPECT_EQ(tag->tags[1].kind, mTG_KIND_PUT_CHK);
+    EXPECT_EQ(tag->flags & 7, 0);
+    settle(BUTTON_A);
+    EXPECT_EQ(std::memcmp(mNW_get_image_data(submenu(), 2), &images_[2 * mGB_IMAGE_BYTES], mGB_IMAGE_BYTES), 0);
+    EXPECT_EQ(hand->item, 0);
+    rec().sounds.clear();
+    settle(BUTTON_A);
+    EXPECT_EQ(tag->sel_tag, 0) << "an empty hand opens nothing on an own design";
+    EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), 4106), 1);
+    settle(BUTTON_CLEFT);
+    EXPECT_EQ(tag->tags[0].table, mTG_TABLE_HBX);
+    EXPECT_EQ(tag->tags[0].col, 3);
+    EXPECT_EQ(tag->tags[0].row, 0);
+}
+
+// The handheld's images (four by two) and the card's one image beside the
+// own designs (two by four): the stick crosses between them.
+TEST_F(Hbx, TheStickCrossesBetweenTheImagesAndTheOwnDesigns) {
+    struct Case {
+        const char* what;
+        s32 table, col, row, dir;
+        s32 moved, table_after, col_after, row_after;
+    };
+    const s32 R = mSM_TRIG_RIGHT, L = mSM_TRIG_LEFT;
+    const Case handheld[] = {
+        {"right of the images' top row", mTG_TABLE_HBX, 3, 0, R, 1, mTG_TABLE_HBX_NW, 0, 1},
+        {"right of their lower row", mTG_TABLE_HBX, 3, 1, R, 1, mTG_TABLE_HBX_NW, 0, 2},
+        {"left of the designs' second row", mTG_TABLE_HBX_NW, 0, 1, L, 1, mTG_TABLE_HBX, 3, 0},
+        {"left of their third row", mTG_TABLE_HBX_NW, 0, 2, L, 1, mTG_TABLE_HBX, 3, 1},
+        {"left of the images stays", mTG_TABLE_HBX, 0, 0, L, 0, mTG_TABLE_HBX, 0, 0},
+    };
+    const Case card[] = {
+        {"right of the card's image", mTG_TABLE_CARD, 0, 0, R, 1, mTG_TABLE_CARD_NW, 0, 1},
+        {"left of the designs", mTG_TABLE_CARD_NW, 0, 3, L, 1, mTG_TABLE_CARD, 0, 0},
+        {"right of the designs stays", mTG_TABLE_CARD_NW, 1, 0, R, 0, mTG_TABLE_CARD_NW, 1, 0},
+    };
+    for (s32 mode : {3, 4}) {
+        open(mode);
+        Tag_Window* t = &ovl()->tag_ovl->tags[0];
+        for (const Case& c : mode == 3 ? std::vector<Case>(std::begin(handheld), std::end(handheld))
+                                       : std::vector<Case>(std::begin(card), std::end(card))) {
+            t->table = c.table;
+            t->col = c.col;
+            t->row = c.row;
+            ovl()->trigger = c.dir;
+            EXPECT_EQ(mTG_move_cursol_base(submenu(), t, gb()), c.moved) << c.what;
+            EXPECT_EQ(t->table, c.table_after) << c.what;
+            EXPECT_EQ(t->col, c.col_after) << c.what;
+            EXPECT_EQ(t->row, c.row_after) << c.what;
+        }
+        ovl()->trigger = 0;
+        answer(2);
+        run_until_closed(200);
+    }
 }
 
 TEST_F(Hbx, ACardShowsOneImageOnItsOwnTables) {

@@ -2,6 +2,7 @@
 // item by kind in the right hand's matrix, the food at the mouth while it
 // eats, the sparkles; and where the food goes as the eating plays.
 #include "menu_bench.h"
+#include "pc_data_objects.h"
 
 #include "actor/field_actors/ac_uki.h"
 #include "actor/props/ac_t_umbrella.h"
@@ -31,13 +32,20 @@ using menu_bench::MenuBench;
 
 // A body of 21 joints, all children of the root: the body (1) and the right
 // hand (20) with models, the mouth (16) with one so that its matrix shows.
-Gfx body_model[1] = {{static_cast<u64>(0xDF000000u), 0}};
-Gfx hand_model[1] = {{static_cast<u64>(0xDF000000u), 0}};
-Gfx mouth_model[1] = {{static_cast<u64>(0xDF000000u), 0}};
-cKF_Joint_R body_joints[21];
+// Both lie where the disc's joints and lists would.
+alignas(16) Gfx body_model[1] = {{static_cast<u64>(0xDF000000u), 0}};
+PC_DATA_OBJECT(body_model);
+alignas(16) Gfx hand_model[1] = {{static_cast<u64>(0xDF000000u), 0}};
+PC_DATA_OBJECT(hand_model);
+alignas(16) Gfx mouth_model[1] = {{static_cast<u64>(0xDF000000u), 0}};
+PC_DATA_OBJECT(mouth_model);
+alignas(16) cKF_Joint_R body_joints[21];
+PC_DATA_OBJECT(body_joints);
 // An item skeleton of two joints, the second with its model.
-Gfx item_joint_model[1] = {{static_cast<u64>(0xDF000000u), 0}};
-cKF_Joint_R item_joints[2] = {{nullptr, 1, 0, {0, 0, 0}}, {item_joint_model, 0, 0, {0, 0, 0}}};
+alignas(16) Gfx item_joint_model[1] = {{static_cast<u64>(0xDF000000u), 0}};
+PC_DATA_OBJECT(item_joint_model);
+alignas(16) cKF_Joint_R item_joints[2] = {{nullptr, 1, 0, {0, 0, 0}}, {item_joint_model, 0, 0, {0, 0, 0}}};
+PC_DATA_OBJECT(item_joints);
 alignas(32) u8 face[14 * 256];
 // Eye patterns by frame of the eating animation: 4 from frame 1.
 u8 eating_eyes[80];

@@ -3,6 +3,7 @@
 #include "menu_bench.h"
 #include "menu_dl_trace.h"
 
+#include "submenu/m_hand_ovl.h"
 #include "submenu/m_mailbox_ovl.h"
 #include "submenu/m_tag_ovl.h"
 
@@ -54,26 +55,87 @@ TEST_F(MailboxWindow, LastLetterInUseCountsDownFromNine) {
     common_data.now_home = &common_data.save.save.homes[0];
 }
 
-TEST_F(MailboxWindow, TheTagCursorStartsOnTheLastLetterAndTakeAllStopsWhenEmpty) {
+// Opened, the mailbox hands its letters over into the player's letters,
+// the last first, one on every third frame the hand rests, the cursor on
+// each as it goes;
+// empty, it stops taking and the cursor moves again. With the player's
+// letters full it asks the question of warning 0 instead.
+TEST_F(MailboxWindow, OpenedItTakesEveryLetterOutUntilItIsEmpty) {
     use(0);
     use(3);
     use(6);
+    home()->mailbox[3].present = 0x2201;
     open();
-    EXPECT_EQ(ovl()->mailbox_ovl->open_flag, 1);
+    EXPECT_EQ(ovl()->mailbox_ovl->take_all, 1);
     Tag_Overlay* tag = ovl()->tag_ovl;
     ASSERT_NE(tag, nullptr);
     EXPECT_EQ(tag->tags[0].table, mTG_TABLE_MBOX);
     EXPECT_EQ(mTG_get_table_idx(&tag->tags[0]), 6);
     EXPECT_EQ(ovl()->shared_flag, 1);
-    // Every Play frame runs the tag windows: the cursor moves off letter 6.
-    for (s32 i = 0; i < 10; i++) frame();
-    frame(BUTTON_CUP);
-    for (s32 i = 0; i < 10; i++) frame();
-    EXPECT_NE(mTG_get_table_idx(&tag->tags[0]), 6);
-    ASSERT_NE(ovl()->mailbox_ovl->next_mail_proc, nullptr);
-    EXPECT_EQ(ovl()->mailbox_ovl->next_mail_proc(), 6);
-    for (Mail& m : home()->mailbox) mMl_clear_mail(&m);
+    std::vector<s32> cursor;
+    for (s32 i = 0; i < 60; i++) {
+        frame();
+        const s32 at = mTG_get_table_idx(&tag->tags[0]);
+        if (cursor.empty() || cursor.back() != at) cursor.push_back(at);
+    }
+    EXPECT_EQ(cursor, (std::vector<s32>{6, 3, 0}));
+    EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), 1094), 3);
+    EXPECT_EQ(ovl()->mailbox_ovl->take_all, 0);
+    EXPECT_EQ(mMl_count_use_mail_space(home()->mailbox, MAIL_BOX_NUM), 0);
+    EXPECT_EQ(priv()->mailbox[1].present, 0x2201) << "the second letter taken is the one with the present";
     EXPECT_EQ(ovl()->mailbox_ovl->next_mail_proc(), -1);
+    frame(BUTTON_CRIGHT);
+    for (s32 i = 0; i < 10; i++) frame();
+    EXPECT_EQ(mTG_get_table_idx(&tag->tags[0]), 1) << "the cursor moves again";
+
+    close_bench();
+    open_bench();
+    for (Mail& m : home()->mailbox) mMl_clear_mail(&m);
+    use(4);
+    for (Mail& m : priv()->mailbox) m.type = 2;
+    open();
+    for (s32 i = 0; i < 10 && submenu()->current_menu_kind != mSM_OVL_WARNING; i++) frame();
+    EXPECT_EQ(submenu()->current_menu_kind, mSM_OVL_WARNING);
+    EXPECT_EQ(ovl()->menu_info[mSM_OVL_WARNING].param1, 0) << "the yes / no question";
+    EXPECT_EQ(home()->mailbox[4].type, 0) << "the letter stays";
+}
+
+// X marks the mailbox's letters that are not to be sent; A on a marked one
+// offers moving the marked letters out; a grab clears the marks.
+TEST_F(MailboxWindow, ItsLettersMarkAndAMarkedOneOffersTheGroupCommands) {
+    open();
+    ovl()->mailbox_ovl->take_all = 0;
+    for (s32 i : {2, 5}) home()->mailbox[i].type = 2;
+    home()->mailbox[3].type = 0;
+    home()->mailbox[7].type = 1;
+    Tag_Overlay* tag = ovl()->tag_ovl;
+    auto press_on = [&](s32 slot, u16 button) {
+        tag->tags[0].table = mTG_TABLE_MBOX;
+        tag->tags[0].col = slot % 2;
+        tag->tags[0].row = slot / 2;
+        frame(button);
+        for (s32 i = 0; i < 30; i++) frame();
+    };
+    for (s32 i = 0; i < 20; i++) frame();
+    struct Case {
+        s32 slot;
+        u16 marks;  // after X
+        u16 sound;
+    };
+    const Case cases[] = {{2, 0x04, 1118}, {3, 0x0C, 1118}, {7, 0x0C, 4106}, {9, 0x0C, 4106}, {3, 0x04, 1119}};
+    for (const Case& c : cases) {
+        rec().sounds.clear();
+        press_on(c.slot, BUTTON_X);
+        EXPECT_EQ(ovl()->mailbox_ovl->marks, c.marks) << c.slot;
+        EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), c.sound), 1) << c.slot;
+    }
+    press_on(2, BUTTON_A);
+    EXPECT_EQ(tag->tags[1].kind, 46);
+    frame(BUTTON_B);
+    for (s32 i = 0; i < 20; i++) frame();
+    press_on(5, BUTTON_L);
+    EXPECT_EQ(ovl()->mailbox_ovl->marks, 0) << "the grab clears the marks";
+    EXPECT_EQ(ovl()->hand_ovl->mail.type, 2);
 }
 
 TEST_F(MailboxWindow, ChildWindowsClosingDecideTheMailboxsNextStep) {
@@ -90,7 +152,7 @@ TEST_F(MailboxWindow, ChildWindowsClosingDecideTheMailboxsNextStep) {
         Menu_info* child = &ovl()->menu_info[c.child];
         mb()->proc_status = mSM_OVL_PROC_WAIT;
         mb()->next_kind = c.child;
-        ovl()->mailbox_ovl->open_flag = 1;
+        ovl()->mailbox_ovl->take_all = 1;
         child->proc_status = mSM_OVL_PROC_PLAY;
         child->next_proc_status = mSM_OVL_PROC_END;
         child->param2 = c.value;
@@ -103,7 +165,7 @@ TEST_F(MailboxWindow, ChildWindowsClosingDecideTheMailboxsNextStep) {
         EXPECT_EQ(mb()->next_proc_status, c.next);
         if (c.flags >= 0) { EXPECT_EQ(mb()->move_flags, c.flags); }
         EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), 0x8005) == 1, c.sound);
-        if (c.state == mSM_OVL_PROC_PLAY) { EXPECT_EQ(ovl()->mailbox_ovl->open_flag, 0); }
+        if (c.state == mSM_OVL_PROC_PLAY) { EXPECT_EQ(ovl()->mailbox_ovl->take_all, 0); }
         mb()->next_kind = mSM_OVL_NONE;
         child->proc_status = mSM_OVL_PROC_MOVE;
         child->next_proc_status = mSM_OVL_PROC_MOVE;

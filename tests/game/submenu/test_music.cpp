@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 #include "player_records/m_home_info_types.h"
 #include "player_records/m_private_types.h"
@@ -208,6 +210,104 @@ TEST_F(MusicRack, FewRowsNeverScroll) {
         EXPECT_EQ(ovl()->music_ovl->cursor, (n - 1) * 2);
         run_until_closed(80, BUTTON_B);
     }
+}
+
+// The cursor reaches every kept song: the main stick steps through the
+// list and scrolls it past the seventh row, the C stick pages and jumps to
+// the ends, the stick's sides pick the record or the live form. A on a kept
+// song opens its commands (taking out every marked song when it is marked
+// among them); X marks a kept song only.
+TEST_F(MusicRack, TheCursorScrollsOverTheWholeRackAndASongOpensItsCommands) {
+    for (s32 song = 0; song < 12; song++) mMU_md_rack_set_on(song);
+    mMU_md_rack_set_on(70 + 11);
+    open(0);
+    Music_Overlay* w = ovl()->music_ovl;
+    Tag_Overlay* tag = ovl()->tag_ovl;
+    ASSERT_NE(w, nullptr);
+    for (s32 i = 0; i < 20; i++) frame();
+    // One push of the main stick (0x4000 a quarter turn, 0 right), then the
+    // hand's flight to the new place.
+    auto push = [&](s16 angle) {
+        gamePT->mcon.magnitude = 1.0f;
+        gamePT->mcon.angle = angle;
+        frame();
+        gamePT->mcon.magnitude = 0.0f;
+        for (s32 i = 0; i < 30; i++) frame();
+    };
+    auto press = [&](u16 buttons) {
+        frame(buttons);
+        for (s32 i = 0; i < 30; i++) frame();
+    };
+    constexpr s16 kDown = static_cast<s16>(0xC000), kUp = 0x4000, kRight = 0, kLeft = static_cast<s16>(0x8000);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        s16 top;
+        s32 cursor;  // row in view x 2 + column
+    };
+    const Step steps[] = {
+        {"down five rows", [&] { for (s32 i = 0; i < 5; i++) push(kDown); }, 0, 10},
+        {"down past the seventh row scrolls", [&] { for (s32 i = 0; i < 5; i++) push(kDown); }, 5, 10},
+        {"down to the last song", [&] { push(kDown); }, 5, 12},
+        {"down at the last song stays", [&] { push(kDown); }, 5, 12},
+        {"right to its live form", [&] { push(kRight); }, 5, 13},
+        {"right again stays", [&] { push(kRight); }, 5, 13},
+        {"C stick left to the top, the column kept", [&] { press(BUTTON_CLEFT); }, 0, 1},
+        {"C stick right to the end", [&] { press(BUTTON_CRIGHT); }, 5, 13},
+        {"left to the record", [&] { push(kLeft); }, 5, 12},
+        {"up scrolls back once the row is at the top", [&] { for (s32 i = 0; i < 6; i++) push(kUp); }, 4, 2},
+        {"page up to the top", [&] { press(BUTTON_CUP); }, 0, 0},
+        {"page down", [&] { press(BUTTON_CDOWN); }, 5, 12},
+        {"left at the records stays", [&] { push(kLeft); }, 5, 12},
+    };
+    for (const Step& st : steps) {
+        rec().sounds.clear();
+        st.act();
+        const bool stays = std::string(st.what).find("stays") != std::string::npos;
+        EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), 1) == 0, stays) << st.what << ": the step's sound";
+        EXPECT_EQ(w->top, st.top) << st.what;
+        EXPECT_EQ(mTG_get_table_idx(&tag->tags[0]), st.cursor) << st.what;
+        EXPECT_EQ(w->cursor, st.cursor) << st.what;
+    }
+    EXPECT_EQ(mMU_csr_idx_2_md_idx(w, w->cursor), 11) << "the twelfth song, past the seventh row";
+    // A opens its commands: listen, take out, quit.
+    press(BUTTON_A);
+    EXPECT_EQ(tag->sel_tag, 1);
+    EXPECT_EQ(tag->tags[1].kind, 49);
+    press(BUTTON_B);
+    EXPECT_EQ(tag->sel_tag, 0);
+    // X marks the song; A on a marked song offers taking out all of them.
+    rec().sounds.clear();
+    press(BUTTON_X);
+    EXPECT_EQ(mMU_mark_chk(w, 11), 1);
+    EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), 1118), 1);
+    press(BUTTON_A);
+    EXPECT_EQ(tag->tags[1].kind, 50);
+    press(BUTTON_B);
+    // Song 3 is marked too: a marked song that is not the cursor's.
+    press(BUTTON_CLEFT);
+    for (s32 i = 0; i < 3; i++) push(kDown);
+    press(BUTTON_X);
+    EXPECT_EQ(mMU_mark_chk(w, 3), 1);
+    press(BUTTON_X);
+    EXPECT_EQ(mMU_mark_chk(w, 3), 0) << "X again clears it";
+    push(kRight);
+    press(BUTTON_A);
+    EXPECT_EQ(tag->sel_tag, 0) << "no live form of song 3 kept: nothing to open";
+    rec().sounds.clear();
+    press(BUTTON_X);
+    EXPECT_EQ(std::count(rec().sounds.begin(), rec().sounds.end(), 4106), 1) << "nothing kept there to mark";
+    push(kLeft);
+    press(BUTTON_A);
+    EXPECT_EQ(tag->tags[1].kind, 49) << "song 11 is marked, song 3 is not";
+    press(BUTTON_B);
+    // The first song marked alone.
+    std::memset(w->mark_bits, 0, sizeof w->mark_bits);
+    press(BUTTON_CLEFT);
+    press(BUTTON_X);
+    EXPECT_EQ(mMU_mark_chk(w, 0), 1);
+    press(BUTTON_A);
+    EXPECT_EQ(tag->tags[1].kind, 50);
 }
 
 TEST_F(MusicRack, TitlesShowTheVisibleRowsWithTheCursorRowLit) {

@@ -1,6 +1,8 @@
 // The shutter's blades and the hand cursor as drawn: the lists they call, in
 // order, with their matrices, colours and views.
 #include "menu_bench.h"
+#include "pc_data_objects.h"
+#include "disc_chain.h"
 #include "menu_dl_trace.h"
 
 #include "graphics/m_rcp.h"
@@ -97,8 +99,11 @@ TEST_F(ShutterDraw, ABladeWithNoEndIsNotDrawn) {
 
 // ---- the hand ----
 // A hand of two joints, the second with its model.
-Gfx hand_joint_model[1] = {{static_cast<u64>(0xDF000000u), 0}};
-cKF_Joint_R hand_joints[2] = {{nullptr, 1, 0, {0, 0, 0}}, {hand_joint_model, 0, 0, {0, 0, 0}}};
+// Where the disc's joints and list would lie.
+alignas(16) Gfx hand_joint_model[1] = {{static_cast<u64>(0xDF000000u), 0}};
+PC_DATA_OBJECT(hand_joint_model);
+alignas(16) cKF_Joint_R hand_joints[2] = {{nullptr, 1, 0, {0, 0, 0}}, {hand_joint_model, 0, 0, {0, 0, 0}}};
+PC_DATA_OBJECT(hand_joints);
 
 struct Drawn {
     std::vector<std::string> lines;
@@ -253,3 +258,34 @@ TEST_F(HandDraw, AnEmptyHandModelDrawsNothingInItsViews) {
 }
 
 }  // namespace
+
+// The hand takes the disc's skeleton and its animation only when they fit
+// its own work tables, the root and 28 joints: a chain of 28 is drawn, each
+// joint with its list, in the shadow and the hand; one of 29, a joint past
+// them, draws nothing and is named once, however often the hand is built.
+TEST_F(HandDraw, ASkeletonPastTheHandsTablesDrawsNothingAndIsNamedOnce) {
+    extern cKF_Animation_R cKF_ba_r_hnd_sasu;
+    open_inventory();
+    for (const u8 joints : {u8(mHD_JOINT_NUM), u8(mHD_JOINT_NUM + 1)}) {
+        SCOPED_TRACE(int(joints));
+        disc_chain::DiscChain chain(&cKF_bs_r_hnd, &cKF_ba_r_hnd_sasu, joints, 16);
+        disc_chain::RefusalLog log;
+        for (s32 built = 0; built < 2; built++) {
+            mHD_hand_ovl_destruct(submenu());
+            mHD_hand_ovl_construct(submenu());
+            ASSERT_NE(hand(), nullptr);
+            hand()->shown = 1;
+            for (s32 f = 0; f < 3; f++) mHD_hand_ovl_move(submenu());
+            graph_setup_double_buffer(&graph_class);
+            mHD_hand_ovl_draw(submenu(), play());
+            const s32 drawn = chain.calls(graph_class.overlay_start, THA_GA_getHeadPtr(&graph_class.overlay_thaga));
+            EXPECT_EQ(drawn, joints <= mHD_JOINT_NUM ? 2 * joints : 0) << "the shadow and the hand";
+        }
+        const std::vector<std::string> refusals = log.refusals();
+        if (joints <= mHD_JOINT_NUM) {
+            EXPECT_TRUE(refusals.empty());
+        } else {
+            EXPECT_EQ(refusals, std::vector<std::string>{"[PC] menu hand's skeleton does not fit its tables; not used"});
+        }
+    }
+}

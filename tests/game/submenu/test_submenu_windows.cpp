@@ -22,6 +22,9 @@
 #include "player_records/m_private_types.h"
 
 extern Gfx att_win_model[], att_win_cursor_model[];
+extern u8 wr_money_mes0[mWR_TEXT_LEN], wr_money_mes1[mWR_TEXT_LEN], wr_put_plant_mes0[mWR_TEXT_LEN],
+    wr_put_sign_mes1[mWR_TEXT_LEN], wr_yes_mes[mWR_TEXT_LEN];
+extern mWR_line_data wr_money_line[2];
 
 using menu_bench::MenuBench;
 
@@ -183,6 +186,66 @@ TEST_F(SubmenuWindows, WarningLayouts) {
     const std::string& first = recorder_.font_lines[recorder_.font_lines.size() - 2];
     EXPECT_NE(first.find("You don't have room"), std::string::npos);
     EXPECT_NE(first.find("rgb 255,255,0"), std::string::npos);
+}
+
+// The game's lines come from the disc: each text an object of its own, each
+// kind's line table pointing at them, shared texts shared. A table the disc
+// gives is drawn only where it stands on the screen and only as far as its
+// text stays inside the object the text lies in.
+TEST_F(SubmenuWindows, WarningLinesAreTheDiscsTexts) {
+    auto put = [](u8* text, const char* s) {
+        std::memset(text, ' ', mWR_TEXT_LEN);
+        std::memcpy(text, s, std::strlen(s));
+    };
+    auto drawn = [](s32 kind, s32 line) {
+        const mWR_line l = mWR_get_line(kind, line);
+        return l.text == nullptr ? std::string("-") : std::string(reinterpret_cast<const char*>(l.text), l.length);
+    };
+    const mWR_line_data saved[2] = {wr_money_line[0], wr_money_line[1]};
+    put(wr_money_mes0, "Your wallet");
+    put(wr_money_mes1, "is full");
+    put(wr_put_plant_mes0, "Not here");
+    put(wr_put_sign_mes1, "a sign");
+    std::memset(wr_yes_mes, 0, mWR_TEXT_LEN);
+    std::memcpy(wr_yes_mes, "Yes", 3);
+    EXPECT_EQ(drawn(2, 0), "Your wallet");
+    EXPECT_EQ(drawn(2, 1), "is full");
+    EXPECT_EQ(drawn(8, 0), "Not here");
+    EXPECT_EQ(drawn(15, 0), "Not here") << "kind 15 starts with kind 8's first line";
+    EXPECT_EQ(drawn(15, 1), "a sign");
+    EXPECT_EQ(drawn(16, 1), "a sign") << "kinds 15 and 16 end alike";
+    EXPECT_EQ(drawn(0, 2), "Yes") << "a text ends before the zeros after it";
+    EXPECT_EQ(drawn(3, 1), "-") << "a text the disc left empty draws nothing";
+    EXPECT_FLOAT_EQ(mWR_get_line(3, 1).y, 8.0f) << "and keeps its place for the lines after it";
+
+    struct Case {
+        const char* what;
+        mWR_line_data line;
+        std::string text;
+        f32 x;
+    };
+    static u8 outside[4] = {'a', 'b', 'c', 'd'};
+    const Case cases[] = {
+        {"the disc's length", {40, 30, wr_money_mes0, 4}, "Your", 40},
+        {"a length past the text's object stops at its end", {40, 30, wr_money_mes0 + 20, 200}, "-", 40},
+        {"a length past the object, text at its end", {40, 30, wr_money_mes0 + 5, 1000}, "wallet", 40},
+        {"a text outside every data object", {40, 30, outside, 4}, "-", 40},
+        {"no text", {40, 30, nullptr, 4}, "-", 40},
+        {"a place at the screen's edge", {320, -240, wr_money_mes0, 4}, "Your", 320},
+        {"a place off the screen", {4000, 30, wr_money_mes0, 4}, "-", 0},
+        {"a place just below the screen", {40, 240.5f, wr_money_mes0, 4}, "-", 0},
+        {"a place that is no number", {std::nanf(""), 30, wr_money_mes0, 4}, "-", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wr_money_line[0] = c.line;
+        EXPECT_EQ(drawn(2, 0), c.text);
+        EXPECT_FLOAT_EQ(mWR_get_line(2, 0).x, c.x);
+    }
+    wr_money_line[0] = saved[0];
+    wr_money_line[1] = saved[1];
+    for (u8* t : {wr_money_mes0, wr_money_mes1, wr_put_plant_mes0, wr_put_sign_mes1, wr_yes_mes})
+        std::memset(t, 0, mWR_TEXT_LEN);
 }
 
 // ---- the tag chain ----
@@ -525,6 +588,8 @@ TEST_F(SubmenuWindows, InventoryModesOpenTheirChildrenAndPlayTheirSounds) {
         mSM_submenu_ct(submenu());
         recorder_.sounds.clear();
         recorder_.music_pauses.clear();
+        // An empty mailbox: one with letters would first hand them over.
+        for (Mail& m : common_data.now_home->mailbox) mMl_clear_mail(&m);
         open(1, c.mode, 2);
         EXPECT_EQ(submenu()->current_menu_kind, c.child != 0 ? c.child : 1);
         EXPECT_EQ(count(c.sound), 1);

@@ -145,6 +145,54 @@ TEST_F(TagWindows, PocketDecideFollowsConditionsThenItemThenOverrides) {
     EXPECT_EQ(mTG_select_tag_decide_item(submenu(), info(), &t), 0) << "an empty pocket";
 }
 
+// A on the inventory's design tab opens the designs beside the pockets; A
+// on a design there offers what fits the room she stands in, and in the
+// other modes what the opener asked for.
+TEST_F(TagWindows, TheDesignTabOpensTheDesignsAndADesignItsCommands) {
+    open_inventory();
+    inv()->design_wait = 1;
+    cursor(mTG_TABLE_INVENTORY_WC_ORG, 0);
+    recorder_.sounds.clear();
+    mTG_move_decide(submenu(), info(), &tag()->tags[0]);
+    EXPECT_EQ(tag()->sel_tag, 0) << "no command tag";
+    EXPECT_EQ(sounds(2), 1);
+    EXPECT_EQ(info()->proc_status, mSM_OVL_PROC_WAIT);
+    EXPECT_EQ(info()->next_proc_status, mSM_OVL_PROC_WAIT);
+    EXPECT_EQ(inv()->design_wait, 0);
+    EXPECT_EQ(inv()->hide_select, 1);
+    for (s32 i = 0; i < 40 && submenu()->current_menu_kind != mSM_OVL_NEEDLEWORK; i++) frame();
+    ASSERT_EQ(submenu()->current_menu_kind, mSM_OVL_NEEDLEWORK);
+    Menu_info* nw = &ovl()->menu_info[mSM_OVL_NEEDLEWORK];
+    EXPECT_EQ(nw->param1, 1);
+    struct Case {
+        const char* what;
+        s32 mode, param3;
+        u8 field_type;
+        s32 scene;
+        s32 kind;
+    };
+    const Case cases[] = {
+        {"outdoors", 1, 0, 0, 0, 56},
+        {"in her own room", 1, 0, 1, 20, 55},
+        {"in her basement", 1, 0, 1, 43, 57},
+        {"in another's room", 1, 0, 3, 20, 56},
+        {"chosen for the opener", 0, 0, 0, 0, 54},
+        {"chosen to change", 0, 1, 0, 0, 74},
+        {"chosen to put", 0, 2, 0, 0, 75},
+    };
+    for (const Case& c : cases) {
+        Menu_info m = *nw;
+        m.param1 = c.mode;
+        m.param3 = c.param3;
+        common_data.field_type = c.field_type;
+        common_data.save.save.scene_no = c.scene;
+        cursor(mTG_TABLE_NEEDLEWORK, 3);
+        mTG_move_decide(submenu(), &m, &tag()->tags[0]);
+        EXPECT_EQ(tag()->sel_tag, 1) << c.what;
+        EXPECT_EQ(tag()->tags[1].kind, c.kind) << c.what;
+    }
+}
+
 TEST_F(TagWindows, KindListsHoldTheirWords) {
     EXPECT_EQ(words(3), (std::vector<const mTG_tag_word*>{&mTG_tag_word_tukamu, &mTG_tag_word_tegamiwokaku,
                                                           &mTG_tag_word_zimennioku, &mTG_tag_word_yameru}));
@@ -568,6 +616,16 @@ TEST_F(TagWindows, MarksFollowTheSetRules) {
     shop.param1 = 5;
     EXPECT_EQ(mTG_mark_mainX(submenu(), &shop, mTG_TABLE_ITEM, 1, 1, &r), 1) << "sold in the shop";
     EXPECT_EQ(inv()->mark_bits, 1 << 1);
+    // A grab clears the screen's marks, the letters' with the pockets'.
+    m.type = 2;
+    EXPECT_EQ(mTG_mark_mainX(submenu(), info(), mTG_TABLE_MAIL, 2, 1, &r), 1);
+    priv()->pockets[0] = 0x2201;
+    cursor(mTG_TABLE_ITEM, 0);
+    mTG_catch_proc(submenu(), info());
+    EXPECT_EQ(hand()->item, 0x2201);
+    EXPECT_EQ(hand()->haniwa_state, 1);
+    EXPECT_EQ(inv()->mark_bits, 0);
+    EXPECT_EQ(inv()->mark_mail_bits, 0);
 }
 
 // ---- drops and returns ----

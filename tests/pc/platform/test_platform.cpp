@@ -7,6 +7,7 @@
 #include "pc_platform.h"
 #include "pc_port_menus.h"
 #include "pc_settings.h"
+#include "pc_touch_pad.h"
 #include "pi_test.h"
 #include "sdk/pad.h"
 #include "sdk/vi.h"
@@ -357,6 +358,24 @@ TEST_F(Platform, ATapBetweenTwoFramesReachesTheNextFramesPadReads) {
     EXPECT_EQ(tap(true, 0), (std::vector<u16>{0, 0, 0, 0}));
     EXPECT_EQ(tap(false, SDL_TOUCH_MOUSEID), (std::vector<u16>{a, a, 0, 0}));
     pc_frame_counter = frame_before;
+}
+
+// A button of a game controller hides the on-screen controls: the player
+// holds a controller now. (No controller is open here, so the press reaches
+// no pad; while paused the menus take it.)
+TEST_F(Platform, AControllersButtonHidesTheTouchControls) {
+    init();
+    drop_pending();
+    pc_touch_pad_reset();
+    ASSERT_EQ(pc_touch_pad_hidden(), 0);
+    SDL_Event press{};
+    press.type = SDL_CONTROLLERBUTTONDOWN;
+    press.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    press.cbutton.state = SDL_PRESSED;
+    ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
+    poll();
+    EXPECT_EQ(pc_touch_pad_hidden(), 1);
+    pc_touch_pad_reset();
 }
 
 TEST_F(Platform, QuitStopsThePumpAndLeavesLaterEventsQueued) {

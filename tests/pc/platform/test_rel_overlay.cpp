@@ -1,3 +1,4 @@
+#include "libvinery/dlemu/dlemu.h"
 #include "pc_data_objects.h"
 #include "pc_disc.h"
 #include "pc_port_services.h"
@@ -373,7 +374,6 @@ TEST_F(RelOverlay, RefusesDestinationsOutsideDataObjects) {
     };
     const Case cases[] = {
         {"plain record into unknown memory", {{2, 0, 0, 0, 0, 16, t_unregistered}}, 0, PC_REL_OK, 0},
-        {"plain record straddling the object's end", {{2, 0, 0, 0, 0, 8, t_small + 12}}, 0, PC_REL_OK, 0},
         {"plain record inside, one outside", {{2, 0, 0, 0, 0, 4, t_small}, {2, 0, 0, 0, 0, 4, t_unregistered}}, 0,
          PC_REL_OK, 1},
         {"asset into unknown memory stops everything",
@@ -456,6 +456,197 @@ TEST_F(RelOverlay, PointersLandInsideTheRecordTheirAddressFallsIn) {
             EXPECT_EQ(hex(t_ptr + 8, 24), std::string(48, 'e'));
         }
     }
+}
+
+// A record that starts inside an object and runs past its end is this
+// build's but too long: it alone is left out, named once on standard error
+// with the object's name and both sizes, and the rest of the map is applied.
+// A map that is another build's (an asset starting in no object, or a stale
+// anchor) is refused whole, and its too long records are not named.
+TEST_F(RelOverlay, RecordLongerThanItsObjectIsLeftOutAlone) {
+    MemSource src;
+    src.modules[2] = make_rel({"--section=hex:000102030405060708090a0b0c0d0e0f101112131415161718191a1b"});
+    struct Case {
+        const char* name;
+        std::vector<Rec> recs;
+        s64 anchor_shift;
+        s32 result;
+        u32 applied, refused;
+        const char* line;  // the one line on standard error, or none
+    };
+    const std::string small_line =
+        "[PC] relocation map: t_small (16 bytes) cannot take a record of 20 bytes at +0; the record is left out\n";
+    const std::string inside_line =
+        "[PC] relocation map: t_small (16 bytes) cannot take a record of 8 bytes at +12; the record is left out\n";
+    const Case cases[] = {
+        {"an asset longer than its object, one that fits",
+         {{2, 0, 0, 1, 0, 20, t_small}, {2, 0, 0, 1, 0, 16, t_obj}}, 0, PC_REL_OK, 1, 1, small_line.c_str()},
+        {"a plain record from inside the object past its end", {{2, 0, 0, 0, 0, 8, t_small + 12}}, 0, PC_REL_OK, 0, 1,
+         inside_line.c_str()},
+        {"one byte too many", {{2, 0, 1, 1, 0, 17, t_small}}, 0, PC_REL_OK, 0, 1,
+         "[PC] relocation map: t_small (16 bytes) cannot take a record of 17 bytes at +0; the record is left out\n"},
+        {"exactly the object", {{2, 0, 0, 1, 0, 16, t_small}}, 0, PC_REL_OK, 1, 0, nullptr},
+        {"too long beside an asset in no object", {{2, 0, 0, 1, 0, 20, t_small}, {2, 0, 0, 1, 0, 4, t_unregistered}},
+         0, PC_REL_MAP_FOREIGN, 0, 0, nullptr},
+        {"another build's anchor", {{2, 0, 0, 1, 0, 16, t_small}, {2, 0, 0, 1, 0, 20, t_obj}}, 0x100000,
+         PC_REL_MAP_FOREIGN, 0, 0, nullptr},
+    };
+    std::vector<std::vector<std::string>> jobs;
+    for (const Case& c : cases) jobs.push_back(map_args("map" + num(jobs.size()), c.recs, c.anchor_shift));
+    const std::vector<Bytes> maps = run_batch("make_relmap.py", jobs);
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        memset(t_small, 0xEE, sizeof t_small);
+        memset(t_obj, 0xEE, sizeof t_obj);
+        PCRelStats st;
+        testing::internal::CaptureStderr();
+        const s32 r = run(maps[i], src, 0, &st);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r, c.result);
+        EXPECT_EQ(st.applied, c.applied);
+        EXPECT_EQ(st.refused, c.refused);
+        EXPECT_EQ(err, c.line ? c.line : "");
+        // The record left out writes nothing, not even the part that fits.
+        if (c.refused) {
+            EXPECT_EQ(hex(t_small, 16), std::string(32, 'e'));
+        }
+        if (c.result == PC_REL_MAP_FOREIGN) {
+            EXPECT_EQ(hex(t_obj, 16), std::string(32, 'e'));
+            EXPECT_EQ(hex(t_small, 16), std::string(32, 'e'));
+        }
+    }
+
+    // At start-up the program goes on with the rest of the map.
+    make_map({{2, 0, 0, 1, 0, 20, t_small}, {2, 0, 0, 1, 0, 16, t_obj}});
+    PCRelSource s = src.source();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    pc_rel_overlay_apply_from(&s);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[PC] loaded 1 data objects from the disc (1 of 2 assets)\n");
+    EXPECT_EQ(err, small_line);
+    EXPECT_EQ(hex(t_obj, 4), "00010203");
+}
+
+// A lead: what the disc gives an object is longer than it, so the map
+// places it in a store (a record of its own) and leads the object there. A
+// list leads by a branch written as its first command; any other object
+// through the registry, which the display-list walk follows. A lead whose
+// copy is not in place, too short for it, or a list with no room for the
+// branch, is refused with one line and leaves the object as it was.
+TEST_F(RelOverlay, ObjectsLeadToTheirCopiesInAStore) {
+    alignas(16) static Gfx l_list[2];
+    static const PCDataObjectRegistration list_reg(l_list, sizeof l_list, 0, "l_list");
+    alignas(16) static u8 l_tex[16];
+    PC_DATA_OBJECT(l_tex);
+    alignas(16) static u8 l_store[128];
+    PC_DATA_OBJECT(l_store);
+    MemSource src;
+    // 48 bytes at 0x80001000 (a list of three commands, or a texture), the
+    // same in module 2's section 1.
+    const std::string bytes = "hex:000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f"
+                              "202122232425262728292a2b2c2d2e2f";
+    alignas(16) static void* l_ptr;
+    PC_DATA_OBJECT(l_ptr);
+    src.modules[0] = make_main_image({"data0=0x80001000:" + bytes, "data1=0x80003000:hex:8000100000000000"});
+    src.modules[2] = make_rel({"--section=zero:8", "--section=" + bytes});
+    const Rec copy = {0, 0, 2, 1, 0x80001000u, 48, l_store + 32};
+    const Rec module_copy = {2, 1, 0, 1, 0, 48, l_store + 32};
+    struct Case {
+        const char* name;
+        std::vector<Rec> recs;
+        s32 result;
+        s32 branch_at;        // the command of l_list that becomes a branch, -1 none
+        s64 list_to, tex_to;  // offsets into l_store where they lead
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a list leads by a branch", {copy, {0, 0, 5, 1, 0x80001000u, 32, l_list}}, PC_REL_OK, 0, 32, -1, nullptr},
+        {"a list leads from one command's room", {copy, {0, 0, 5, 1, 0x80001010u, 16, l_list + 1}}, PC_REL_OK, 1,
+         48, -1, nullptr},
+        {"a texture leads through the registry", {copy, {0, 0, 5, 1, 0x80001010u, 16, l_tex}}, PC_REL_OK, -1, -1,
+         48, nullptr},
+        {"a copy that holds just the room", {copy, {0, 0, 5, 1, 0x80001020u, 16, l_tex}}, PC_REL_OK, -1, -1, 64,
+         nullptr},
+        {"two halves led side by side", {copy, {0, 0, 5, 1, 0x80001000u, 8, l_tex}, {0, 0, 5, 1, 0x80001018u, 8, l_tex + 8}},
+         PC_REL_OK, -1, -1, 32, nullptr},
+        {"a lead of a module's object", {module_copy, {2, 1, 5, 1, 0, 16, l_tex}}, PC_REL_OK, -1, -1, 32, nullptr},
+        {"its copy is not in the map", {{0, 0, 5, 1, 0x80001000u, 16, l_tex}}, PC_REL_ASSETS_MISSING, -1, -1, -1,
+         "[PC] relocation map: l_tex+0 leads to 0x80001000, where no applied record holds 16 bytes\n"},
+        {"its copy is shorter than the room", {copy, {0, 0, 5, 1, 0x80001028u, 16, l_tex}}, PC_REL_ASSETS_MISSING, -1,
+         -1, -1, "[PC] relocation map: l_tex+0 leads to 0x80001028, where no applied record holds 16 bytes\n"},
+        {"its copy's bytes were not on the disc", {{0, 0, 2, 1, 0x80002000u, 48, l_store + 32},
+                                                   {0, 0, 5, 1, 0x80002000u, 16, l_tex}},
+         PC_REL_ASSETS_MISSING, -1, -1, -1,
+         "[PC] relocation map: l_tex+0 leads to 0x80002000, where no applied record holds 16 bytes\n"},
+        {"a copy in another section", {module_copy, {2, 0, 5, 1, 0, 16, l_tex}}, PC_REL_ASSETS_MISSING, -1, -1, -1,
+         "[PC] relocation map: l_tex+0 leads to 0x00000000, where no applied record holds 16 bytes\n"},
+        {"a list without room for the branch", {copy, {0, 0, 5, 1, 0x80001000u, 8, l_list}}, PC_REL_ASSETS_MISSING,
+         -1, -1, -1, "[PC] relocation map: l_list+0 cannot lead by a branch (8 bytes of room)\n"},
+        {"a list led from the middle of a command", {copy, {0, 0, 5, 1, 0x80001000u, 16, reinterpret_cast<u8*>(l_list) + 8}},
+         PC_REL_ASSETS_MISSING, -1, -1, -1, "[PC] relocation map: l_list+8 cannot lead by a branch (16 bytes of room)\n"},
+        {"a copy not on a command's boundary", {copy, {0, 0, 5, 1, 0x80001008u, 16, l_list}}, PC_REL_ASSETS_MISSING,
+         -1, -1, -1, "[PC] relocation map: l_list+0 cannot lead by a branch (16 bytes of room)\n"},
+        {"a list's copy need only start in its record", {copy, {0, 0, 5, 1, 0x80001020u, 32, l_list}}, PC_REL_OK, 0,
+         64, -1, nullptr},
+        {"a list's copy past its record", {copy, {0, 0, 5, 1, 0x80001030u, 32, l_list}}, PC_REL_ASSETS_MISSING, -1,
+         -1, -1, "[PC] relocation map: l_list+0 leads to 0x80001030, which no applied record holds\n"},
+        {"a lead before its copy's record, and a pointer into the copy",
+         {{0, 0, 5, 1, 0x80001000u, 16, l_tex}, copy, {0, 0, 4, 1, 0x80003000u, 8, &l_ptr}}, PC_REL_OK, -1, -1, 32,
+         nullptr},
+        {"a room that overlaps a later lead", {copy, {0, 0, 5, 1, 0x80001000u, 8, l_tex + 8}, {0, 0, 5, 1, 0x80001010u, 16, l_tex}},
+         PC_REL_ASSETS_MISSING, -1, -1, -1, "[PC] relocation map: l_tex+0 leads twice\n"},
+        {"a texture led twice", {copy, {0, 0, 5, 1, 0x80001000u, 16, l_tex}, {0, 0, 5, 1, 0x80001010u, 8, l_tex + 8}},
+         PC_REL_ASSETS_MISSING, -1, -1, 32, "[PC] relocation map: l_tex+8 leads twice\n"},
+    };
+    std::vector<std::vector<Rec>> recs;
+    for (const Case& c : cases) recs.push_back(c.recs);
+    const std::vector<Bytes> maps = make_maps(recs);
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        memset(l_list, 0xEE, sizeof l_list);
+        memset(l_tex, 0xEE, sizeof l_tex);
+        memset(l_store, 0, sizeof l_store);
+        PCRelStats st;
+        testing::internal::CaptureStderr();
+        const s32 r = run(maps[i], src, 0, &st);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line ? c.line : "");
+        EXPECT_EQ(r, c.result);
+        for (s32 k = 0; k < 2; k++) {
+            if (k == c.branch_at) {
+                EXPECT_EQ(l_list[k].w0, 0xDE010000u);
+                EXPECT_EQ(l_list[k].w1, reinterpret_cast<uintptr_t>(l_store + c.list_to));
+            } else {
+                EXPECT_EQ(hex(&l_list[k], 16), std::string(32, 'e')) << "command " << k;
+            }
+        }
+        // A pointer at the copy's disc address finds the copy, not the
+        // object that leads there.
+        if (c.recs.size() == 3 && c.recs[2].kind == 4) {
+            EXPECT_EQ(l_ptr, static_cast<void*>(l_store + 32));
+        }
+        // A texture keeps its own bytes; the walk finds the copy's.
+        EXPECT_EQ(hex(l_tex, 16), std::string(32, 'e'));
+        if (std::string(c.name) == "a room that overlaps a later lead") {
+            EXPECT_EQ(pc_data_object_follow(l_tex + 8), l_store + 32) << "the first lead stays";
+        }
+        if (std::string(c.name) == "two halves led side by side") {
+            EXPECT_EQ(pc_data_object_follow(l_tex + 7), l_store + 32 + 7);
+            EXPECT_EQ(pc_data_object_follow(l_tex + 8), l_store + 32 + 0x18);
+            EXPECT_EQ(pc_data_object_follow(l_tex + 15), l_store + 32 + 0x1F);
+        } else if (c.tex_to >= 0) {
+            EXPECT_EQ(pc_data_object_follow(l_tex), l_store + c.tex_to);
+            EXPECT_EQ(pc_data_object_follow(l_tex + 15), l_store + c.tex_to + 15);
+        } else {
+            EXPECT_EQ(pc_data_object_follow(l_tex), l_tex);
+        }
+        EXPECT_EQ(pc_data_object_follow(l_tex + 16), l_tex + 16) << "past the led room";
+    }
+    // The next map's leads replace the last's.
+    run(make_map({}), src, 0, nullptr);
+    EXPECT_EQ(pc_data_object_follow(l_tex), l_tex);
 }
 
 TEST_F(RelOverlay, UnchangedObjectKeepsItsPageProtection) {
@@ -635,6 +826,23 @@ TEST(DataObjects, FindsOnlyRangesInsideOneObject) {
     PCDataObject o;
     ASSERT_TRUE(pc_data_object_find(second, 1, &o));
     EXPECT_EQ(o.flags, static_cast<u32>(PC_DATA_OBJECT_READONLY));
+
+    // The object a byte lies in: of nested ones the outer, which reaches
+    // farthest; its end is outside it.
+    const Case holding[] = {{outer, 0, outer}, {outer + 17, 0, outer}, {outer + 63, 0, outer},
+                            {outer + 64, 0, nullptr}, {second + 7, 0, second}, {second + 8, 0, nullptr}};
+    for (const Case& c : holding) {
+        SCOPED_TRACE(reinterpret_cast<uintptr_t>(c.p) - reinterpret_cast<uintptr_t>(outer));
+        const s32 hit = pc_data_object_holding(c.p, &o);
+        EXPECT_EQ(hit, c.found ? 1 : 0);
+        if (hit && c.found) {
+            EXPECT_EQ(o.addr, c.found);
+        }
+    }
+    // An object registered by the macro carries its name.
+    ASSERT_TRUE(pc_data_object_holding(t_small + 3, &o));
+    EXPECT_STREQ(o.name, "t_small");
+    EXPECT_EQ(o.size, 16u);
 }
 
 }  // namespace

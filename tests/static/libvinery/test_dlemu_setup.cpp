@@ -6,6 +6,7 @@
 
 #include "frame/graph.h"
 #include "gx_recording_backend.h"
+#include "pc_data_objects.h"
 #include "pc_main.h"
 #include "sdk/os.h"
 
@@ -100,6 +101,33 @@ TEST_F(Seg2k0, KnownAddressIsKeptWhenItsTranslationIsUnknown) {
     EXPECT_EQ(emu_.seg_conv_count, 0u);
     EXPECT_EQ(ptr(emu_.seg2k0(0x09001000)), 0x7000001000ull);  // just past the region
     EXPECT_EQ(emu_.seg_conv_count, 1u);
+}
+
+// An object that leads to a copy in a store (the disc's data is longer than
+// it) is found in the copy: through a segment and as a host address alike,
+// over the led room and no further.
+TEST_F(Seg2k0, AddressesInsideALedObjectResolveIntoItsCopy) {
+    alignas(16) static u8 tex[32];
+    static const PCDataObjectRegistration tex_reg(tex, sizeof tex, 0, "tex");
+    alignas(16) static u8 copy[64];
+    ASSERT_EQ(pc_data_object_lead(tex, 16, copy), 1);
+    emu_.segment_table[8] = ptr(tex);
+    struct Case {
+        const char* name;
+        u64 in;
+        const void* out;
+    };
+    const Case cases[] = {
+        {"segment 8, its start", 0x08000000, copy},
+        {"segment 8, inside", 0x08000004, copy + 4},
+        {"segment 8, past the led room", 0x08000010, tex + 16},
+        {"host address, inside", ptr(tex + 15), copy + 15},
+        {"host address, past the led room", ptr(tex + 16), tex + 16},
+        {"host address before it", ptr(tex) - 1, addr(ptr(tex) - 1)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(emu_.seg2k0(c.in), c.out) << c.name;
+    pc_data_object_clear_leads();
+    EXPECT_EQ(emu_.seg2k0(0x08000004), tex + 4) << "no lead once cleared";
 }
 
 TEST_F(Seg2k0, ArenaCountsOnlyOnceItExists) {

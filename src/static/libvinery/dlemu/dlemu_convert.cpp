@@ -6,6 +6,7 @@
 
 #include "dlemu_hooks.h"
 #include "pc_boot_fixup.h"
+#include "pc_data_objects.h"
 #include "pc_main.h"
 #include "sdk/mtx.h"
 #include "sdk/os.h"
@@ -74,9 +75,14 @@ bool seg2k0_is_committed(u64 address) {
 // ---- Segmented addresses ----------------------------------------------------------
 
 void* dlemu::seg2k0(u64 a) {
-    void* const unchanged = reinterpret_cast<void*>(static_cast<uintptr_t>(a));
+    // An address inside a data object that leads elsewhere (what the disc
+    // gives it is longer than it and lies in a store) resolves into the copy.
+    const auto host = [](u64 address) {
+        return const_cast<void*>(pc_data_object_follow(reinterpret_cast<const void*>(static_cast<uintptr_t>(address))));
+    };
+    void* const unchanged = host(a);
     if (a < 0x3000000 || a >= 0x10000000) return unchanged;
-    if (pc_in_image(unchanged)) return unchanged;
+    if (pc_in_image(reinterpret_cast<const void*>(static_cast<uintptr_t>(a)))) return unchanged;
     if (pc_arena_base != nullptr && inside(static_cast<uintptr_t>(a), pc_arena_base, pc_arena_end)) return unchanged;
 
     const u32 s = static_cast<u32>(a >> 24) & 0xF;
@@ -87,7 +93,7 @@ void* dlemu::seg2k0(u64 a) {
     const u64 r = segment_table[s] + offset;
     if (seg2k0_is_committed(r) || !seg2k0_is_committed(a)) {
         seg_conv_count++;
-        return reinterpret_cast<void*>(static_cast<uintptr_t>(r));
+        return host(r);
     }
     return unchanged;
 }

@@ -1,14 +1,17 @@
 """The checks of fishing, insects and the island: catches, the saved
-pockets, the boatman's song and the island's record on the card."""
+pockets, the boatman's song, where his boat's mooring is heard and the
+island's record on the card."""
 import os
 import re
 import struct
+import subprocess
+import sys
 
 import card_layout
 import make_card_fixture
 import make_e2e_disc
 
-from ..base import Failure, read_ppm
+from ..base import SOURCE, Failure, read_ppm
 from ..cards import HELD, POCKETS_AT, checked_town_images
 from ..text import MSG_TEXT_AT, dark_text, line_problem
 from ..world import camera_at, fish_at, sight_shown
@@ -144,6 +147,24 @@ def check_boatman_song(lines, name):
     if len(trips) != 2 or any(len(units) < 20 or units != list(range(units[0], units[0] + len(units)))
                               for units in trips):
         raise Failure("%s: his song's units each way were %s, not twenty or more in a row" % (name, trips))
+
+
+# The boot's own jingle ends within two seconds; the island's sound check
+# begins ten seconds in.
+BOOT_SOUND_FRAMES = 10 * 32000
+
+
+def check_mooring_heard(folder, name):
+    """The boat's mooring sound, the one effect the disc's audio ROM plays
+    (make_audiorom.py --effects), comes where the boat draws up: at the
+    island's pier north-west of where the camera looks, so louder on the
+    left; at the town's pier south-east of it, louder on the right. Nothing
+    else sounds after the boot."""
+    done = subprocess.run([sys.executable, os.path.join(SOURCE, "tools", "check_audio_wav.py"),
+                           os.path.join(folder, "run.wav"), "--skip", str(BOOT_SOUND_FRAMES), "--sides", "left,right"],
+                          capture_output=True, text=True)
+    if done.returncode:
+        raise Failure("%s: the mooring in run.wav: %s" % (name, (done.stdout + done.stderr).strip()))
 
 
 # The island villager's room as the card's record has it less the present

@@ -433,11 +433,38 @@ def check_store_goods(folder, name):
 # camera.
 TALK_FLOOR_SHOTS = {
     "post_office": ("greeting", 2350, make_e2e_disc.GROUND_KIND_COLOURS["plaza"]),
-    "villager_room": ("talk", 1700, make_e2e_disc.GROUND_KIND_COLOURS["cliff"]),
+    # The villager's room: the shell's floor over the block's ground.
+    "villager_room": ("talk", 1700, make_e2e_disc.VILLAGER_FLOOR_COLOUR),
     "tailor_story": ("story", 1530, make_e2e_disc.GROUND_KIND_COLOURS["plaza"]),
 }
 # The talk pictures that show a choice window too: its answers' count.
 TALK_FLOOR_CHOICES = {"post_office": len(make_e2e_disc.POST_CHOICES)}
+
+
+# The villager room's shell (stage "villager_room"'s "inside" picture): its
+# floor wherever the room's floor is in view (but the lower band the room
+# kind's own floor fills, the test disc's screen-space fill, which the
+# program draws after it), its back wall across the top of the picture.
+VILLAGER_SHELL_SHOT, VILLAGER_SHELL_FRAME = "inside", 1620
+VILLAGER_FILL_BAND = (0, 2 * make_e2e_disc.FLOOR_RECT[1], SCREEN_W, SCREEN_H)
+VILLAGER_WALL_ROWS, VILLAGER_WALL_SHARE = 8, 0.85
+
+
+# The talk pictures whose floor shows partly under something else.
+TALK_FLOOR_COVERED = {"villager_room": [VILLAGER_FILL_BAND]}
+
+
+def villager_shell_check(folder, name):
+    with open(os.path.join(folder, "out.txt"), errors="replace") as f:
+        lines = f.readlines()
+    path = os.path.join(folder, "shots", VILLAGER_SHELL_SHOT + ".ppm")
+    check_shop_floor(path, lines, VILLAGER_SHELL_FRAME, name, [VILLAGER_FILL_BAND], make_e2e_disc.VILLAGER_FLOOR_COLOUR)
+    top = read_ppm(path)[2][:SCREEN_W * VILLAGER_WALL_ROWS]
+    wall = make_e2e_disc.VILLAGER_WALL_COLOUR
+    shown = sum(1 for p in top if all(abs(p[k] - wall[k]) <= PERSON_COLOUR_SLACK for k in range(3)))
+    if shown < VILLAGER_WALL_SHARE * len(top):
+        raise Failure("%s: %s shows the room's wall on %d of its top %d pixels" % (name, VILLAGER_SHELL_SHOT, shown,
+                                                                                len(top)))
 
 
 def talk_floor_check(stage, before=None):
@@ -450,7 +477,7 @@ def talk_floor_check(stage, before=None):
             before(folder, name)
         with open(os.path.join(folder, "out.txt"), errors="replace") as f:
             lines = f.readlines()
-        covered = [MSG_WINDOW_PLACE]
+        covered = [MSG_WINDOW_PLACE] + TALK_FLOOR_COVERED.get(stage, [])
         if stage in TALK_FLOOR_CHOICES:
             covered.append(choice_window_place(TALK_FLOOR_CHOICES[stage]))
         check_shop_floor(os.path.join(folder, "shots", shot + ".ppm"), lines, frame, name, covered,

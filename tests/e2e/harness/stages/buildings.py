@@ -17,14 +17,14 @@ from ..checks.shops import (
     SHOP_NET, SHOP_NET_PRICE, STORE_MANNEQUIN_UNITS, STORE_NET_AT, STORE_STAND_UNIT, check_shop_renewal_announced,
     check_shop_renewal_card, check_shop_renewed, check_shop_sizes, check_shop_store_again, check_store_goods,
     shop_night_scenery, shop_offer_shown, shop_purchase_order, shop_size_instance, store_upper_offer_shown,
-    store_upper_order, store_upper_pockets, talk_floor_check)
+    store_upper_order, store_upper_pockets, talk_floor_check, villager_shell_check)
 from ..checks.tailor import (
     check_tailor_again, check_tailor_card, check_tailor_displays, check_tailor_story_again, tailor_menu,
     tailor_story_again_line, tailor_story_again_shown, tailor_story_line)
 from ..checks.letters import (LETTER_EDITOR, address_tag, address_title, edit_end_question, edit_end_two_answers,
     song_list)
 from ..lines import ending, exact
-from ..text import card_folder_over_room, card_folders, talk_window
+from ..text import card_folder_over_room, card_folders, music_command_rows, talk_window
 
 STAGES = {
     "post_office": {
@@ -291,6 +291,9 @@ STAGES = {
             exact("[INPUT] frame 1705: talk over"),
             exact("[PC] play_init: scene 7"),
             exact("[POS] frame 1900 scene 7"),
+            ("the evening put", lambda line: line.startswith("[INPUT] frame 1905: clock 2026-11-01 ")),
+            exact("[POS] frame 1990 home E000 block 3,2 x 2420 z 1540 at home 1 schedule 1 looks 0"),
+            ending(": saved shots/lit_window.ppm"),
             exact("[PAUSE] Quit confirmed"),
         ],
         "quit_line": "[PAUSE] Quit confirmed",
@@ -298,11 +301,15 @@ STAGES = {
         "shots": {"talk": talk_window([make_e2e_disc.VILLAGER_ROOM_GREETING]),
                   "talk_again": talk_window([make_e2e_disc.VILLAGER_ROOM_GREETING])},
         "people": [("inside", 1620, [0, 0xE000])],
+        # At 19:45, ELLA at home and awake: her house's windows lit, through
+        # the lists its window models lead to.
+        "scenery": [("lit_window", 1990, [("house_lit", 0x5000)])],
         "args": ["--autosave"],
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         # The second start: ELLA's record as the first run saved it names
         # her room again, and she greets her guest at home again.
-        "card_check": talk_floor_check("villager_room"),
+        # Her room's shell: its floor and back wall in their colours.
+        "card_check": talk_floor_check("villager_room", villager_shell_check),
         "then": {
             "script": os.path.join(HERE, "villager_room_again.txt"),
             "order": [
@@ -416,7 +423,12 @@ STAGES = {
                   # The piece's pictures, checked by the card check.
                   **{shot: None for shot, _, _ in HOUSE_FLOORS_PIECE_SHOTS + [HOUSE_FLOORS_AGAIN_SHOT]},
                   # The second start's song list (HOUSE_FLOORS_RECORDS).
-                  "songs": song_list(7, make_card_fixture.HOUSE_FLOORS_LIVE)},
+                  "songs": song_list(7, make_card_fixture.HOUSE_FLOORS_LIVE),
+                  # Scrolled to the ninth song: the third song's row (with
+                  # its live form) is the first.
+                  "songs_scrolled": song_list(7, tuple(r - 2 for r in make_card_fixture.HOUSE_FLOORS_LIVE)),
+                  # A on it: listen, take out, quit.
+                  "song_tag": music_command_rows([b"Listen", b"Take out", b"Quit"], 113, 156)},
         "people": [("ground", 1300, [0]), ("upper", 1700, [0]), ("basement", 2400, [0])],
         "scenery": [("house", 1000, [("my_house", 0x5800)])],
         "args": ["--autosave"],
@@ -430,10 +442,14 @@ STAGES = {
                 # The room manager builds the piece from the saved floor.
                 exact("[PC] room: scene 40, limit 64: 1 built, 0 left on the layer"),
                 exact(house_floors_piece_row()),
-                # Her house's songs in the music player's list.
+                # Her house's songs in the music player's list; the ninth
+                # taken out into her first pocket.
                 exact("[PC] submenu: open kind 21 (0, 0)"),
                 ending(": saved shots/songs.ppm"),
+                ending(": saved shots/songs_scrolled.ppm"),
+                ending(": saved shots/song_tag.ppm"),
                 exact("[PC] submenu: end"),
+                exact("[POS] frame 1900 pockets " + " ".join(["2A08"] + ["0000"] * 14)),
             ],
             "args": ["--autosave"],
             "check": check_house_floors_again_and_piece,

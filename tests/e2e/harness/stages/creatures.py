@@ -9,7 +9,7 @@ import make_e2e_disc
 from ..base import CARD_A, HERE, PENDING_TOWN_COPY, TOWN_CARD_NAME
 from ..checks.creatures import (
     check_fishing, check_fishing_again, check_insects, check_insects_again, check_island, check_island_again,
-    check_island_room, check_museum_donate_again, museum_pockets)
+    check_island_room, check_mooring_heard, check_museum_donate_again, museum_pockets)
 from ..checks.menus import camera_hint
 from ..checks.museum import aquarium_panel, catch_panel, check_aquarium, check_aquarium_fish, check_museum_exhibits
 from ..lines import ending, exact
@@ -203,6 +203,12 @@ STAGES = {
             ("the second verse", lambda line: line.startswith("[PC] boat demo: second verse ")),
             # The island's blocks come into sight: its villager.
             exact("[PC] npc: E001 appears in block 4,8"),
+            # The boat draws up: its mooring sound takes a slot of the
+            # effect sequence, which holds the slot's port 5 up while it
+            # plays (check_mooring_heard: on the left).
+            exact("[TRG_ALLOC] id=0x0165 slot=0 lo=101 hi=1"),
+            ("the mooring sounds", lambda line: line.startswith("[TRG_P5] slot 0 id=0x0165 port5 ON=1 ")),
+            ("the mooring ends", lambda line: line.startswith("[TRG_P5] slot 0 id=0x0165 port5 OFF ")),
             # At the island's pier: his arrival call; she stands up (118),
             # steps out (119) and the boat lies anchored.
             exact("[PC] boat demo: state 11"),
@@ -292,6 +298,8 @@ STAGES = {
             ("the song home", lambda line: re.match(r"\[PC\] boat demo: song verse \d, message 124(3[89]|4[0-2]),",
                                                     line)),
             ("the second verse home", lambda line: line.startswith("[PC] boat demo: second verse ")),
+            # The mooring again (check_mooring_heard: on the right).
+            ("the mooring at home", lambda line: line.startswith("[TRG_P5] slot 0 id=0x0165 port5 ON=1 ")),
             # The town's pier: her own island, so he asks whether others
             # may visit it; yes, and she steps out.
             exact("[PC] npc D072: talk 12475"),
@@ -328,6 +336,7 @@ STAGES = {
         "compare": [os.path.join(CARD_A, TOWN_CARD_NAME)],
         "check": check_island,
         "card_check": check_island_room,
+        "sound_check": check_mooring_heard,
         "gone": [os.path.join(CARD_A, PENDING_TOWN_COPY)],
         "then": {
             "script": os.path.join(HERE, "island_again.txt"),

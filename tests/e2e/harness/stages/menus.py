@@ -12,21 +12,32 @@ from ..checks.menus import (
     catalog_window, check_catalog_bowl_only, check_sd_photo, check_sd_refused, counter_hidden, counter_shown,
     film_says, film_window, town_tune_score)
 from ..lines import ending, exact
-from ..pictures import design_strokes_crc, design_window, floor_below, tv_shows
+from ..pictures import check_designs_exchanged, design_strokes_crc, design_window, floor_below, tv_shows
 from ..text import (
-    all_of, calendar_cell_cursor, calendar_page, card_folders, diary_page, lock_prompt_on_right, talk_window,
-    warning_over_calendar)
+    all_of, calendar_cell_cursor, calendar_page, card_folders, command_rows, diary_page, lock_prompt_on_right,
+    talk_window, wallet_full_warning, warning_over_calendar)
 
 STAGES = {
     # ANNA's pockets, the bank, the loan repayment and the birthday input
-    # opened over her town.
+    # opened over her town; in her pockets the wallet refuses the bag that
+    # would overflow it, and the bag goes back to its pocket.
     "pockets": {
         "disc": "continue",
-        "card": ["home_town"],
+        "card": ["pockets_town"],
         "order": [
             exact("[PC] play_init: scene 7"),
             exact("[PC] submenu: open kind 1 (0, 0)"),
             ending(": saved shots/pockets.ppm"),
+            exact("[PC] submenu: open kind 16 (2, 0)"),
+            ending(": saved shots/wallet_full.ppm"),
+            exact("[POS] frame 1270 pockets " + " ".join(["0000"] * 4 + ["2103"] + ["0000"] * 10)),
+            exact("[PC] submenu: end"),
+            # The shovel her house's Wobblet keeps, taken back.
+            exact("[PC] submenu: open kind 1 (2, 0)"),
+            exact("[PC] submenu: open kind 14 (0, 0)"),
+            ending(": saved shots/storage_tag.ppm"),
+            exact("[POS] frame 1680 Wobblet 0 bells 0 items 0000 0000 0000 0000"),
+            exact("[POS] frame 1680 pockets " + " ".join(["0000"] * 3 + ["2202", "2103"] + ["0000"] * 10)),
             exact("[PC] submenu: end"),
             exact("[PC] submenu: open kind 22 (0, 0)"),
             ending(": saved shots/bank.ppm"),
@@ -38,7 +49,8 @@ STAGES = {
             ending(": saved shots/birthday.ppm"),
             exact("[PC] submenu: end"),
         ],
-        "shots": POCKETS_SHOTS,
+        "shots": dict(POCKETS_SHOTS, wallet_full=wallet_full_warning,
+                      storage_tag=command_rows([b"Grab", b"Free", b"Price", b"Show", b"Quit"], 182, 56)),
     },
     "counter": {
         "disc": "errand",
@@ -59,19 +71,31 @@ STAGES = {
     "catalog": {
         "disc": "catalog",
         "card": ["catalog_town"],
+        "settings_lines": "[Input]\ntouch_controls = 2\n",
         "order": [
             exact("[PC] play_init: scene 7"),
             exact("[PC] submenu: open kind 20 (0, 0)"),
             exact("[PC] catalog: opened, 5 furniture"),
             exact("[PC] catalog: page 0 row 1 item 0x130C price 0"),
             ending(": saved shots/catalog_bowl.ppm"),
+            # The tap on the third row: the cursor there, then its command.
             exact("[PC] catalog: page 0 row 2 item 0x1368 price 1218"),
             ending(": saved shots/catalog.ppm"),
+            exact("[TOUCH] pockets: A at table 14 0,2"),
             exact("[PC] catalog: closed, order 0x1368 for sale 1"),
+            exact("[PC] submenu: end"),
+            # The tap on a letter place of the card letter folder.
+            exact("[PC] submenu: open kind 1 (14, 0)"),
+            exact("[PC] submenu: open kind 17 (0, 0)"),
+            exact("[TOUCH] pockets: A at table 9 2,3"),
+            ending(": saved shots/card_letters_tap.ppm"),
+            exact("[PC] submenu: open kind 15 (3, 0)"),
             exact("[PC] submenu: end"),
         ],
         "shots": {"catalog": all_of(catalog_cursor_on(2, [b"CHAIR", b"BOWL", b"CLOCK", b"LAMP", b"BED"]),
                                     catalog_window(0, True)),
+                  # The letter's commands where the tapped place puts them.
+                  "card_letters_tap": command_rows([b"Read", b"Grab", b"Quit"], 94, 80),
                   "catalog_bowl": all_of(catalog_bowl_shown, catalog_bowl_lit, catalog_window(0, False))},
         # The bowl's check fails on the third row's preview (the clock has no model).
         "card_check": check_catalog_bowl_only,
@@ -144,10 +168,16 @@ STAGES = {
             exact("[PC] submenu: open kind 23 (2, 0)"),
             exact("[PC] submenu: open kind 24 (2, 0)"),
             ending(": saved shots/card_folders.ppm"),
+            ending(": saved shots/before_exchange.ppm"),
+            exact("[PC] designs: own 6 and card 10 of folder 0 exchanged"),
+            ending(": saved shots/exchanged.ppm"),
         ],
         "shots": {"design": design_window,
                   "card_folders": card_folders([b"SPRING", b"SUMMER", b"AUTUMN", b"WINTER", b"FLOWERS", b"STRIPES",
-                                                b"DOTS", b"PLAIN"])},
+                                                b"DOTS", b"PLAIN"]),
+                  # Compared with each other by the card check.
+                  "before_exchange": None, "exchanged": None},
+        "card_check": check_designs_exchanged(6, 10, "before_exchange", "exchanged"),
     },
     "calendar": {
         "disc": "continue_unfilled_lists",

@@ -31,7 +31,7 @@ from ..checks.shops import NEW_SHOP_LINE
 from ..checks.stores import maker_logo_shown
 from ..lines import arrival_of, ending, exact, line_edit_result, loaded_all_assets, starting
 from ..pictures import (
-    CONSOLE_SHOWN, fires_shown, floor_below, ground_under_sky, kind_rects, logo_shown, noon_sky_colours,
+    CONSOLE_SHOWN, caption_shown, fires_shown, floor_below, ground_under_sky, kind_rects, logo_shown, noon_sky_colours,
     pad_labels_shown, paused_over_sky, sky_corners, touch_icons_shown, touch_pieces_shown,
     upright_buttons_shown, upright_message_placed, wipe_band)
 from ..text import (MSG_TEXT_AT, all_of, dark_text, map_blocks_shown, map_house_marker_shown, map_numbers_shown,
@@ -60,6 +60,7 @@ STAGES = {
             ending("action 7 -> 8"),
             ending(": saved shots/title.ppm"),
             ending(": saved shots/logo.ppm"),
+            ending(": saved shots/caption.ppm"),
             ("the block log's area line", lambda line: line.startswith("[INPUT] frame 500: area ")),
             # The demo's recorded A tap with the axe in hand swings through
             # air; the swing outlasts the rest of the demo.
@@ -71,7 +72,8 @@ STAGES = {
         # The maker's logo at boot; the demo scene under its sky as the
         # title logo's letters spin in, then the logo at rest once START has
         # skipped its animation.
-        "shots": {"trademark": maker_logo_shown, "title": sky_corners, "logo": logo_shown, "select": None},
+        "shots": {"trademark": maker_logo_shown, "title": sky_corners, "logo": logo_shown, "caption": caption_shown,
+                  "select": None},
         "compare": ["run.wav"],
         "check": check_title,
     },

@@ -28,8 +28,8 @@ from ..checks.pockets import figure_shown
 from ..lines import ending, exact
 from ..pictures import clock_shown, ground_under_sky, held_item_shown, palette_ground_shown
 from ..text import (
-    MAP_WINDOW_BOX, all_of, command_tag, map_block_tile_shown, map_blocks_shown, map_numbers_shown, own_house_label,
-    pocket_icons, sign_panel, spaced_text_at, talk_window, text_at, white_text)
+    MAP_WINDOW_BOX, all_of, command_tag, mailbox_question, map_block_tile_shown, map_blocks_shown, map_numbers_shown,
+    own_house_label, pocket_icons, sign_panel, spaced_text_at, talk_window, text_at, white_text)
 from ..world import SUMMONING_TEXT, turning_beam
 
 def bridge_boards(what):
@@ -647,12 +647,14 @@ STAGES = {
             exact("[PC] submenu: end"),
             ending(": submenu 1 (1, 0)"),
             exact("[PC] submenu: open kind 11 (0, 0)"),
+            exact("[PC] submenu: open kind 16 (0, 0)"),
+            ending(": saved shots/mailbox_full.ppm"),
             ending(": saved shots/mailbox.ppm"),
             exact("[PC] submenu: end"),
         ],
         "shots": {"haniwa": wobblet_window(b"It 500 Bls"), "hboard": wobblet_board(b"HI FROM ANNA", keyboard_set_labels()),
                   "needlework": needlework_window(10, 0), "password": password_entry,
-                  "password_make": password_make, "mailbox": mailbox_window},
+                  "password_make": password_make, "mailbox": mailbox_window, "mailbox_full": mailbox_question},
         "check": check_commands,
     },
     "snow": {
@@ -895,6 +897,9 @@ STAGES = {
             exact("[PC] summoning light: frame 150, the visitor flag is 1"),
         ] + [("a falling sparkle", lambda line: line.startswith("[PC] effect: kind 124 slot "))] * 16,
         "summoning": [("before", 1180, 0), ("light", 1280, 100)],
+        # The shrine's base, through the list longer than its model's room
+        # that the model leads to.
+        "scenery": [("before", 1180, [("shrine", 0x5825)])],
         # Once its flag flipped the visitor stands before her.
         "people": [("visitor", 1360, [0, make_e2e_disc.SHRINE_VISITOR_ID])],
     },
