@@ -243,7 +243,12 @@ void aISN_actor_ct(Actor* a, Game_play* play) {
     }
 }
 void aISN_actor_dt(Actor* a, Game_play* play) {
-    if (const Animal_info* record = isl(a)->npc.animal_info) mNPS_reset_schedule_area(&record->id);
+    // Gone into its cottage by its schedule (the placement marks it at home
+    // as it takes the actor away), it lives on there: its schedule goes on
+    // for the cottage's lights and for when it comes out again, until the
+    // boat takes the visit home. Any other end frees the record.
+    const Animal_info* record = isl(a)->npc.animal_info;
+    if (record != nullptr && !record->in_house) mNPS_reset_schedule_area(&record->id);
     aEVN_actor_dt(a, play, -1);
 }
 void aISN_actor_save(Actor* a, Game_play* play) { aEVN_actor_save(a, play); }

@@ -114,6 +114,26 @@ def check_island(lines, name):
     if len(verses) != 2:
         raise Failure("%s: %d songs sung, not one each way: %s" % (name, len(verses), verses))
     check_boatman_song(lines, name)
+    check_islander_stays_in(lines, name)
+
+
+def check_islander_stays_in(lines, name):
+    """Asleep by her schedule, the island villager is made once more as the
+    scene at the pier starts, goes into her cottage and stays in there until
+    the boat has left: she is not made again and again while her schedule
+    keeps her in."""
+    made = "[PC] npc: %04X appears in block " % make_e2e_disc.ISLAND_VILLAGER_ID
+    asleep, count = False, 0
+    for line in lines:
+        if line.startswith("[PC] cottage ") and line.rstrip().endswith("window light off (its villager asleep)"):
+            asleep = True
+        elif line.startswith("[PC] boat demo: back from the island"):
+            break
+        elif asleep and line.startswith(made):
+            count += 1
+    if not asleep or count > 1:
+        raise Failure("%s: asleep, the island villager was made %d times before the boat left, not once at most" %
+                      (name, count) if asleep else "%s: the cottage's light never went out for its sleep" % name)
 
 
 BOATMAN_UNIT = re.compile(r"\[PC\] npc D072: song unit (\d+) at (\d\.\d+), animation speed -?\d+\.\d+ to frame "
