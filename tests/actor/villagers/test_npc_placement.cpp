@@ -195,6 +195,27 @@ protected:
         return s;
     }
     static u16 house_of(s32 i) { return (u16)(id_of(i) + 0x7000); }
+    // The island of the first house visited: its villager 0xE0F3 out, its
+    // list entry's home and place in block (4, 5).
+    Home_info* visiting_island() {
+        Home_info* home = &Save_Get(homes)[0];
+        Animal_info* islander = &home->island.animal;
+        mNpc_ClearIslandAnimalInfo(islander);
+        islander->id = TownRecords::anm(0xE0F3, "Isla  ");
+        islander->in_house = 0;
+        common_data.island_home = home;
+        add_row(0xE0F3);
+        aNPC_draw_rows = rows_.data();
+        aNPC_draw_row_count = (s32)rows_.size();
+        Npc_list& e = common_data.island_npc_list;
+        e = common_data.npc_list[0];
+        e.npc_id = 0xE0F3;
+        for (f32* p : {e.home_pos, e.pos}) {
+            p[0] = 640.0f * 4 + 300.0f;
+            p[2] = 640.0f * 5 + 300.0f;
+        }
+        return home;
+    }
 
     std::unique_ptr<terrain_test::FieldBuilder> town_;
     std::vector<aNPC_draw_row> rows_;
@@ -534,22 +555,7 @@ TEST_F(Placement, ASeenWalkerCrossesEachEdgeIntoAShownBlock) {
 
 // The island villager appears and leaves as the town's do.
 TEST_F(Placement, TheIslandVillagerIsPlacedFromItsOwnEntry) {
-    Home_info* home = &Save_Get(homes)[0];
-    Animal_info* islander = &home->island.animal;
-    mNpc_ClearIslandAnimalInfo(islander);
-    islander->id = TownRecords::anm(0xE0F3, "Isla  ");
-    islander->in_house = 0;
-    common_data.island_home = home;
-    add_row(0xE0F3);
-    aNPC_draw_rows = rows_.data();
-    aNPC_draw_row_count = (s32)rows_.size();
-    Npc_list& e = common_data.island_npc_list;
-    e = common_data.npc_list[0];
-    e.npc_id = 0xE0F3;
-    for (f32* p : {e.home_pos, e.pos}) {
-        p[0] = 640.0f * 4 + 300.0f;
-        p[2] = 640.0f * 5 + 300.0f;
-    }
+    visiting_island();
     at(hms(9, 0));
     stand(4, 5);
     frame();
@@ -572,27 +578,13 @@ TEST_F(Placement, TheIslandVillagerIsPlacedFromItsOwnEntry) {
 // schedule record lives on (the cottage's lights read it) and it is made
 // again only when its schedule takes it out.
 TEST_F(Placement, TheIslandVillagerAtHomeStaysInUntilItsScheduleTakesItOut) {
-    Home_info* home = &Save_Get(homes)[0];
+    Home_info* home = visiting_island();
     Animal_info* islander = &home->island.animal;
-    mNpc_ClearIslandAnimalInfo(islander);
-    islander->id = TownRecords::anm(0xE0F3, "Isla  ");
     islander->id.looks = 0;
-    islander->in_house = 0;
     // It lives in its cottage as usual: its schedule runs.
     home->island.npc_day.year = 0xFFFF;
     home->island.npc_day.month = 255;
     home->island.npc_day.day = 255;
-    common_data.island_home = home;
-    add_row(0xE0F3);
-    aNPC_draw_rows = rows_.data();
-    aNPC_draw_row_count = (s32)rows_.size();
-    Npc_list& e = common_data.island_npc_list;
-    e = common_data.npc_list[0];
-    e.npc_id = 0xE0F3;
-    for (f32* p : {e.home_pos, e.pos}) {
-        p[0] = 640.0f * 4 + 300.0f;
-        p[2] = 640.0f * 5 + 300.0f;
-    }
     auto islander_actor = [&]() -> Actor* {
         Actor* a = Actor_info_fgName_search(info(), 0xE0F3, ACTOR_PART_NPC);
         return a != nullptr && a->move != nullptr ? a : nullptr;
