@@ -152,7 +152,8 @@ OUT/island_town      fishing_town's town with the dock block (DOCK_BLOCK,
                      the island villager's cottage, the island's boat and
                      an apple on its ground (ISLAND_ITEMS), its villager
                      ISLAND_VILLAGER wandering, given by ANNA the
-                     pieces of its room's two slots
+                     pieces of its room's two slots; ANNA carries the
+                     lamp its room's third slot wants (ISLAND_LAMP)
 OUT/demo_town        town_full_home grown into the demo's town (make demo,
                      tools/setup_demo.py): her house, ELLA's, BOB and his
                      house (in the block west of hers), the museum, the

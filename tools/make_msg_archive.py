@@ -129,6 +129,9 @@ def messages():
     # Goes on by the answer order (4, 9) holds: 1 to message 10, 2 to 20,
     # 3 and the others on in its own text.
     t[32] = code("ANSWER_JUMP", 4, 9, *u16(10), *u16(20), *([0xFF] * 8)) + b"n" + code("END")
+    # Seven answers named: the choice window holds the first six.
+    t[33] = (b"Seven" + b"".join(code("CHOICE_ADD", *u16(n)) for n in (0, 1, 2, 0, 1, 2, 41)) +
+             code("CHOICE", 4, 9) + code("CONTINUE"))
     # The 8-bit console's question (three answers: play, the handheld,
     # quit), the start's explanation and the reports of a failed start.
     t[6069] = b"Saved on return." + code("CONTINUE")

@@ -94,6 +94,10 @@ ISLAND_MEMORY_SLOTS, ISLAND_GIVEN_SLOTS = 28, 0x0003
 ISLAND_VILLAGER = (0xE001, b"KIKI  ", 1)
 # Its home unit: the unit in front of its cottage's door.
 ISLAND_VILLAGER_HOME_UNIT = (8, 10)
+# ANNA carries a lamp in her fourth pocket, the piece the villager's room
+# wants for its third slot (the e2e disc's ISLAND_ROOM_WANTED): its first
+# talk of the visit asks her for it.
+ISLAND_LAMP, ISLAND_LAMP_POCKET = 0x158C, 3
 ISLAND_ITEMS = [(1, (11, 5), BOAT), (1, (5, 9), 0x5850), (0, (8, 8), 0x5851), (1, (12, 6), APPLE)]
 # The floor layer of her cottage's room in the island record (after the
 # cottage's 8-byte head), and the room's return door units.
@@ -138,6 +142,7 @@ def island_town_image():
     # return door on the row south of where she comes in.
     for ux, uz in COTTAGE_EXIT_UNITS:
         struct.pack_into("<H", img, island + ISLAND_COTTAGE_FLOOR + 2 * (uz * 16 + ux), 0x4080)
+    struct.pack_into("<H", img, L.PLAYERS + POCKETS + 2 * ISLAND_LAMP_POCKET, ISLAND_LAMP)
     img[LAST_RENEWAL:LAST_RENEWAL + 8] = SAVE_TIME
     L.fix_sum(img, 0, L.PART, L.CHECKSUM)
     return img

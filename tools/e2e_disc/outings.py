@@ -15,7 +15,7 @@ from .ground import (DOCK_COMBI, DOCK_TYPE, GROUND_PTR_END, GROUND_RECORD_SIZE, 
     PLAIN_LAYOUT, RIVER_COMBI, RIVER_TYPE, RIVER_WATER, SEA_COMBI, SEA_TYPE, island_ground_records,
     river_ground_records, town_ground)
 from .people import NEW_GAME_ANIMES, NPC_ANIME_NUM, PLAYER_ANIME_FRAMES, player_anime_data, rigged_player_objects
-from .rooms import ROOM_PIECE, ROOM_PROFILES
+from .rooms import ROOM_LAMP, ROOM_PIECE, ROOM_PROFILES
 from .creatures import creature_model_objects
 from .arrival import TRAIN_DOOR_PLACE, TRAIN_DOOR_PROFILE, carriage_ctrl_actors, carriage_doors
 from .town import continue_disc_objects, continue_messages, errand_messages, errand_objects
@@ -358,8 +358,10 @@ def island_cottage_objects(objs):
     room = room_scene_objects("player_room_island", COTTAGE_ROOM_ENTRY, list(ROOM_PROFILES), [(0, 7, 0, (0, 0, 0))])
     # The villager's cottage (scene 48): the villager rooms' block word, its
     # ground the same wooden floor; the indoor villager control brings the
-    # island villager in, the quest manager greets her.
-    controls = [HOUSE_NPC_CONTROL_PROFILE, BIRTH_CONTROL_PROFILE, QUEST_MANAGER_PROFILE] + ROOM_PROFILES
+    # island villager in, the quest manager greets her and talks with her,
+    # the hand-over actor passes what they trade.
+    controls = [HOUSE_NPC_CONTROL_PROFILE, BIRTH_CONTROL_PROFILE, QUEST_MANAGER_PROFILE,
+                HAND_OVER_PROFILE] + ROOM_PROFILES
     room += room_scene_objects("npc_room_island", ISLAND_ROOM_ENTRY, controls, [(0, 7, 0, (0, 0, 0))])
     # Left by their return doors: the program's empty door lists stay.
     return out + [o for o in room if not o[0].endswith("_door")]
@@ -376,11 +378,14 @@ ISLAND_FURNITURE_LISTS = (("mSP_ftr_list_island", 10), ("mSP_ftr_list_island_ruv
 
 
 def island_furniture_objects(objs):
-    out = [o for o in objs if o[0] not in dict(ISLAND_FURNITURE_LISTS)]
+    out = [o for o in objs if o[0] not in dict(ISLAND_FURNITURE_LISTS) and o[0] != "ftrName_table"]
     for (name, size), item in zip(ISLAND_FURNITURE_LISTS, ISLAND_FURNITURE):
         data = struct.pack(">%dH" % size, item, *([0] * (size - 1)))
         out.append((name, data, [(0, len(data), HALF)]))
-    return out
+    names = bytearray(b" " * (FTR_NAME_NUM * 10))
+    for index, name in ISLAND_FTR_NAMES.items():
+        names[10 * index:10 * index + 10] = name.ljust(10)
+    return out + [("ftrName_table", bytes(names), None)]
 
 
 # The villagers' growth table marks the island's own villagers (2): the
@@ -419,11 +424,20 @@ ISLAND_ROOM_EXIT = [(x, 8) for x in (3, 4)]
 # the second's).
 ISLAND_ROOM_PIECE = 0x1000 + 4 * ROOM_PIECE
 ISLAND_ROOM_GIVEN, ISLAND_ROOM_EMPTY = (1, 7), (2, 7)
+# Its third slot wants the lamp (a piece of its own, ISLAND_ROOM_WANTED),
+# which nobody has given yet: ANNA carries one (make_card_fixture.py's
+# ISLAND_LAMP_POCKET), so the villager's first talk of a visit asks her for
+# it and offers its present in exchange. The two pieces' names, as the
+# villager's lines give them.
+ISLAND_ROOM_WANTED, ISLAND_ROOM_WANTED_UNIT, ISLAND_ROOM_WANTED_SLOT = 0x1000 + 4 * ROOM_LAMP, (5, 7), 2
+FTR_NAME_NUM = 1024
+ISLAND_FTR_NAMES = {ROOM_PIECE: b"CRATE", ROOM_LAMP: b"LAMP"}
 
 
 def island_files(res, extra):
     items = {x + 16 * z: 0x4080 for x, z in ISLAND_ROOM_EXIT}
     items.update({x + 16 * z: ISLAND_ROOM_PIECE for x, z in (ISLAND_ROOM_GIVEN, ISLAND_ROOM_EMPTY)})
+    items[ISLAND_ROOM_WANTED_UNIT[0] + 16 * ISLAND_ROOM_WANTED_UNIT[1]] = ISLAND_ROOM_WANTED
     files = {"fgnpcdata.bin": make_field_data.layout_record(ISLAND_ROOM_LAYOUT, items)}
     return [(name, data) for name, data in res if name not in files] + list(files.items()), extra
 
@@ -432,7 +446,8 @@ def island_files(res, extra):
 # greeting rows (by how long since they last talked: each row's lines for
 # its looks, four hour kinds of n lines; after a talk on the same day, a
 # bee sting, its moods, a player about to leave for good): every one of
-# them is its one line, so whatever the hour and the draw the window shows it.
+# them is its one line, so whatever the hour and the draw the window shows
+# it, and goes on to the talk's question.
 ISLAND_ROOM_GREETING = b"Welcome to my cottage!"
 ISLAND_HELLO_ROWS = ((13400, 1), (13575, 3), (13551, 1), (13647, 1))
 ISLAND_MOOD_BASES = ((13430, 13433, 13436, 13439, 13442, 13445), (13448, 13451, 13454, 13457, 13460, 13463),
@@ -441,7 +456,7 @@ ISLAND_MOOD_BASES = ((13430, 13433, 13436, 13439, 13442, 13445), (13448, 13451, 
 
 def island_room_messages():
     texts = island_messages()
-    looks, line = ISLAND_VILLAGER_LOOKS, ISLAND_ROOM_GREETING + make_msg_archive.code("END")
+    looks, line = ISLAND_VILLAGER_LOOKS, ISLAND_ROOM_GREETING + make_msg_archive.code("CONTINUE")
     numbers = [base + looks * 4 * n + i for base, n in ISLAND_HELLO_ROWS for i in range(4 * n)]
     numbers += [13424 + looks] + [bases[looks] + i for bases in ISLAND_MOOD_BASES for i in range(3)]
     numbers += [base + 3 * looks + i for base in (13382, 13520) for i in range(3)]
@@ -450,3 +465,51 @@ def island_room_messages():
             raise FixtureError("the island villager's greeting %d is taken" % n)
         texts[n] = line
     return texts
+
+
+# The talk after the greeting: its question, whose answers the quest
+# manager gives (to chat, or leave it); to chat, the island talk's first
+# topic of a visit is the furniture she carries that the room wants (its
+# furniture message of check 0, ISLAND_FTR_MSG for its looks): the line's
+# decide-trade order (18) asks for her piece and names the present it set
+# aside as its offer; she says yes (the choice's answer at ISLAND_ANSWER
+# picks the line that goes on), hands her piece over (trade order 5) and
+# takes the present into the pocket it left (trade order 14), the window
+# holding at that line until she has it.
+ISLAND_SELECT = 13671 + 3 * ISLAND_VILLAGER_LOOKS
+ISLAND_FTR_MSG = 13819
+ISLAND_OFFER, ISLAND_BY_ANSWER, ISLAND_YES, ISLAND_HANDED, ISLAND_THANKS, ISLAND_NO = range(13829, 13835)
+ISLAND_ANSWER = (4, 8)
+ISLAND_OFFER_LINES = (b"Your LAMP! Swap it", b"for my CRATE?")
+ISLAND_HANDED_LINE = b"Here is my CRATE."
+ISLAND_CHOICES = {n: b"Chat" for n in range(137, 147)}
+ISLAND_CHOICES.update({n: b"Never mind" for n in range(362, 367)})
+
+
+def island_talk_messages():
+    code, u16 = make_msg_archive.code, make_msg_archive.u16
+    row, col = ISLAND_ANSWER
+    texts = island_room_messages()
+    texts.update({n: b"What is it?" + code("CHOICE", 255, 0) + code("CONTINUE")
+                  for n in range(ISLAND_SELECT, ISLAND_SELECT + 3)})
+    texts.update({
+        ISLAND_FTR_MSG: (b"Oh, what is that?" + code("ORDER", 9, 2, *u16(18)) +
+                         code("SET_CONTINUE", *u16(ISLAND_OFFER)) + code("CONTINUE")),
+        ISLAND_OFFER: (b"Your " + code("ITEM_STR", 0) + b"! Swap it" + code("LINE") + b"for my " +
+                       code("ITEM_STR", 1) + b"?" + code("SET_CONTINUE", *u16(ISLAND_BY_ANSWER)) +
+                       code("CHOICE_ADD", *u16(0)) + code("CHOICE_ADD", *u16(1)) + code("CHOICE", row, col) +
+                       code("CONTINUE")),
+        ISLAND_BY_ANSWER: code("ANSWER_JUMP", row, col, *u16(ISLAND_YES), *u16(ISLAND_NO), *([0xFF] * 8)) +
+        code("END"),
+        ISLAND_YES: (b"Thank you!" + code("ORDER", 9, 3, *u16(5)) + code("SET_CONTINUE", *u16(ISLAND_HANDED)) +
+                     code("CONTINUE")),
+        ISLAND_HANDED: (b"Here is my " + code("ITEM_STR", 1) + b"." + code("ORDER", 9, 3, *u16(14)) +
+                        code("SET_CONTINUE", *u16(ISLAND_THANKS)) + code("CONTINUE")),
+        ISLAND_THANKS: b"Take good care of it!" + code("END"),
+        ISLAND_NO: b"Oh well." + code("END"),
+    })
+    return texts
+
+
+def island_choices():
+    return dict(ISLAND_CHOICES)

@@ -35,8 +35,8 @@ from .museum import (aquarium_choices, aquarium_layout_file, curator_choices, cu
 from .buildings import (shop_renewal_files, shop_renewal_objects, tailor_choices, tailor_layout_file, tailor_messages,
     tailor_objects, tailor_story_objects, tailor_story_texts, town_building_objects, town_choices, town_disc_messages,
     town_files, town_layout_file, town_strings, with_sold_out_signs)
-from .outings import (bridge_objects, fishing_disc_objects, fishing_messages, insects_messages, island_files,
-    island_objects, island_room_messages, trip_disc_messages, trip_objects)
+from .outings import (bridge_objects, fishing_disc_objects, fishing_messages, insects_messages, island_choices,
+    island_files, island_objects, island_talk_messages, trip_disc_messages, trip_objects)
 from .korean import korean_disc_messages, korean_files, korean_objects, korean_records, korean_strings
 from .demo import demo_choices, demo_files, demo_layout_file, demo_messages, demo_objects, demo_strings
 from .title import objects
@@ -177,7 +177,8 @@ VARIANTS = {
     "fishing": disc(fishing_disc_objects, fishing_messages, *IN_TOWN),
     "bridge": disc(bridge_objects, continue_messages, *IN_TOWN),
     "insects": disc(fishing_disc_objects, insects_messages, *IN_TOWN),
-    "island": disc(island_objects, island_room_messages, SOUND, PIECE_MODEL, *IN_TOWN, files=island_files),
+    "island": disc(island_objects, island_talk_messages, SOUND, PIECE_MODEL, *IN_TOWN, files=island_files,
+                   choices=island_choices),
     "radio": disc(radio_objects, radio_messages, SOUND, *IN_TOWN),
 }
 # The demo's disc: the town disc with the tailor's and the museum's rooms of

@@ -120,6 +120,11 @@ void close_then(Quest_manager_actor* m, u8 step) {
     m->talk_step = step;
 }
 
+// A letter the villager keeps, shown: unpacked into the talk's own letter
+// record (the island's, not the normal talk's) and read on the board as a
+// letter handed over.
+void island_open_letter(Quest_manager_actor* m) { aQMgr_show_kept_letter(m, &m->mail, 4); }
+
 void island_open_gobi(Quest_manager_actor* m) {
     Animal_info* a = mNpc_NpcAnimalInfo(*m->client);
     if (a == nullptr || m->submenu == nullptr) {
@@ -144,7 +149,7 @@ void island_control_animal_info(Quest_manager_actor* m) {
 
 void island_common_free_str(Quest_manager_actor* m) {
     if (mNpc_NpcAnimalInfo(*m->client) == nullptr) return;
-    aQMgr_normal_set_free_str(m);
+    aQMgr_island_set_free_str(m);
 }
 
 }  // namespace
@@ -440,7 +445,7 @@ void aQMgr_talk_normal_open_letter_to_write(Quest_manager_actor* m) {
 const aQMgr_step_proc aQMgr_island_talk_proc[9] = {
     aQMgr_talk_island_select_talk,
     aQMgr_talk_island_demo_order,
-    aQMgr_talk_normal_open_letter,
+    island_open_letter,
     aQMgr_normal_talk_proc[3],
     aQMgr_normal_talk_proc[4],
     aQMgr_normal_talk_proc[5],

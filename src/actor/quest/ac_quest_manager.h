@@ -370,6 +370,8 @@ s32 aQMgr_decide_normal_msg_no_sub(Quest_manager_actor* manager, s32* topic, con
 u8 aQMgr_decide_idx_prob_table(const u8* weights, s32 count);
 s32 aQMgr_decide_fj_hint_msg_no(s32 looks);
 void aQMgr_normal_set_free_str(Quest_manager_actor* manager);
+// The island talk's: the same strings but the other villager's name (13).
+void aQMgr_island_set_free_str(Quest_manager_actor* manager);
 s32 aQMgr_check_client_remove(Quest_manager_actor* manager);
 s32 aQMgr_get_free_possession_idx(u16 excluded);
 s32 aQMgr_get_free_possession_idx_check_money(u16 excluded);
@@ -384,6 +386,9 @@ void aQMgr_set_free_str_memory(const Animal_memory* memory);
 Animal_mail* aQMgr_get_memory_mail_secret(Normal_info* info);
 void aQMgr_order_show_letter(Quest_manager_actor* manager);
 void aQMgr_talk_normal_open_letter(Quest_manager_actor* manager);
+// Step 2's work: the letter the talk's memory keeps, unpacked into `mail`
+// and shown on the letter board in `board_mode` (1 read, 4 read as handed).
+void aQMgr_show_kept_letter(Quest_manager_actor* manager, Mail* mail, s32 board_mode);
 void aQMgr_order_play_memory_melody(Quest_manager_actor* manager);
 const Mail* aQMgr_get_show_mail(void);
 

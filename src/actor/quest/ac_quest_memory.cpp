@@ -290,20 +290,22 @@ void aQMgr_order_show_letter(Quest_manager_actor* m) {
     m->talk_step = 2;
 }
 
-void aQMgr_talk_normal_open_letter(Quest_manager_actor* m) {
+void aQMgr_show_kept_letter(Quest_manager_actor* m, Mail* mail, s32 board_mode) {
     const Normal_info* info = aQMgr_get_normal_info();
-    mMl_clear_mail(&show_mail);
+    mMl_clear_mail(mail);
     if (info->mail != nullptr) {
-        mNpc_AnimalMail2Mail(&show_mail, info->mail, info->memory != nullptr ? &info->memory->player : nullptr,
+        mNpc_AnimalMail2Mail(mail, info->mail, info->memory != nullptr ? &info->memory->player : nullptr,
                              mNpc_NpcAnimalInfo(*m->client));
     }
-    if (info->memory == nullptr) std::memset(show_mail.from.personal_id.player_name, mFont_SPACE, PLAYER_NAME_LEN);
-    show_mail.letter_kind = 0;
-    if (m->submenu != nullptr) mSM_open_submenu_new(m->submenu, 12, 1, 0, &show_mail);
+    if (info->memory == nullptr) std::memset(mail->from.personal_id.player_name, mFont_SPACE, PLAYER_NAME_LEN);
+    mail->letter_kind = 0;
+    if (m->submenu != nullptr) mSM_open_submenu_new(m->submenu, 12, board_mode, 0, mail);
     m->wait_kind = aQMgr_WAIT_HAND_ITEM;
     m->talk_step = 3;
     mMsg_Set_LockContinue(window());
 }
+
+void aQMgr_talk_normal_open_letter(Quest_manager_actor* m) { aQMgr_show_kept_letter(m, &show_mail, 1); }
 
 void aQMgr_order_play_memory_melody(Quest_manager_actor* m) {
     const Normal_info* info = aQMgr_get_normal_info();

@@ -489,7 +489,7 @@ s32 aQMgr_decide_fj_hint_msg_no(s32 looks) {
     return msg;
 }
 
-void aQMgr_normal_set_free_str(Quest_manager_actor* m) {
+void aQMgr_island_set_free_str(Quest_manager_actor* m) {
     const Animal_info* a = client_record(m);
     if (a == nullptr) return;
     u8 fruit[10];
@@ -499,6 +499,12 @@ void aQMgr_normal_set_free_str(Quest_manager_actor* m) {
     mLd_SetFreeStrLandMuraName(a->id.land_name, 11);
     mMsg_Set_free_str(window(), 12, a->parent.player_name,
                       mMsg_Get_Length_String(a->parent.player_name, PLAYER_NAME_LEN));
+}
+
+void aQMgr_normal_set_free_str(Quest_manager_actor* m) {
+    const Animal_info* a = client_record(m);
+    if (a == nullptr) return;
+    aQMgr_island_set_free_str(m);
     const Animal_info* other = mNpc_GetOtherAnimalPersonalID(&a->id, 1);
     if (other != nullptr) set_animal_name(13, other);
 }

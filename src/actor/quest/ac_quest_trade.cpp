@@ -20,6 +20,7 @@
 #include "field/m_island.h"
 #include "player_records/m_shop.h"
 #include "actor/furniture/ac_my_room.h"
+#include "pc_main.h"
 
 #include <cstring>
 #include "player_records/m_home_info_types.h"
@@ -322,9 +323,14 @@ void villager_takes_out(Quest_manager_actor* m, u16 item) {
     mMsg_Set_LockContinue(window());
 }
 
+// An offer the decider found nothing for (the island villager's present when
+// it set none aside) is no hand-over: the villager would hold out nothing,
+// which no hand-over ends, and the talk would wait for ever.
+bool nothing_to_hand(const Normal_info& n, s32 k) { return n.items[k] == 0; }
+
 void aQMgr_order_move_trade_no_term(Quest_manager_actor* m, s32 k) {
     Normal_info& n = info();
-    if (n.refused) return keep_waiting(m);
+    if (n.refused || nothing_to_hand(n, k)) return keep_waiting(m);
     aQMgr_trade_give_item(m, k, n.free_idx);
     m->trade_item = n.items[k];
     villager_takes_out(m, n.items[k]);
@@ -379,7 +385,7 @@ void aQMgr_set_give_money_and_take_item_mode_TAKE(Quest_manager_actor* m) {
 
 void aQMgr_set_give_and_take_mode_TAKE(Quest_manager_actor* m, s32 k, s32 slot) {
     Normal_info& n = info();
-    if (n.refused) return keep_waiting(m);
+    if (n.refused || nothing_to_hand(n, k)) return keep_waiting(m);
     m->trade_item = n.items[k];
     villager_takes_out(m, n.items[k]);
     aQMgr_trade_give_item(m, k, slot);
@@ -446,6 +452,8 @@ void aQMgr_trade_give_item(Quest_manager_actor* m, s32 k, s32 slot) {
         Personal_id* giver = mNpc_GetIslandPresentFtrPersonalID();
         if (giver != nullptr && is_present_piece(item)) {
             mPr_ClearPersonalID(giver);
+            pc_log("[PC] quest: the island villager gives its present %04X into pocket %d\n", (unsigned)item,
+                   (int)slot);
         } else {
             mNpc_EraseIslandFtr(item);
             mNpc_EraseIslandFtr_keep(item);
@@ -465,7 +473,11 @@ void aQMgr_trade_take_item(s32 slot) {
     const u16 item = info().items[0];
     if (p->pockets[slot] != item) return;
     mPr_SetPossessionItem(p, slot, 0, 0);
-    if (l_island_copy && is_furniture(item)) mNpc_SetIslandGetFtr(item);
+    if (l_island_copy && is_furniture(item)) {
+        mNpc_SetIslandGetFtr(item);
+        pc_log("[PC] quest: the island villager takes %04X from pocket %d, room slots %04X\n", (unsigned)item,
+               (int)slot, (unsigned)mNpc_GetIslandFtrWork()->slot_bits);
+    }
 }
 
 void aQMgr_trade_take_money(void) {

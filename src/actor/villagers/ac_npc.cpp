@@ -476,7 +476,12 @@ void aNPC_actor_dt(Actor* actor, Game_play* play) {
     if (npc->mask_npc != nullptr) mNpc_UnRegistMaskNpc(npc->mask_npc);
     npc->event_npc = nullptr;
     npc->mask_npc = nullptr;
-    if (npc->npc_list == &common_data.island_npc_list && npc->animal_info != nullptr) {
+    // Gone into its cottage by its schedule (the placement marks it at home
+    // as it takes the actor away), the island villager lives on there: its
+    // schedule goes on for the cottage's lights and for when it comes out
+    // again, until the boat takes the visit home. Any other end frees it.
+    if (npc->npc_list == &common_data.island_npc_list && npc->animal_info != nullptr &&
+        !npc->animal_info->in_house) {
         mNPS_reset_schedule_area(&npc->animal_info->id);
     }
 }

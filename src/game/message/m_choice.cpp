@@ -32,6 +32,7 @@ void mChoice_Set_choice_data(mChoice* cw, const u8* t1, s32 l1, const u8* t2, s3
     const u8* texts[6] = {t1, t2, t3, t4, t5, t6};
     const s32 lens[6] = {l1, l2, l3, l4, l5, l6};
     cw->count = 0;
+    cw->from_text = 0;
     std::memset(cw->text, mFont_SPACE, sizeof(cw->text));
     std::memset(cw->len, 0, sizeof(cw->len));
     for (s32 i = 0; i < 6; i++) {

@@ -75,6 +75,7 @@ void reset_talk(Msg_window* w) {
     w->choice.shown = 0;
     w->choice.scale = mChoice_CLOSED_SCALE;
     w->choice.count = 0;
+    w->choice.from_text = 0;
     w->choice.no_b = w->choice.no_b_close = 0;
 }
 
@@ -215,7 +216,12 @@ bool run_code(Msg_window* w, s32 size) {
         return true;
     }
     case mMsg_CODE_CHOICE_ADD: {
-        if (size < mMsg_CODE_SIZE_CHOICE_ADD || w->choice.count >= 6 || w->choice.state != 0) return true;
+        if (size < mMsg_CODE_SIZE_CHOICE_ADD || w->choice.state != 0) return true;
+        // A text that names its answers asks with those: answers the owner
+        // gave for an earlier question and never showed are not its own.
+        if (!w->choice.from_text) w->choice.count = 0;
+        w->choice.from_text = 1;
+        if (w->choice.count >= 6) return true;
         u8 text[mMsg_STR_LEN];
         mChoice_Load_ChoseStringFromRom(&w->choice, text, u16at(2), w->speaker);
         const s32 n = mMsg_Get_Length_String(text, mMsg_STR_LEN);
@@ -406,6 +412,7 @@ void normal_frame(Msg_window* w, u16 trigger) {
                 mDemo_Set_OrderValue(w->choice_row, w->choice_col, static_cast<u16>(w->choice.chose_num + 1));
             w->at_continue = 1;  // the answer stands at a continue stop
             w->choice.count = 0;
+            w->choice.from_text = 0;
         }
         return;
     }

@@ -51,6 +51,10 @@ typedef struct mChoice {
     s32 chose_num;  // -1 none
     u8 no_b;
     u8 no_b_close;
+    // The answers were added by the text's own codes; answers the window's
+    // owner gave (mChoice_Set_choice_data) are replaced by a text that
+    // lists its own.
+    u8 from_text;
 } mChoice;
 
 enum { mMsg_FREE_STR_NUM = 20, mMsg_ITEM_STR_NUM = 5, mMsg_MAIL_STR_NUM = 1, mMsg_PAGE_SIZE = 1024 };

@@ -12,6 +12,7 @@
 #include "field/m_island.h"
 #include "frame/brevik.h"
 #include "message/m_msg.h"
+#include "submenu/m_submenu.h"
 #include "villagers/m_npc.h"
 #include "villagers/m_npc_friendship.h"
 #include "villagers/m_npc_island.h"
@@ -168,6 +169,30 @@ TEST_F(IslandTalk, TheFirstTalkTriesFurnitureAndFallsBackToALine) {
     EXPECT_EQ(mgr->talk_step, 1);
 }
 
+// The island talk's common strings are the normal talk's but for another
+// town villager's name: with villagers in town, none is drawn and free 13
+// stays as it was.
+TEST_F(IslandTalk, TheCommonStringsNameNoOtherVillager) {
+    villager(1, 0xE002, "Bob   ");
+    villager(2, 0xE003, "Cat   ");
+    islander->parent = me->personal_id;
+    Msg_window* w = mMsg_Get_base_window_p();
+    mMsg_Set_free_str(w, 13, reinterpret_cast<const u8*>("Old"), 3);
+    prime_last_line();
+    {
+        scripted_rand::Script s({0.0f, 0.95f, 0.25f});
+        start();
+        EXPECT_EQ(s.left(), 0);
+        EXPECT_FALSE(s.overran());
+    }
+    auto free_str = [w](s32 slot) {
+        return std::string(reinterpret_cast<const char*>(w->free_str[slot].str), w->free_str[slot].len);
+    };
+    EXPECT_EQ(free_str(12), "Alice");
+    EXPECT_EQ(free_str(13), "Old");
+    EXPECT_EQ(continue_msg(), N + 2) << "the same draws as without villagers";
+}
+
 TEST_F(IslandTalk, ABestPieceInThePocketsGivesTheFirstFurnitureMessage) {
     give_template();
     me->pockets[3] = ftr(BEST, 2);
@@ -231,6 +256,51 @@ TEST_F(IslandTalk, LettersOncePerFlagPeriod) {
         EXPECT_EQ(aQMgr_decide_mail_msg_no(mgr, kLooks), Lt + 2);
     }
     EXPECT_EQ(aQMgr_get_normal_info()->memory, &other);
+}
+
+// The letter the villager keeps from her, shown: into the talk's own letter
+// record, from her to the villager, on the board read as a letter handed
+// over; the normal talk's shown letter is left alone.
+TEST_F(IslandTalk, AKeptLetterIsShownFromTheTalksOwnRecord) {
+    Animal_memory& own = remember();
+    own.flags |= 1;
+    std::memcpy(own.mail.body, "Dear Isla", 9);
+    Submenu* sub = static_cast<Submenu*>(std::calloc(1, sizeof(Submenu)));
+    mgr->submenu = sub;
+    aQMgr_init_normal_info();
+    {
+        scripted_rand::Script s({0.5f});
+        ASSERT_EQ(aQMgr_decide_mail_msg_no(mgr, kLooks), Lt + 1);
+    }
+    const Mail shown = *aQMgr_get_show_mail();
+    order(4, 1);
+    ASSERT_EQ(mgr->talk_step, 2);
+    mMsg_Unset_LockContinue(mMsg_Get_base_window_p());
+    aQMgr_talk_init(mgr);
+    EXPECT_EQ(mgr->talk_step, 3);
+    EXPECT_EQ(mgr->wait_kind, aQMgr_WAIT_HAND_ITEM);
+    EXPECT_EQ(mMsg_Get_base_window_p()->lock_continue, 1);
+    EXPECT_EQ(sub->menu_kind, 12);
+    EXPECT_EQ(sub->param1, 4);
+    EXPECT_EQ(sub->param_data, &mgr->mail);
+    EXPECT_EQ(0, std::memcmp(mgr->mail.body, "Dear Isla", 9));
+    EXPECT_EQ(0, std::memcmp(mgr->mail.from.personal_id.player_name, "Alice ", 6));
+    EXPECT_EQ(mgr->mail.to.kind, mMl_NAME_NPC);
+    EXPECT_EQ(mgr->mail.letter_kind, 0);
+    EXPECT_EQ(0, std::memcmp(aQMgr_get_show_mail(), &shown, sizeof shown));
+    // Without the memory that kept it, the sender's name is left blank;
+    // without a letter, the shown one is blank (nothing of the last one).
+    aQMgr_get_normal_info()->memory = nullptr;
+    mgr->talk_step = 2;
+    aQMgr_talk_init(mgr);
+    EXPECT_EQ(0, std::memcmp(mgr->mail.from.personal_id.player_name, "      ", 6));
+    aQMgr_get_normal_info()->mail = nullptr;
+    mgr->talk_step = 2;
+    aQMgr_talk_init(mgr);
+    EXPECT_EQ(mgr->mail.body[0], ' ');
+    EXPECT_EQ(mgr->mail.type, mMl_TYPE_FREE);
+    mgr->submenu = nullptr;
+    std::free(sub);
 }
 
 TEST_F(IslandTalk, PlayerActionBitsAreTriedThreeTimes) {
@@ -348,6 +418,56 @@ TEST_F(IslandTalk, HandedFurnitureIsReceivedForTheRoom) {
     n.free_idx = 7;
     order(3, 0);
     EXPECT_EQ(me->pockets[7], ftr(OTHER, 2));
+}
+
+// An offer the decider found nothing for (no present set aside) is handed
+// over by no trade order: the villager holds nothing out, no pocket
+// changes, and the talk waits for the message's next order; a real offer
+// after it still passes.
+TEST_F(IslandTalk, AnEmptyOfferIsNoHandOver) {
+    give_template();
+    Normal_info& n = *aQMgr_get_normal_info();
+    const struct {
+        u16 order;
+        s32 pocket;
+    } cases[] = {{1, 6}, {14, 2}, {18, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        aQMgr_init_normal_info();
+        n.give_idx = 2;
+        n.free_idx = 6;
+        me->pockets[2] = me->pockets[6] = 0;
+        me->pockets[1] = ftr(OTHER);
+        mDemo_Set_OrderValue(4, 3, 0);
+        mMsg_Unset_LockContinue(mMsg_Get_base_window_p());
+        order(3, c.order);
+        EXPECT_EQ(mgr->wait_kind, aQMgr_WAIT_DEMO_ORDER);
+        EXPECT_EQ(mgr->talk_step, 1);
+        EXPECT_EQ(mDemo_Get_OrderValue(4, 3), 0) << "nothing held out";
+        EXPECT_EQ(mMsg_Get_base_window_p()->lock_continue, 0);
+        EXPECT_EQ(me->pockets[1], ftr(OTHER));
+        n.items[1] = ftr(BEST);
+        order(3, c.order);
+        EXPECT_EQ(me->pockets[c.pocket], ftr(BEST));
+        EXPECT_EQ(mgr->wait_kind, aQMgr_WAIT_ITEM_PLAYER);
+        EXPECT_EQ(mDemo_Get_OrderValue(4, 3), 2) << "held out";
+    }
+}
+
+// The normal talk's swaps leave the island villager's visit record alone.
+TEST_F(IslandTalk, ANormalTalksSwapIsNoIslandPiece) {
+    give_template();
+    Normal_info& n = *aQMgr_get_normal_info();
+    aQMgr_init_normal_info();
+    me->pockets[2] = ftr(BEST, 1);
+    n.give_idx = 2;
+    n.items[0] = ftr(BEST, 1);
+    n.items[1] = ftr(OTHER);
+    mgr->order.value = 5;
+    aQMgr_order_trade(mgr);
+    EXPECT_EQ(me->pockets[2], 0);
+    EXPECT_EQ(mNpc_GetIslandFtrWork()->received[0], 0);
+    EXPECT_EQ(mNpc_GetIslandFtrWork()->slot_bits, 0);
 }
 
 TEST_F(IslandTalk, AShirtGivenToTheIslandVillagerIsWorn) {

@@ -548,8 +548,9 @@ TEST_F(NormalTalk, LetterTopics) {
     }
 }
 
-// Showing the letter closes the window, opens the letter board with the
-// stock letter and six spaces for its sender, then reopens the message.
+// Showing the letter closes the window, opens the letter board (to read)
+// with the stock letter and six spaces for its sender, then reopens the
+// message.
 TEST_F(NormalTalk, ShowLetter) {
     Submenu* sub = static_cast<Submenu*>(std::calloc(1, sizeof(Submenu)));
     mgr->submenu = sub;
@@ -567,6 +568,7 @@ TEST_F(NormalTalk, ShowLetter) {
     EXPECT_EQ(mgr->talk_step, 3);
     EXPECT_EQ(mgr->wait_kind, aQMgr_WAIT_HAND_ITEM);
     EXPECT_EQ(sub->menu_kind, 12);
+    EXPECT_EQ(sub->param1, 1) << "the board shows the letter, read only";
     EXPECT_EQ(sub->param_data, aQMgr_get_show_mail());
     EXPECT_EQ(std::memcmp(aQMgr_get_show_mail()->from.personal_id.player_name, "      ", 6), 0);
     EXPECT_EQ(aQMgr_get_show_mail()->letter_kind, 0);

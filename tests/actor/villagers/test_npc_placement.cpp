@@ -197,6 +197,27 @@ protected:
         return s;
     }
     static u16 house_of(s32 i) { return (u16)(id_of(i) + 0x7000); }
+    // The island of the first house visited: its villager 0xE0F3 out, its
+    // list entry's home and place in block (4, 5).
+    Home_info* visiting_island() {
+        Home_info* home = &Save_Get(homes)[0];
+        Animal_info* islander = &home->island.animal;
+        mNpc_ClearIslandAnimalInfo(islander);
+        islander->id = TownRecords::anm(0xE0F3, "Isla  ");
+        islander->in_house = 0;
+        common_data.island_home = home;
+        add_row(0xE0F3);
+        aNPC_draw_rows = rows_.data();
+        aNPC_draw_row_count = (s32)rows_.size();
+        Npc_list& e = common_data.island_npc_list;
+        e = common_data.npc_list[0];
+        e.npc_id = 0xE0F3;
+        for (f32* p : {e.home_pos, e.pos}) {
+            p[0] = 640.0f * 4 + 300.0f;
+            p[2] = 640.0f * 5 + 300.0f;
+        }
+        return home;
+    }
 
     std::unique_ptr<terrain_test::FieldBuilder> town_;
     std::vector<aNPC_draw_row> rows_;
@@ -536,22 +557,7 @@ TEST_F(Placement, ASeenWalkerCrossesEachEdgeIntoAShownBlock) {
 
 // The island villager appears and leaves as the town's do.
 TEST_F(Placement, TheIslandVillagerIsPlacedFromItsOwnEntry) {
-    Home_info* home = &Save_Get(homes)[0];
-    Animal_info* islander = &home->island.animal;
-    mNpc_ClearIslandAnimalInfo(islander);
-    islander->id = TownRecords::anm(0xE0F3, "Isla  ");
-    islander->in_house = 0;
-    common_data.island_home = home;
-    add_row(0xE0F3);
-    aNPC_draw_rows = rows_.data();
-    aNPC_draw_row_count = (s32)rows_.size();
-    Npc_list& e = common_data.island_npc_list;
-    e = common_data.npc_list[0];
-    e.npc_id = 0xE0F3;
-    for (f32* p : {e.home_pos, e.pos}) {
-        p[0] = 640.0f * 4 + 300.0f;
-        p[2] = 640.0f * 5 + 300.0f;
-    }
+    Animal_info* islander = &visiting_island()->island.animal;
     at(hms(9, 0));
     stand(4, 5);
     const Npc_clip* engine = static_cast<const Npc_clip*>(CLIP(CLIP_NPC));
@@ -571,6 +577,43 @@ TEST_F(Placement, TheIslandVillagerIsPlacedFromItsOwnEntry) {
     frame();
     EXPECT_EQ(a->move, nullptr) << "left";
     frame();
+    common_data.island_home = nullptr;
+}
+
+// The island villager's schedule keeps it at home: made as a scene starts
+// (in its cottage by the engine's birth), it goes in; in, it stays in: its
+// schedule record lives on (the cottage's lights read it) and it is made
+// again only when its schedule takes it out.
+TEST_F(Placement, TheIslandVillagerAtHomeStaysInUntilItsScheduleTakesItOut) {
+    Home_info* home = visiting_island();
+    Animal_info* islander = &home->island.animal;
+    islander->id.looks = 0;
+    // It lives in its cottage as usual: its schedule runs.
+    home->island.npc_day.year = 0xFFFF;
+    home->island.npc_day.month = 255;
+    home->island.npc_day.day = 255;
+    auto islander_actor = [&]() -> Actor* {
+        Actor* a = Actor_info_fgName_search(info(), 0xE0F3, ACTOR_PART_NPC);
+        return a != nullptr && a->move != nullptr ? a : nullptr;
+    };
+    const Npc_schedule& record = common_data.npc_schedule[mNPS_ISLAND_RECORD];
+    at(hms(12, 30));  // looks 0 is at home
+    stand(4, 5);
+    s32 f = 0;
+    for (; f < 10 && islander_actor() == nullptr; f++) frame();
+    ASSERT_LT(f, 10) << "never made";
+    for (f = 0; f < 10 && islander_actor() != nullptr; f++) frame();
+    ASSERT_LT(f, 10) << "never went in";
+    EXPECT_EQ(islander->in_house, 1);
+    for (f = 0; f < 20; f++) {
+        frame();
+        EXPECT_EQ(islander_actor(), nullptr) << "made again at home, frame " << f;
+        EXPECT_EQ(record.villager, islander) << "its schedule let go, frame " << f;
+        EXPECT_EQ(record.current_kind, mNPS_KIND_IN_HOUSE) << f;
+    }
+    at(hms(13, 0));  // out again
+    frames(2);
+    EXPECT_NE(islander_actor(), nullptr) << "its schedule takes it out";
     common_data.island_home = nullptr;
 }
 

@@ -583,6 +583,49 @@ TEST_F(Talk, ChoiceAnswersWithAAndB) {
     }
 }
 
+// A talk's owner may leave answers for a question it never asked (the quest
+// manager hands over its choices after every step); a text that names its
+// own answers asks with those alone, however many the owner left.
+TEST_F(Talk, ATextsOwnAnswersReplaceTheOwnersUnshownOnes) {
+    mChoice* cw = mChoice_Get_base_window_p();
+    for (s32 left : {1, 2, 6}) {
+        SCOPED_TRACE(left);
+        mMsg_request_main_forceoff();
+        const Bytes chat = text("Chat");
+        const u8* t[6] = {};
+        s32 l[6] = {};
+        for (s32 i = 0; i < left; i++) {
+            t[i] = chat.data();
+            l[i] = 4;
+        }
+        // Given while an earlier line of the talk waits at its continue.
+        open(11);
+        idle(4);
+        ASSERT_TRUE(mMsg_Check_MainNormalContinue(w));
+        mMsg_Set_continue_msg_num(w, 12);
+        mChoice_Set_choice_data(cw, t[0], l[0], t[1], l[1], t[2], l[2], t[3], l[3], t[4], l[4], t[5], l[5]);
+        ASSERT_EQ(cw->count, left);
+        run({A});
+        idle(7);
+        ASSERT_TRUE(mChoice_check_main_normal(cw));
+        ASSERT_EQ(cw->count, 3);
+        const char* answers[] = {"Yes", "No", "Maybe"};
+        for (s32 i = 0; i < 3; i++)
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(cw->text[i]), cw->len[i]), answers[i]);
+        run({A});
+        EXPECT_EQ(mDemo_Get_OrderValue(4, 9), 1) << "the first of its own answers";
+        mChoice_Clear_ChoseNum(cw);
+    }
+    // A text that names more answers than the window holds asks with six.
+    mMsg_request_main_forceoff();
+    open(33);
+    idle(7);
+    ASSERT_TRUE(mChoice_check_main_normal(cw));
+    EXPECT_EQ(cw->count, 6);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(cw->text[5]), cw->len[5]), "Maybe");
+    EXPECT_EQ(cw->len[5], 5) << "the seventh wrote nothing past the sixth";
+}
+
 TEST_F(Talk, ChoiceDataAndTouchRows) {
     mChoice* cw = mChoice_Get_base_window_p();
     Bytes long_text(80, 'L');

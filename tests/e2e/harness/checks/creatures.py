@@ -114,6 +114,26 @@ def check_island(lines, name):
     if len(verses) != 2:
         raise Failure("%s: %d songs sung, not one each way: %s" % (name, len(verses), verses))
     check_boatman_song(lines, name)
+    check_islander_stays_in(lines, name)
+
+
+def check_islander_stays_in(lines, name):
+    """Asleep by her schedule, the island villager is made once more as the
+    scene at the pier starts, goes into her cottage and stays in there until
+    the boat has left: she is not made again and again while her schedule
+    keeps her in."""
+    made = "[PC] npc: %04X appears in block " % make_e2e_disc.ISLAND_VILLAGER_ID
+    asleep, count = False, 0
+    for line in lines:
+        if line.startswith("[PC] cottage ") and line.rstrip().endswith("window light off (its villager asleep)"):
+            asleep = True
+        elif line.startswith("[PC] boat demo: back from the island"):
+            break
+        elif asleep and line.startswith(made):
+            count += 1
+    if not asleep or count > 1:
+        raise Failure("%s: asleep, the island villager was made %d times before the boat left, not once at most" %
+                      (name, count) if asleep else "%s: the cottage's light never went out for its sleep" % name)
 
 
 BOATMAN_UNIT = re.compile(r"\[PC\] npc D072: song unit (\d+) at (\d\.\d+), animation speed -?\d+\.\d+ to frame "
@@ -197,25 +217,29 @@ def check_island_room(folder, name):
 def check_island_again(first, again, folder, name):
     """The card the island run saved passes the card check (and so does the
     one the second start saved) and holds what the trip left: the apple in
-    ANNA's third pocket and gone from the island's ground, her island open
-    to visitors (her yes at the pier), the present the island villager set
-    aside back in its room under her name, the verse sung each way kept for
-    the next trip's choice, the boat back at the town's pier and the
-    island's boat at the island's."""
+    ANNA's third pocket and gone from the island's ground, the present the
+    island villager gave her for her lamp in her fourth pocket, her island
+    open to visitors (her yes at the pier), the room's slots under her name
+    (the present's gone with her, the lamp's taken when she boarded home),
+    the verse sung each way kept for the next trip's choice, the boat back
+    at the town's pier and the island's boat at the island's."""
     verses = island_verses(first)
+    visits = [m for m in map(ISLAND_VISIT.fullmatch, first) if m]
+    if len(visits) != 1:
+        raise Failure("%s: %d arrivals logged, not one" % (name, len(visits)))
+    room = int(visits[0].group(1), 16) | 1 << make_e2e_disc.ISLAND_ROOM_WANTED_SLOT
     for image in checked_town_images(folder, name):
-        pocket = struct.unpack_from("<H", image, POCKETS_AT + 4)[0]
-        if pocket != make_card_fixture.APPLE:
-            raise Failure("%s: her third pocket holds %04X, not the island's apple" % (name, pocket))
+        pockets = struct.unpack_from("<2H", image, POCKETS_AT + 4)
+        if pockets != (make_card_fixture.APPLE, make_e2e_disc.ISLAND_ROOM_PIECE):
+            raise Failure("%s: her third and fourth pockets hold %04X %04X, not the island's apple and the "
+                          "villager's present" % ((name,) + pockets))
         if image[ISLAND_FLAGS_AT] != 0x03:
             raise Failure("%s: the island's flags are %02X, not there and open to visitors (03)" %
                           (name, image[ISLAND_FLAGS_AT]))
-        # The present she did not take went back into the room with her as
-        # its giver when she boarded home.
         slots = struct.unpack_from("<H", image, ISLAND_SLOTS_AT)[0]
-        if slots != make_card_fixture.ISLAND_GIVEN_SLOTS:
+        if slots != room:
             raise Failure("%s: her memory in the island villager holds the slots %04X, not %04X" %
-                          (name, slots, make_card_fixture.ISLAND_GIVEN_SLOTS))
+                          (name, slots, room))
         kept = list(image[ISLAND_VERSES_AT:ISLAND_VERSES_AT + 2])
         if kept != verses:
             raise Failure("%s: the island keeps the verses %s, not the ones sung %s" % (name, kept, verses))

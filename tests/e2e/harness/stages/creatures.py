@@ -224,9 +224,9 @@ STAGES = {
                 % ((make_e2e_disc.ISLAND_ROOM_PIECE,) + make_e2e_disc.ISLAND_FURNITURE), line)),
             exact("[POS] frame 6500 player 0000 x 3699 z 5379 facing 6000 in front 2800"),
             # The apple on the island's ground where she stepped off, picked
-            # up (B) into her third pocket.
+            # up (B) into her third pocket, beside the lamp she brought.
             ending("action 7 -> 31"),
-            exact("[POS] frame 6900 pockets 2200 2202 2800" + " 0000" * 12),
+            exact("[POS] frame 6900 pockets 2200 2202 2800 %04X" % make_card_fixture.ISLAND_LAMP + " 0000" * 11),
             # The island villager greets her as the island's owner.
             ("the island villager's greeting", lambda line: re.match(
                 r"\[PC\] island villager E001: talk 114(4[0-5])$", line.rstrip())),
@@ -249,29 +249,51 @@ STAGES = {
             # fade, it has walked from its place in the room.)
             ("the villager at home", lambda line: re.fullmatch(r"\[POS\] frame 7900 npc E001 x \d{1,3} z \d{1,3}\n?",
                                                              line)),
-            # Up to it, A: it greets her at home (its line in the window).
+            # Up to it, A: it greets her at home (its line in the window),
+            # asks what she wants: to chat.
             ending("action 7 -> 66"),
-            exact("[INPUT] frame 8205: talk over"),
+            exact("[INPUT] frame 8206: choice 0 of 2"),
+            # The island talk: the first of her visit asks about the
+            # furniture she carries (the furniture line of its first check):
+            # her lamp, which its room wants, for its present; yes.
+            ("the island talk", lambda line: line.startswith("[PC] quest: villager E001, kind 3, step 0,")),
+            exact("[PC] quest: villager E001, kind 3, step 1, message %d" % make_e2e_disc.ISLAND_FTR_MSG),
+            exact("[INPUT] frame 8228: choice 0 of 2"),
+            # She hands the lamp over (71, 72), which the villager's room
+            # takes on the slot it wants it for (its slots: the one of the
+            # two its present left, and the lamp's third); it hands her its
+            # present (67-70), which leaves with her.
+            ("the lamp taken", lambda line: re.fullmatch(
+                r"\[PC\] quest: the island villager takes %04X from pocket %d, room slots 000[56]\n?" % (
+                    make_card_fixture.ISLAND_LAMP, make_card_fixture.ISLAND_LAMP_POCKET), line)),
+            ending("action 66 -> 71"),
+            ending("action 72 -> 66"),
+            exact("[PC] quest: the island villager gives its present %04X into pocket %d" % (
+                make_e2e_disc.ISLAND_ROOM_PIECE, make_card_fixture.ISLAND_LAMP_POCKET)),
+            ending("action 66 -> 67"),
+            ending("action 69 -> 70"),
+            exact("[INPUT] frame 8455: talk over"),
+            exact("[POS] frame 8460 pockets 2200 2202 2800 %04X" % make_e2e_disc.ISLAND_ROOM_PIECE + " 0000" * 11),
             # Leaving her room, the villager's own entry there keeps a unit:
             # its place outdoors names none in the room, so its home's.
             exact("[PC] island villager %04X: unit %d,%d kept in its list of block 0,0" % (
                 (make_e2e_disc.ISLAND_VILLAGER_ID,) + make_card_fixture.ISLAND_VILLAGER_HOME_UNIT)),
             exact("[PC] play_init: scene 7"),
             ("before the cottage's door", lambda line: re.match(
-                r"\[POS\] frame 8600 player 0000 x 2[7-9]\d\d z 5[45]\d\d ", line)),
+                r"\[POS\] frame 8800 player 0000 x 2[7-9]\d\d z 5[45]\d\d ", line)),
             # The night: at 21:00 its villager is awake (at home by its
             # schedule) and the cottage's window is lit; at 3:00 it sleeps
             # and the light goes out.
-            exact("[INPUT] frame 8601: clock 2026-11-01 12:02:49 + 32231 s"),
+            ("to 21:00", lambda line: line.startswith("[INPUT] frame 8801: clock 2026-11-01 12:0")),
             exact("[PC] cottage 5851: window light on (its villager awake at night)"),
-            ("to 3:00", lambda line: line.startswith("[INPUT] frame 8655: clock 2026-11-01 21:00:")),
+            ("to 3:00", lambda line: line.startswith("[INPUT] frame 8855: clock 2026-11-01 21:00:")),
             exact("[PC] cottage 5851: window light off (its villager asleep)"),
             # Back at the island's pier the island's own boat lies ready:
             # the ride home, asked for at the pier.
             exact("[PC] boat demo: state 1"),
-            exact("[POS] frame 8800 structure 584F x 3660 z 5340"),
+            exact("[POS] frame 9000 structure 584F x 3660 z 5340"),
             exact("[PC] npc D072: talk 12416"),
-            exact("[INPUT] frame 9140: choice 0 of 2"),
+            exact("[INPUT] frame 9340: choice 0 of 2"),
             exact("[PC] npc D072: talk 12420"),
             ("the song home", lambda line: re.match(r"\[PC\] boat demo: song verse \d, message 124(3[89]|4[0-2]),",
                                                     line)),
@@ -281,16 +303,20 @@ STAGES = {
             # The town's pier: her own island, so he asks whether others
             # may visit it; yes, and she steps out.
             exact("[PC] npc D072: talk 12475"),
-            exact("[POS] frame 13800 structure 584F x 3420 z 4260"),
-            exact("[INPUT] frame 13810: choice 0 of 2"),
+            exact("[POS] frame 14000 structure 584F x 3420 z 4260"),
+            exact("[INPUT] frame 14010: choice 0 of 2"),
             ending("action 118 -> 119"),
             exact("[PC] boat demo: state 13"),
             exact("[PC] boat demo: back from the island"),
             exact("[PAUSE] Quit confirmed"),
             exact("[AUTOSAVE] on quitting (card A)"),
         ],
-        # The island villager's greeting at home, in the message window.
-        "shots": {"island_talk": talk_window([make_e2e_disc.ISLAND_ROOM_GREETING])},
+        # The island villager's greeting at home, in the message window;
+        # its offer of the present (named) for her lamp, with its answers;
+        # its line as it hands her the present.
+        "shots": {"island_talk": talk_window([make_e2e_disc.ISLAND_ROOM_GREETING]),
+                  "island_offer": talk_window(make_e2e_disc.ISLAND_OFFER_LINES, [b"Yes", b"No"]),
+                  "island_present": talk_window([make_e2e_disc.ISLAND_HANDED_LINE])},
         # On the island, beside its villager, with its cottage behind them.
         # At the pier beside the boatman and his boat; in the boat, rowed
         # out to sea.
@@ -316,8 +342,10 @@ STAGES = {
             "script": os.path.join(HERE, "island_again.txt"),
             "order": [
                 exact("[PC] play_init: scene 7"),
-                # The apple she took on the island, in her third pocket.
-                exact("[POS] frame 1000 pockets 2200 2202 2800" + " 0000" * 12),
+                # The apple she took on the island, in her third pocket, the
+                # island villager's present where her lamp was.
+                exact("[POS] frame 1000 pockets 2200 2202 2800 %04X" % make_e2e_disc.ISLAND_ROOM_PIECE +
+                      " 0000" * 11),
                 # On the island before her cottage (made from its item): A
                 # at its door, and she is in her cottage by the door.
                 exact("[POS] frame 1090 structure 5850 x 3440 z 5520"),
