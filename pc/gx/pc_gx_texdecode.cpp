@@ -164,9 +164,6 @@ void decode_tile(s32 format, const u8* s, const u8* palette, u8 (*tile)[4]) {
 // memory on this little-endian host) and stored one row of a tile at a time.
 static_assert(std::endian::native == std::endian::little, "texel words assume a little-endian host");
 
-inline u32 texel(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | a << 24; }
-inline void store(u8* dst, u32 v) { std::memcpy(dst, &v, 4); }
-
 inline u32 rd_be16(const u8* p) { return static_cast<u32>(p[0]) << 8 | p[1]; }
 
 // --- SSE2 helpers (part of every x86-64 processor) --------------------------

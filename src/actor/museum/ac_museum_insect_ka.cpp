@@ -27,7 +27,6 @@ MINSECT_DISP_TBL(m_amenbo_disp_tbl, act_m_mu_amenbo_model);
 MINSECT_DISP_TBL(m_gengoro_disp_tbl, act_m_mu_gengoro_model, act_m_mu_gengoro_surface_model,
                  act_m_mu_gengoro_dive_model);
 
-const xyz_t init_pos = {280.0f, 40.0f, 320.0f};
 extern const xyz_t amenbo_center_pos[2];
 const xyz_t amenbo_center_pos[2] = {{289.5f, 25.0f, 202.0f}, {351.5f, 25.0f, 198.0f}};
 const f32 museum_insect_ike_width = 16.5f;

@@ -1,6 +1,7 @@
 // The message data in ARAM and the expansion of stored texts.
 #include "m_msg_data.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -24,17 +25,28 @@ namespace {
 bool reported[mMsg_RES_NUM];
 const char* const res_names[mMsg_RES_NUM] = {"msg.bin", "msg_color.bmc", "mail.bin", "maila.bin", "mailb.bin", "mailc.bin",
                                              "ps.bin",  "psz.bin",       "select.bin", "string.bin", "superz.bin", "super.bin"};
-const char* const articles[] = {
 #define MSG_CODE(name, number, size)
 #define MSG_TAG(name, group, id)
-#define MSG_ARTICLE(number, text) [number] = text,
 #define MSG_STRNUM(name, number)
+// The articles by number: as many as the highest number needs, a number the
+// list skips left empty.
+constexpr s32 article_count() {
+    s32 n = 0;
+#define MSG_ARTICLE(number, text) n = (number) + 1 > n ? (number) + 1 : n;
 #include "m_msg_codes.def"
+#undef MSG_ARTICLE
+    return n;
+}
+constexpr std::array<const char*, article_count()> articles = [] {
+    std::array<const char*, article_count()> t{};
+#define MSG_ARTICLE(number, text) t[number] = text;
+#include "m_msg_codes.def"
+#undef MSG_ARTICLE
+    return t;
+}();
 #undef MSG_CODE
 #undef MSG_TAG
-#undef MSG_ARTICLE
 #undef MSG_STRNUM
-};
 
 u32 be32(const u8* p) { return static_cast<u32>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
@@ -110,7 +122,7 @@ s32 mMsg_data_read_raw(s32 res, u32 offset, u8* buf, u32 length) {
 }
 
 const char* mMsg_article_text(s32 article) {
-    if (article < 0 || article >= static_cast<s32>(sizeof(articles) / sizeof(articles[0])) || articles[article] == nullptr) return "";
+    if (article < 0 || article >= static_cast<s32>(articles.size()) || articles[article] == nullptr) return "";
     return articles[article];
 }
 

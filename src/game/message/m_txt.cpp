@@ -1,6 +1,7 @@
 // Game text helpers.
 #include "m_txt.h"
 
+#include <array>
 #include <cstring>
 
 #include "frame/m_common_data.h"
@@ -10,8 +11,10 @@ namespace {
 u16 first_buff[mTxt_BUFF_CODES];
 u16 second_buff[mTxt_BUFF_CODES];
 
-const u8 control_sizes[256] = {
-#define MSG_CODE(name, number, size) [number] = size,
+// A control code's size in bytes by its number; 0 for a number no code has.
+constexpr std::array<u8, 256> control_sizes = [] {
+    std::array<u8, 256> t{};
+#define MSG_CODE(name, number, size) t[number] = size;
 #define MSG_TAG(name, group, id)
 #define MSG_ARTICLE(number, text)
 #define MSG_STRNUM(name, number)
@@ -20,7 +23,8 @@ const u8 control_sizes[256] = {
 #undef MSG_TAG
 #undef MSG_ARTICLE
 #undef MSG_STRNUM
-};
+    return t;
+}();
 }  // namespace
 
 s32 mFont_kanji_level = 0;

@@ -52,7 +52,6 @@ extern u8 mTG_tag_str_put_chk1[7];
 
 namespace {
 
-constexpr u32 G_PIPESYNC = 0xE7000000u;
 constexpr u32 G_PRIMCOLOR = 0xFA000000u;
 constexpr u32 G_ENVCOLOR = 0xFB000000u;
 constexpr u32 G_BLENDCOLOR = 0xF9000000u;

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 AG_ AG;
 s32 AUDIO_SYSTEM_READY = 0;
@@ -24,7 +25,7 @@ u32 random_prev = 0x12345678u;
 u32 tick_prev = 0x11111111u;
 
 template <typename T>
-T load(const T& v) {
+std::remove_cv_t<T> load(const T& v) {
     return __atomic_load_n(&v, __ATOMIC_ACQUIRE);
 }
 
