@@ -264,7 +264,7 @@ TEST_F(Port, PreloadRepliesGoToTheLoadReplyQueue) {
         {"a sequence and its banks, at once (0x81)", sou_cmd(0x81, 0, 60, 3), 7, 7},
         {"a sequence in the background (0xFC)", sou_cmd(0xFC, 61, 0, 8), 0, 8},
         {"a bank in the background (0xF5)", sou_cmd(0xF5, 62, 0, 9), 0, 9},
-        // The spec keeps no room for wave banks: the refusal, all bits set.
+        // The heap layout in use keeps no room for wave banks: the refusal, all bits set.
         {"a wave bank in the background (0xF4)", sou_cmd(0xF4, 1, 0, 10), 0, 0xFF},
     };
     for (const Case& c : cases) {
