@@ -272,7 +272,7 @@ void __SetSubParam(sub_* s, AudioPort_* e) {
     case 0x08:
         s->flags = static_cast<u8>((s->flags & ~0x08) | ((b & 1) << 3));
         break;
-    case 0x09: s->ca_field = b; break;
+    case 0x09: s->voicing.mute_behaviour = b; break;  // as 0xCA, without its volume flag
     case 0x0A:
         s->vib_depth_target = static_cast<u16>(b * 8);
         s->vib_depth_time = 1;
@@ -283,7 +283,10 @@ void __SetSubParam(sub_* s, AudioPort_* e) {
         break;
     case 0x0C: s->comb_size = b; break;
     case 0x0D: s->comb_gain = static_cast<u16>(v); break;
-    case 0x0E: s->headset = b; break;
+    case 0x0E:  // as 0xD0: the headset-effects flag in bit 7, the stereo byte below it
+        s->voicing.headset_effects = static_cast<u8>(b >> 7);
+        s->voicing.stereo = static_cast<u8>(b & 127);
+        break;
     case 0x0F: s->start_position = v; break;
     case 0x10: s->ext_data = static_cast<u8*>(e->value.ptr); break;
     case 0x11:

@@ -410,7 +410,6 @@ void Nas_AllocSub(group_* g, u16 mask) {
         sub_* s = g->subs[i];
         s->voicing.bank = g->bank;
         s->voicing.mute_behaviour = g->mute_behaviour;
-        s->ca_field = g->mute_behaviour;
         s->voicing.alloc_flags = g->alloc_mode;
     }
 }
@@ -484,7 +483,7 @@ void bank_switch(sub_* s, u8 k) {
 }
 
 void set_eight(sub_* s, const u8 v[8]) {
-    s->voicing.mute_behaviour = s->ca_field = v[0];
+    s->voicing.mute_behaviour = v[0];
     s->voicing.alloc_flags = v[1];
     Nas_PriorityChanger(s, v[2]);
     s->db_field = static_cast<u16>(static_cast<s16>(static_cast<s8>(v[3])));
@@ -666,7 +665,7 @@ s32 sub_high(sub_* s, u8 c) {
     case 0xC9: v = static_cast<s8>(v & op[0]); break;
     case 0xCC: v = static_cast<s8>(op[0]); break;
     case 0xCA:
-        s->voicing.mute_behaviour = s->ca_field = static_cast<u8>(op[0]);
+        s->voicing.mute_behaviour = static_cast<u8>(op[0]);
         s->change_flags |= 2;
         break;
     case 0xCB:
@@ -679,7 +678,7 @@ s32 sub_high(sub_* s, u8 c) {
         write_at(g, op[0] + 1u, static_cast<u8>(s->word));
         break;
     case 0xD0:
-        s->headset = s->voicing.headset_effects = static_cast<u8>(op[0] >> 7);
+        s->voicing.headset_effects = static_cast<u8>(op[0] >> 7);
         s->voicing.stereo = static_cast<u8>(op[0] & 127);
         break;
     case 0xD1: s->voicing.alloc_flags = static_cast<u8>(op[0]); break;

@@ -265,8 +265,6 @@ struct sub_ {
     u8 distortion;    // 0xED
     u8 comb_size;     // 0xBB, first operand
     u8 surround;      // 0xA4
-    u8 headset;       // 0xD0
-    u8 ca_field;      // 0xCA
     u8 index;
     u16 vib_rate_target;   // 0xD7
     u16 vib_rate_time;

@@ -150,6 +150,39 @@ TEST_F(Port, SubTrackParametersAndChangeFlags) {
     EXPECT_EQ(s->pan, 20);
 }
 
+// The port's mute behaviour (0x09) and headset byte (0x0E) set what the
+// sequence's 0xCA and 0xD0 set, the fields the voices read: the headset flag
+// reaches the next note's voice. Neither raises a change flag.
+TEST_F(Port, MuteBehaviourAndHeadsetByteReachTheVoices) {
+    sub_* s = AG.groups[0].subs[4];
+    struct Case {
+        u8 type, value;
+        u8 mute, headset, stereo;
+    } cases[] = {
+        {0x09, 0x48, 0x48, 0, 0},
+        {0x0E, 0x85, 0x48, 1, 5},
+        {0x0E, 0x07, 0x48, 0, 7},
+        {0x09, 0x00, 0x00, 0, 7},
+    };
+    NasNoteTrack t = {};
+    t.sub = s;
+    NasVoice& v = AM.voice_array[0];
+    for (const Case& c : cases) {
+        s->change_flags = 0;
+        Nap_SetS8(sou_cmd(c.type, 0, 4), c.value);
+        Nap_SendStart();
+        engine_frame();
+        SCOPED_TRACE(testing::Message() << std::hex << +c.type << " " << +c.value);
+        EXPECT_EQ(s->voicing.mute_behaviour, c.mute);
+        EXPECT_EQ(s->voicing.headset_effects, c.headset);
+        EXPECT_EQ(s->voicing.stereo, c.stereo);
+        EXPECT_EQ(s->change_flags, 0);
+        Nas_EntryTrack(&v, &t);
+        EXPECT_EQ(v.headset_effects, c.headset);
+    }
+    Nas_StopVoice(&v);
+}
+
 TEST_F(Port, GroupCommands) {
     group_* g = &AG.groups[3];
     g->fade_volume = 0.5f;

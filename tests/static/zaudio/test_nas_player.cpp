@@ -182,6 +182,32 @@ std::vector<u8> song(std::vector<u8> sub, std::vector<u8> notes) {
 
 }  // namespace
 
+// The sub-track commands that set the mute behaviour (0xCA, the first of
+// 0xE8's eight bytes) and the headset flag and stereo byte (0xD0), read by
+// the voices; the port's 0x09 and 0x0E set the same.
+TEST_F(Player, SubTrackCommandsSetMuteBehaviourHeadsetAndStereo) {
+    struct Case {
+        std::vector<u8> commands;
+        u8 mute, headset, stereo;
+    } cases[] = {
+        {{0xCA, 0x48}, 0x48, 0, 0},
+        {{0xD0, 0x85}, 0x60, 1, 5},
+        {{0xD0, 0x07}, 0x60, 0, 7},
+        {{0xE8, 0x28, 0x01, 0x23, 0x00, 70, 90, 10, 4}, 0x28, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<u8> sub = c.commands;
+        sub.insert(sub.end(), {0xFD, 0x7F, 0xFF});
+        group_* g = play(song(sub, {}));
+        ticks(2);
+        const sub_* s = g->subs[0];
+        SCOPED_TRACE(testing::Message() << std::hex << +c.commands[0]);
+        EXPECT_EQ(s->voicing.mute_behaviour, c.mute);
+        EXPECT_EQ(s->voicing.headset_effects, c.headset);
+        EXPECT_EQ(s->voicing.stereo, c.stereo);
+    }
+}
+
 TEST_F(Player, SubTrackCommandsStartNoteTracksByTheLowThreeBits) {
     struct Case {
         u8 command;
