@@ -269,24 +269,29 @@ TEST_F(RoomState, PushAndPullFollowTheRootMotionAndEndOnTheTarget) {
 // root and two joints, with a stop animation whose tables hold what it asks:
 // two joints are built; a third, past the tables, or the animation's flags
 // outside the disc's data, and neither is taken, and it is named once
-// however many rooms are built.
+// however many rooms are built. An animation of no frames is not taken
+// either, but quietly: the disc has not filled it.
 TEST_F(RoomState, AMoveSkeletonPastTheRoomsTablesIsNotBuiltAndNamedOnce) {
     extern cKF_Skeleton_R cKF_bs_r_furniture_stop;
     extern cKF_Animation_R cKF_ba_r_furniture_stop;
     struct Case {
         const char* what;
         u8 joints;
+        s16 frames;
         bool flags_outside;
-        const char* refused;  // none: it fits
+        bool taken;
+        const char* refused;  // none: nothing named
     } cases[] = {
-        {"two joints", 2, false, nullptr},
-        {"three joints", 3, false, "[PC] room's furniture move's skeleton does not fit its tables; not used"},
-        {"flags outside", 2, true, "[PC] room's furniture move's animation does not fit its tables; not used"},
+        {"two joints", 2, 20, false, true, nullptr},
+        {"one frame", 2, 1, false, true, nullptr},
+        {"no frames", 2, 0, false, false, nullptr},
+        {"three joints", 3, 20, false, false, "[PC] room's furniture move's skeleton does not fit its tables; not used"},
+        {"flags outside", 2, 20, true, false, "[PC] room's furniture move's animation does not fit its tables; not used"},
     };
     u8 program_flags[2] = {};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        disc_chain::DiscChain chain(&cKF_bs_r_furniture_stop, &cKF_ba_r_furniture_stop, c.joints);
+        disc_chain::DiscChain chain(&cKF_bs_r_furniture_stop, &cKF_ba_r_furniture_stop, c.joints, c.frames);
         if (c.flags_outside) cKF_ba_r_furniture_stop.flag_table = program_flags;
         disc_chain::RefusalLog log;
         for (s32 made = 0; made < 2; made++) {
@@ -294,7 +299,7 @@ TEST_F(RoomState, AMoveSkeletonPastTheRoomsTablesIsNotBuiltAndNamedOnce) {
             const cKF_SkeletonInfo_R& k = room_actor_->move_keyframe;
             const bool skeleton_fits = c.joints <= 2;
             EXPECT_EQ(k.skeleton, skeleton_fits ? &cKF_bs_r_furniture_stop : nullptr);
-            EXPECT_EQ(k.animation, c.refused == nullptr ? &cKF_ba_r_furniture_stop : nullptr);
+            EXPECT_EQ(k.animation, c.taken ? &cKF_ba_r_furniture_stop : nullptr);
             destroy_room();
         }
         EXPECT_EQ(log.refusals(), c.refused == nullptr ? std::vector<std::string>{}
