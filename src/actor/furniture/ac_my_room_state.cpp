@@ -39,11 +39,16 @@ cKF_Skeleton_R* move_skeleton() {
 }
 }  // namespace
 
+// The stop, push and pull animations are named apart, each by its object.
 cKF_Animation_R* aMR_MoveAnimation(cKF_Animation_R* animation) {
-    cKF_Skeleton_R* skeleton = move_skeleton();
-    if (skeleton == nullptr || animation->frames <= 0 ||
-        !disc_keyframe_fits(skeleton, animation, kMoveWork, kMoveWork, "room's furniture move"))
+    const cKF_Skeleton_R* skeleton = move_skeleton();
+    if (skeleton == nullptr || animation->frames <= 0) return nullptr;
+    if (!disc_animation_fits(animation, skeleton->num_joints)) {
+        char name[96];
+        disc_object_name(animation, name, sizeof name);
+        disc_refuse(animation, sizeof *animation, "room's furniture move: %s", name);
         return nullptr;
+    }
     return animation;
 }
 

@@ -286,7 +286,8 @@ TEST_F(RoomState, AMoveSkeletonPastTheRoomsTablesIsNotBuiltAndNamedOnce) {
         {"one frame", 2, 1, false, true, nullptr},
         {"no frames", 2, 0, false, false, nullptr},
         {"three joints", 3, 20, false, false, "[PC] room's furniture move's skeleton does not fit its tables; not used"},
-        {"flags outside", 2, 20, true, false, "[PC] room's furniture move's animation does not fit its tables; not used"},
+        {"flags outside", 2, 20, true, false,
+         "[PC] room's furniture move: cKF_ba_r_furniture_stop does not fit its tables; not used"},
     };
     u8 program_flags[2] = {};
     for (const Case& c : cases) {
