@@ -27,17 +27,28 @@ cKF_Animation_R cKF_ba_r_furniture_pull;
 PC_DATA_OBJECT(cKF_ba_r_furniture_pull);
 
 namespace {
-// The skeleton when the room's work tables hold it, else none.
+// The move's work tables: the root and the joints they hold.
+constexpr u32 kMoveWork = sizeof(My_Room_actor::move_joint) / sizeof(s_xyz);
+
+// The skeleton when the room's work tables hold it, else none; one that is
+// there but does not fit is named once.
 cKF_Skeleton_R* move_skeleton() {
-    const s32 capacity = static_cast<s32>(sizeof(My_Room_actor::move_joint) / sizeof(s_xyz));
-    return disc_skeleton_fits(&cKF_bs_r_furniture_stop, capacity, capacity) ? &cKF_bs_r_furniture_stop : nullptr;
+    return disc_keyframe_fits(&cKF_bs_r_furniture_stop, nullptr, kMoveWork, kMoveWork, "room's furniture move")
+               ? &cKF_bs_r_furniture_stop
+               : nullptr;
 }
 }  // namespace
 
+// The stop, push and pull animations are named apart, each by its object.
 cKF_Animation_R* aMR_MoveAnimation(cKF_Animation_R* animation) {
     const cKF_Skeleton_R* skeleton = move_skeleton();
-    if (skeleton == nullptr || animation->frames <= 0 || !disc_animation_fits(animation, skeleton->num_joints))
+    if (skeleton == nullptr || animation->frames <= 0) return nullptr;
+    if (!disc_animation_fits(animation, skeleton->num_joints)) {
+        char name[96];
+        disc_object_name(animation, name, sizeof name);
+        disc_refuse(animation, sizeof *animation, "room's furniture move: %s", name);
         return nullptr;
+    }
     return animation;
 }
 

@@ -2,6 +2,7 @@
 // turning, and the per-frame routines, against tools/room_timelines.py for
 // the single-precision values.
 #include "room_fixture.h"
+#include "disc_chain.h"
 #include "pi_test.h"
 #include "zaudio/zaudio.h"
 
@@ -261,6 +262,49 @@ TEST_F(RoomState, PushAndPullFollowTheRootMotionAndEndOnTheTarget) {
         frame();
         EXPECT_EQ(r->position.z, push ? 260.0f : 180.0f) << "idle after the end";
         destroy_room();
+    }
+}
+
+// The room's move skeleton is built only on what its work tables hold, the
+// root and two joints, with a stop animation whose tables hold what it asks:
+// two joints are built; a third, past the tables, or the animation's flags
+// outside the disc's data, and neither is taken, and it is named once
+// however many rooms are built. An animation of no frames is not taken
+// either, but quietly: the disc has not filled it.
+TEST_F(RoomState, AMoveSkeletonPastTheRoomsTablesIsNotBuiltAndNamedOnce) {
+    extern cKF_Skeleton_R cKF_bs_r_furniture_stop;
+    extern cKF_Animation_R cKF_ba_r_furniture_stop;
+    struct Case {
+        const char* what;
+        u8 joints;
+        s16 frames;
+        bool flags_outside;
+        bool taken;
+        const char* refused;  // none: nothing named
+    } cases[] = {
+        {"two joints", 2, 20, false, true, nullptr},
+        {"one frame", 2, 1, false, true, nullptr},
+        {"no frames", 2, 0, false, false, nullptr},
+        {"three joints", 3, 20, false, false, "[PC] room's furniture move's skeleton does not fit its tables; not used"},
+        {"flags outside", 2, 20, true, false,
+         "[PC] room's furniture move: cKF_ba_r_furniture_stop does not fit its tables; not used"},
+    };
+    u8 program_flags[2] = {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        disc_chain::DiscChain chain(&cKF_bs_r_furniture_stop, &cKF_ba_r_furniture_stop, c.joints, c.frames);
+        if (c.flags_outside) cKF_ba_r_furniture_stop.flag_table = program_flags;
+        disc_chain::RefusalLog log;
+        for (s32 made = 0; made < 2; made++) {
+            make_room();
+            const cKF_SkeletonInfo_R& k = room_actor_->move_keyframe;
+            const bool skeleton_fits = c.joints <= 2;
+            EXPECT_EQ(k.skeleton, skeleton_fits ? &cKF_bs_r_furniture_stop : nullptr);
+            EXPECT_EQ(k.animation, c.taken ? &cKF_ba_r_furniture_stop : nullptr);
+            destroy_room();
+        }
+        EXPECT_EQ(log.refusals(), c.refused == nullptr ? std::vector<std::string>{}
+                                                       : std::vector<std::string>{c.refused});
     }
 }
 

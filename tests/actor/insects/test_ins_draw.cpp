@@ -16,6 +16,7 @@
 #include <vector>
 
 extern Evw_Anime act_ant_evw_anime[1];
+extern Gfx act_ant_model[32];
 
 using namespace actor_test;
 
@@ -65,6 +66,27 @@ TEST_F(CreatureDraw, TheAntIsHighlightedAndItsMaterialAnimationScrolls) {
     // Not placed: nothing at all.
     ant->actor.world.position.x = -1.0f;
     EXPECT_TRUE(translucent_of(&ant->actor, Ant_Profile.draw).empty());
+}
+
+// The ant's model is called only when it ends in its object: one left
+// without its end is not called, the ant's other commands still go out, and
+// it is named once however often the ant is drawn.
+TEST_F(CreatureDraw, TheAntsModelWithoutItsEndIsNotCalledAndNamedOnce) {
+    const Gfx kept = act_ant_model[0];
+    for (Gfx& g : act_ant_model) g = {0, 0};  // no-ops, and no end after them
+    auto ant = std::make_unique<Ant_actor>();
+    std::memset(ant.get(), 0, sizeof(Ant_actor));
+    ant->actor.world.position = {100.0f, 10.0f, 100.0f};
+    ant->actor.scale = {0.01f, 0.01f, 0.01f};
+    disc_chain::RefusalLog log;
+    for (s32 f = 0; f < 2; f++) {
+        const std::vector<Gfx> list = translucent_of(&ant->actor, Ant_Profile.draw);
+        ASSERT_FALSE(list.empty());
+        for (const Gfx& g : list)
+            EXPECT_NE(g.w1, static_cast<u64>(reinterpret_cast<uintptr_t>(act_ant_model))) << std::hex << g.w0;
+    }
+    EXPECT_EQ(log.refusals(), std::vector<std::string>{"[PC] ant's model does not fit its tables; not used"});
+    act_ant_model[0] = kept;
 }
 
 TEST_F(CreatureDraw, TheSwarmIsHighlightedBeforeItsColour) {

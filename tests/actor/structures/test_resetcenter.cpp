@@ -321,3 +321,50 @@ TEST_F(ResetCenterTest, ALampPastItsTablesIsNotBuiltAndNamedOnce) {
                                              "[PC] reset centre's lamp's skeleton does not fit its tables; not used"});
     }
 }
+
+// The room's lists are called only when they end in their objects: each of
+// them left without its end is not called, in whichever list it goes, while
+// the others still are, and it is named once however many frames are drawn.
+TEST_F(ResetCenterTest, ARoomListWithoutItsEndIsNotCalledAndNamedOnce) {
+    extern Gfx rom_futoumei_model[1], rom_futoumeiT_model[1], rom_boots_cmo_model[1], rom_boots_cmb_model[1],
+        rom_door_model[1], rom_lightbase_model[1], rom_tvlight_model[1];
+    struct Room_list {
+        Gfx* list;
+        const char* name;
+    } lists[] = {{rom_futoumei_model, "rom_futoumei_model"},   {rom_futoumeiT_model, "rom_futoumeiT_model"},
+                 {rom_boots_cmo_model, "rom_boots_cmo_model"}, {rom_boots_cmb_model, "rom_boots_cmb_model"},
+                 {rom_door_model, "rom_door_model"},           {rom_lightbase_model, "rom_lightbase_model"},
+                 {rom_tvlight_model, "rom_tvlight_model"}};
+    Graph* g = play()->game.graph;
+    // How often `list` is called in the room's lists between their heads
+    // before the draws and now.
+    auto calls = [&](const Gfx* list, const std::vector<const Gfx*>& starts) {
+        s32 n = 0;
+        THA_GA* bufs[] = {gfx_buf_opaque(g), gfx_buf_translucent(g), gfx_buf_light(g)};
+        const u64 at = static_cast<u64>(reinterpret_cast<uintptr_t>(list));
+        for (s32 b = 0; b < 3; b++) {
+            for (const Gfx* c = starts[b]; c < THA_GA_getHeadPtr(bufs[b]); c++)
+                n += static_cast<u32>(c->w0) == 0xDE000000u && c->w1 == at;
+        }
+        return n;
+    };
+    for (const Room_list& broken : lists) {
+        SCOPED_TRACE(broken.name);
+        broken.list[0] = {0, 0};  // a no-op, and no end after it
+        disc_chain::RefusalLog log;
+        Resetcenter_indoor_actor* r = make_room();
+        ASSERT_NE(r, nullptr);
+        const std::vector<const Gfx*> starts = {THA_GA_getHeadPtr(gfx_buf_opaque(g)),
+                                                THA_GA_getHeadPtr(gfx_buf_translucent(g)),
+                                                THA_GA_getHeadPtr(gfx_buf_light(g))};
+        for (s32 f = 0; f < 2; f++) {
+            frame();
+            r->actor.draw(&r->actor, play());
+        }
+        for (const Room_list& l : lists) EXPECT_EQ(calls(l.list, starts), l.list == broken.list ? 0 : 2) << l.name;
+        EXPECT_EQ(log.refusals(), std::vector<std::string>{std::string("[PC] reset centre: ") + broken.name +
+                                                           " does not fit its tables; not used"});
+        Actor_info_delete(info(), &r->actor, play());
+        broken.list[0] = {static_cast<u64>(0xDF000000u), 0};
+    }
+}
