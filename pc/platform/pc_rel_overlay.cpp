@@ -251,7 +251,7 @@ bool apply_lead(const Record& r, const Record* recs, u32 count) {
     }
     if (!list) {
         if (pc_data_object_lead(r.target, r.size, copy)) return true;
-        fprintf(stderr, "[PC] relocation map: %s+%u leads twice\n", name, at);
+        fprintf(stderr, "[PC] relocation map: %s+%u %s\n", name, at, r.size == 0 ? "leads no room" : "leads twice");
         return false;
     }
     if (r.size < sizeof(u64) * 2 || at % 16 != 0 || reinterpret_cast<uintptr_t>(copy) % 16 != 0) {

@@ -599,6 +599,8 @@ TEST_F(RelOverlay, ObjectsLeadToTheirCopiesInAStore) {
          PC_REL_ASSETS_MISSING, -1, -1, -1, "[PC] relocation map: l_tex+0 leads twice\n"},
         {"a texture led twice", {copy, {0, 0, 5, 1, 0x80001000u, 16, l_tex}, {0, 0, 5, 1, 0x80001010u, 8, l_tex + 8}},
          PC_REL_ASSETS_MISSING, -1, -1, 32, "[PC] relocation map: l_tex+8 leads twice\n"},
+        {"a lead of no room", {copy, {0, 0, 5, 1, 0x80001000u, 0, l_tex}}, PC_REL_ASSETS_MISSING, -1, -1, -1,
+         "[PC] relocation map: l_tex+0 leads no room\n"},
         // A list's room leads once too: the first branch stays.
         {"a list led twice", {copy, {0, 0, 5, 1, 0x80001000u, 16, l_list}, {0, 0, 5, 1, 0x80001010u, 16, l_list}},
          PC_REL_ASSETS_MISSING, 0, 32, -1, "[PC] relocation map: l_list+0 leads twice\n"},
