@@ -54,6 +54,10 @@ s32 pc_data_object_write_list(const char* path, const void* anchor);
 // frame; a range may lead once (0 when it overlaps a range that leads
 // already, or when it lies in no registered object).
 s32 pc_data_object_lead(const void* addr, u32 size, const void* copy);
+// A display list's room that leads by the branch the map writes as its
+// first command: it leads once like any other, but the walk finds its own
+// commands there (the branch goes on to the copy). 0 as for a lead.
+s32 pc_data_object_lead_by_branch(const void* addr, u32 size);
 // Where the drawing finds the byte at `addr`: inside the copy its range
 // leads to, or at `addr` itself.
 const void* pc_data_object_follow(const void* addr);

@@ -20,7 +20,7 @@ bool s_sorted = true;
 // The leads, sorted by start; a range leads once, so they never overlap.
 struct Lead {
     uintptr_t start, end;
-    const u8* copy;
+    const u8* copy;  // null: a list's room that leads by its own branch
 };
 Lead* s_leads = nullptr;
 u32 s_lead_capacity = 0;
@@ -133,8 +133,10 @@ s32 pc_data_object_write_list(const char* path, const void* anchor) {
     return fclose(f) == 0 && ok;
 }
 
-s32 pc_data_object_lead(const void* addr, u32 size, const void* copy) {
-    if (!addr || !copy || size == 0 || !pc_data_object_find(addr, size, nullptr)) return 0;
+namespace {
+
+s32 add_lead(const void* addr, u32 size, const void* copy) {
+    if (!addr || size == 0 || !pc_data_object_find(addr, size, nullptr)) return 0;
     const uintptr_t start = reinterpret_cast<uintptr_t>(addr);
     std::lock_guard<std::mutex> lock(s_mutex);
     const u32 count = s_lead_count.load(std::memory_order_relaxed);
@@ -155,6 +157,14 @@ s32 pc_data_object_lead(const void* addr, u32 size, const void* copy) {
     return 1;
 }
 
+}  // namespace
+
+s32 pc_data_object_lead(const void* addr, u32 size, const void* copy) {
+    return copy ? add_lead(addr, size, copy) : 0;
+}
+
+s32 pc_data_object_lead_by_branch(const void* addr, u32 size) { return add_lead(addr, size, nullptr); }
+
 const void* pc_data_object_follow(const void* addr) {
     if (s_lead_count.load(std::memory_order_acquire) == 0) return addr;
     const uintptr_t a = reinterpret_cast<uintptr_t>(addr);
@@ -165,7 +175,7 @@ const void* pc_data_object_follow(const void* addr) {
         if (s_leads[mid].start <= a) lo = mid + 1;
         else hi = mid;
     }
-    if (lo == 0 || a >= s_leads[lo - 1].end) return addr;
+    if (lo == 0 || a >= s_leads[lo - 1].end || !s_leads[lo - 1].copy) return addr;
     const Lead& l = s_leads[lo - 1];
     return l.copy + (a - l.start);
 }

@@ -25,7 +25,8 @@
 // through the registry (pc_data_object_lead), which the display-list walk
 // follows. The copy's record must have been applied and hold the lead's
 // size (a list's need only hold its start); a list's room must hold the
-// branch, on a command's boundary, and its copy start on one.
+// branch, on a command's boundary, and its copy start on one. A room leads
+// once.
 #include "pc_rel_overlay.h"
 
 #include "pc_data_objects.h"
@@ -250,11 +251,15 @@ bool apply_lead(const Record& r, const Record* recs, u32 count) {
     }
     if (!list) {
         if (pc_data_object_lead(r.target, r.size, copy)) return true;
-        fprintf(stderr, "[PC] relocation map: %s+%u leads twice\n", name, at);
+        fprintf(stderr, "[PC] relocation map: %s+%u %s\n", name, at, r.size == 0 ? "leads no room" : "leads twice");
         return false;
     }
     if (r.size < sizeof(u64) * 2 || at % 16 != 0 || reinterpret_cast<uintptr_t>(copy) % 16 != 0) {
         fprintf(stderr, "[PC] relocation map: %s+%u cannot lead by a branch (%u bytes of room)\n", name, at, r.size);
+        return false;
+    }
+    if (!pc_data_object_lead_by_branch(r.target, r.size)) {
+        fprintf(stderr, "[PC] relocation map: %s+%u leads twice\n", name, at);
         return false;
     }
     const u64 branch[2] = {kBranchCommand, static_cast<u64>(reinterpret_cast<uintptr_t>(copy))};

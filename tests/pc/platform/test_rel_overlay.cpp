@@ -599,6 +599,14 @@ TEST_F(RelOverlay, ObjectsLeadToTheirCopiesInAStore) {
          PC_REL_ASSETS_MISSING, -1, -1, -1, "[PC] relocation map: l_tex+0 leads twice\n"},
         {"a texture led twice", {copy, {0, 0, 5, 1, 0x80001000u, 16, l_tex}, {0, 0, 5, 1, 0x80001010u, 8, l_tex + 8}},
          PC_REL_ASSETS_MISSING, -1, -1, 32, "[PC] relocation map: l_tex+8 leads twice\n"},
+        {"a lead of no room", {copy, {0, 0, 5, 1, 0x80001000u, 0, l_tex}}, PC_REL_ASSETS_MISSING, -1, -1, -1,
+         "[PC] relocation map: l_tex+0 leads no room\n"},
+        // A list's room leads once too: the first branch stays.
+        {"a list led twice", {copy, {0, 0, 5, 1, 0x80001000u, 16, l_list}, {0, 0, 5, 1, 0x80001010u, 16, l_list}},
+         PC_REL_ASSETS_MISSING, 0, 32, -1, "[PC] relocation map: l_list+0 leads twice\n"},
+        {"a list's command inside a room that leads", {copy, {0, 0, 5, 1, 0x80001000u, 32, l_list},
+                                                      {0, 0, 5, 1, 0x80001010u, 16, l_list + 1}},
+         PC_REL_ASSETS_MISSING, 0, 32, -1, "[PC] relocation map: l_list+16 leads twice\n"},
     };
     std::vector<std::vector<Rec>> recs;
     for (const Case& c : cases) recs.push_back(c.recs);
@@ -643,6 +651,9 @@ TEST_F(RelOverlay, ObjectsLeadToTheirCopiesInAStore) {
             EXPECT_EQ(pc_data_object_follow(l_tex), l_tex);
         }
         EXPECT_EQ(pc_data_object_follow(l_tex + 16), l_tex + 16) << "past the led room";
+        // A list that leads is walked from its own first command, the branch.
+        EXPECT_EQ(pc_data_object_follow(l_list), l_list);
+        EXPECT_EQ(pc_data_object_follow(l_list + 1), l_list + 1);
     }
     // The next map's leads replace the last's.
     run(make_map({}), src, 0, nullptr);
